@@ -1,0 +1,154 @@
+#include "driver/console.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/dos_error.h"
+#include "platform/program_end.h"
+
+namespace ferrule {
+
+namespace {
+
+struct Place {
+  int col, row;
+};
+
+Place PlaceOf(Pos pos) {
+  switch (pos) {
+    case Pos::kStatus: return {1, 1};
+    case Pos::kMessage: return {1, 5};
+    case Pos::kNotice: return {1, 10};
+    case Pos::kTime: return {1, 14};
+  }
+  return {1, 1};
+}
+
+constexpr char kBoxTopLeft = '\xDA', kBoxTopRight = '\xBF';
+constexpr char kBoxBottomLeft = '\xC0', kBoxBottomRight = '\xD9';
+constexpr char kBoxHorizontal = '\xC4', kBoxVertical = '\xB3';
+constexpr char kDoubleHorizontal = '\xCD';
+
+}  // namespace
+
+void SetMainWindow(Screen& screen) { screen.Window(20, 2, 59, 18); }
+
+void GotoPos(RunState& run, Pos pos, int dcol, int drow) {
+  Place p = PlaceOf(pos);
+  run.host.screen().GotoXY(p.col + dcol, p.row + drow);
+}
+
+void Beep(RunState& run) {
+  static constexpr std::array<Tone, 2> kBeep{{{500, 200}, {3000, 300}}};
+  run.host.Sound(kBeep);
+}
+
+bool AskYesNo(RunState& run, std::string_view question) {
+  Screen& screen = run.host.screen();
+  screen.Write(question);
+  screen.Write(" (Y/N) ");
+  std::string prompt = std::string(question) + " (Y/N)";
+  for (;;) {
+    int key = run.host.WaitKey(prompt);
+    switch (key) {
+      case 'Y': case 'y': case 'T': case 't':
+      case 'N': case 'n': case 'F': case 'f':
+        screen.WriteLn(std::string(1, static_cast<char>(key)));
+        return key == 'Y' || key == 'y' || key == 'T' || key == 't';
+      default:
+        break;
+    }
+  }
+}
+
+void SetErrorText(RunState& run, std::string_view text) { run.error_text = Cut(text, kMaxErrorText); }
+
+bool FileExists(RunState& run, std::string_view name, bool for_writing) {
+  std::unique_ptr<HostFile> file;
+  int result = run.host.OpenFile(Cut(name, kMaxFileName),
+                                 for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
+  if (file) (void)file->Close();
+  run.error_number = result;
+  switch (result) {
+    case kDosFileNotFound: SetErrorText(run, " File not found"); break;
+    case kDosPathNotFound: SetErrorText(run, " Invalid Path"); break;
+    case kDosTooManyOpenFiles: SetErrorText(run, " Too many open files"); break;
+    case kDosInvalidDrive: SetErrorText(run, " Invalid Drive"); break;
+    default: SetErrorText(run, " Unknown File Open Error"); break;
+  }
+  return result == kDosOk;
+}
+
+void ShowFatalBox(RunState& run, std::string_view name) {
+  if (run.opts.use_index_file && run.close_database) run.close_database();
+  Beep(run);
+  Screen& screen = run.host.screen();
+  screen.SetTextAttr(kAttrFrame);
+  screen.Window(44, 14, 80, 22);
+  const std::string bar = RepeatChar(35, kBoxHorizontal);
+  screen.Write(std::string(1, kBoxTopLeft) + bar + kBoxTopRight);
+  for (int i = 0; i < 6; ++i) screen.Write(std::string(1, kBoxVertical) + RepeatChar(35, ' ') + kBoxVertical);
+  screen.Write(std::string(1, kBoxBottomLeft) + bar + kBoxBottomRight);
+  screen.Window(45, 15, 79, 20);
+  screen.TextColor(11);
+  screen.TextBackground(4);
+  screen.ClrScr();
+  screen.WriteLn("IMPROPER FILE FORMAT");
+  screen.WriteLn("Please check to be");
+  screen.WriteLn("sure that the input file");
+  screen.WriteLn(Cut(name, kMaxFileName));
+  screen.WriteLn("is properly formatted");
+  screen.Write(RightAligned(run.error_number, 2) + run.error_text);
+  screen.TextColor(15);
+  screen.TextBackground(0);
+  run.host.Pause(3000);
+  throw ProgramEnd{ExitCodeOf(run.error_number), {}};
+}
+
+void DrawTitleBand(RunState& run) {
+  Screen& screen = run.host.screen();
+  int x1 = screen.WindowLeft(), y1 = screen.WindowTop();
+  int x2 = screen.WindowRight(), y2 = screen.WindowBottom();
+  uint8_t attr = screen.TextAttr();
+  screen.Window(1, 1, Screen::kCols, Screen::kRows);
+  screen.SetTextAttr(kAttrFrame);
+  screen.GotoXY(21, 19);
+  screen.Write(CenterText(run.opts.title, 36, kDoubleHorizontal));
+  // Restoring the window puts the cursor at its top left, as a DOS text
+  // window does; the cursor is not moved back to where it was.
+  screen.Window(x1, y1, x2, y2);
+  screen.SetTextAttr(attr);
+}
+
+std::string RepeatChar(int count, char ch) {
+  if (count <= 0) return {};
+  return std::string(static_cast<size_t>(std::min(count, 255)), ch);
+}
+
+std::string CenterText(std::string_view text, int width, char fill) {
+  if (width <= 0) return {};
+  size_t w = static_cast<size_t>(width);
+  if (text.size() > w) return std::string(text.substr(0, w));
+  int pad = (width - static_cast<int>(text.size())) / 2;
+  std::string out = RepeatChar(pad + 1, fill);
+  out += text;
+  out += RepeatChar(pad + 1, fill);
+  out.resize(std::min(out.size(), w), fill);
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  size_t e = text.find_last_not_of(' ');
+  return std::string(text.substr(b, e - b + 1));
+}
+
+std::string RightAligned(long long n, int width) {
+  std::string digits = std::to_string(n);
+  if (static_cast<int>(digits.size()) < width)
+    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+  return digits;
+}
+
+}  // namespace ferrule

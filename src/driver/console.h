@@ -1,0 +1,67 @@
+#ifndef FERRULE_DRIVER_CONSOLE_H_
+#define FERRULE_DRIVER_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+#include "driver/run_state.h"
+
+namespace ferrule {
+
+// Named positions inside the main window (columns 20-59, rows 2-18).
+enum class Pos {
+  kStatus,   // 1, 1
+  kMessage,  // 1, 5
+  kNotice,   // 1, 10
+  kTime,     // 1, 14
+};
+
+// Makes the main window the current window (cursor to its top left).
+void SetMainWindow(Screen& screen);
+
+// Moves the cursor to the position plus `dcol` columns and `drow` rows,
+// relative to the current window.
+void GotoPos(RunState& run, Pos pos, int dcol = 0, int drow = 0);
+
+// The two-tone attention beep: 500 Hz 200 ms, 3000 Hz 300 ms.
+void Beep(RunState& run);
+
+// Writes the question and " (Y/N) ", reads keys until one of YNTFyntf,
+// echoes it and ends the line. True for Y, T, y, t.
+bool AskYesNo(RunState& run, std::string_view question);
+
+// Opens and closes `name`, setting the current error number (the DOS
+// result, 0 on success) and the current error text. True when the open
+// succeeded. `for_writing` selects the read-and-write test the system uses
+// for files it writes or deletes; files that are only read are opened for
+// reading, so a read-only help file or input file passes.
+bool FileExists(RunState& run, std::string_view name, bool for_writing = true);
+
+// The fatal message box ("IMPROPER FILE FORMAT") for `name`: closes the
+// used-records database, beeps, draws the box, waits 3 seconds and ends the
+// program with the current error number (ProgramEnd). Never returns.
+[[noreturn]] void ShowFatalBox(RunState& run, std::string_view name);
+
+// Draws the help file's title centred in the title band (row 19).
+void DrawTitleBand(RunState& run);
+
+// Sets the current error text, cut to its 30 characters.
+void SetErrorText(RunState& run, std::string_view text);
+
+// Text operations; each result is at most 255 characters.
+std::string RepeatChar(int count, char ch);
+std::string CenterText(std::string_view text, int width, char fill);
+std::string Trim(std::string_view text);  // blanks (32) only
+
+// A number right-aligned in `width` characters (a wider one takes the room
+// it needs).
+std::string RightAligned(long long n, int width);
+
+// Cuts `text` to at most `n` characters.
+inline std::string Cut(std::string_view text, size_t n) {
+  return std::string(text.substr(0, n));
+}
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DRIVER_CONSOLE_H_

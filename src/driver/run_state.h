@@ -1,0 +1,127 @@
+#ifndef FERRULE_DRIVER_RUN_STATE_H_
+#define FERRULE_DRIVER_RUN_STATE_H_
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/text_file.h"
+
+namespace ferrule {
+
+inline constexpr int kMaxFields = 60;
+inline constexpr size_t kMaxValue = 40;      // field values
+inline constexpr size_t kMaxFileName = 55;   // file names and paths
+inline constexpr size_t kMaxErrorText = 30;  // the current error text
+inline constexpr size_t kMaxExt = 4;         // extensions and option texts
+
+// One element of the field table or of the key entries.
+struct Entry {
+  uint8_t line = 0;    // record line 1-3; 0: not cut from the input
+  uint8_t column = 0;  // first column, counted from 1
+  uint8_t length = 0;
+  char type = ' ';     // upper-cased type letter
+  std::string value;   // at most kMaxValue characters
+};
+
+// Field roles, in the order of the keyword list
+// "CusidFnameLnameDearStrAdrHPhoneSlsPerTeamMod#Vin#Deal#VehicTitlSrcODateZPcode".
+enum Role : int {
+  kCusid, kFname, kLname, kDear, kStrAdr, kHPhone, kSlsPer, kTeam,
+  kModNo, kVinNo, kDealNo, kVehic, kTitl, kSrc, kODate, kZPcode,
+  kRoleCount
+};
+
+// Record rule codes, in the order of "FL FP CU TI SO OD FD LD NS FS MO X1 FM ZP".
+enum RuleCode : int {
+  kRuleFL, kRuleFP, kRuleCU, kRuleTI, kRuleSO, kRuleOD, kRuleFD,
+  kRuleLD, kRuleNS, kRuleFS, kRuleMO, kRuleX1, kRuleFM, kRuleZP,
+  kRuleCount
+};
+
+// The run options the help file sets.
+struct Options {
+  std::string title = " ADP to Q&A Owners ";
+  int field_count = 26;
+  int input_file_count = 3;
+  bool blanks = false;
+  bool trace_pause = false;
+  std::string blank_fill = "\xB0";  // character 176
+  bool brk = false;          // Break
+  bool dups = false;         // Dups; after setup, per record the send-to-duplicates flag
+  bool dups_in_log = false;  // Dups in Log
+  bool use_index_file = false;
+  int index_count = 0;
+  std::string database_path = "D:\\Q&A\\HaveUsed";
+  std::string input_ext = ".TXT";   // BreakFileExt
+  std::string output_ext = ".DIF";  // OutFileExt
+  char quote = '"';
+  char asc_separator = ',';
+  std::string mrg_separator = "\\";
+  std::string mrg_replacement = "/";
+  bool mrg_leading = false;
+};
+
+// The shared records of one program execution. Every stage is a free
+// procedure taking this by reference; nothing else is shared.
+struct RunState {
+  explicit RunState(Platform& h) : host(h) {}
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+
+  Platform& host;
+  std::vector<std::string> args;  // command-line arguments 1 and 2 (as given)
+
+  // Help file.
+  Options opts;
+  std::array<Entry, kMaxFields + 1> fields{};  // entry 0 is never filled
+  std::array<Entry, 4> keys{};                 // key entries 1-3
+  std::array<int, kRoleCount> roles{};         // field numbers; 0: none
+  std::array<int, 4> index_key_field{};        // index keys 1-3 (0 unused)
+  std::array<bool, kRuleCount> rules{};
+  int help_line = 0;                           // help-file lines read so far
+
+  // Names (file names at most kMaxFileName characters).
+  std::string help_name = "ORRIS.INI";
+  std::string base_name;
+  std::string input_name = "None";
+  bool go_again = true;
+
+  // Console.
+  std::string error_text = " Improper Number form";
+  int error_number = 0;
+
+  // Record.
+  std::array<std::string, 4> lines;  // record line buffer, lines 1-3
+  bool write_record = true;
+  bool& send_to_dups = opts.dups;    // the Dups flag serves per record after setup
+  bool area_code = false;
+
+  // Counters. 32-bit, so that large reports count right.
+  int32_t records_in = 0;
+  int32_t records_out = 0;
+  int32_t dups_count = -1;  // -1: no duplicates file
+  int32_t expected_count = 0;
+
+  // Input and log.
+  bool rerun = false;     // the re-run answer
+  bool log_used = false;
+  std::array<std::unique_ptr<TextReader>, 4> input;  // input files 1-3
+  std::unique_ptr<TextWriter> log;
+
+  // Output.
+  std::unique_ptr<TextWriter> out;
+  std::unique_ptr<TextWriter> dup;
+
+  // Closes the used-records database when it is open; set by the run cycle
+  // so that the fatal message box can close it without knowing it.
+  std::function<void()> close_database;
+};
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DRIVER_RUN_STATE_H_

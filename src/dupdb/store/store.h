@@ -1,0 +1,110 @@
+#ifndef FERRULE_DUPDB_STORE_STORE_H_
+#define FERRULE_DUPDB_STORE_STORE_H_
+
+// The keyed record store: fixed-length data files and B-tree index files.
+// Every failure of a file step ends the program through ReportFatal
+// (store_error.h), except a file that cannot be opened (OpenFile,
+// OpenIndex) or a data file that cannot be created (MakeFile): those only
+// clear Store::ok.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace ferrule {
+
+inline constexpr int kMaxDataRecSize = 91;
+inline constexpr int kMinDataRecSize = 14;
+inline constexpr int kMaxKeyLen = 20;
+inline constexpr int kPageCapacity = 64;  // B-tree of order 32
+inline constexpr int kMinPageStack = 33;  // pages of all open indexes held at once
+
+class PageStack;  // page_stack.h
+
+// Which store operations are in progress, for the fatal report.
+struct RoutineNames {
+  std::string outer;  // the operation the program called
+  std::string inner;  // the latest operation entered from within it
+  int depth = 0;
+};
+
+// The store's state for one program execution.
+struct Store {
+  // Reserves the page stack (`page_stack_size` pages, at least
+  // kMinPageStack).
+  explicit Store(Platform& host, size_t page_stack_size = kMinPageStack);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  Platform& host;
+  bool ok = true;   // StoreOk
+  int status = 0;   // StoreStatus
+  RoutineNames routine;
+  std::unique_ptr<PageStack> pages;
+};
+
+// An open data file. Must not move while open.
+struct DataFileHandle {
+  std::unique_ptr<HostFile> file;
+  std::string name;  // at most 66 characters
+  int32_t free_list_head = -1;
+  int32_t free_count = 0;
+  int32_t root_page = 0;
+  uint16_t record_size = 0;
+  int32_t record_count = 0;  // header included
+};
+
+// One level of an index cursor.
+struct CursorLevel {
+  int32_t page = 0;
+  int position = 0;  // 0: before the page's first item
+};
+
+// An open index file. Must not move while open: the page stack refers to it.
+struct IndexFileHandle {
+  DataFileHandle data;
+  bool allow_duplicates = true;
+  uint8_t key_length = kMaxKeyLen;
+  int32_t root = 0;
+  int depth = 0;                     // 0: before the first entry
+  std::vector<CursorLevel> cursor;   // levels 1..depth at [0..depth-1]; grows with the tree
+};
+
+// Record size of an index file for key length `key_length`.
+constexpr int IndexRecordSize(int key_length) { return 5 + kPageCapacity * (key_length + 9); }
+
+// Data files.
+void MakeFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
+void OpenFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
+void CloseFile(Store& store, DataFileHandle& file);
+// Takes a record number (the free list's head, or the next at the end) and
+// writes `record` (record_size bytes) there.
+void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
+            std::span<const uint8_t> record);
+void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span<uint8_t> record);
+void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
+            std::span<const uint8_t> record);
+
+// Index files.
+void MakeIndex(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
+               bool allow_duplicates);
+void OpenIndex(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
+               bool allow_duplicates);
+void CloseIndex(Store& store, IndexFileHandle& index);
+
+// Index search and insertion. The key texts are the caller's variables:
+// cutting them to the key length is visible to the caller.
+void FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key);
+void NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key);
+void AddKey(Store& store, IndexFileHandle& index, int32_t record_number, std::string& key);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DUPDB_STORE_STORE_H_

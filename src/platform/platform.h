@@ -1,0 +1,103 @@
+#ifndef FERRULE_PLATFORM_PLATFORM_H_
+#define FERRULE_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace ferrule {
+
+// Local calendar date and time of day.
+struct DateTime {
+  int year = 1990, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+};
+
+// One tone of a signal: a frequency in Hz for a duration in milliseconds.
+struct Tone {
+  int hz = 0;
+  int ms = 0;
+};
+
+// An open file. Every operation returns a DOS error number, 0 on success.
+class HostFile {
+ public:
+  virtual ~HostFile() = default;
+  // Reads up to n bytes; *got is 0 at the end of the file.
+  virtual int Read(void* buf, size_t n, size_t* got) = 0;
+  // Writes all n bytes or fails (101 when the disk takes fewer).
+  virtual int Write(const void* buf, size_t n) = 0;
+  virtual int Seek(uint64_t offset) = 0;
+  virtual int Size(uint64_t* size) = 0;
+  virtual int Close() = 0;
+};
+
+enum class OpenMode {
+  kRead,       // existing file, reading only
+  kReadWrite,  // existing file, reading and writing
+  kCreate,     // create, or empty an existing file; reading and writing
+};
+
+// Everything the program needs of the machine it runs on. File names are
+// DOS names: backslashes separate directories, a drive prefix such as C: is
+// accepted (every drive is the host's one file system), and a name that does
+// not exist but differs only in letter case from one that does means that one.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- Files -------------------------------------------------------------
+  // On success stores the open file in *file and returns 0; otherwise
+  // returns the DOS error number and leaves *file empty.
+  virtual int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) = 0;
+  virtual int DeleteFile(std::string_view name) = 0;
+  // Names (without directory) of the ordinary, not hidden files that match
+  // a DOS pattern such as C:\WORK\REP*.*; at most `limit` of them.
+  virtual std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) = 0;
+  // The current directory as DOS writes it, e.g. "C:\WORK" (no final
+  // backslash except for a root, "C:\").
+  virtual std::string CurrentDirectory() = 0;
+  // The program's own path, DOS form.
+  virtual std::string ProgramPath() = 0;
+  // Starts a program (no shell) and waits for it; a program that cannot be
+  // started is ignored.
+  virtual void RunProgram(std::string_view path, std::string_view tail) = 0;
+
+  // --- Print queue -------------------------------------------------------
+  virtual bool PrintQueueInstalled() = 0;
+  virtual bool SubmitPrintJob(std::string_view name) = 0;
+
+  // --- Clock, tones, pauses ----------------------------------------------
+  virtual DateTime Now() = 0;
+  // Shows the screen, then waits. A pause of 1000 ms or more is a wait for
+  // the screen snapshots.
+  virtual void Pause(int ms) = 0;
+  // One signal: the terminal bell rings once, and the durations are waited.
+  virtual void Sound(std::span<const Tone> tones) = 0;
+
+  // --- Keyboard ----------------------------------------------------------
+  // True when the user has pressed a key on the keyboard that has not been
+  // read yet. Scripted keys are never seen here.
+  virtual bool KeyWaiting() = 0;
+  // Reads the key that KeyWaiting reported.
+  virtual int ReadWaitingKey() = 0;
+  // A key wait: shows the screen and returns the next key. `question` names
+  // what is asked, for the message when no key is left (the program then
+  // ends with kNoKeyLeftCode).
+  virtual int WaitKey(std::string_view question) = 0;
+
+  // --- Screen ------------------------------------------------------------
+  virtual Screen& screen() = 0;
+  // Called often (once a record); repaints at most about 30 times a second.
+  virtual void Refresh() = 0;
+};
+
+}  // namespace ferrule
+
+#endif  // FERRULE_PLATFORM_PLATFORM_H_

@@ -1,0 +1,199 @@
+#include "platform/posix_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+
+namespace ferrule {
+
+namespace {
+
+class PosixFile : public HostFile {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int Read(void* buf, size_t n, size_t* got) override {
+    *got = 0;
+    for (;;) {
+      ssize_t r = ::read(fd_, buf, n);
+      if (r >= 0) {
+        *got = static_cast<size_t>(r);
+        return kDosOk;
+      }
+      if (errno != EINTR) return kDosDiskRead;
+    }
+  }
+
+  int Write(const void* buf, size_t n) override {
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+      ssize_t w = ::write(fd_, p, n);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return kDosDiskWrite;
+      }
+      if (w == 0) return kDosDiskWrite;
+      p += w;
+      n -= static_cast<size_t>(w);
+    }
+    return kDosOk;
+  }
+
+  int Seek(uint64_t offset) override {
+    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? kDosDiskRead : kDosOk;
+  }
+
+  int Size(uint64_t* size) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return kDosDiskRead;
+    *size = static_cast<uint64_t>(st.st_size);
+    return kDosOk;
+  }
+
+  int Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    if (fd < 0) return kDosFileNotOpen;
+    return ::close(fd) == 0 ? kDosOk : kDosDiskWrite;
+  }
+
+ private:
+  int fd_;
+};
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Finds an entry of `dir` whose name equals `name` but for letter case.
+bool FindCaseless(const std::string& dir, const std::string& name, std::string* found) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return false;
+  bool ok = false;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      *found = e->d_name;
+      ok = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return ok;
+}
+
+// DOS tells a missing directory (3) from a missing file (2); the host
+// says ENOENT for both.
+int OpenError(int err, const std::string& path) {
+  if (err == ENOENT) {
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+      struct stat st;
+      std::string dir = path.substr(0, slash);
+      if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kDosPathNotFound;
+    }
+  }
+  return DosErrorFromErrno(err);
+}
+
+}  // namespace
+
+PosixFiles::PosixFiles(std::string base_dir) : base_dir_(std::move(base_dir)) {}
+
+std::string PosixFiles::Resolve(std::string_view name) {
+  std::string path = HostPathOf(name);
+  if (!path.empty() && path[0] != '/' && !base_dir_.empty()) path = base_dir_ + "/" + path;
+  if (path.empty() || Exists(path)) return path;
+  // Walk the components, taking each as it is where it exists and in the
+  // case the disk has it where only that exists.
+  std::string done = path[0] == '/' ? "/" : "";
+  size_t pos = path[0] == '/' ? 1 : 0;
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(pos, slash - pos);
+    if (!part.empty()) {
+      std::string candidate = done + part;
+      std::string found;
+      if (!Exists(candidate) && FindCaseless(done, part, &found)) candidate = done + found;
+      done = candidate;
+      if (slash < path.size()) done += '/';
+    }
+    pos = slash + 1;
+  }
+  return done;
+}
+
+int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
+  file->reset();
+  if (name.empty()) return kDosFileNotFound;
+  std::string path = Resolve(name);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::kRead: flags |= O_RDONLY; break;
+    case OpenMode::kReadWrite: flags |= O_RDWR; break;
+    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return OpenError(errno, path);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kDosAccessDenied;
+  }
+  *file = std::make_unique<PosixFile>(fd);
+  return kDosOk;
+}
+
+int PosixFiles::Delete(std::string_view name) {
+  std::string path = Resolve(name);
+  return ::unlink(path.c_str()) == 0 ? kDosOk : OpenError(errno, path);
+}
+
+std::vector<std::string> PosixFiles::Find(std::string_view pattern, size_t limit) {
+  std::string host = HostPathOf(pattern);
+  size_t slash = host.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : host.substr(0, slash + 1);
+  std::string name_pattern = slash == std::string::npos ? host : host.substr(slash + 1);
+  std::string dir_path = dir.empty() ? (base_dir_.empty() ? "." : base_dir_) : Resolve(dir);
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir_path.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;  // hidden, like . and ..
+    std::string full = dir_path + "/" + e->d_name;
+    struct stat st;
+    if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (DosWildcardMatch(name_pattern, e->d_name)) names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  // Directory order differs between file systems; sorted, a listing is the
+  // same on every machine.
+  std::sort(names.begin(), names.end());
+  if (names.size() > limit) names.resize(limit);
+  return names;
+}
+
+std::string PosixFiles::CurrentDirectory() {
+  std::string dir = base_dir_;
+  if (dir.empty() || dir[0] != '/') {
+    char buf[4096];
+    std::string cwd = ::getcwd(buf, sizeof buf) ? buf : "/";
+    dir = dir.empty() ? cwd : cwd + "/" + dir;
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return DosPathOf(dir == "/" ? "" : dir);
+}
+
+}  // namespace ferrule

@@ -1,0 +1,37 @@
+#ifndef FERRULE_PLATFORM_PROGRAM_END_H_
+#define FERRULE_PLATFORM_PROGRAM_END_H_
+
+#include <string>
+
+namespace ferrule {
+
+// Exit code for every end that is not a normal end but would otherwise reach
+// the shell as 0 (a refused confirmation, X in the file selection, the keyed
+// store's fatal report, a record number of 256, ...). Scripts must never take
+// such an end for success.
+inline constexpr int kAbnormalEndCode = 255;
+// Exit code when a scripted key wait finds no key left.
+inline constexpr int kNoKeyLeftCode = 254;
+
+// Thrown to end the program from anywhere below main; main (or RunCycle)
+// catches it, puts the terminal back and returns `code` to the shell.
+// `message`, when not empty, is one line for standard error.
+struct ProgramEnd {
+  int code = 0;
+  std::string message;
+};
+
+// The exit code the shell sees for a program end with error number `n`:
+// the low 8 bits, except that an abnormal end never becomes 0.
+inline int ExitCodeOf(int n) {
+  int low = n & 0xFF;
+  return low == 0 ? kAbnormalEndCode : low;
+}
+
+// Ends the program with the DOS input/output error `dos_error` (100 read,
+// 101 write, 106 numeric format, 2 not found, ...), without a message box.
+[[noreturn]] void EndWithIoError(int dos_error, const std::string& what);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_PLATFORM_PROGRAM_END_H_

@@ -1,0 +1,118 @@
+#include "platform/screen.h"
+
+#include "platform/cp437.h"
+
+namespace ferrule {
+
+Screen::Screen() {
+  for (auto& row : cells_) row.fill(Cell{});
+}
+
+void Screen::Window(int x1, int y1, int x2, int y2) {
+  if (x1 < 1 || y1 < 1 || x2 > kCols || y2 > kRows || x1 > x2 || y1 > y2) return;
+  x1_ = x1;
+  y1_ = y1;
+  x2_ = x2;
+  y2_ = y2;
+  cx_ = 1;
+  cy_ = 1;
+}
+
+void Screen::GotoXY(int x, int y) {
+  if (x < 1 || y < 1 || x > x2_ - x1_ + 1 || y > y2_ - y1_ + 1) return;
+  cx_ = x;
+  cy_ = y;
+}
+
+void Screen::TextColor(int color) {
+  attr_ = static_cast<uint8_t>((attr_ & 0x70) | (color & 0x8F));
+}
+
+void Screen::TextBackground(int color) {
+  attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((color & 0x07) << 4));
+}
+
+void Screen::SetCell(int col, int row, Cell c) {
+  Cell& cell = cells_[row - 1][col - 1];
+  if (cell == c) return;
+  cell = c;
+  ++generation_;
+}
+
+void Screen::ClrScr() {
+  for (int r = y1_; r <= y2_; ++r)
+    for (int c = x1_; c <= x2_; ++c) SetCell(c, r, Cell{' ', attr_});
+  cx_ = 1;
+  cy_ = 1;
+}
+
+void Screen::ClrEol() {
+  int row = y1_ + cy_ - 1;
+  for (int c = x1_ + cx_ - 1; c <= x2_; ++c) SetCell(c, row, Cell{' ', attr_});
+}
+
+void Screen::LineFeed() {
+  if (y1_ + cy_ - 1 < y2_) {
+    ++cy_;
+    return;
+  }
+  for (int r = y1_; r < y2_; ++r)
+    for (int c = x1_; c <= x2_; ++c) SetCell(c, r, cells_[r][c - 1]);
+  for (int c = x1_; c <= x2_; ++c) SetCell(c, y2_, Cell{' ', attr_});
+}
+
+void Screen::Put(uint8_t ch) {
+  switch (ch) {
+    case '\r':
+      cx_ = 1;
+      return;
+    case '\n':
+      LineFeed();
+      return;
+    case '\b':
+      if (cx_ > 1) --cx_;
+      return;
+    case 7:
+      ++bells_;
+      return;
+    default:
+      break;
+  }
+  SetCell(x1_ + cx_ - 1, y1_ + cy_ - 1, Cell{ch, attr_});
+  if (x1_ + cx_ - 1 < x2_) {
+    ++cx_;
+  } else {
+    cx_ = 1;
+    LineFeed();
+  }
+}
+
+void Screen::Write(std::string_view text) {
+  for (char ch : text) Put(static_cast<uint8_t>(ch));
+}
+
+void Screen::WriteLn(std::string_view text) {
+  Write(text);
+  Put('\r');
+  Put('\n');
+}
+
+std::string Screen::RowBytes(int row) const {
+  std::string out(kCols, ' ');
+  for (int c = 0; c < kCols; ++c) out[c] = static_cast<char>(cells_[row - 1][c].ch);
+  return out;
+}
+
+std::string ScreenText(const Screen& screen) {
+  std::string out;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    std::string row = screen.RowBytes(r);
+    size_t end = row.find_last_not_of(' ');
+    row.resize(end == std::string::npos ? 0 : end + 1);
+    out += Cp437ToUtf8(row);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace ferrule

@@ -1,0 +1,62 @@
+#include "platform/scripted_host.h"
+
+#include "platform/cp437.h"
+#include "platform/program_end.h"
+
+namespace ferrule {
+
+ScriptedHost::ScriptedHost(std::string base_dir) : files_(std::move(base_dir)) {}
+
+int ScriptedHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
+  return files_.Open(name, mode, file);
+}
+
+int ScriptedHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
+
+std::vector<std::string> ScriptedHost::FindFiles(std::string_view pattern, size_t limit) {
+  return files_.Find(pattern, limit);
+}
+
+std::string ScriptedHost::CurrentDirectory() { return files_.CurrentDirectory(); }
+
+void ScriptedHost::RunProgram(std::string_view path, std::string_view tail) {
+  programs_run.push_back(std::string(path) + " " + std::string(tail));
+}
+
+bool ScriptedHost::SubmitPrintJob(std::string_view name) {
+  print_jobs.emplace_back(name);
+  return true;
+}
+
+void ScriptedHost::Pause(int ms) {
+  pauses.push_back(ms);
+  if (ms >= 1000) Snapshot();
+}
+
+void ScriptedHost::Sound(std::span<const Tone> tones) {
+  signals.emplace_back(tones.begin(), tones.end());
+}
+
+int ScriptedHost::ReadWaitingKey() {
+  if (keyboard.empty()) return 0;
+  int key = keyboard.front();
+  keyboard.pop_front();
+  return key;
+}
+
+int ScriptedHost::WaitKey(std::string_view question) {
+  questions.emplace_back(question);
+  Snapshot();
+  if (next_key_ >= keys.size())
+    throw ProgramEnd{kNoKeyLeftCode, "ferrule: no key left for: " + std::string(question)};
+  return static_cast<unsigned char>(keys[next_key_++]);
+}
+
+std::string ScriptedHost::Row(int row) const {
+  std::string bytes = screen_.RowBytes(row);
+  size_t end = bytes.find_last_not_of(' ');
+  bytes.resize(end == std::string::npos ? 0 : end + 1);
+  return Cp437ToUtf8(bytes);
+}
+
+}  // namespace ferrule

@@ -1,0 +1,71 @@
+#ifndef FERRULE_PLATFORM_SCRIPTED_HOST_H_
+#define FERRULE_PLATFORM_SCRIPTED_HOST_H_
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/posix_files.h"
+
+namespace ferrule {
+
+// The host for in-process tests: real files under a base directory, and a
+// clock, keys, pauses, tones, the screen and the print queue all in memory
+// where a test can set and read them.
+class ScriptedHost : public Platform {
+ public:
+  explicit ScriptedHost(std::string base_dir = {});
+
+  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  int DeleteFile(std::string_view name) override;
+  std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
+  std::string CurrentDirectory() override;
+  std::string ProgramPath() override { return program_path; }
+  void RunProgram(std::string_view path, std::string_view tail) override;
+
+  bool PrintQueueInstalled() override { return print_queue_installed; }
+  bool SubmitPrintJob(std::string_view name) override;
+
+  DateTime Now() override { return now; }
+  void Pause(int ms) override;
+  void Sound(std::span<const Tone> tones) override;
+
+  bool KeyWaiting() override { return !keyboard.empty(); }
+  int ReadWaitingKey() override;
+  int WaitKey(std::string_view question) override;
+
+  Screen& screen() override { return screen_; }
+  void Refresh() override { ++refreshes; }
+
+  // Appends a snapshot of the screen, as the binary's --screens file would.
+  void Snapshot() { snapshots.push_back(ScreenText(screen_)); }
+  std::string LastSnapshot() const { return snapshots.empty() ? "" : snapshots.back(); }
+  // Row `row` (1-25) of the current screen as UTF-8, trailing blanks cut.
+  std::string Row(int row) const;
+
+  // What the test sets.
+  std::string keys;                // handed out at key waits, in order
+  std::deque<int> keyboard;        // keys "typed" during the record loop
+  DateTime now{1990, 1, 5, 9, 5, 0};
+  std::string program_path = "C:\\FERRULE\\FERRULE.EXE";
+  bool print_queue_installed = false;
+
+  // What the program did.
+  std::vector<std::string> snapshots;
+  std::vector<std::string> questions;    // one entry per key wait
+  std::vector<int> pauses;               // milliseconds
+  std::vector<std::vector<Tone>> signals;
+  std::vector<std::string> programs_run;
+  std::vector<std::string> print_jobs;
+  int refreshes = 0;
+
+ private:
+  PosixFiles files_;
+  Screen screen_;
+  size_t next_key_ = 0;
+};
+
+}  // namespace ferrule
+
+#endif  // FERRULE_PLATFORM_SCRIPTED_HOST_H_

@@ -1,0 +1,126 @@
+#include "platform/text_file.h"
+
+#include "platform/dos_error.h"
+#include "platform/program_end.h"
+
+namespace ferrule {
+
+namespace {
+constexpr size_t kBufferSize = 64 * 1024;
+constexpr char kCtrlZ = 26;
+}  // namespace
+
+TextReader::TextReader(std::unique_ptr<HostFile> file, std::string name)
+    : file_(std::move(file)), name_(std::move(name)), buf_(kBufferSize) {}
+
+bool TextReader::Fill() {
+  if (ended_ || !file_) return false;
+  size_t got = 0;
+  int err = file_->Read(buf_.data(), buf_.size(), &got);
+  if (err != kDosOk) EndWithIoError(kDosDiskRead, "reading " + name_);
+  pos_ = 0;
+  len_ = got;
+  if (got == 0) ended_ = true;
+  return got > 0;
+}
+
+int TextReader::Peek() {
+  if (pos_ >= len_ && !Fill()) return -1;
+  char ch = buf_[pos_];
+  if (ch == kCtrlZ) {
+    ended_ = true;
+    pos_ = len_ = 0;
+    return -1;
+  }
+  return static_cast<unsigned char>(ch);
+}
+
+bool TextReader::AtEnd() { return Peek() < 0; }
+
+void TextReader::ReadLine(std::string* line) {
+  line->clear();
+  for (;;) {
+    int ch = Peek();
+    if (ch < 0) return;
+    if (ch == '\r' || ch == '\n') {
+      ++pos_;
+      if (ch == '\r' && Peek() == '\n') ++pos_;
+      return;
+    }
+    // Copy the run of ordinary bytes in the buffer at once.
+    size_t start = pos_;
+    while (pos_ < len_) {
+      char c = buf_[pos_];
+      if (c == '\r' || c == '\n' || c == kCtrlZ) break;
+      ++pos_;
+    }
+    size_t room = kMaxLineLength - std::min(line->size(), kMaxLineLength);
+    line->append(buf_.data() + start, std::min(room, pos_ - start));
+  }
+}
+
+void TextReader::Rewind() {
+  if (!file_) return;
+  if (file_->Seek(0) != kDosOk) EndWithIoError(kDosDiskRead, "rewinding " + name_);
+  pos_ = len_ = 0;
+  ended_ = false;
+}
+
+void TextReader::Close() {
+  if (!file_) return;
+  int err = file_->Close();
+  file_.reset();
+  if (err != kDosOk) EndWithIoError(err, "closing " + name_);
+}
+
+TextWriter::TextWriter(std::unique_ptr<HostFile> file, std::string name)
+    : file_(std::move(file)), name_(std::move(name)) {
+  buf_.reserve(kBufferSize);
+}
+
+TextWriter::~TextWriter() {
+  // A writer dropped without Close (the program ends on a fault) still puts
+  // on disk what was written before the fault.
+  if (file_ && !buf_.empty()) (void)file_->Write(buf_.data(), buf_.size());
+}
+
+void TextWriter::Write(std::string_view text) {
+  buf_.append(text);
+  if (buf_.size() >= kBufferSize) Flush();
+}
+
+void TextWriter::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextWriter::Flush() {
+  if (!file_ || buf_.empty()) return;
+  int err = file_->Write(buf_.data(), buf_.size());
+  buf_.clear();
+  if (err != kDosOk) EndWithIoError(kDosDiskWrite, "writing " + name_);
+}
+
+void TextWriter::Close() {
+  if (!file_) return;
+  Flush();
+  int err = file_->Close();
+  file_.reset();
+  if (err != kDosOk) EndWithIoError(kDosDiskWrite, "closing " + name_);
+}
+
+std::unique_ptr<TextReader> OpenTextReader(Platform& host, std::string_view name) {
+  std::unique_ptr<HostFile> file;
+  int err = host.OpenFile(name, OpenMode::kRead, &file);
+  if (err != kDosOk) EndWithIoError(err, "opening " + std::string(name));
+  return std::make_unique<TextReader>(std::move(file), std::string(name));
+}
+
+std::unique_ptr<TextWriter> CreateTextWriter(Platform& host, std::string_view name) {
+  std::unique_ptr<HostFile> file;
+  int err = host.OpenFile(name, OpenMode::kCreate, &file);
+  if (err != kDosOk) EndWithIoError(err, "creating " + std::string(name));
+  return std::make_unique<TextWriter>(std::move(file), std::string(name));
+}
+
+}  // namespace ferrule

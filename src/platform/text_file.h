@@ -1,0 +1,70 @@
+#ifndef FERRULE_PLATFORM_TEXT_FILE_H_
+#define FERRULE_PLATFORM_TEXT_FILE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace ferrule {
+
+// Longest line the program holds; the rest of a longer line is skipped.
+inline constexpr size_t kMaxLineLength = 255;
+
+// Reads a DOS text file line by line. A line ends at CR LF, at a lone CR or
+// at a lone LF; character 26 or the physical end ends the text. Only the
+// current buffer is held, so any file size and any line length stream.
+// A failed read ends the program with I/O error 100 (ProgramEnd).
+class TextReader {
+ public:
+  TextReader(std::unique_ptr<HostFile> file, std::string name);
+
+  // The next line, at most kMaxLineLength bytes; at the end, an empty line.
+  void ReadLine(std::string* line);
+  // True when no character of the text is left.
+  bool AtEnd();
+  // Starts again at the first line.
+  void Rewind();
+  void Close();
+  const std::string& name() const { return name_; }
+
+ private:
+  bool Fill();  // false at the physical end
+  int Peek();   // next byte, or -1 at the end of the text
+
+  std::unique_ptr<HostFile> file_;
+  std::string name_;
+  std::vector<char> buf_;
+  size_t pos_ = 0, len_ = 0;
+  bool ended_ = false;  // physical end or Ctrl+Z seen
+};
+
+// Writes a DOS text file: every line ends with CR LF, no end-of-file mark.
+// Buffered; a failed write or close ends the program with I/O error 101.
+class TextWriter {
+ public:
+  TextWriter(std::unique_ptr<HostFile> file, std::string name);
+  ~TextWriter();
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text = {});
+  void Flush();
+  void Close();
+  const std::string& name() const { return name_; }
+
+ private:
+  std::unique_ptr<HostFile> file_;
+  std::string name_;
+  std::string buf_;
+};
+
+// Opens `name` for reading, or ends the program with the open's I/O error.
+std::unique_ptr<TextReader> OpenTextReader(Platform& host, std::string_view name);
+// Creates (or empties) `name`, or ends the program with the I/O error.
+std::unique_ptr<TextWriter> CreateTextWriter(Platform& host, std::string_view name);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_PLATFORM_TEXT_FILE_H_

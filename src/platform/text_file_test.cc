@@ -1,0 +1,92 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+namespace {
+
+std::vector<std::string> ReadAll(ScriptedHost& host, const char* name) {
+  auto r = OpenTextReader(host, name);
+  std::vector<std::string> lines;
+  while (!r->AtEnd()) {
+    std::string line;
+    r->ReadLine(&line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(TextReaderTest, LineEndsAndEndOfText) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } kCases[] = {
+      {"crlf", "a\r\nb\r\n", {"a", "b"}},
+      {"lone cr", "a\rb\r", {"a", "b"}},
+      {"lone lf", "a\nb", {"a", "b"}},
+      {"mixed", "a\r\n\nb\r\rc", {"a", "", "b", "", "c"}},
+      {"ctrl z ends", std::string("a\r\nb\x1A" "c\r\n"), {"a", "b"}},
+      {"empty", "", {}},
+      {"nul passes", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
+  };
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
+  for (const Case& c : kCases) {
+    testing::WriteFile(dir.File("T.TXT"), c.bytes);
+    EXPECT_EQ(c.lines, ReadAll(host, "T.TXT")) << c.name;
+  }
+}
+
+TEST(TextReaderTest, LongLineKeepsFirst255AndEndGivesEmptyLines) {
+  testing::TempDir dir;
+  testing::WriteFile(dir.File("T.TXT"), std::string(100000, 'x') + "\r\nnext");
+  ScriptedHost host(dir.path());
+  auto r = OpenTextReader(host, "T.TXT");
+  std::string line;
+  r->ReadLine(&line);
+  EXPECT_EQ(std::string(255, 'x'), line);
+  r->ReadLine(&line);
+  EXPECT_EQ("next", line);
+  EXPECT_TRUE(r->AtEnd());
+  r->ReadLine(&line);
+  EXPECT_EQ("", line);
+  r->Rewind();
+  EXPECT_FALSE(r->AtEnd());
+}
+
+TEST(TextWriterTest, EndsLinesWithCrLfAndFailingOpenEndsWithItsCode) {
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
+  auto w = CreateTextWriter(host, "OUT.TXT");
+  w->WriteLine("one");
+  w->Write("tw");
+  w->WriteLine("o");
+  w->Close();
+  EXPECT_EQ("one\r\ntwo\r\n", testing::ReadFile(dir.File("OUT.TXT")));
+  try {
+    CreateTextWriter(host, "NODIR\\OUT.TXT");
+    FAIL();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(3, end.code);
+  }
+}
+
+TEST(TextWriterTest, FullDiskEndsWithWriteError) {
+  ScriptedHost host;
+  auto w = CreateTextWriter(host, "/dev/full");
+  w->WriteLine("x");
+  try {
+    w->Close();
+    FAIL();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(101, end.code);
+  }
+}
+
+}  // namespace
+}  // namespace ferrule
