@@ -144,6 +144,13 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(b, e - b + 1));
 }
 
+std::string ToUpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
 std::string RightAligned(long long n, int width) {
   std::string digits = std::to_string(n);
   if (static_cast<int>(digits.size()) < width)

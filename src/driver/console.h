@@ -52,6 +52,8 @@ void SetErrorText(RunState& run, std::string_view text);
 std::string RepeatChar(int count, char ch);
 std::string CenterText(std::string_view text, int width, char fill);
 std::string Trim(std::string_view text);  // blanks (32) only
+// Letters a-z made upper case; every other byte stays.
+std::string ToUpperCase(std::string_view text);
 
 // A number right-aligned in `width` characters (a wider one takes the room
 // it needs).

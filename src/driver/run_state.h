@@ -110,6 +110,8 @@ struct RunState {
   // Input and log.
   bool rerun = false;     // the re-run answer
   bool log_used = false;
+  int dos_major = 0, dos_minor = 0;  // read once at program start, for the print spooler
+  int spooler_error = 0;             // result of the last spooler operation
   std::array<std::unique_ptr<TextReader>, 4> input;  // input files 1-3
   std::unique_ptr<TextWriter> log;
 
