@@ -1,11 +1,59 @@
+// ferrule: translates line oriented report files for databases and
+// spreadsheets. See README.md for the options and exit codes.
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "driver/command_line.h"
 #include "driver/run_cycle.h"
-#include "platform/scripted_host.h"
+#include "dupdb/store/integrity_check.h"
+#include "platform/terminal_host.h"
+
+namespace {
+
+constexpr const char* kVersion = "ferrule 1.0.0\n";
+
+int CheckDb(const std::string& path) {
+  ferrule::TerminalOptions options;
+  options.no_wait = true;
+  ferrule::TerminalHost host(options);
+  std::string report;
+  int code = ferrule::CheckDatabase(host, path, &report);
+  std::fputs(report.c_str(), stdout);
+  return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  ferrule::ScriptedHost host;
-  return ferrule::RunCycle(host, args);
+  ferrule::CommandLine cl = ferrule::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (cl.mode) {
+    case ferrule::CommandLine::Mode::kHelp:
+      std::fputs(ferrule::HelpText().c_str(), stdout);
+      return 0;
+    case ferrule::CommandLine::Mode::kVersion:
+      std::fputs(kVersion, stdout);
+      return 0;
+    case ferrule::CommandLine::Mode::kError:
+      std::fprintf(stderr, "ferrule: %s\n%s", cl.error.c_str(), ferrule::HelpText().c_str());
+      return 9;
+    case ferrule::CommandLine::Mode::kCheckDb:
+      return CheckDb(cl.check_db);
+    case ferrule::CommandLine::Mode::kRun:
+      break;
+  }
+  ferrule::TerminalOptions options;
+  options.keys = cl.keys;
+  options.screens_path = cl.screens_path;
+  options.no_wait = cl.no_wait;
+  std::string message;
+  int code;
+  {
+    ferrule::TerminalHost host(options);
+    code = ferrule::RunCycle(host, cl.args, &message);
+    host.Finish();
+  }
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  return code;
 }

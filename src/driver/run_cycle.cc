@@ -1,17 +1,180 @@
 #include "driver/run_cycle.h"
 
 #include "driver/console.h"
+#include "driver/title_program.h"
+#include "dupdb/duplicate_decision.h"
+#include "dupdb/store/store.h"
+#include "dupdb/used_database.h"
+#include "fields/extract_fields.h"
+#include "fields/record_rules.h"
+#include "helpfile/help_file.h"
+#include "input/finish_log.h"
+#include "input/open_input.h"
+#include "input/record_reader.h"
+#include "input/split_report.h"
+#include "input/spooler.h"
+#include "output/output_files.h"
+#include "output/record_writer.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
 
-int RunCycle(Platform& host, const std::vector<std::string>& args) {
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kCtrlC = 3;
+
+bool Occurs(std::string_view ext, std::string_view list) {
+  return !ext.empty() && list.find(ext) != std::string_view::npos;
+}
+
+bool OutputSelected(const RunState& run) { return Occurs(run.opts.output_ext, ".DIF.ASC.MRG.LTX"); }
+
+void WriteUsage(RunState& run) {
+  static constexpr const char* kUsage[] = {
+      "This program will translate Line Oriented Files to:",
+      "  a DIF   file for Spreadsheets (.DIF)",
+      "  a MERGE file for Single Char Delimited (.MRG)",
+      "  a LUCID file for Three Space Delimited (.LTX)",
+      " an ASCII file for Comma Delimited (.ASC)",
+      "Proper call is:  ",
+      "FERRULE InputFiles[no ext] [HelpfileName]",
+      "...If HelpfileName is not specified, ORRIS.INI is used",
+  };
+  for (const char* line : kUsage) run.host.screen().WriteLn(line);
+}
+
+void ShowTime(RunState& run, int row, std::string_view label, const ClockTime& t) {
+  GotoPos(run, Pos::kTime, 0, row);
+  run.host.screen().Write(std::string(label) + FormatClock(t));
+}
+
+ClockTime ClockOf(const DateTime& t) { return {t.hour, t.minute, t.second}; }
+
+void ShowProgress(RunState& run) {
+  GotoPos(run, Pos::kStatus, 0, 2);
+  run.host.screen().Write("Processing Record : " + RightAligned(run.records_in, 3) + "  " +
+                          RightAligned(run.records_out, 3) + "  " +
+                          RightAligned(run.dups_count, 3));
+}
+
+// A key is waiting during the record loop: Escape or Ctrl+C offers to end
+// the run; any other key is dropped.
+void CheckUserAbort(RunState& run) {
+  int key = run.host.ReadWaitingKey();
+  if (key != kEscape && key != kCtrlC) return;
+  GotoPos(run, Pos::kTime, 0, 1);
+  if (AskYesNo(run, "Are You Sure!!")) {
+    run.error_number = run.records_in;
+    SetErrorText(run, " Program ended by user ");
+    ShowFatalBox(run, run.base_name);
+  }
+  GotoPos(run, Pos::kTime, 0, 1);
+  run.host.screen().ClrEol();
+}
+
+void ProcessRecord(RunState& run, UsedDatabase& db) {
+  ++run.records_in;
+  ShowProgress(run);
+  ReadRecord(run);
+  ExtractFields(run);
+  if (Occurs(run.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
+  if (run.opts.use_index_file) CheckDuplicate(run, db);
+  WriteRecord(run);
+  ResetRecord(run);
+  run.host.Refresh();
+  if (run.host.KeyWaiting()) CheckUserAbort(run);
+}
+
+void ShowSummary(RunState& run) {
+  Beep(run);
+  Screen& screen = run.host.screen();
+  GotoPos(run, Pos::kMessage);
+  screen.ClrEol();
+  screen.WriteLn("The OUTPUT file has changed");
+  screen.ClrEol();
+  screen.WriteLn("Records.. out:" + RightAligned(run.records_in, 4));
+  screen.ClrEol();
+  screen.WriteLn("           in:" + RightAligned(run.records_out, 4));
+}
+
+void PerformRun(RunState& run, UsedDatabase& db) {
+  Screen& screen = run.host.screen();
+  SetMainWindow(screen);
+  screen.ClrScr();
+  DateTime begin = run.host.Now();
+  int begin_seconds = SecondsOfDay(begin);
+  ShowTime(run, 0, "  Begin time: ", ClockOf(begin));
+
+  ReadHelpFile(run);
+  if (run.opts.use_index_file) OpenUsedDatabase(run, db);
+  run.dups_count = run.opts.dups ? 0 : -1;
+  if (run.opts.brk) SplitReport(run);
+  OpenInput(run);
+  if (OutputSelected(run)) OpenOutputFiles(run);
+  WriteDifHeader(run);
+  ResetRecord(run);
+  run.records_out = 0;
+  run.records_in = 0;
+
+  while (!InputAtEnd(run)) ProcessRecord(run, db);
+
+  if (OutputSelected(run)) FinishOutputFiles(run);
+  if (run.opts.use_index_file) CloseUsedDatabase(db);
+  DateTime end = run.host.Now();
+  ShowTime(run, 1, " Ending time: ", ClockOf(end));
+  ShowTime(run, 2, "Elapsed time: ", ComputeElapsed(begin_seconds, end));
+  if (run.records_out != run.records_in && OutputSelected(run)) ShowSummary(run);
+  FinishLog(run);
+  GotoPos(run, Pos::kTime, 20, 3);
+  if (run.go_again) run.go_again = AskYesNo(run, "Go Again?");
+}
+
+}  // namespace
+
+int SecondsOfDay(const DateTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
+
+ClockTime ComputeElapsed(int begin_seconds, const DateTime& now) {
+  constexpr int kDay = 24 * 3600;
+  int elapsed = ((SecondsOfDay(now) - begin_seconds) % kDay + kDay) % kDay;
+  ClockTime t;
+  t.hours = elapsed / 3600;
+  int rest = elapsed - t.hours * 3600;
+  t.minutes = rest / 60;
+  t.seconds = rest % 60;
+  return t;
+}
+
+std::string FormatClock(const ClockTime& t) {
+  return RightAligned(t.hours, 2) + ":" + RightAligned(t.minutes, 2) + ":" +
+         RightAligned(t.seconds, 2);
+}
+
+int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message) {
   RunState run(host);
   run.args = args;
   try {
-    if (args.empty()) return 9;
-    return 0;
+    // The page stack is reserved at program start, whether or not a run
+    // uses the database.
+    Store store(host);
+    UsedDatabase db(store);
+    run.close_database = [&db] { CloseUsedDatabase(db); };
+    try {
+      SpoolerStartup(run);
+      if (args.empty()) {
+        WriteUsage(run);
+        return 9;
+      }
+      RunTitleProgram(run);
+      while (run.go_again) PerformRun(run, db);
+      return 0;
+    } catch (...) {
+      // The lambda refers to db, which is about to go.
+      run.close_database = nullptr;
+      throw;
+    }
   } catch (const ProgramEnd& end) {
+    if (error_message) *error_message = end.message;
     return end.code;
   }
 }

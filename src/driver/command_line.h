@@ -1,0 +1,29 @@
+#ifndef FERRULE_DRIVER_COMMAND_LINE_H_
+#define FERRULE_DRIVER_COMMAND_LINE_H_
+
+#include <string>
+#include <vector>
+
+namespace ferrule {
+
+// What the command line asks for. Options come before the arguments;
+// "--" ends them.
+struct CommandLine {
+  enum class Mode { kRun, kHelp, kVersion, kCheckDb, kError };
+  Mode mode = Mode::kRun;
+  std::string keys;          // --keys TEXT
+  std::string screens_path;  // --screens FILE
+  bool no_wait = false;      // --no-wait
+  std::string check_db;      // --check-db PATH
+  std::vector<std::string> args;  // InputBase [HelpFile]
+  std::string error;         // for kError
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& argv);
+
+// The text --help prints.
+std::string HelpText();
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DRIVER_COMMAND_LINE_H_

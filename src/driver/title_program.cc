@@ -1,0 +1,17 @@
+#include "driver/title_program.h"
+
+#include "driver/console.h"
+#include "helpfile/file_names.h"
+
+namespace ferrule {
+
+std::string TitleProgramPath(RunState& run) {
+  std::string path = kTitleProgram;
+  if (path.find(':') == std::string::npos)
+    path = Cut(DirectoryOf(run, run.host.ProgramPath()) + path, kMaxFileName);
+  return path;
+}
+
+void RunTitleProgram(RunState& run) { run.host.RunProgram(TitleProgramPath(run), kTitleTail); }
+
+}  // namespace ferrule
