@@ -1,0 +1,76 @@
+#include "support/run_binary.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace ferrule::testing {
+
+std::string FerruleBinary() {
+  const char* bin = std::getenv("FERRULE_BIN");
+  return bin ? bin : "ferrule";
+}
+
+std::string SourceDir() {
+  const char* dir = std::getenv("FERRULE_SOURCE");
+  return dir ? dir : ".";
+}
+
+BinaryResult RunFerrule(const std::string& dir, const std::vector<std::string>& args,
+                        const std::string& input) {
+  std::string in_path = dir + "/.stdin", out_path = dir + "/.stdout", err_path = dir + "/.stderr";
+  WriteFile(in_path, input);
+  std::vector<std::string> argv_s{FerruleBinary()};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, in_path.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+  pid_t pid;
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) throw std::runtime_error("cannot start " + argv_s[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  BinaryResult r;
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadFile(out_path);
+  r.err = ReadFile(err_path);
+  for (const auto& p : {in_path, out_path, err_path}) ::unlink(p.c_str());
+  return r;
+}
+
+std::vector<std::string> Snapshots(const std::string& text) {
+  std::vector<std::string> shots;
+  std::string current;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "\f") {
+      shots.push_back(current);
+      current.clear();
+    } else {
+      current += line + "\n";
+    }
+  }
+  return shots;
+}
+
+}  // namespace ferrule::testing
