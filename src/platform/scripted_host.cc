@@ -37,6 +37,12 @@ void ScriptedHost::Sound(std::span<const Tone> tones) {
   signals.emplace_back(tones.begin(), tones.end());
 }
 
+bool ScriptedHost::KeyWaiting() {
+  auto typed = typed_at_poll.find(++key_polls);
+  if (typed != typed_at_poll.end()) keyboard.push_back(typed->second);
+  return !keyboard.empty();
+}
+
 int ScriptedHost::ReadWaitingKey() {
   if (keyboard.empty()) return 0;
   int key = keyboard.front();

@@ -2,6 +2,7 @@
 #define FERRULE_PLATFORM_SCRIPTED_HOST_H_
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class ScriptedHost : public Platform {
   void Pause(int ms) override;
   void Sound(std::span<const Tone> tones) override;
 
-  bool KeyWaiting() override { return !keyboard.empty(); }
+  bool KeyWaiting() override;
   int ReadWaitingKey() override;
   int WaitKey(std::string_view question) override;
 
@@ -47,6 +48,7 @@ class ScriptedHost : public Platform {
   // What the test sets.
   std::string keys;                // handed out at key waits, in order
   std::deque<int> keyboard;        // keys "typed" during the record loop
+  std::map<int, int> typed_at_poll;  // key typed just before the n-th KeyWaiting (from 1)
   DateTime now{1990, 1, 5, 9, 5, 0};
   std::string program_path = "C:\\FERRULE\\FERRULE.EXE";
   bool print_queue_installed = false;
@@ -59,6 +61,7 @@ class ScriptedHost : public Platform {
   std::vector<std::string> programs_run;
   std::vector<std::string> print_jobs;
   int refreshes = 0;
+  int key_polls = 0;
 
  private:
   PosixFiles files_;
