@@ -1,0 +1,141 @@
+#include "driver/run_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "support/help_file_builder.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+namespace {
+
+using testing::CrLf;
+using testing::HelpSpec;
+
+// Screen text from column `col` of `row`, as UTF-8, trailing blanks cut.
+std::string At(ScriptedHost& host, int row, int col) {
+  std::string r = host.Row(row);
+  return r.size() >= static_cast<size_t>(col) ? r.substr(static_cast<size_t>(col) - 1) : "";
+}
+
+class RunCycleTest : public ::testing::Test {
+ protected:
+  RunCycleTest() : host(dir.path()) {
+    spec.fields = {{"Name", 1, 1, 10, 'U'}, {"Amount", 1, 11, 5, 'N'}};
+  }
+
+  void WriteHelp() { testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(spec)); }
+
+  int Run(std::vector<std::string> args) {
+    WriteHelp();
+    int code = RunCycle(host, args, &message);
+    host.Snapshot();
+    return code;
+  }
+
+  std::string File(const char* name) { return testing::ReadFile(dir.File(name)); }
+
+  testing::TempDir dir;
+  ScriptedHost host;
+  HelpSpec spec;
+  std::string message;
+};
+
+std::string DifHeader(const char* fields, const char* tuples) {
+  return CrLf({"TABLE", "0,1", "\"\"", "VECTORS", std::string("0,") + fields, "\"\"", "TUPLES",
+               std::string("0,") + tuples, "\"\"", "DATA", "0,0", "\"\""});
+}
+
+TEST_F(RunCycleTest, NoArgumentsShowsUsageAndEndsWith9) {
+  EXPECT_EQ(9, RunCycle(host, {}));
+  EXPECT_EQ("This program will translate Line Oriented Files to:", host.Row(1));
+  EXPECT_EQ(" an ASCII file for Comma Delimited (.ASC)", host.Row(5));
+  EXPECT_EQ("Proper call is:", host.Row(6));
+  EXPECT_EQ("...If HelpfileName is not specified, ORRIS.INI is used", host.Row(8));
+  EXPECT_TRUE(host.programs_run.empty());
+}
+
+TEST_F(RunCycleTest, OneFileRunWritesEveryRecordAndShowsTimes) {
+  testing::WriteFile(dir.File("REP.DAT"), CrLf({"smith     12", "jones     7"}));
+  host.keys = "YY";
+  EXPECT_EQ(0, Run({"REP"}));
+  EXPECT_EQ(DifHeader("2   ", "2   ") +
+                CrLf({"-1,0", "BOT", "1,0", "\"SMITH\"", "0,12", "V", "-1,0", "BOT", "1,0",
+                      "\"JONES\"", "0,7", "V", "-1,0", "EOD"}),
+            File("REP.DIF"));
+  EXPECT_EQ(1u, host.programs_run.size());
+  EXPECT_EQ("C:\\FERRULE\\Title.EXE 1.0 FERRULE Line Oriented File Translator",
+            host.programs_run[0]);
+  EXPECT_EQ("Processing Record :   2    1   -1", At(host, 4, 20));
+  EXPECT_EQ("  Begin time:  9: 5: 0", At(host, 15, 20));
+  EXPECT_EQ(" Ending time:  9: 5: 0", At(host, 16, 20));
+  EXPECT_EQ("Elapsed time:  0: 0: 0", At(host, 17, 20));
+  EXPECT_EQ("", At(host, 6, 20));  // no "The OUTPUT file has changed"
+  EXPECT_FALSE(testing::FileThere(dir.File("REP.LOG")));  // nothing was logged
+}
+
+TEST_F(RunCycleTest, EmptyInputRunsNoRecord) {
+  testing::WriteFile(dir.File("REP.DAT"), "");
+  host.keys = "YY";
+  EXPECT_EQ(0, Run({"REP"}));
+  EXPECT_FALSE(testing::FileThere(dir.File("REP.DIF")));
+  EXPECT_EQ("", At(host, 6, 20));
+}
+
+TEST_F(RunCycleTest, ExtensionOnlyInsideTheListWritesNothingAndSaysSo) {
+  spec.output_ext = "DIF.";
+  testing::WriteFile(dir.File("REP.DAT"), CrLf({"a", "b"}));
+  host.keys = "YY";
+  EXPECT_EQ(0, Run({"REP"}));
+  EXPECT_FALSE(testing::FileThere(dir.File("REPDIF.")));
+  EXPECT_EQ("The OUTPUT file has changed", At(host, 6, 20));
+  EXPECT_EQ("Records.. out:   2", At(host, 7, 20));
+  EXPECT_EQ("           in:   0", At(host, 8, 20));
+}
+
+TEST_F(RunCycleTest, ConfirmedEscapeEndsWithRecordNumber) {
+  testing::WriteFile(dir.File("REP.DAT"), CrLf({"a", "b", "c", "d", "e"}));
+  host.typed_at_poll = {{1, 'x'}, {3, 27}};
+  host.keys = "YYY";
+  EXPECT_EQ(3, Run({"REP"}));
+  std::string dif = File("REP.DIF");
+  EXPECT_EQ(std::string::npos, dif.find("EOD"));  // not finished
+  EXPECT_NE(std::string::npos, host.Row(20).find(" 3 Program ended by user"));
+}
+
+TEST_F(RunCycleTest, EscapeAnsweredNoContinuesAndClearsTheQuestion) {
+  testing::WriteFile(dir.File("REP.DAT"), CrLf({"a", "b", "c"}));
+  host.typed_at_poll = {{2, 3}};  // Ctrl+C
+  host.keys = "YYN";
+  EXPECT_EQ(0, Run({"REP"}));
+  EXPECT_EQ(1u, std::count(host.questions.begin(), host.questions.end(), "Are You Sure!! (Y/N)"));
+  EXPECT_EQ(" Ending time:  9: 5: 0", At(host, 16, 20));
+  EXPECT_NE(std::string::npos, File("REP.DIF").find("EOD"));
+}
+
+TEST_F(RunCycleTest, WildcardOffersGoAgainWithNewSelection) {
+  testing::WriteFile(dir.File("REP1.DAT"), CrLf({"a"}));
+  testing::WriteFile(dir.File("REP2.DAT"), CrLf({"b"}));
+  host.keys = "AYYY" "BYYN";
+  EXPECT_EQ(0, Run({"REP*"}));
+  EXPECT_NE(std::string::npos, File("REP1.DIF").find("\"A\""));
+  EXPECT_NE(std::string::npos, File("REP2.DIF").find("\"B\""));
+  EXPECT_EQ("Go Again? (Y/N) N", At(host, 18, 40));
+}
+
+TEST_F(RunCycleTest, FortyThousandRecordsAreCountedRight) {
+  std::string input;
+  for (int i = 0; i < 40000; ++i) input += "x\r\n";
+  testing::WriteFile(dir.File("REP.DAT"), input);
+  host.keys = "YY";
+  EXPECT_EQ(0, Run({"REP"}));
+  EXPECT_EQ("Processing Record : 40000  39999   -1", At(host, 4, 20));
+  std::string dif = File("REP.DIF");
+  EXPECT_EQ("4000", dif.substr(47, 4));
+}
+
+}  // namespace
+}  // namespace ferrule
