@@ -1,0 +1,83 @@
+// End-to-end tests: the real binary, driven through its scripted mode, on
+// small fixtures in a temp directory; the files it writes are compared byte
+// for byte.
+
+#include <gtest/gtest.h>
+
+#include "support/help_file_builder.h"
+#include "support/run_binary.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+namespace {
+
+using testing::CrLf;
+using testing::RunFerrule;
+
+TEST(BinaryTest, NoArgumentsPrintsUsageAndEndsWith9) {
+  testing::TempDir dir;
+  testing::BinaryResult r = RunFerrule(dir.path(), {});
+  EXPECT_EQ(9, r.exit_code);
+  EXPECT_EQ(0u, r.out.find("This program will translate Line Oriented Files to:\n"));
+  EXPECT_NE(std::string::npos, r.out.find("\nFERRULE InputFiles[no ext] [HelpfileName]\n"));
+  EXPECT_EQ(std::string::npos, r.out.find('\x1b'));  // not a terminal: plain text
+}
+
+TEST(BinaryTest, HelpAndVersionExitZero) {
+  testing::TempDir dir;
+  testing::BinaryResult help = RunFerrule(dir.path(), {"--help"});
+  EXPECT_EQ(0, help.exit_code);
+  EXPECT_NE(std::string::npos, help.out.find("--screens FILE"));
+  EXPECT_EQ(0, RunFerrule(dir.path(), {"--version"}).exit_code);
+  EXPECT_EQ(9, RunFerrule(dir.path(), {"--nonsense", "X"}).exit_code);
+}
+
+TEST(BinaryTest, KeyWaitWithoutKeyEndsAtOnceNamingTheQuestion) {
+  testing::TempDir dir;
+  testing::HelpSpec spec;
+  spec.fields = {{"Name", 1, 1, 10, 'U'}};
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(spec));
+  testing::WriteFile(dir.File("REP.DAT"), CrLf({"a"}));
+  testing::BinaryResult r = RunFerrule(dir.path(), {"--no-wait", "--keys", "Y", "REP"});
+  EXPECT_EQ(254, r.exit_code);
+  EXPECT_NE(std::string::npos, r.err.find("Is This OK?"));
+  // Standard input that is not a terminal supplies keys after --keys.
+  r = RunFerrule(dir.path(), {"--no-wait", "--keys", "Y", "REP"}, "Y");
+  EXPECT_EQ(0, r.exit_code) << r.err;
+}
+
+// A printed report of three listings, split, read in step and written as ASC.
+TEST(BinaryTest, ThreeListingReportIsSplitReadInStepAndWritten) {
+  testing::TempDir dir;
+  testing::HelpSpec spec;
+  spec.brk = "TRUE";
+  spec.keys = {{"Deal 1", 0, 17, 4, 'T'}, {"Deal 2", 0, 11, 4, 'T'}, {"Deal 3", 0, 14, 4, 'T'}};
+  spec.fields = {{"Name", 1, 1, 15, 'T'},
+                 {"Deal", 1, 17, 4, 'N'},
+                 {"Phone", 2, 1, 7, 'H'},
+                 {"Model", 3, 1, 5, 'T'},
+                 {"ModNo", 3, 8, 5, 'T'}};
+  spec.output_ext = ".ASC";
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(spec));
+  testing::WriteFile(dir.File("REP.DAT"),
+                     CrLf({"DEALER CUSTOMER REPORT", "\fPAGE 1", "SMITH, JOHN     1001",
+                           "JONES, MARY     1002", "START REPORT", "totals", "\fPAGE 2",
+                           "5551234   1001", "EXTRA LINE", "5559876   1002", "START REPORT",
+                           "\f", "EXCEL  1X421 1001", "EXCEL  2X532 1002"}));
+  testing::BinaryResult r =
+      RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "--screens", "screens.txt", "REP"});
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  EXPECT_EQ(CrLf({"\"SMITH, JOHN\",1001,\"555-1234\",\"EXCEL\",\"1X421\"",
+                  "\"JONES, MARY\",1002,\"555-9876\",\"EXCEL\",\"2X532\""}),
+            testing::ReadFile(dir.File("REP.ASC")));
+  EXPECT_FALSE(testing::FileThere(dir.File("REP.DAT")));  // removed after a complete split
+  EXPECT_EQ(CrLf({"SMITH, JOHN     1001", "JONES, MARY     1002"}),
+            testing::ReadFile(dir.File("REP.1")));
+  std::vector<std::string> shots = testing::Snapshots(testing::ReadFile(dir.File("screens.txt")));
+  ASSERT_EQ(3u, shots.size());  // two confirmation pages, and the end
+  EXPECT_NE(std::string::npos, shots[2].find("Processing Record :   2    1   -1"));
+  EXPECT_NE(std::string::npos, shots[2].find("Counting record...2     2 Used"));
+}
+
+}  // namespace
+}  // namespace ferrule
