@@ -1,0 +1,84 @@
+#include "input/record_reader.h"
+
+#include <algorithm>
+
+#include "driver/console.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr char kFormFeed = '\f';
+
+// Key k: its line cut at the key entry's column (0 counts as 1) for its
+// length, at most a field value long. Assigned in place, so a record costs
+// no allocation once the key has grown to its size.
+void ComputeKey(RunState& run, int k) {
+  const std::string& line = run.lines[k];
+  Entry& key = run.keys[k];
+  size_t start = key.column == 0 ? 0 : key.column - 1u;
+  if (start >= line.size()) {
+    key.value.clear();
+    return;
+  }
+  key.value.assign(line, start, std::min<size_t>(key.length, kMaxValue));
+}
+
+[[noreturn]] void EndOutOfStep(RunState& run, std::string_view text, const std::string& name) {
+  SetErrorText(run, text);
+  run.error_number = run.records_in;
+  ShowFatalBox(run, name);
+}
+
+}  // namespace
+
+int InputFileCount(const RunState& run) { return std::clamp(run.opts.input_file_count, 0, 3); }
+
+bool StripFormFeed(std::string& line) {
+  size_t at = line.find(kFormFeed);
+  if (at == std::string::npos) return false;
+  if (at == 0 || at + 1 == line.size()) {
+    line.erase(at, 1);
+    return false;
+  }
+  line[at] = ' ';
+  line.insert(at, "\r\n");
+  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  return true;
+}
+
+void ReadInputLine(RunState& run, int k) {
+  if (k < 1 || k > 3) return;
+  std::string& line = run.lines[k];
+  if (run.input[k]) {
+    run.input[k]->ReadLine(&line);
+  } else {
+    line.clear();
+  }
+  if (run.opts.brk && StripFormFeed(line))
+    EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
+  ComputeKey(run, k);
+}
+
+void ReadRecord(RunState& run) {
+  int count = InputFileCount(run);
+  for (int k = 1; k <= count; ++k) ReadInputLine(run, k);
+  for (int k = 2; k <= count; ++k) {
+    if (run.keys[k].value == run.keys[1].value) continue;
+    ReadInputLine(run, k);
+    if (run.keys[k].value != run.keys[1].value)
+      EndOutOfStep(run, " Files OUT OF SYNC", run.base_name + ".1 & ." + std::to_string(k));
+  }
+}
+
+void ResetRecord(RunState& run) {
+  int count = std::clamp(run.opts.field_count, 0, kMaxFields);
+  for (int i = 1; i <= count; ++i) run.fields[i].value.clear();
+  run.write_record = true;
+  run.area_code = false;
+  run.send_to_dups = false;
+}
+
+bool InputAtEnd(RunState& run) { return !run.input[1] || run.input[1]->AtEnd(); }
+
+}  // namespace ferrule

@@ -1,0 +1,51 @@
+#ifndef FERRULE_INPUT_RECORD_READER_H_
+#define FERRULE_INPUT_RECORD_READER_H_
+
+#include <string>
+
+#include "driver/run_state.h"
+
+namespace ferrule {
+
+// A record is line n of every input file. Files 2 and 3 are kept in step
+// with file 1 by the synchronisation key each key entry cuts from its line.
+
+// The number of input files in use: the help file's count, held to 0..3 so
+// that no count can reach past the three files.
+int InputFileCount(const RunState& run);
+
+// The form-feed test, shared with the report split. A form feed (12) that is
+// the first or last character of `line` is deleted: false. One inside the
+// line becomes a blank with CR LF before it, so that written to a text file
+// the line becomes two lines; the line is then cut to 255 characters: true.
+// Only the first form feed is looked at; without one the line is unchanged
+// and the answer is false.
+bool StripFormFeed(std::string& line);
+
+// Reads the next line of input file k into run.lines[k] (an empty line at
+// the end, or when file k is not open) and recomputes key k from it.
+// With the Break option on, a leading or trailing form feed is dropped, and
+// one inside the line ends the program through the fatal box
+// (" Form feed in Mid-Line", the record number, base name + k).
+// REQUIRES: 1 <= k <= 3.
+void ReadInputLine(RunState& run, int k);
+
+// Reads one record: one line of every input file in order, then for files 2
+// and 3 whose key differs from key 1 one surplus line is skipped. A key that
+// still differs ends the program through the fatal box (" Files OUT OF
+// SYNC", the record number, base name + ".1 & ." + k). File 1 is never
+// skipped.
+void ReadRecord(RunState& run);
+
+// Clears the per-record state: every field value, the area-code flag and the
+// send-to-duplicates flag (the same flag as the Dups option); the record is
+// to be written again.
+void ResetRecord(RunState& run);
+
+// True when input file 1 has no text left (or is not open): the record
+// loop's end.
+bool InputAtEnd(RunState& run);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_INPUT_RECORD_READER_H_

@@ -1,0 +1,39 @@
+#ifndef FERRULE_INPUT_SPOOLER_H_
+#define FERRULE_INPUT_SPOOLER_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "driver/run_state.h"
+
+namespace ferrule {
+
+// The print spooler unit. The host's print queue stands behind it; the
+// operating system version it asks for always passes (5.0).
+//
+// Spooler error codes left in run.spooler_error by the last operation:
+inline constexpr int kSpoolerOk = 0;
+inline constexpr int kSpoolerOldDos = 1;       // DOS older than 3: no spooler
+inline constexpr int kSpoolerRefused = 5;      // the queue did not take the file
+inline constexpr int kSpoolerNameTooLong = 12; // the path does not fit the name buffer
+
+// Longest path the spooler's ASCIIZ name buffer (64 bytes) takes.
+inline constexpr size_t kMaxSpoolPath = 63;
+
+// Runs once at program start: keeps the operating system version in
+// run.dos_major and run.dos_minor.
+void SpoolerStartup(RunState& run);
+
+// True when a print queue is there to take files. Sets run.spooler_error:
+// kSpoolerOldDos below version 3 (then false), otherwise kSpoolerOk.
+bool SpoolerInstalled(RunState& run);
+
+// Hands the file `path` to the print queue. True when it was queued; false
+// with run.spooler_error set when not. A path longer than kMaxSpoolPath is
+// refused (kSpoolerNameTooLong) rather than cut, so that a different file is
+// never printed.
+bool SubmitToSpooler(RunState& run, std::string_view path);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_INPUT_SPOOLER_H_
