@@ -1,0 +1,96 @@
+#include "input/finish_log.h"
+
+#include <gtest/gtest.h>
+
+#include "input/input_test_fixture.h"
+#include "input/open_input.h"
+#include "input/spooler.h"
+
+namespace ferrule {
+namespace {
+
+// A run that has opened REPORT.1 and REPORT.2 and its log.
+struct OpenedRun : InputRun {
+  OpenedRun() {
+    run.opts.input_file_count = 2;
+    Put("REPORT.1", "a\r\n");
+    Put("REPORT.2", "a\r\n");
+    SpoolerStartup(run);
+    OpenInput(run);
+    host.signals.clear();
+  }
+};
+
+TEST(FinishLogTest, LogWithoutExceptionIsDeletedSilently) {
+  OpenedRun t;
+  t.host.print_queue_installed = true;
+  FinishLog(t.run);
+  EXPECT_FALSE(t.There("REPORT.LOG"));
+  EXPECT_TRUE(t.host.questions.empty());
+  EXPECT_TRUE(t.host.signals.empty());
+  EXPECT_EQ("", t.MainRow(10));
+  for (auto& file : t.run.input) EXPECT_TRUE(file == nullptr);
+  EXPECT_TRUE(t.run.log == nullptr);
+  EXPECT_TRUE(t.There("REPORT.1"));
+}
+
+TEST(FinishLogTest, LogIsAnnouncedWithoutAPrintQueue) {
+  OpenedRun t;
+  t.run.log_used = true;
+  t.run.log->WriteLine("1 Invalid Date ?");
+  FinishLog(t.run);
+  EXPECT_EQ("Log file : REPORT.LOG", t.MainRow(10));
+  EXPECT_EQ("  contains a list of exceptions", t.MainRow(11));
+  EXPECT_EQ(1u, t.host.signals.size());
+  EXPECT_TRUE(t.host.questions.empty());
+  EXPECT_NE(std::string::npos, t.Get("REPORT.LOG").find("\r\n\r\n1 Invalid Date ?\r\n"));
+}
+
+TEST(FinishLogTest, OldDosHasNoSpooler) {
+  OpenedRun t;
+  t.run.log_used = true;
+  t.host.print_queue_installed = true;
+  t.run.dos_major = 2;
+  FinishLog(t.run);
+  EXPECT_EQ("Log file : REPORT.LOG", t.MainRow(10));
+  EXPECT_TRUE(t.host.print_jobs.empty());
+}
+
+TEST(FinishLogTest, PrinterReadyQueuesTheClosedLog) {
+  OpenedRun t;
+  t.run.log_used = true;
+  t.host.print_queue_installed = true;
+  t.host.keys = "y";
+  FinishLog(t.run);
+  EXPECT_EQ((std::vector<std::string>{"REPORT.LOG"}), t.host.print_jobs);
+  EXPECT_EQ("Is your PRINTER ready ? (Y/N) y", t.MainRow(10));
+  EXPECT_EQ("REPORT.LOG is printing", t.MainRow(12));
+  EXPECT_EQ(1u, t.host.signals.size());
+  // Queued after closing: the file holds the whole head.
+  EXPECT_EQ(0u, t.Get("REPORT.LOG").find("\x1BM"));
+  EXPECT_EQ(86u, t.Get("REPORT.LOG").size());
+}
+
+TEST(FinishLogTest, PrinterNotReadyKeepsTheLogUnqueued) {
+  OpenedRun t;
+  t.run.log_used = true;
+  t.host.print_queue_installed = true;
+  t.host.keys = "n";
+  FinishLog(t.run);
+  EXPECT_TRUE(t.host.print_jobs.empty());
+  EXPECT_TRUE(t.There("REPORT.LOG"));
+  EXPECT_EQ("", t.MainRow(12));
+}
+
+TEST(FinishLogTest, LogUsedStaysOnForTheNextRun) {
+  OpenedRun t;
+  t.run.log_used = true;
+  FinishLog(t.run);
+  OpenInput(t.run);
+  FinishLog(t.run);
+  EXPECT_TRUE(t.There("REPORT.LOG"));
+  EXPECT_TRUE(t.run.log_used);
+}
+
+}  // namespace
+}  // namespace ferrule

@@ -1,0 +1,33 @@
+#ifndef FERRULE_INPUT_SPLIT_REPORT_H_
+#define FERRULE_INPUT_SPLIT_REPORT_H_
+
+#include "driver/run_state.h"
+
+namespace ferrule {
+
+// Splits the printed report (base name + input extension) into the numbered
+// line files base name + ".1" up to the input file count, one listing each,
+// and deletes the report. Called with the Break option on, before OpenInput.
+//
+// Layout: up to 14 heading lines and the first page break (a line holding a
+// form feed) are dropped; the lines up to the first "START REPORT" go to
+// file 1; after each marker the lines up to and including the next page
+// break are dropped and the following lines go to the next file. The marker
+// that ends the last file, and all after it, is not read. The end of the
+// report ends the current listing wherever it comes; files whose listing
+// never began stay empty. Form feeds are taken out with StripFormFeed (one
+// inside a line splits it in two, with a notice and a beep).
+// run.expected_count becomes the number of lines copied to file 1.
+//
+// A missing report asks " Does not Exist, Already split ?": yes sets
+// run.rerun, switches Break off for the run and returns; no ends the program
+// through the fatal box. An existing numbered line file is replaced only
+// when the user allows it. No page break in the first 15 lines ends the
+// program through the fatal box ("Initial PageBreak missing"). Whenever the
+// program ends inside the split, the report stays on disk; numbered line
+// files already begun stay, incomplete.
+void SplitReport(RunState& run);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_INPUT_SPLIT_REPORT_H_

@@ -1,0 +1,189 @@
+#include "input/split_report.h"
+
+#include <gtest/gtest.h>
+
+#include "input/input_test_fixture.h"
+#include "input/open_input.h"
+
+namespace ferrule {
+namespace {
+
+using testing::CrLf;
+
+// A run with Break on over REPORT.TXT holding `report`.
+struct SplitRun : InputRun {
+  explicit SplitRun(std::string_view report, int files = 2) {
+    run.opts.brk = true;
+    run.opts.input_file_count = files;
+    Put("REPORT.TXT", report);
+  }
+};
+
+std::string Heading(int lines) {
+  std::string bytes;
+  for (int i = 1; i <= lines; ++i) bytes += "heading " + std::to_string(i) + "\r\n";
+  return bytes;
+}
+
+TEST(SplitReportTest, ListingsGoToTheirFiles) {
+  struct Case {
+    const char* name;
+    std::string report;
+    int files;
+    std::string want1, want2, want3;
+    int expected;
+  } kCases[] = {
+      {"two listings", Heading(3) + CrLf({"\fPAGE 1", "001 A", "002 B", "START REPORT 2", "page head", "\f",
+                                          "001 C", "002 D"}),
+       2, CrLf({"001 A", "002 B"}), CrLf({"001 C", "002 D"}), "", 2},
+      {"three listings", CrLf({"\f", "1a", "START REPORT", "\f", "2a", "START REPORT", "x\f", "3a", "3b"}),
+       3, CrLf({"1a"}), CrLf({"2a"}), CrLf({"3a", "3b"}), 1},
+      {"form feed at the start of the report", CrLf({"\fhead", "1a", "1b"}), 1, CrLf({"1a", "1b"}), "", "", 2},
+      {"14 heading lines", Heading(14) + CrLf({"\f", "1a"}), 1, CrLf({"1a"}), "", "", 1},
+      {"third listing not read with two files",
+       CrLf({"\f", "1a", "START REPORT", "\f", "2a", "START REPORT", "\f", "3a"}), 2, CrLf({"1a"}), CrLf({"2a"}),
+       "", 1},
+      {"marker right after the page break is a record",
+       CrLf({"\f", "1a", "START REPORT", "\f", "START REPORT 2", "2b"}), 2, CrLf({"1a"}),
+       CrLf({"START REPORT 2", "2b"}), "", 1},
+      {"marker first in listing 1 ends it", CrLf({"\f", "START REPORT", "\f", "2a"}), 2, "", CrLf({"2a"}), "", 0},
+      {"report ends before the last listing", CrLf({"\f", "1a", "START REPORT", "\f", "2a"}), 3, CrLf({"1a"}),
+       CrLf({"2a"}), "", 1},
+      {"report ends after a marker", CrLf({"\f", "1a", "START REPORT", "no page break follows"}), 2,
+       CrLf({"1a"}), "", "", 1},
+      {"report ends at the page break after a marker", CrLf({"\f", "1a", "START REPORT", "\f"}), 2,
+       CrLf({"1a"}), "", "", 1},
+      {"page break inside a listing", CrLf({"\f", "1a", "\fPAGE 2", "1b\f"}), 1, CrLf({"1a", "PAGE 2", "1b"}), "",
+       "", 3},
+      {"no line end at the end", "\f\r\n1a\r\n1b", 1, CrLf({"1a", "1b"}), "", "", 2},
+      {"Ctrl+Z ends the text", CrLf({"\f", "1a"}) + "\x1A" + CrLf({"1b"}), 1, CrLf({"1a"}), "", "", 1},
+  };
+  for (const Case& c : kCases) {
+    SplitRun t(c.report, c.files);
+    SplitReport(t.run);
+    EXPECT_EQ(c.want1, t.Get("REPORT.1")) << c.name;
+    EXPECT_EQ(c.files >= 2 ? c.want2 : "<missing>", t.Get("REPORT.2")) << c.name;
+    EXPECT_EQ(c.files >= 3 ? c.want3 : "<missing>", t.Get("REPORT.3")) << c.name;
+    EXPECT_FALSE(t.There("REPORT.4")) << c.name;
+    EXPECT_EQ(c.expected, t.run.expected_count) << c.name;
+    EXPECT_FALSE(t.There("REPORT.TXT")) << c.name;
+    EXPECT_TRUE(t.run.opts.brk) << c.name;
+  }
+}
+
+TEST(SplitReportTest, StatusRowsShowListingAndCounts) {
+  SplitRun t(CrLf({"\f", "1a", "1b", "START REPORT", "\f", "2a"}));
+  SplitReport(t.run);
+  EXPECT_EQ("Parsing File......2", t.MainRow(1));
+  EXPECT_EQ("Counting record...1     2 Used", t.MainRow(2));
+}
+
+TEST(SplitReportTest, MidLineFormFeedSplitsTheLineWithANotice) {
+  SplitRun t(CrLf({"\f", "1a", "ab\fcd", "x\fy\fz", "1d"}), 1);
+  SplitReport(t.run);
+  EXPECT_EQ(CrLf({"1a", "ab", " cd", "x", " y\fz", "1d"}), t.Get("REPORT.1"));
+  EXPECT_EQ(4, t.run.expected_count);  // lines as the report had them
+  EXPECT_EQ("Removed FormFeed in mid line:2", t.MainRow(15));
+  EXPECT_EQ(2u, t.host.signals.size());
+}
+
+TEST(SplitReportTest, LongAndBinaryLinesPassCut) {
+  std::string binary("\x00\x01\xFF\xB0\x1B", 5);
+  SplitRun t("\f\r\n" + std::string(100000, 'x') + "\r\n" + binary + "\r\n", 1);
+  SplitReport(t.run);
+  EXPECT_EQ(CrLf({std::string(255, 'x'), binary}), t.Get("REPORT.1"));
+}
+
+TEST(SplitReportTest, NoPageBreakInTheFirst15Lines) {
+  struct Case {
+    const char* name;
+    std::string report;
+    bool file1_existed;
+    int exit_code;
+  } kCases[] = {
+      {"form feed on line 16", Heading(15) + CrLf({"\f", "1a"}), false, 2},
+      {"empty report", "", false, 2},
+      {"no line end", "no page break", false, 2},
+      {"after an overwrite", Heading(20), true, kAbnormalEndCode},
+  };
+  for (const Case& c : kCases) {
+    SplitRun t(c.report, 1);
+    if (c.file1_existed) t.Put("REPORT.1", "old\r\n");
+    t.host.keys = "y";
+    EXPECT_EQ(c.exit_code, InputRun::EndCode([&] { SplitReport(t.run); })) << c.name;
+    EXPECT_EQ("Initial PageBreak missing", t.run.error_text) << c.name;
+    EXPECT_TRUE(t.BoxShows("REPORT.TXT")) << c.name;
+    EXPECT_EQ(c.report, t.Get("REPORT.TXT")) << c.name;
+  }
+}
+
+TEST(SplitReportTest, MissingReportAlreadySplit) {
+  InputRun t;
+  t.run.opts.brk = true;
+  t.run.opts.input_file_count = 2;
+  t.host.keys = "Y";
+  SplitReport(t.run);
+  EXPECT_FALSE(t.run.opts.brk);
+  EXPECT_TRUE(t.run.rerun);
+  EXPECT_EQ("REPORT.TXT", t.MainRow(1));
+  EXPECT_EQ(" Does not Exist, Already split ? (Y/N) Y", t.MainRow(2));
+}
+
+TEST(SplitReportTest, MissingReportNotSplitEnds) {
+  InputRun t;
+  t.run.opts.brk = true;
+  t.host.keys = "n";
+  EXPECT_EQ(2, InputRun::EndCode([&] { SplitReport(t.run); }));
+  EXPECT_EQ(" File not found", t.run.error_text);
+  EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
+  EXPECT_TRUE(t.run.rerun);
+}
+
+TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
+  const std::string report = CrLf({"\f", "1a", "START REPORT", "\f", "2a"});
+  SplitRun yes(report);
+  yes.Put("REPORT.2", "old\r\n");
+  yes.host.keys = "y";
+  SplitReport(yes.run);
+  EXPECT_EQ(CrLf({"2a"}), yes.Get("REPORT.2"));
+  ASSERT_EQ(1u, yes.host.questions.size());
+  EXPECT_EQ("REPORT.2 Already Exists, OverWrite It? (Y/N)", yes.host.questions[0]);
+
+  SplitRun no(report);
+  no.Put("REPORT.2", "old\r\n");
+  no.host.keys = "n";
+  EXPECT_EQ(kAbnormalEndCode, InputRun::EndCode([&] { SplitReport(no.run); }));
+  EXPECT_EQ(" Unknown File Open Error", no.run.error_text);
+  EXPECT_TRUE(no.BoxShows("REPORT.2"));
+  EXPECT_EQ("old\r\n", no.Get("REPORT.2"));
+  EXPECT_EQ(report, no.Get("REPORT.TXT"));
+}
+
+TEST(SplitReportTest, ReportIsNeverItsOwnLineFile) {
+  SplitRun t("", 2);
+  t.run.opts.input_ext = ".2";
+  t.Put("REPORT.2", CrLf({"\f", "1a"}));
+  t.host.keys = "yy";
+  EXPECT_EQ(5, InputRun::EndCode([&] { SplitReport(t.run); }));
+  EXPECT_EQ(" Split would overwrite report", t.run.error_text);
+  EXPECT_EQ(CrLf({"\f", "1a"}), t.Get("REPORT.2"));
+}
+
+TEST(SplitReportTest, OneInputFileSplitsAwayItsOwnInput) {
+  SplitRun t(CrLf({"\f", "1a"}), 1);
+  SplitReport(t.run);
+  EXPECT_EQ(CrLf({"1a"}), t.Get("REPORT.1"));
+  EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
+  EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
+}
+
+TEST(SplitReportTest, SplitFilesAreReadAsTheInput) {
+  SplitRun t(CrLf({"\f", "001 a", "002 b", "START REPORT", "\f", "001 c", "002 d"}));
+  SplitReport(t.run);
+  OpenInput(t.run);
+  EXPECT_EQ(2, t.run.expected_count);
+  EXPECT_EQ("Parsing File......2", t.MainRow(1));  // not counted again
+}
+
+}  // namespace
+}  // namespace ferrule
