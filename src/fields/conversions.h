@@ -1,0 +1,44 @@
+#ifndef FERRULE_FIELDS_CONVERSIONS_H_
+#define FERRULE_FIELDS_CONVERSIONS_H_
+
+#include <string>
+#include <string_view>
+
+#include "driver/run_state.h"
+
+namespace ferrule {
+
+// The typed conversions of the field table's type letters (upper case is
+// ToUpperCase of driver/console.h, dates are in fields/dates.h). Each takes a
+// text of up to 255 characters; the caller cuts the result to a field value.
+
+// The local area code, dropped from the front of a telephone number.
+inline constexpr std::string_view kLocalAreaCode = "504";
+
+// Mixed case: the text's first character is raised; in every word the
+// upper-case letters after the word's first character are lowered. Words
+// are delimited by space, '#', '(', ',', '.', ':' and ';'. Other first
+// letters keep their case ("john smith" gives "John smith").
+std::string ToMixedCase(std::string_view text);
+
+// A text of exactly 9 characters grouped 3-2-4 with dashes; any other
+// length unchanged.
+std::string FormatNineDigits(std::string_view text);
+
+// A telephone number of field `index`: dashes dropped, a leading local area
+// code dropped, then written as ddd-dddd, (ddd)ddd-dddd or d(ddd)ddd-dddd by
+// its length; a text that fits none of the forms stays in its cleaned form.
+// Sets run.area_code when field `index` is the HPhone field and the number
+// carried an area code; never clears it.
+std::string FormatPhone(RunState& run, std::string_view text, int index);
+
+// A zip code of field `index`. With the ZP rule off, or a text of exactly 5
+// characters, the text unchanged. Otherwise the result is the trailing
+// digits (at most 6) of the field just before, and when they are exactly 5
+// they are deleted from that field, with the separator before them. For
+// field 1, the field before is taken as empty and entry 0 is not written.
+std::string FormatZip(RunState& run, std::string_view text, int index);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_FIELDS_CONVERSIONS_H_

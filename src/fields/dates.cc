@@ -1,0 +1,99 @@
+#include "fields/dates.h"
+
+#include "driver/console.h"
+#include "fields/log_line.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr size_t kDateLooked = 12;  // characters of a date that are read
+constexpr size_t kComponent = 4;    // characters kept of a month, day or year
+
+struct DateParts {
+  std::string month, day, year;
+  bool valid = true;
+};
+
+// Replaces the parts by the replacement date and starts the exception line;
+// the caller ends it with the result. Reports a date once only.
+void ReportInvalidDate(RunState& run, DateParts& parts, std::string_view as_read) {
+  if (!parts.valid) return;
+  parts.month = "01";
+  parts.day = "01";
+  parts.year = "80";
+  parts.valid = false;
+  WriteLogText(run, RightAligned(run.records_in, 4) + " Invalid Date ?  " + std::string(as_read) +
+                        "  Changed to");
+}
+
+// A whole number: optional leading spaces, an optional sign, and at least
+// one digit, with nothing after.
+bool ToNumber(std::string_view text, int* value) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  if (i == text.size()) return false;
+  int n = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    n = n * 10 + (text[i] - '0');  // components hold at most 4 characters
+  }
+  *value = negative ? -n : n;
+  return true;
+}
+
+// Splits the working copy (dashes already slashes) by its form; false when
+// no form fits.
+bool SplitDate(std::string_view work, DateParts& parts) {
+  if (work.size() == 6) {
+    parts.month = work.substr(0, 2);
+    parts.day = work.substr(2, 2);
+    parts.year = work.substr(4, 2);
+    return true;
+  }
+  if (work.size() != 8) return false;
+  size_t slash = work.find('/');
+  if (slash == std::string_view::npos) {
+    parts.month = work.substr(0, 2);
+    parts.day = work.substr(2, 2);
+    parts.year = work.substr(6, 2);
+    return true;
+  }
+  std::string_view rest = work;
+  parts.month = Cut(rest.substr(0, slash), kComponent);
+  rest.remove_prefix(slash + 1);
+  slash = rest.find('/');
+  if (slash != std::string_view::npos) {
+    parts.day = Cut(rest.substr(0, slash), kComponent);
+    rest.remove_prefix(slash + 1);
+  }
+  if (rest.size() == 4) rest.remove_prefix(2);
+  parts.year = Cut(rest, kComponent);
+  return true;
+}
+
+}  // namespace
+
+std::string NormaliseDate(RunState& run, std::string_view text) {
+  std::string as_read = Cut(text, kDateLooked);
+  if (as_read.size() < 6) return as_read;
+
+  std::string work = as_read;
+  for (char& ch : work)
+    if (ch == '-') ch = '/';
+
+  DateParts parts;
+  if (!SplitDate(work, parts)) ReportInvalidDate(run, parts, as_read);
+  int month = 0, day = 0, year = 0;
+  if (!ToNumber(parts.month, &month) || !ToNumber(parts.day, &day) || !ToNumber(parts.year, &year))
+    ReportInvalidDate(run, parts, as_read);
+  if (month > 12 || day > 31 || year > 99) ReportInvalidDate(run, parts, as_read);
+
+  std::string result = Cut(parts.month + "/" + parts.day + "/" + parts.year, kDateLooked);
+  if (!parts.valid) WriteLogLine(run, result);
+  return result;
+}
+
+}  // namespace ferrule

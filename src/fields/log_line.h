@@ -1,0 +1,22 @@
+#ifndef FERRULE_FIELDS_LOG_LINE_H_
+#define FERRULE_FIELDS_LOG_LINE_H_
+
+#include <string_view>
+
+#include "driver/run_state.h"
+
+namespace ferrule {
+
+// Exception-log writing for the field conversions and the record rules.
+// Each sets the log-used flag and writes to run.log when it is open; a
+// failing write ends the program with the I/O error (TextWriter).
+
+// Writes `text` without a line end.
+void WriteLogText(RunState& run, std::string_view text);
+
+// Writes `text` and the line end.
+void WriteLogLine(RunState& run, std::string_view text);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_FIELDS_LOG_LINE_H_
