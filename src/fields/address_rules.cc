@@ -1,0 +1,52 @@
+#include "fields/address_rules.h"
+
+#include "driver/console.h"
+#include "fields/rule_fields.h"
+#include "fields/text_ops.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr int kAreaCodeTail = 4;  // the area code as the address printed it
+
+// Each pass takes one period away, so the loop ends.
+std::string ClearPeriods(std::string address) {
+  for (size_t dot = address.find('.'); dot != std::string::npos; dot = address.find('.')) {
+    size_t before_space = address.find(". ");
+    if (before_space != std::string::npos) {
+      address.erase(before_space, 1);
+    } else {
+      address[dot] = ' ';
+    }
+  }
+  return address;
+}
+
+}  // namespace
+
+void RemoveAddressAreaCode(RunState& run) {
+  if (!run.area_code) return;
+  std::string address = RoleValue(run, kStrAdr);
+  long long keep = static_cast<long long>(address.size()) - kAreaCodeTail;
+  SetRoleValue(run, kStrAdr, Trim(SubText(address, 1, keep)));
+}
+
+void GenerateCustomerId(RunState& run) {
+  std::string address = ClearPeriods(RoleValue(run, kStrAdr));
+  SetRoleValue(run, kStrAdr, address);
+
+  size_t space = address.find(' ');
+  long long street = space == std::string::npos ? 1 : static_cast<long long>(space) + 2;
+  std::string id = ToUpperCase(SubText(RoleValue(run, kLname), 1, 3) + SubText(address, street, 5) +
+                               SubText(address, 1, 2));
+  // A post office box gives "BOXP" (BOX and the P of P O BOX): the box
+  // number serves in place of the address's first letters.
+  if (Contains(id, "BOXP")) {
+    long long len = static_cast<long long>(address.size());
+    id = SubText(id, 1, 8) + SubText(address, len - 2, 2);
+  }
+  SetRoleValue(run, kCusid, id);
+}
+
+}  // namespace ferrule
