@@ -22,7 +22,9 @@ struct InputRun {
     host.screen().Window(20, 2, 59, 18);
   }
 
-  void Put(const std::string& name, std::string_view bytes) { testing::WriteFile(dir.File(name), bytes); }
+  void Put(const std::string& name, std::string_view bytes) {
+    testing::WriteFile(dir.File(name), bytes);
+  }
   std::string Get(const std::string& name) const { return testing::ReadFile(dir.File(name)); }
   bool There(const std::string& name) const { return testing::FileThere(dir.File(name)); }
 

@@ -76,8 +76,11 @@ void OpenInput(RunState& run) {
   }
   CreateLog(run);
   if (run.opts.brk) return;
-  if (run.input[1]) CountRecords(run);
-  else run.expected_count = 0;
+  if (run.input[1]) {
+    CountRecords(run);
+  } else {
+    run.expected_count = 0;
+  }
 }
 
 }  // namespace ferrule

@@ -40,7 +40,10 @@ TEST(OpenInputTest, CountFollowsTheTextNotTheBytes) {
       {"no line end at all", "abc", 1},
       {"CR only", "a\rb\rc\r", 3},
       {"LF only", "a\nb\n", 2},
-      {"Ctrl+Z in the middle", "a\r\nb\r\n\x1A" "c\r\nd\r\n", 2},
+      {"Ctrl+Z in the middle",
+       "a\r\nb\r\n\x1A"
+       "c\r\nd\r\n",
+       2},
       {"empty lines count", "\r\n\r\n", 2},
       {"NUL and high bytes", std::string("\0\xFF\r\n\x80", 5), 2},
   };
@@ -121,10 +124,12 @@ TEST(OpenInputTest, LogIsCreatedAnewWithItsHead) {
   InputRun t;
   t.run.opts.input_file_count = 1;
   t.Put("REPORT.TXT", "a\r\n");
-  t.Put("REPORT.LOG", "an old log that is longer than the new head will be, by far" + std::string(200, '.'));
+  t.Put("REPORT.LOG",
+        "an old log that is longer than the new head will be, by far" + std::string(200, '.'));
   OpenInput(t.run);
   t.run.log->Close();
-  const std::string head = "\x1BM" + std::string(35, '\xCD') + " REPORT.LOG " + std::string(33, '\xCD') + "\r\n\r\n";
+  const std::string head =
+      "\x1BM" + std::string(35, '\xCD') + " REPORT.LOG " + std::string(33, '\xCD') + "\r\n\r\n";
   EXPECT_EQ(head, t.Get("REPORT.LOG"));
   EXPECT_EQ(80u, head.find("\r\n") - 2);
 }

@@ -78,7 +78,8 @@ TEST(RecordReaderTest, ThreeFilesInStep) {
 
 TEST(RecordReaderTest, SurplusLineIsSkipped) {
   InputRun t;
-  OpenInputs(t, {CrLf({"001 a", "002 b", "003 c"}), CrLf({"001 x", "XXX surplus", "002 y", "003 z"})});
+  OpenInputs(t,
+             {CrLf({"001 a", "002 b", "003 c"}), CrLf({"001 x", "XXX surplus", "002 y", "003 z"})});
   EXPECT_EQ((Records{"001 a|001 x", "002 b|002 y", "003 c|003 z"}), ReadAll(t.run));
 }
 
@@ -95,7 +96,8 @@ TEST(RecordReaderTest, FilesOutOfStepEndTheRunAtTheRecord) {
     std::string file1, file2;
     int exit_code;
   } kCases[] = {
-      {"two surplus lines before record 5", six, CrLf({"001", "002", "003", "004", "x", "y", "005"}), 5},
+      {"two surplus lines before record 5", six,
+       CrLf({"001", "002", "003", "004", "x", "y", "005"}), 5},
       {"line of record 2 missing", six, CrLf({"001", "003", "004"}), 2},
       {"file 2 ends first", six, CrLf({"001", "002", "003"}), 4},
       {"letter case differs", CrLf({"abc"}), CrLf({"aBc", "aBc"}), 1},
@@ -161,7 +163,7 @@ TEST(RecordReaderTest, KeyIsCutAtItsColumnAndHeldTo40Characters) {
 TEST(RecordReaderTest, BreakDropsEdgeFormFeedsAndEndsOnAnInnerOne) {
   InputRun t;
   OpenInputs(t, {CrLf({"\f001 a", "002 b\f", "003", "004", "005", "006", "007"}),
-                   CrLf({"001", "002", "003", "004", "005", "006", "007 x\fy"})});
+                 CrLf({"001", "002", "003", "004", "005", "006", "007 x\fy"})});
   t.run.opts.brk = true;
   t.run.records_in = 1;
   ReadRecord(t.run);

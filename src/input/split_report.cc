@@ -24,9 +24,13 @@ constexpr int kUsedColumn = 24;
 constexpr int kMidLineRow = 15;
 
 bool IsPageBreak(const std::string& line) { return line.find(kFormFeed) != std::string::npos; }
-bool IsSectionMarker(const std::string& line) { return line.find(kSectionMarker) != std::string::npos; }
+bool IsSectionMarker(const std::string& line) {
+  return line.find(kSectionMarker) != std::string::npos;
+}
 
-std::string NumberedFileName(const RunState& run, int k) { return run.base_name + "." + std::to_string(k); }
+std::string NumberedFileName(const RunState& run, int k) {
+  return run.base_name + "." + std::to_string(k);
+}
 
 // The report and a numbered line file can be one name (an input extension of
 // ".1" to ".3"); replacing it would empty the report while it is read.

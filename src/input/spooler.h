@@ -13,9 +13,9 @@ namespace ferrule {
 //
 // Spooler error codes left in run.spooler_error by the last operation:
 inline constexpr int kSpoolerOk = 0;
-inline constexpr int kSpoolerOldDos = 1;       // DOS older than 3: no spooler
-inline constexpr int kSpoolerRefused = 5;      // the queue did not take the file
-inline constexpr int kSpoolerNameTooLong = 12; // the path does not fit the name buffer
+inline constexpr int kSpoolerOldDos = 1;        // DOS older than 3: no spooler
+inline constexpr int kSpoolerRefused = 5;       // the queue did not take the file
+inline constexpr int kSpoolerNameTooLong = 12;  // the path does not fit the name buffer
 
 // Longest path the spooler's ASCIIZ name buffer (64 bytes) takes.
 inline constexpr size_t kMaxSpoolPath = 63;
