@@ -65,8 +65,11 @@ void SetErrorText(RunState& run, std::string_view text) { run.error_text = Cut(t
 
 bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   std::unique_ptr<HostFile> file;
-  int result = run.host.OpenFile(Cut(name, kMaxFileName),
-                                 for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
+  // The whole name is tested: a name built from a base name of 55
+  // characters and an extension is longer than 55, and testing a cut name
+  // would test another file than the one then opened.
+  int result =
+      run.host.OpenFile(name, for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
   if (file) (void)file->Close();
   run.error_number = result;
   switch (result) {
