@@ -1,0 +1,133 @@
+#include "output/output_files.h"
+
+#include <memory>
+
+#include "driver/console.h"
+#include "output/dif_layout.h"
+#include "platform/dos_error.h"
+#include "platform/program_end.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr std::string_view kDifExt = ".DIF";
+constexpr std::string_view kDupExt = ".DUP";
+
+// Main window rows of the file names.
+constexpr int kUsingRow = 11;
+constexpr int kOutputNameRow = 12;
+constexpr int kDupNameRow = 13;
+constexpr int kNameColumn = 5;
+
+void ShowAt(Screen& screen, int col, int row, std::string_view text) {
+  screen.GotoXY(col, row);
+  screen.Write(text);
+}
+
+void WriteLines(TextWriter& file, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) file.WriteLine(line);
+}
+
+void CloseFile(std::unique_ptr<TextWriter>& file) {
+  if (!file) return;
+  file->Close();
+  file.reset();
+}
+
+void EraseFile(RunState& run, const std::string& name) {
+  int err = run.host.DeleteFile(name);
+  if (err != kDosOk) EndWithIoError(err, "erasing " + name);
+}
+
+// Writes the four-character count over the old one in the closed file's
+// header.
+void CorrectCount(RunState& run, const std::string& name, int32_t count) {
+  std::unique_ptr<HostFile> file;
+  int err = run.host.OpenFile(name, OpenMode::kReadWrite, &file);
+  if (err != kDosOk) EndWithIoError(err, "opening " + name);
+  err = file->Seek(kDifCountOffset);
+  if (err != kDosOk) EndWithIoError(err, "seeking in " + name);
+  std::string text = FourCharCount(count);
+  err = file->Write(text.data(), text.size());
+  if (err != kDosOk) EndWithIoError(err, "writing " + name);
+  err = file->Close();
+  if (err != kDosOk) EndWithIoError(err, "closing " + name);
+}
+
+void FinishDif(RunState& run) {
+  bool dups_open = run.dups_count >= 0;
+  if (run.out) WriteLines(*run.out, DifTrailerLines());
+  CloseFile(run.out);
+  if (run.records_out == 0) EraseFile(run, OutputFileName(run));
+  if (dups_open) {
+    if (run.dup) WriteLines(*run.dup, DifTrailerLines());
+    CloseFile(run.dup);
+    if (run.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
+  }
+
+  bool output_corrected = run.records_out != run.expected_count && run.records_out > 0;
+  if (output_corrected) CorrectCount(run, OutputFileName(run), run.records_out);
+  // The duplicates header is put right on its own count, also when the
+  // output file needed no correction or was erased: records dropped as
+  // already held would otherwise leave it claiming tuples it does not have.
+  if (run.dups_count > 0 && run.dups_count != run.expected_count)
+    CorrectCount(run, DuplicatesFileName(run), run.dups_count);
+  if (output_corrected && run.dups_count > 0) {
+    run.log_used = true;
+    if (run.log) run.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
+  }
+}
+
+void FinishOther(RunState& run) {
+  CloseFile(run.out);
+  if (run.records_out == 0) EraseFile(run, OutputFileName(run));
+  if (run.dups_count >= 0) {
+    CloseFile(run.dup);
+    if (run.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
+  }
+}
+
+}  // namespace
+
+std::string OutputFileName(const RunState& run) {
+  return Cut(run.base_name + run.opts.output_ext, kMaxFileName);
+}
+
+std::string DuplicatesFileName(const RunState& run) {
+  return Cut(run.base_name + std::string(kDupExt), kMaxFileName);
+}
+
+void OpenOutputFiles(RunState& run) {
+  Screen& screen = run.host.screen();
+  std::string out_name = OutputFileName(run);
+  run.out = CreateTextWriter(run.host, out_name);
+  for (int row : {kUsingRow, kOutputNameRow, kDupNameRow}) {
+    screen.GotoXY(1, row);
+    screen.ClrEol();
+  }
+  ShowAt(screen, 1, kUsingRow, "Using :");
+  ShowAt(screen, kNameColumn, kOutputNameRow, out_name);
+  if (run.opts.dups) {
+    std::string dup_name = DuplicatesFileName(run);
+    run.dup = CreateTextWriter(run.host, dup_name);
+    ShowAt(screen, kNameColumn, kDupNameRow, dup_name);
+  }
+}
+
+void WriteDifHeader(RunState& run) {
+  if (run.opts.output_ext != kDifExt) return;
+  std::vector<std::string> header = DifHeaderLines(run.opts.field_count, run.expected_count);
+  if (run.out) WriteLines(*run.out, header);
+  if (run.dup) WriteLines(*run.dup, header);
+}
+
+void FinishOutputFiles(RunState& run) {
+  if (run.opts.output_ext == kDifExt) {
+    FinishDif(run);
+  } else {
+    FinishOther(run);
+  }
+}
+
+}  // namespace ferrule

@@ -1,0 +1,254 @@
+#include "output/output_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "output/dif_layout.h"
+#include "output/output_test_fixture.h"
+#include "output/record_writer.h"
+
+namespace ferrule {
+namespace {
+
+using testing::CrLf;
+
+const std::string kLogLine = "JAN90.DUP Has Possible Duplicate records in DIF Format";
+
+// The header text for a field count and a record count.
+std::string Header(const char* fields, const char* records) {
+  return CrLf({"TABLE", "0,1", "\"\"", "VECTORS", std::string("0,") + fields, "\"\"", "TUPLES",
+               std::string("0,") + records, "\"\"", "DATA", "0,0", "\"\""});
+}
+
+std::string Tuple(const char* value) { return CrLf({"-1,0", "BOT", std::string("0,") + value, "V"}); }
+const std::string kTrailer = CrLf({"-1,0", "EOD"});
+
+// A DIF run of one numeric field: `out` records to the output file and
+// `dups` to the duplicates file, with the expected count `expected`.
+struct DifRun : OutputRun {
+  DifRun(int32_t expected, bool dups_option = true) {
+    run.opts.output_ext = ".DIF";
+    run.opts.dups = dups_option;
+    run.dups_count = dups_option ? 0 : -1;
+    run.expected_count = expected;
+    run.log = CreateTextWriter(host, "JAN90.LOG");
+    SetFields({{'N', "1"}});
+    OpenOutputFiles(run);
+    WriteDifHeader(run);
+    run.send_to_dups = false;
+  }
+  void Records(int out, int dups) {
+    for (int i = 0; i < out; ++i) WriteRecord(run);
+    run.send_to_dups = true;
+    for (int i = 0; i < dups; ++i) WriteRecord(run);
+    run.send_to_dups = false;
+  }
+  std::string Log() { return Get("JAN90.LOG"); }
+};
+
+TEST(OpenOutputFilesTest, CreatesTheFilesAndShowsTheirNames) {
+  OutputRun t;
+  t.Put("JAN90.ASC", "old contents");
+  t.host.screen().GotoXY(1, 12);
+  t.host.screen().Write("leftover text on row twelve");
+  t.run.opts.output_ext = ".ASC";
+  t.run.opts.dups = true;
+  t.run.dups_count = 0;
+  OpenOutputFiles(t.run);
+  EXPECT_EQ("", t.Get("JAN90.ASC"));
+  EXPECT_EQ("", t.Get("JAN90.DUP"));
+  EXPECT_EQ("Using :", t.MainRow(11));
+  EXPECT_EQ("    JAN90.ASC", t.MainRow(12));
+  EXPECT_EQ("    JAN90.DUP", t.MainRow(13));
+}
+
+TEST(OpenOutputFilesTest, NoDuplicatesFileWithoutTheOption) {
+  OutputRun t;
+  t.run.opts.output_ext = ".MRG";
+  OpenOutputFiles(t.run);
+  EXPECT_TRUE(t.There("JAN90.MRG"));
+  EXPECT_FALSE(t.There("JAN90.DUP"));
+  EXPECT_EQ(nullptr, t.run.dup);
+  EXPECT_EQ("", t.MainRow(13));
+}
+
+TEST(OpenOutputFilesTest, FileThatCannotBeCreatedEndsWithTheOpenError) {
+  OutputRun t;
+  t.run.base_name = "NOSUCH\\JAN90";
+  EXPECT_EQ(kDosPathNotFound, OutputRun::EndCode([&] { OpenOutputFiles(t.run); }));
+}
+
+TEST(WriteDifHeaderTest, HeaderBytesAndOffsets) {
+  DifRun t(7);
+  std::string header = Header("1   ", "7   ");
+  EXPECT_EQ(header, t.Get("JAN90.DIF"));
+  EXPECT_EQ(header, t.Get("JAN90.DUP"));
+  ASSERT_EQ(kDifDataOffset, header.size());
+  EXPECT_EQ("7   ", header.substr(kDifCountOffset, kDifCountWidth));
+  struct Line {
+    const char* text;
+    size_t offset;
+  } kLines[] = {{"TABLE", 0},    {"0,1", 7},     {"\"\"", 12}, {"VECTORS", 16},
+                {"0,1   ", 25},  {"\"\"", 33},   {"TUPLES", 37}, {"0,7   ", 45},
+                {"\"\"", 53},    {"DATA", 57},   {"0,0", 63},  {"\"\"", 68}};
+  for (const Line& l : kLines)
+    EXPECT_EQ(std::string(l.text) + "\r\n", header.substr(l.offset, std::strlen(l.text) + 2)) << l.text;
+}
+
+TEST(WriteDifHeaderTest, FourCharacterCounts) {
+  struct Case {
+    int64_t count;
+    const char* text;
+  } kCases[] = {{0, "0   "},     {7, "7   "},     {26, "26  "},   {999, "999 "},
+                {1234, "1234"},  {10000, "1000"}, {12345, "1234"}, {-1, "-1  "}};
+  for (const Case& c : kCases) EXPECT_EQ(c.text, FourCharCount(c.count)) << c.count;
+
+  OutputRun t;
+  t.OpenFiles(".DIF");
+  t.run.opts.field_count = 26;
+  t.run.expected_count = 10000;
+  WriteDifHeader(t.run);
+  EXPECT_EQ(Header("26  ", "1000"), t.Get("JAN90.DIF"));
+}
+
+TEST(WriteDifHeaderTest, OnlyExactlyDifGetsAHeader) {
+  for (const char* ext : {".ASC", ".MRG", ".LTX", "DIF.", ".DI"}) {
+    OutputRun t;
+    t.OpenFiles(ext, true);
+    t.run.opts.output_ext = ext;
+    WriteDifHeader(t.run);
+    EXPECT_EQ("", t.Get(std::string("JAN90") + ext)) << ext;
+    EXPECT_EQ("", t.Get("JAN90.DUP")) << ext;
+  }
+}
+
+TEST(FinishOutputFilesTest, CountAsExpectedLeavesTheHeaderAlone) {
+  DifRun t(2);
+  t.Records(2, 0);
+  FinishOutputFiles(t.run);
+  EXPECT_EQ(Header("1   ", "2   ") + Tuple("1") + Tuple("1") + kTrailer, t.Get("JAN90.DIF"));
+  EXPECT_FALSE(t.There("JAN90.DUP"));
+  EXPECT_EQ("", t.Log());
+  EXPECT_FALSE(t.run.log_used);
+  EXPECT_EQ(nullptr, t.run.out);
+  EXPECT_EQ(nullptr, t.run.dup);
+}
+
+TEST(FinishOutputFilesTest, FewerThanExpectedCorrectsBothCountsAndLogs) {
+  DifRun t(5);
+  t.Records(3, 1);
+  FinishOutputFiles(t.run);
+  EXPECT_EQ(Header("1   ", "3   ") + Tuple("1") + Tuple("1") + Tuple("1") + kTrailer,
+            t.Get("JAN90.DIF"));
+  EXPECT_EQ(Header("1   ", "1   ") + Tuple("1") + kTrailer, t.Get("JAN90.DUP"));
+  EXPECT_EQ(CrLf({kLogLine}), t.Log());
+  EXPECT_TRUE(t.run.log_used);
+}
+
+TEST(FinishOutputFilesTest, RecordsDroppedWithoutDuplicatesCorrectOnlyTheOutput) {
+  DifRun t(5);
+  t.Records(3, 0);
+  FinishOutputFiles(t.run);
+  EXPECT_EQ("3   ", t.Get("JAN90.DIF").substr(kDifCountOffset, 4));
+  EXPECT_FALSE(t.There("JAN90.DUP"));
+  EXPECT_EQ("", t.Log());
+}
+
+TEST(FinishOutputFilesTest, EveryRecordToDuplicatesErasesOutputAndKeepsItsCount) {
+  DifRun t(2);
+  t.Records(0, 2);
+  FinishOutputFiles(t.run);
+  EXPECT_FALSE(t.There("JAN90.DIF"));
+  EXPECT_EQ(Header("1   ", "2   ") + Tuple("1") + Tuple("1") + kTrailer, t.Get("JAN90.DUP"));
+  EXPECT_EQ("", t.Log());
+}
+
+TEST(FinishOutputFilesTest, DuplicatesHeaderIsCorrectedAlsoWhenOutputIsErased) {
+  // Three of five records were already held and dropped; two went to the
+  // duplicates file, none to the output file.
+  DifRun t(5);
+  t.Records(0, 2);
+  FinishOutputFiles(t.run);
+  EXPECT_FALSE(t.There("JAN90.DIF"));
+  EXPECT_EQ(Header("1   ", "2   ") + Tuple("1") + Tuple("1") + kTrailer, t.Get("JAN90.DUP"));
+  EXPECT_EQ("", t.Log());
+}
+
+TEST(FinishOutputFilesTest, CorrectedCountKeepsItsFirstFourDigits) {
+  DifRun t(20000, false);
+  t.Records(12345, 0);
+  FinishOutputFiles(t.run);
+  std::string text = t.Get("JAN90.DIF");
+  EXPECT_EQ("1234", text.substr(kDifCountOffset, 4));
+  EXPECT_EQ(Header("1   ", "1234"), text.substr(0, kDifDataOffset));
+}
+
+TEST(FinishOutputFilesTest, EmptyFilesAreErasedInEveryFormat) {
+  for (const char* ext : {".DIF", ".ASC", ".MRG", ".LTX", "DIF."}) {
+    OutputRun t;
+    t.run.opts.output_ext = ext;
+    t.run.opts.dups = true;
+    t.run.dups_count = 0;
+    OpenOutputFiles(t.run);
+    WriteDifHeader(t.run);
+    FinishOutputFiles(t.run);
+    EXPECT_FALSE(t.There(std::string("JAN90") + ext)) << ext;
+    EXPECT_FALSE(t.There("JAN90.DUP")) << ext;
+  }
+}
+
+TEST(FinishOutputFilesTest, OtherFormatsHoldRecordsOnly) {
+  struct Case {
+    const char* ext;
+    std::string out, dup;
+  } kCases[] = {
+      {".ASC", CrLf({"1", "1"}), CrLf({"1"})},
+      {".MRG", CrLf({"1\\", "1\\"}), CrLf({"1\\"})},
+      {".LTX", CrLf({"1   ", "1   "}), CrLf({"1   "})},
+  };
+  for (const Case& c : kCases) {
+    OutputRun t;
+    t.run.opts.output_ext = c.ext;
+    t.run.opts.dups = true;
+    t.run.dups_count = 0;
+    t.run.expected_count = 9;
+    t.run.log = CreateTextWriter(t.host, "JAN90.LOG");
+    t.SetFields({{'N', "1"}});
+    OpenOutputFiles(t.run);
+    WriteDifHeader(t.run);
+    t.run.send_to_dups = false;
+    WriteRecord(t.run);
+    WriteRecord(t.run);
+    t.run.send_to_dups = true;
+    WriteRecord(t.run);
+    FinishOutputFiles(t.run);
+    EXPECT_EQ(c.out, t.Get(std::string("JAN90") + c.ext)) << c.ext;
+    EXPECT_EQ(c.dup, t.Get("JAN90.DUP")) << c.ext;
+    EXPECT_EQ("", t.Get("JAN90.LOG")) << c.ext;
+  }
+}
+
+TEST(FinishOutputFilesTest, FailingWriteEndsWithItsCodeAndSkipsTheRest) {
+  DifRun t(5);
+  t.Records(1, 1);
+  t.run.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.DIF");
+  EXPECT_EQ(kDosDiskWrite, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
+  // Nothing after the failure ran: the duplicates file has no trailer and
+  // nothing was logged.
+  t.run.dup->Flush();
+  EXPECT_EQ(Header("1   ", "5   ") + Tuple("1"), t.Get("JAN90.DUP"));
+  EXPECT_EQ("", t.Log());
+}
+
+TEST(FinishOutputFilesTest, FileGoneBeforeTheCorrectionEndsWithTheOpenError) {
+  DifRun t(5, false);
+  t.Records(2, 0);
+  t.run.out->Close();
+  t.run.out = std::make_unique<TextWriter>(nullptr, "JAN90.DIF");
+  ASSERT_EQ(0, t.host.DeleteFile("JAN90.DIF"));
+  EXPECT_EQ(kDosFileNotFound, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
+}
+
+}  // namespace
+}  // namespace ferrule

@@ -1,0 +1,26 @@
+#include "output/output_format.h"
+
+namespace ferrule {
+
+OutputFormat FormatOf(std::string_view output_ext) {
+  static constexpr std::string_view kFormats = ".DIF.ASC.MRG.LTX";
+  if (output_ext.empty()) return OutputFormat::kNone;
+  switch (kFormats.find(output_ext)) {
+    case 0: return OutputFormat::kDif;
+    case 4: return OutputFormat::kAsc;
+    case 8: return OutputFormat::kMrg;
+    case 12: return OutputFormat::kLtx;
+    default: return OutputFormat::kNone;
+  }
+}
+
+bool IsTextField(char type) {
+  switch (type) {
+    case 'D': case 'H': case 'L': case 'M': case 'S': case 'T': case 'U': case 'Z':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace ferrule

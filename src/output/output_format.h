@@ -1,0 +1,24 @@
+#ifndef FERRULE_OUTPUT_OUTPUT_FORMAT_H_
+#define FERRULE_OUTPUT_OUTPUT_FORMAT_H_
+
+#include <string_view>
+
+namespace ferrule {
+
+// The four output formats, told apart by the output extension.
+enum class OutputFormat { kNone, kDif, kAsc, kMrg, kLtx };
+
+// The format an output extension selects: the place where it first occurs
+// in ".DIF.ASC.MRG.LTX" (1 DIF, 5 ASC, 9 MRG, 13 LTX). Any other place, no
+// place at all, or an empty extension select kNone, and such a run writes
+// no records. A shorter extension such as ".AS" still selects by place.
+OutputFormat FormatOf(std::string_view output_ext);
+
+// True for the type letters of text fields (D H L M S T U Z): quoted in DIF
+// and ASC, filled with the blank fill text in MRG and LTX. Every other
+// letter makes a numeric field, written bare and filled with "0".
+bool IsTextField(char type);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_OUTPUT_OUTPUT_FORMAT_H_

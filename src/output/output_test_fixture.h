@@ -1,0 +1,104 @@
+#ifndef FERRULE_OUTPUT_OUTPUT_TEST_FIXTURE_H_
+#define FERRULE_OUTPUT_OUTPUT_TEST_FIXTURE_H_
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "driver/run_state.h"
+#include "platform/dos_error.h"
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+
+// A disk that takes no byte: every write fails the way a full disk does.
+class FullDisk : public HostFile {
+ public:
+  int Read(void*, size_t, size_t* got) override {
+    *got = 0;
+    return kDosOk;
+  }
+  int Write(const void*, size_t) override { return kDosDiskWrite; }
+  int Seek(uint64_t) override { return kDosOk; }
+  int Size(uint64_t* size) override {
+    *size = 0;
+    return kDosOk;
+  }
+  int Close() override { return kDosOk; }
+};
+
+// One field of a test record: its type letter and value.
+struct TestField {
+  char type;
+  std::string value;
+};
+
+// A run over the base name JAN90 in a fresh directory, with the main
+// window set the way the run cycle leaves it and the default options.
+struct OutputRun {
+  OutputRun() : host(dir.path()), run(host) {
+    run.base_name = "JAN90";
+    host.screen().Window(20, 2, 59, 18);
+  }
+
+  // Makes the field table hold exactly `fields`.
+  void SetFields(std::initializer_list<TestField> fields) {
+    int i = 0;
+    for (const TestField& f : fields) {
+      ++i;
+      run.fields[i].type = f.type;
+      run.fields[i].value = f.value;
+    }
+    run.opts.field_count = i;
+  }
+
+  // Opens BASE.<ext> in run.out and, with `dups`, BASE.DUP in run.dup
+  // (counter 0), the way OpenOutputFiles leaves them.
+  void OpenFiles(std::string_view ext, bool dups = false) {
+    run.opts.output_ext = std::string(ext);
+    run.out = CreateTextWriter(host, "JAN90" + std::string(ext));
+    run.dups_count = dups ? 0 : -1;
+    if (dups) run.dup = CreateTextWriter(host, "JAN90.DUP");
+  }
+
+  // What the file holds so far, writers flushed.
+  std::string Get(const std::string& name) {
+    if (run.out) run.out->Flush();
+    if (run.dup) run.dup->Flush();
+    if (run.log) run.log->Flush();
+    return testing::ReadFile(dir.File(name));
+  }
+  bool There(const std::string& name) const { return testing::FileThere(dir.File(name)); }
+  void Put(const std::string& name, std::string_view bytes) {
+    testing::WriteFile(dir.File(name), bytes);
+  }
+
+  // Runs `step` and gives the exit code with which it ended the program,
+  // or -1 when it returned.
+  static int EndCode(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const ProgramEnd& end) {
+      return end.code;
+    }
+    return -1;
+  }
+
+  // Row `row` (1-17) of the main window, trailing blanks cut.
+  std::string MainRow(int row) {
+    std::string text = host.screen().RowBytes(row + 1).substr(19, 40);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  testing::TempDir dir;
+  ScriptedHost host;
+  RunState run;
+};
+
+}  // namespace ferrule
+
+#endif  // FERRULE_OUTPUT_OUTPUT_TEST_FIXTURE_H_

@@ -1,0 +1,112 @@
+#include "output/record_writer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "output/output_format.h"
+#include "output/value_shaping.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr std::string_view kLtxGap = "   ";
+
+// Fields 1 to the field count; a count outside 0 to 60 is held to that
+// range so that the table is never read past its end.
+int FieldsToWrite(const RunState& run) { return std::clamp(run.opts.field_count, 0, kMaxFields); }
+
+std::string Quoted(const RunState& run, std::string_view value) {
+  std::string text(1, run.opts.quote);
+  text.append(value);
+  text.push_back(run.opts.quote);
+  return text;
+}
+
+}  // namespace
+
+void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text) {
+  TextWriter* file = nullptr;
+  switch (target) {
+    case Target::kOutput: file = run.out.get(); break;
+    case Target::kDuplicates: file = run.dup.get(); break;
+    case Target::kNone: break;
+  }
+  if (!file) return;
+  if (mode == EmitMode::kLine) {
+    file->WriteLine(text);
+  } else {
+    file->Write(text);
+  }
+}
+
+void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
+  EmitText(run, EmitMode::kLine, target, "-1,0");
+  EmitText(run, EmitMode::kLine, target, "BOT");
+  for (int i = 1; i <= FieldsToWrite(run); ++i) {
+    const Entry& field = run.fields[i];
+    if (IsTextField(field.type)) {
+      EmitText(run, EmitMode::kLine, target, "1,0");
+      EmitText(run, EmitMode::kLine, target, Quoted(run, field.value));
+    } else {
+      EmitText(run, EmitMode::kLine, target, "0," + field.value);
+      EmitText(run, EmitMode::kLine, target, "V");
+    }
+  }
+  ++counter;
+}
+
+void WriteAscRecord(RunState& run, Target target, int32_t& counter) {
+  std::string line;
+  for (int i = 1; i <= FieldsToWrite(run); ++i) {
+    const Entry& field = run.fields[i];
+    if (i > 1) line.push_back(run.opts.asc_separator);
+    line += IsTextField(field.type) ? Quoted(run, field.value) : field.value;
+  }
+  EmitText(run, EmitMode::kLine, target, line);
+  ++counter;
+}
+
+void WriteMrgRecord(RunState& run, Target target, int32_t& counter) {
+  const Options& opts = run.opts;
+  std::string line;
+  if (opts.mrg_leading) line += opts.mrg_separator;
+  for (int i = 1; i <= FieldsToWrite(run); ++i) {
+    Entry& field = run.fields[i];
+    RemoveSeparator(field.value, opts.mrg_separator, opts.mrg_replacement);
+    if (opts.blanks) FillEmpty(field.value, IsTextField(field.type), opts.blank_fill);
+    line += field.value;
+    line += opts.mrg_separator;
+  }
+  EmitText(run, EmitMode::kLine, target, line);
+  ++counter;
+}
+
+void WriteLtxRecord(RunState& run, Target target, int32_t& counter) {
+  std::string line;
+  for (int i = 1; i <= FieldsToWrite(run); ++i) {
+    Entry& field = run.fields[i];
+    FoldSpaces(field.value);
+    FillEmpty(field.value, IsTextField(field.type), run.opts.blank_fill);
+    line += field.value;
+    line += kLtxGap;
+  }
+  EmitText(run, EmitMode::kLine, target, line);
+  ++counter;
+}
+
+void WriteRecord(RunState& run) {
+  if (!run.write_record) return;
+  bool to_dups = run.send_to_dups && run.dups_count >= 0;
+  Target target = to_dups ? Target::kDuplicates : Target::kOutput;
+  int32_t& counter = to_dups ? run.dups_count : run.records_out;
+  switch (FormatOf(run.opts.output_ext)) {
+    case OutputFormat::kDif: WriteDifRecord(run, target, counter); break;
+    case OutputFormat::kAsc: WriteAscRecord(run, target, counter); break;
+    case OutputFormat::kMrg: WriteMrgRecord(run, target, counter); break;
+    case OutputFormat::kLtx: WriteLtxRecord(run, target, counter); break;
+    case OutputFormat::kNone: break;
+  }
+}
+
+}  // namespace ferrule

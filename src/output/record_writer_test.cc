@@ -1,0 +1,256 @@
+#include "output/record_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "output/output_test_fixture.h"
+
+namespace ferrule {
+namespace {
+
+using testing::CrLf;
+
+// The example record: a text field holding SMITH, an empty text field and
+// a numeric field holding 12.
+void SetExample(OutputRun& t) { t.SetFields({{'U', "SMITH"}, {'T', ""}, {'N', "12"}}); }
+
+TEST(WriteRecordTest, ThreeFieldExampleInEveryFormat) {
+  struct Case {
+    const char* ext;
+    bool blanks;
+    std::string expected;
+  } kCases[] = {
+      {".DIF", false, CrLf({"-1,0", "BOT", "1,0", "\"SMITH\"", "1,0", "\"\"", "0,12", "V"})},
+      {".ASC", false, CrLf({"\"SMITH\",\"\",12"})},
+      {".MRG", true, CrLf({"SMITH\\\xB0\\12\\"})},
+      {".MRG", false, CrLf({"SMITH\\\\12\\"})},
+      {".LTX", false, CrLf({"SMITH   \xB0   12   "})},
+      {".LTX", true, CrLf({"SMITH   \xB0   12   "})},
+  };
+  for (const Case& c : kCases) {
+    OutputRun t;
+    t.OpenFiles(c.ext);
+    t.run.opts.blanks = c.blanks;
+    SetExample(t);
+    WriteRecord(t.run);
+    EXPECT_EQ(c.expected, t.Get(std::string("JAN90") + c.ext)) << c.ext << " blanks " << c.blanks;
+    EXPECT_EQ(1, t.run.records_out) << c.ext;
+  }
+}
+
+TEST(WriteRecordTest, FieldCountZeroWritesTheFrameAndCounts) {
+  struct Case {
+    const char* ext;
+    bool leading;
+    std::string expected;
+  } kCases[] = {
+      {".DIF", false, CrLf({"-1,0", "BOT"})},
+      {".ASC", false, CrLf({""})},
+      {".MRG", false, CrLf({""})},
+      {".MRG", true, CrLf({"\\"})},
+      {".LTX", false, CrLf({""})},
+  };
+  for (const Case& c : kCases) {
+    OutputRun t;
+    t.OpenFiles(c.ext);
+    t.SetFields({});
+    t.run.opts.mrg_leading = c.leading;
+    WriteRecord(t.run);
+    EXPECT_EQ(c.expected, t.Get(std::string("JAN90") + c.ext)) << c.ext << " leading " << c.leading;
+    EXPECT_EQ(1, t.run.records_out) << c.ext;
+  }
+}
+
+TEST(WriteRecordTest, FieldCountOutsideTheTableIsHeldToIt) {
+  struct Case {
+    int field_count;
+    size_t lines;  // DIF lines written
+  } kCases[] = {{-5, 2}, {61, 2 + 2 * kMaxFields}, {1000, 2 + 2 * kMaxFields}};
+  for (const Case& c : kCases) {
+    OutputRun t;
+    t.OpenFiles(".DIF");
+    t.run.opts.field_count = c.field_count;
+    WriteRecord(t.run);
+    std::string text = t.Get("JAN90.DIF");
+    EXPECT_EQ(c.lines, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')))
+        << c.field_count;
+  }
+}
+
+TEST(WriteRecordTest, TargetFollowsTheFlagsAndTheDuplicatesFile) {
+  struct Case {
+    const char* name;
+    bool write_record, send_to_dups, dups_file;
+    int32_t out, dups;  // counters after the record
+    bool in_out, in_dup;
+  } kCases[] = {
+      {"plain record", true, false, true, 1, 0, true, false},
+      {"flagged, duplicates file open", true, true, true, 0, 1, false, true},
+      {"flagged, no duplicates file", true, true, false, 1, -1, true, false},
+      {"write flag off", false, true, true, 0, 0, false, false},
+      {"write flag off, plain", false, false, false, 0, -1, false, false},
+  };
+  for (const Case& c : kCases) {
+    OutputRun t;
+    t.OpenFiles(".ASC", c.dups_file);
+    SetExample(t);
+    t.run.write_record = c.write_record;
+    t.run.send_to_dups = c.send_to_dups;
+    WriteRecord(t.run);
+    EXPECT_EQ(c.out, t.run.records_out) << c.name;
+    EXPECT_EQ(c.dups, t.run.dups_count) << c.name;
+    EXPECT_EQ(c.in_out, !t.Get("JAN90.ASC").empty()) << c.name;
+    if (c.dups_file) {
+      EXPECT_EQ(c.in_dup, !t.Get("JAN90.DUP").empty()) << c.name;
+    }
+  }
+}
+
+TEST(WriteRecordTest, ExtensionOutsideTheListWritesNothing) {
+  for (const char* ext : {".XYZ", "DIF.", ".dif", ""}) {
+    OutputRun t;
+    t.OpenFiles(".TMP");
+    t.run.opts.output_ext = ext;
+    SetExample(t);
+    WriteRecord(t.run);
+    EXPECT_EQ("", t.Get("JAN90.TMP")) << '"' << ext << '"';
+    EXPECT_EQ(0, t.run.records_out) << '"' << ext << '"';
+  }
+}
+
+TEST(WriteRecordTest, QuotesAndSeparatorsInsideValuesAreNotEscaped) {
+  OutputRun t;
+  t.OpenFiles(".DIF");
+  t.SetFields({{'M', "Joe \"Bud\" Smith, Jr"}});
+  WriteRecord(t.run);
+  EXPECT_EQ(CrLf({"-1,0", "BOT", "1,0", "\"Joe \"Bud\" Smith, Jr\""}), t.Get("JAN90.DIF"));
+
+  OutputRun a;
+  a.OpenFiles(".ASC");
+  a.SetFields({{'M', "Joe \"Bud\" Smith, Jr"}, {'N', "5"}});
+  WriteRecord(a.run);
+  EXPECT_EQ(CrLf({"\"Joe \"Bud\" Smith, Jr\",5"}), a.Get("JAN90.ASC"));
+}
+
+TEST(WriteRecordTest, AscUsesItsSeparatorAndQuoteCharacter) {
+  OutputRun t;
+  t.OpenFiles(".ASC");
+  t.run.opts.asc_separator = ';';
+  t.run.opts.quote = '\'';
+  SetExample(t);
+  WriteRecord(t.run);
+  EXPECT_EQ(CrLf({"'SMITH';'';12"}), t.Get("JAN90.ASC"));
+}
+
+TEST(WriteRecordTest, TypeLettersDecideTextOrNumber) {
+  OutputRun t;
+  t.OpenFiles(".ASC");
+  t.SetFields({{'D', "d"}, {'H', "h"}, {'L', "l"}, {'M', "m"}, {'S', "s"}, {'T', "t"},
+               {'U', "u"}, {'Z', "z"}, {'N', "n"}, {'X', "x"}, {' ', "b"}, {'u', "lower"}});
+  WriteRecord(t.run);
+  EXPECT_EQ(CrLf({"\"d\",\"h\",\"l\",\"m\",\"s\",\"t\",\"u\",\"z\",n,x,b,lower"}), t.Get("JAN90.ASC"));
+}
+
+TEST(WriteRecordTest, MrgSettingsShapeTheLine) {
+  struct Case {
+    const char* name;
+    std::string separator, replacement;
+    bool leading, blanks;
+    std::string fill;
+    std::string expected;
+  } kCases[] = {
+      {"default backslash replaced", "\\", "/", false, false, "\xB0", "A/B/C\\\\0\\"},
+      {"leading separator", "~", "-", true, false, "\xB0", "~A\\B\\C~~0~"},
+      {"two-character separator", "||", "|", false, true, "*", "A\\B\\C||*||0||"},
+      {"fill text of several characters", "\\", "/", false, true, "NONE", "A/B/C\\NONE\\0\\"},
+  };
+  for (const Case& c : kCases) {
+    OutputRun t;
+    t.OpenFiles(".MRG");
+    t.run.opts.mrg_separator = c.separator;
+    t.run.opts.mrg_replacement = c.replacement;
+    t.run.opts.mrg_leading = c.leading;
+    t.run.opts.blanks = c.blanks;
+    t.run.opts.blank_fill = c.fill;
+    t.SetFields({{'U', "A\\B\\C"}, {'U', ""}, {'N', "0"}});
+    WriteRecord(t.run);
+    EXPECT_EQ(CrLf({c.expected}), t.Get("JAN90.MRG")) << c.name;
+  }
+}
+
+TEST(WriteRecordTest, MrgEmptyNumericFieldIsFilledOnlyWithBlanks) {
+  for (bool blanks : {false, true}) {
+    OutputRun t;
+    t.OpenFiles(".MRG");
+    t.run.opts.blanks = blanks;
+    t.SetFields({{'N', ""}});
+    WriteRecord(t.run);
+    EXPECT_EQ(CrLf({blanks ? "0\\" : "\\"}), t.Get("JAN90.MRG")) << blanks;
+  }
+}
+
+TEST(WriteRecordTest, MrgSeparatorFromRepeatedPairsEnds) {
+  OutputRun t;
+  t.OpenFiles(".MRG");
+  t.run.opts.mrg_separator = "||";
+  t.run.opts.mrg_replacement = "|";
+  t.SetFields({{'T', "|||"}});
+  WriteRecord(t.run);
+  EXPECT_EQ(CrLf({"|||"}), t.Get("JAN90.MRG"));  // the value "|" and the separator
+}
+
+TEST(WriteRecordTest, LtxFoldsBlanksAndAlwaysFills) {
+  OutputRun t;
+  t.OpenFiles(".LTX");
+  t.run.opts.blanks = false;
+  t.run.opts.blank_fill = "-";
+  t.SetFields({{'T', "MAIN   ST"}, {'N', ""}, {'U', ""}, {'N', "  7"}});
+  WriteRecord(t.run);
+  EXPECT_EQ(CrLf({"MAIN ST   0   -    7   "}), t.Get("JAN90.LTX"));
+}
+
+TEST(WriteRecordTest, EveryRecordIsItsOwnTupleOrLine) {
+  OutputRun t;
+  t.OpenFiles(".DIF", true);
+  t.SetFields({{'N', "1"}});
+  WriteRecord(t.run);
+  t.run.send_to_dups = true;
+  t.run.fields[1].value = "2";
+  WriteRecord(t.run);
+  t.run.send_to_dups = false;
+  t.run.fields[1].value = "3";
+  WriteRecord(t.run);
+  EXPECT_EQ(CrLf({"-1,0", "BOT", "0,1", "V", "-1,0", "BOT", "0,3", "V"}), t.Get("JAN90.DIF"));
+  EXPECT_EQ(CrLf({"-1,0", "BOT", "0,2", "V"}), t.Get("JAN90.DUP"));
+  EXPECT_EQ(2, t.run.records_out);
+  EXPECT_EQ(1, t.run.dups_count);
+}
+
+TEST(EmitTextTest, LinesPiecesAndClosedTargets) {
+  OutputRun t;
+  t.OpenFiles(".ASC");
+  EmitText(t.run, EmitMode::kPiece, Target::kOutput, "AB");
+  EmitText(t.run, EmitMode::kLine, Target::kOutput, "C");
+  EmitText(t.run, EmitMode::kLine, Target::kNone, "lost");
+  EmitText(t.run, EmitMode::kLine, Target::kDuplicates, "no duplicates file");
+  EXPECT_EQ(CrLf({"ABC"}), t.Get("JAN90.ASC"));
+  EXPECT_FALSE(t.There("JAN90.DUP"));
+}
+
+TEST(WriteRecordTest, FailingWriteEndsWithDiskWriteError) {
+  OutputRun t;
+  t.OpenFiles(".ASC");
+  t.run.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.ASC");
+  t.SetFields({{'T', std::string(40, 'x')}});
+  // The writer holds what it is given until its buffer is full; the first
+  // write that reaches the disk ends the program.
+  int code = OutputRun::EndCode([&] {
+    for (int i = 0; i < 100000; ++i) WriteRecord(t.run);
+  });
+  EXPECT_EQ(kDosDiskWrite, code);
+  EXPECT_LT(t.run.records_out, 100000);
+}
+
+}  // namespace
+}  // namespace ferrule
