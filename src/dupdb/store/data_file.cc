@@ -1,0 +1,186 @@
+#include "dupdb/store/data_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "dupdb/store/file_header.h"
+#include "dupdb/store/page_stack.h"
+#include "dupdb/store/store_error.h"
+#include "dupdb/store/store_status.h"
+#include "platform/dos_error.h"
+
+namespace ferrule {
+
+namespace {
+
+// Both record-size checks of opening and creating a data file.
+void CheckDataRecordSize(Store& store, DataFileHandle& file, int record_size) {
+  if (record_size > kMaxDataRecSize) store.status = kStatusRecordTooBig;
+  else if (record_size < kMinDataRecSize) store.status = kStatusRecordTooSmall;
+  CheckStatus(store, file.name, 0);
+}
+
+// The file must be open and the record number one that can exist.
+void CheckRecordStep(Store& store, DataFileHandle& file, int32_t record_number) {
+  if (!file.file) store.status = kDosFileNotOpen;
+  else if (record_number < 0) store.status = kStatusBadRecordNumber;
+  CheckStatus(store, file.name, record_number);
+}
+
+int ReadExactly(HostFile& file, uint8_t* buf, size_t n, size_t* got) {
+  *got = 0;
+  while (*got < n) {
+    size_t step = 0;
+    int err = file.Read(buf + *got, n - *got, &step);
+    if (err != 0) return err;
+    if (step == 0) break;
+    *got += step;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int OpenStoreFile(Store& store, DataFileHandle& file, std::string_view name, int record_size,
+                  OpenMode mode) {
+  file = DataFileHandle{};
+  file.name.assign(name.substr(0, kMaxStoreFileName));
+  file.record_size = static_cast<uint16_t>(record_size);
+  if (name.size() > kMaxStoreFileName) return kDosPathNotFound;
+  return store.host.OpenFile(file.name, mode, &file.file);
+}
+
+void ReadFileHeader(Store& store, DataFileHandle& file, int differs_status) {
+  auto record = store.pages->work().first(file.record_size);
+  GetRec(store, file, 0, record);
+  const FileHeader header = DecodeFileHeader(record);
+  file.free_list_head = header.free_list_head;
+  file.free_count = header.free_count;
+  file.root_page = header.root_page;
+  uint64_t size = 0;
+  store.status = file.file->Size(&size);
+  CheckStatus(store, file.name, 0);
+  file.record_count = static_cast<int32_t>(
+      std::min<uint64_t>(size / file.record_size, std::numeric_limits<int32_t>::max()));
+  if (header.record_size != file.record_size) store.status = differs_status;
+  CheckStatus(store, file.name, 0);
+}
+
+void WriteNewFileHeader(Store& store, DataFileHandle& file) {
+  file.free_list_head = -1;
+  file.free_count = 0;
+  file.root_page = 0;
+  auto record = store.pages->work().first(file.record_size);
+  EncodeFileHeader(FileHeader{-1, 0, 0, file.record_size}, record);
+  PutRec(store, file, 0, record);
+  file.record_count = 1;
+}
+
+void TakeRecordNumber(Store& store, DataFileHandle& file, int32_t& record_number,
+                      int damaged_status) {
+  if (file.free_list_head == -1) {
+    if (file.record_count == std::numeric_limits<int32_t>::max()) {
+      store.status = kStatusBadRecordNumber;
+      ReportFatal(store, file.name, file.record_count);
+    }
+    record_number = file.record_count++;
+    return;
+  }
+  if (file.free_list_head <= 0) {
+    store.status = damaged_status;
+    ReportFatal(store, file.name, file.free_list_head);
+  }
+  record_number = file.free_list_head;
+  auto record = store.pages->work().first(file.record_size);
+  GetRec(store, file, record_number, record);
+  file.free_list_head = LoadInt32(record, 0);
+  --file.free_count;
+}
+
+void MakeFile(Store& store, DataFileHandle& file, std::string_view name, int record_size) {
+  EnterRoutine(store, "MakeFile");
+  store.status = 0;
+  store.ok = OpenStoreFile(store, file, name, record_size, OpenMode::kCreate) == 0;
+  if (store.ok) {
+    CheckDataRecordSize(store, file, record_size);
+    WriteNewFileHeader(store, file);
+    store.ok = true;
+  }
+  LeaveRoutine(store);
+}
+
+void OpenFile(Store& store, DataFileHandle& file, std::string_view name, int record_size) {
+  EnterRoutine(store, "OpenFile");
+  store.status = OpenStoreFile(store, file, name, record_size, OpenMode::kReadWrite);
+  store.ok = store.status == 0;
+  if (store.ok) {
+    CheckDataRecordSize(store, file, record_size);
+    ReadFileHeader(store, file, kStatusDataSizeDiffers);
+  }
+  LeaveRoutine(store);
+}
+
+void CloseFile(Store& store, DataFileHandle& file) {
+  EnterRoutine(store, "CloseFile");
+  CheckRecordStep(store, file, 0);
+  auto record = store.pages->work().first(file.record_size);
+  EncodeFileHeader(FileHeader{file.free_list_head, file.free_count, file.root_page,
+                              file.record_size},
+                   record);
+  PutRec(store, file, 0, record);
+  store.status = file.file->Close();
+  file.file.reset();
+  CheckStatus(store, file.name, 0);
+  LeaveRoutine(store);
+}
+
+void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
+            std::span<const uint8_t> record) {
+  EnterRoutine(store, "AddRec");
+  CheckRecordStep(store, file, 0);
+  TakeRecordNumber(store, file, record_number, kStatusDataDamaged);
+  PutRec(store, file, record_number, record);
+  LeaveRoutine(store);
+}
+
+void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span<uint8_t> record) {
+  EnterRoutine(store, "GetRec");
+  CheckRecordStep(store, file, record_number);
+  store.status = file.file->Seek(static_cast<uint64_t>(record_number) * file.record_size);
+  CheckStatus(store, file.name, record_number);
+  const size_t n = file.record_size;
+  std::vector<uint8_t> spare;  // only for a caller's buffer shorter than a record
+  uint8_t* into = record.data();
+  if (record.size() < n) {
+    spare.resize(n);
+    into = spare.data();
+  }
+  size_t got = 0;
+  store.status = ReadExactly(*file.file, into, n, &got);
+  // A partial record at the end of the file is no record either.
+  if (store.status == 0 && got < n) store.status = kStatusReadNothing;
+  CheckStatus(store, file.name, record_number);
+  if (!spare.empty()) std::copy_n(spare.begin(), record.size(), record.begin());
+  LeaveRoutine(store);
+}
+
+void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
+            std::span<const uint8_t> record) {
+  EnterRoutine(store, "PutRec");
+  CheckRecordStep(store, file, record_number);
+  store.status = file.file->Seek(static_cast<uint64_t>(record_number) * file.record_size);
+  CheckStatus(store, file.name, record_number);
+  const size_t n = file.record_size;
+  if (record.size() >= n) {
+    store.status = file.file->Write(record.data(), n);
+  } else {
+    std::vector<uint8_t> padded(record.begin(), record.end());
+    padded.resize(n, 0);
+    store.status = file.file->Write(padded.data(), n);
+  }
+  CheckStatus(store, file.name, record_number);
+  LeaveRoutine(store);
+}
+
+}  // namespace ferrule

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "dupdb/store/store.h"
+#include "dupdb/store/store_test_support.h"
+
+namespace ferrule::testing {
+namespace {
+
+constexpr int kSize = 91;
+
+std::vector<uint8_t> Record(char fill) {
+  std::vector<uint8_t> r(kSize, static_cast<uint8_t>(fill));
+  r[0] = r[1] = r[2] = r[3] = 0;
+  return r;
+}
+
+struct DataFileTest : ::testing::Test {
+  StoreFixture f;
+  DataFileHandle data;
+  std::string Name() const { return "USED.DBT"; }
+};
+
+TEST_F(DataFileTest, NewFileHoldsOnlyItsHeader) {
+  MakeFile(f.store, data, Name(), kSize);
+  ASSERT_TRUE(f.store.ok);
+  EXPECT_EQ(data.record_count, 1);
+  std::string bytes = f.Bytes(Name());
+  ASSERT_EQ(bytes.size(), 91u);
+  EXPECT_EQ(Le32(bytes, 0), -1);
+  EXPECT_EQ(Le32(bytes, 4), 0);
+  EXPECT_EQ(Le32(bytes, 8), 0);
+  EXPECT_EQ(Le16(bytes, 12), 91);
+  EXPECT_EQ(bytes.substr(14), std::string(77, '\0'));
+}
+
+TEST_F(DataFileTest, AddedRecordsAreNumberedFromOneAndWrittenAtOnce) {
+  MakeFile(f.store, data, Name(), kSize);
+  int32_t first = 0, second = 0;
+  AddRec(f.store, data, first, Record('A'));
+  AddRec(f.store, data, second, Record('B'));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(data.record_count, 3);
+  std::string bytes = f.Bytes(Name());  // before CloseFile
+  ASSERT_EQ(bytes.size(), 3u * 91);
+  EXPECT_EQ(bytes.substr(91, 91), std::string(4, '\0') + std::string(87, 'A'));
+  EXPECT_EQ(bytes.substr(182, 91), std::string(4, '\0') + std::string(87, 'B'));
+
+  std::vector<uint8_t> back(kSize);
+  GetRec(f.store, data, 1, back);
+  EXPECT_EQ(back, Record('A'));
+  PutRec(f.store, data, 1, Record('C'));
+  GetRec(f.store, data, 1, back);
+  EXPECT_EQ(back, Record('C'));
+  CloseFile(f.store, data);
+  EXPECT_FALSE(data.file);
+}
+
+TEST_F(DataFileTest, ReopenedFileCountsItsRecords) {
+  MakeFile(f.store, data, Name(), kSize);
+  int32_t n = 0;
+  for (char c : std::string("ABC")) AddRec(f.store, data, n, Record(c));
+  CloseFile(f.store, data);
+  OpenFile(f.store, data, Name(), kSize);
+  ASSERT_TRUE(f.store.ok);
+  EXPECT_EQ(f.store.status, 0);
+  EXPECT_EQ(data.record_count, 4);
+  EXPECT_EQ(data.free_list_head, -1);
+  AddRec(f.store, data, n, Record('D'));
+  EXPECT_EQ(n, 4);
+}
+
+TEST_F(DataFileTest, PartialRecordAtTheEndIsOverwrittenByTheNextAppend) {
+  MakeFile(f.store, data, Name(), kSize);
+  int32_t n = 0;
+  AddRec(f.store, data, n, Record('A'));
+  CloseFile(f.store, data);
+  PatchFile(f.dir.File(Name()), 182, std::string(40, 'Z'));  // 40 bytes of record 2
+  OpenFile(f.store, data, Name(), kSize);
+  EXPECT_EQ(data.record_count, 2);
+  AddRec(f.store, data, n, Record('B'));
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(f.Bytes(Name()).substr(182), std::string(4, '\0') + std::string(87, 'B'));
+}
+
+TEST_F(DataFileTest, FileThatCannotBeOpenedOnlyClearsStoreOk) {
+  OpenFile(f.store, data, "MISSING.DBT", kSize);
+  EXPECT_FALSE(f.store.ok);
+  EXPECT_EQ(f.store.status, 2);
+  MakeFile(f.store, data, "NODIR\\USED.DBT", kSize);
+  EXPECT_FALSE(f.store.ok);
+  EXPECT_EQ(f.store.status, 0);
+  EXPECT_TRUE(f.host.signals.empty());
+  EXPECT_FALSE(FileThere(f.dir.File("KSTORE.ERR")));
+}
+
+TEST_F(DataFileTest, OverlongNameIsRefusedNotCut) {
+  const std::string longer(67, 'A');
+  MakeFile(f.store, data, longer, kSize);
+  EXPECT_FALSE(f.store.ok);
+  EXPECT_FALSE(FileThere(f.dir.File(std::string(66, 'A'))));
+  OpenFile(f.store, data, longer, kSize);
+  EXPECT_FALSE(f.store.ok);
+  EXPECT_EQ(f.store.status, 3);
+  MakeFile(f.store, data, std::string(66, 'A'), kSize);
+  EXPECT_TRUE(f.store.ok);
+}
+
+TEST_F(DataFileTest, RecordSizesOutsideTheLimitsAreFatal) {
+  struct Case {
+    bool make;
+    int size;
+    int status;
+  } cases[] = {{true, 92, 1000}, {true, 13, 1001}, {false, 92, 1000}, {false, 13, 1001},
+               {true, -1, 1001}};
+  for (const Case& c : cases) {
+    StoreFixture g;
+    if (!c.make) WriteFile(g.dir.File(Name()), std::string(200, '\0'));
+    ProgramEnd end = FatalEnd([&] {
+      if (c.make) MakeFile(g.store, data, Name(), c.size);
+      else OpenFile(g.store, data, Name(), c.size);
+    });
+    EXPECT_EQ(end.code, kAbnormalEndCode) << c.size;
+    EXPECT_EQ(g.store.status, c.status) << c.size;
+  }
+}
+
+TEST_F(DataFileTest, FileShorterThanOneRecordFailsReadingTheHeader) {
+  WriteFile(f.dir.File(Name()), std::string(50, '\0'));
+  ProgramEnd end = FatalEnd([&] { OpenFile(f.store, data, Name(), kSize); });
+  EXPECT_EQ(end.code, kAbnormalEndCode);
+  EXPECT_EQ(f.store.status, 100);
+}
+
+TEST_F(DataFileTest, RecordsThatCannotExistAreFatal) {
+  MakeFile(f.store, data, Name(), kSize);
+  std::vector<uint8_t> buf(kSize);
+  FatalEnd([&] { GetRec(f.store, data, 1, buf); });
+  EXPECT_EQ(f.store.status, 100);
+
+  StoreFixture g;
+  MakeFile(g.store, data, Name(), kSize);
+  FatalEnd([&] { GetRec(g.store, data, -1, buf); });
+  EXPECT_EQ(g.store.status, 1008);
+}
+
+TEST_F(DataFileTest, FailedWriteIsFatalWithItsCode) {
+  MakeFile(f.store, data, Name(), kSize);
+  f.logged.fail = [](const Transfer& t) { return t.write ? 101 : 0; };
+  int32_t n = 0;
+  ProgramEnd end = FatalEnd([&] { AddRec(f.store, data, n, Record('A')); });
+  EXPECT_EQ(end.code, kAbnormalEndCode);
+  EXPECT_EQ(f.store.status, 101);
+  EXPECT_NE(end.message.find("record 1"), std::string::npos) << end.message;
+}
+
+// A free list written by another program: records 2 and then 1 are free.
+TEST_F(DataFileTest, AddRecTakesTheFreeListHead) {
+  MakeFile(f.store, data, Name(), kSize);
+  int32_t n = 0;
+  AddRec(f.store, data, n, Record('A'));
+  AddRec(f.store, data, n, Record('B'));
+  CloseFile(f.store, data);
+  const std::string path = f.dir.File(Name());
+  PatchFile(path, 0, Int32Bytes(2) + Int32Bytes(2));
+  PatchFile(path, 2 * 91, Int32Bytes(1));
+  PatchFile(path, 1 * 91, Int32Bytes(-1));
+
+  OpenFile(f.store, data, Name(), kSize);
+  AddRec(f.store, data, n, Record('C'));
+  EXPECT_EQ(n, 2);
+  AddRec(f.store, data, n, Record('D'));
+  EXPECT_EQ(n, 1);
+  AddRec(f.store, data, n, Record('E'));
+  EXPECT_EQ(n, 3);
+  CloseFile(f.store, data);
+  std::string bytes = f.Bytes(Name());
+  EXPECT_EQ(Le32(bytes, 0), -1);
+  EXPECT_EQ(Le32(bytes, 4), 0);
+}
+
+TEST_F(DataFileTest, FreeListHeadOnTheHeaderIsDamage) {
+  MakeFile(f.store, data, Name(), kSize);
+  CloseFile(f.store, data);
+  PatchFile(f.dir.File(Name()), 0, Int32Bytes(0) + Int32Bytes(1));
+  OpenFile(f.store, data, Name(), kSize);
+  int32_t n = 0;
+  ProgramEnd end = FatalEnd([&] { AddRec(f.store, data, n, Record('A')); });
+  EXPECT_EQ(end.code, kAbnormalEndCode);
+  EXPECT_EQ(f.store.status, 1007);
+  EXPECT_EQ(f.Bytes(Name()).size(), 91u) << "the header must not be overwritten";
+}
+
+}  // namespace
+}  // namespace ferrule::testing

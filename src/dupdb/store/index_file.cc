@@ -1,0 +1,73 @@
+// Creating, opening and closing index files.
+
+#include "dupdb/store/data_file.h"
+#include "dupdb/store/page_stack.h"
+#include "dupdb/store/store_error.h"
+#include "dupdb/store/store_status.h"
+
+namespace ferrule {
+
+namespace {
+
+bool KeyLengthFits(int key_length) { return key_length >= 0 && key_length <= kMaxKeyLen; }
+
+// A handle opened again without CloseIndex must not see the pages of the
+// file it held before.
+void ResetIndex(Store& store, IndexFileHandle& index) {
+  store.pages->Discard(index);
+  index.root = 0;
+  index.depth = 0;
+  index.cursor.clear();
+}
+
+void SetIndexFields(IndexFileHandle& index, int key_length, bool allow_duplicates) {
+  index.allow_duplicates = allow_duplicates;
+  index.key_length = static_cast<uint8_t>(key_length);
+  index.root = index.data.root_page;
+  index.depth = 0;
+}
+
+}  // namespace
+
+void MakeIndex(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
+               bool allow_duplicates) {
+  EnterRoutine(store, "MakeIndex");
+  ResetIndex(store, index);
+  const bool fits = KeyLengthFits(key_length);
+  store.status = OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0,
+                               OpenMode::kCreate);
+  if (!fits) store.status = kStatusKeyTooLong;
+  CheckStatus(store, index.data.name, 0);
+  WriteNewFileHeader(store, index.data);
+  store.ok = true;
+  SetIndexFields(index, key_length, allow_duplicates);
+  LeaveRoutine(store);
+}
+
+void OpenIndex(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
+               bool allow_duplicates) {
+  EnterRoutine(store, "OpenIndex");
+  ResetIndex(store, index);
+  const bool fits = KeyLengthFits(key_length);
+  store.status = OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0,
+                               OpenMode::kReadWrite);
+  store.ok = store.status == 0;
+  if (store.ok) {
+    if (!fits) store.status = kStatusKeyTooLong;
+    CheckStatus(store, index.data.name, 0);
+    ReadFileHeader(store, index.data, kStatusIndexSizeDiffers);
+    SetIndexFields(index, key_length, allow_duplicates);
+  }
+  LeaveRoutine(store);
+}
+
+void CloseIndex(Store& store, IndexFileHandle& index) {
+  EnterRoutine(store, "CloseIndex");
+  store.pages->Release(store, index);
+  index.data.root_page = index.root;
+  CloseFile(store, index.data);
+  index.depth = 0;
+  LeaveRoutine(store);
+}
+
+}  // namespace ferrule

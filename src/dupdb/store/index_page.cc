@@ -1,0 +1,66 @@
+#include "dupdb/store/index_page.h"
+
+#include <algorithm>
+
+#include "dupdb/store/file_header.h"
+
+namespace ferrule {
+
+void PageItem::SetKey(std::string_view text) {
+  key.fill(0);
+  key_length = static_cast<uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), key.begin());
+}
+
+PageSearch SearchPage(const IndexPage& page, std::string_view key, int32_t record_number,
+                      bool by_record) {
+  int l = 1, r = page.item_count;
+  while (l <= r) {
+    int k = (l + r) / 2;
+    int c = CompareEntry(key, record_number, page.Item(k), by_record);
+    if (c <= 0) r = k - 1;
+    if (c >= 0) l = k + 1;
+  }
+  return {l - r > 1, r};
+}
+
+void EncodePage(const IndexPage& page, int key_length, std::span<uint8_t> record) {
+  std::fill(record.begin(), record.end(), uint8_t{0});
+  record[0] = static_cast<uint8_t>(page.item_count);
+  StoreInt32(record, 1, page.first_child);
+  const size_t item_size = PackedItemSize(key_length);
+  for (int i = 0; i < page.item_count; ++i) {
+    const PageItem& item = page.items[i];
+    size_t at = 5 + i * item_size;
+    StoreInt32(record, at, item.record_number);
+    StoreInt32(record, at + 4, item.child_page);
+    record[at + 8] = item.key_length;
+    std::copy_n(item.key.begin(), item.key_length, record.begin() + at + 9);
+  }
+}
+
+const char* DecodePage(std::span<const uint8_t> record, int key_length, IndexPage* page) {
+  int count = record[0];
+  if (count > kPageCapacity) return "item count above 64";
+  page->item_count = count;
+  page->first_child = LoadInt32(record, 1);
+  if (page->first_child < 0) return "negative child page";
+  const bool leaf = page->first_child == 0;
+  const size_t item_size = PackedItemSize(key_length);
+  for (int i = 0; i < count; ++i) {
+    PageItem& item = page->items[i];
+    size_t at = 5 + i * item_size;
+    item.record_number = LoadInt32(record, at);
+    item.child_page = LoadInt32(record, at + 4);
+    if (item.child_page < 0) return "negative child page";
+    if ((item.child_page == 0) != leaf) return "leaf and inner links mixed in one page";
+    uint8_t len = record[at + 8];
+    if (len > key_length) return "key length byte above its room";
+    item.key.fill(0);
+    item.key_length = len;
+    std::copy_n(record.begin() + at + 9, len, item.key.begin());
+  }
+  return nullptr;
+}
+
+}  // namespace ferrule

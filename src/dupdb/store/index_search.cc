@@ -1,0 +1,97 @@
+// FindKey and NextKey: searching an index and stepping through its entries.
+
+#include <algorithm>
+
+#include "dupdb/store/index_cursor.h"
+#include "dupdb/store/page_stack.h"
+#include "dupdb/store/store_error.h"
+#include "dupdb/store/store_status.h"
+
+namespace ferrule {
+
+void CutKey(const IndexFileHandle& index, std::string& key) {
+  if (key.size() > index.key_length) key.resize(index.key_length);
+}
+
+void PushLevel(Store& store, IndexFileHandle& index, int32_t page) {
+  for (int level = 0; level < index.depth; ++level) {
+    if (index.cursor[level].page == page) {
+      store.status = kStatusIndexDamaged;
+      ReportFatal(store, index.data.name, page);
+    }
+  }
+  ++index.depth;
+  if (index.cursor.size() < static_cast<size_t>(index.depth)) index.cursor.resize(index.depth);
+  index.cursor[index.depth - 1] = CursorLevel{page, 0};
+}
+
+void FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key) {
+  EnterRoutine(store, "FindKey");
+  CutKey(index, key);
+  store.ok = false;
+  index.depth = 0;
+  bool found = false;
+  for (int32_t page = index.root; page != 0 && !found;) {
+    PushLevel(store, index, page);
+    const IndexPage& p = store.pages->GetPage(store, index, page).page;
+    // Record number 0 lies below every stored one: in an index with
+    // duplicates this finds the place before a key's first entry.
+    const PageSearch s = SearchPage(p, key, 0, index.allow_duplicates);
+    int position = s.r;
+    if (s.equal) {
+      position = s.r + 1;
+      record_number = p.Item(position).record_number;
+      store.ok = true;
+      found = true;
+    }
+    index.cursor[index.depth - 1].position = position;
+    page = p.ChildAfter(s.r);
+  }
+  if (!found) {
+    // Stand just before the first entry not less than the search pair.
+    while (index.depth > 1 && index.cursor[index.depth - 1].position == 0) --index.depth;
+    if (index.depth == 1 && index.cursor[0].position == 0) index.depth = 0;
+    if (index.allow_duplicates) {
+      const std::string wanted = key;
+      NextKey(store, index, record_number, key);
+      store.ok = store.ok && key == wanted;
+    }
+  }
+  LeaveRoutine(store);
+}
+
+void NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key) {
+  EnterRoutine(store, "NextKey");
+  const IndexPage* page = nullptr;
+  int32_t child = index.root;
+  if (index.depth > 0) {
+    CursorLevel& level = index.cursor[index.depth - 1];
+    page = &store.pages->GetPage(store, index, level.page).page;
+    level.position = std::clamp(level.position, 0, page->item_count);
+    child = page->ChildAfter(level.position);
+  }
+  while (child != 0) {
+    PushLevel(store, index, child);
+    page = &store.pages->GetPage(store, index, child).page;
+    child = page->first_child;
+  }
+  if (index.depth > 0) {
+    while (index.depth > 1 && index.cursor[index.depth - 1].position >= page->item_count) {
+      --index.depth;
+      page = &store.pages->GetPage(store, index, index.cursor[index.depth - 1].page).page;
+    }
+    CursorLevel& level = index.cursor[index.depth - 1];
+    if (level.position < page->item_count) {
+      ++level.position;
+      const PageItem& item = page->Item(level.position);
+      key.assign(item.Key());
+      record_number = item.record_number;
+    } else {
+      index.depth = 0;
+    }
+  }
+  store.ok = index.depth > 0;
+  LeaveRoutine(store);
+}
+
+}  // namespace ferrule

@@ -1,0 +1,313 @@
+#include "dupdb/store/integrity_check.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "dupdb/store/file_header.h"
+#include "dupdb/store/index_page.h"
+#include "dupdb/store/store.h"
+#include "platform/dos_error.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr int kUsedRecordSize = 91;
+constexpr int kUsedKeyLength = kMaxKeyLen;
+constexpr int kMaxListedProblems = 50;
+// A sound tree of order 32 this deep would need more pages than a file can
+// number; deeper paths are damage, and stopping there bounds the walk's memory.
+constexpr int kMaxHeight = 32;
+
+std::string Num(long long n) { return std::to_string(n); }
+
+// One file opened for reading, with its problems.
+class CheckedFile {
+ public:
+  CheckedFile(std::string name, std::string* report) : name_(std::move(name)), report_(report) {}
+
+  // Returns the DOS error of opening; 0 when the file is open.
+  int Open(Platform& host) {
+    int err = host.OpenFile(name_, OpenMode::kRead, &file_);
+    if (err == 0 && file_->Size(&size_) != 0) size_ = 0;
+    return err;
+  }
+  uint64_t size() const { return size_; }
+  const std::string& name() const { return name_; }
+
+  // Reads `n` bytes at `offset`; false when fewer are there.
+  bool ReadAt(uint64_t offset, std::span<uint8_t> into) {
+    if (file_->Seek(offset) != 0) return false;
+    size_t got = 0;
+    while (got < into.size()) {
+      size_t step = 0;
+      if (file_->Read(into.data() + got, into.size() - got, &step) != 0 || step == 0) break;
+      got += step;
+    }
+    return got == into.size();
+  }
+
+  void Line(const std::string& text) { *report_ += "  " + text + "\n"; }
+  void Problem(const std::string& text) {
+    if (problems_++ < kMaxListedProblems) Line("PROBLEM: " + text);
+  }
+  int Finish() {
+    if (problems_ > kMaxListedProblems)
+      Line("... and " + Num(problems_ - kMaxListedProblems) + " more problems");
+    return problems_;
+  }
+
+ private:
+  std::string name_;
+  std::string* report_;
+  std::unique_ptr<HostFile> file_;
+  uint64_t size_ = 0;
+  int problems_ = 0;
+};
+
+std::string HeaderLine(const FileHeader& h) {
+  return "header: free list head " + Num(h.free_list_head) + ", free count " +
+         Num(h.free_count) + ", root page " + Num(h.root_page) + ", record size " +
+         Num(h.record_size);
+}
+
+// Reads the header and counts the whole records; false when the file has no
+// usable header.
+bool ReadHeader(CheckedFile& f, FileHeader* header, int32_t* records) {
+  std::vector<uint8_t> bytes(kFileHeaderBytes);
+  if (!f.ReadAt(0, bytes)) {
+    f.Problem("file too short for a header (" + Num(f.size()) + " bytes)");
+    return false;
+  }
+  *header = DecodeFileHeader(bytes);
+  if (header->record_size < kFileHeaderBytes) {
+    f.Problem("record size " + Num(header->record_size) + " is too small");
+    return false;
+  }
+  *records = static_cast<int32_t>(std::min<uint64_t>(f.size() / header->record_size, INT32_MAX));
+  if (f.size() % header->record_size != 0)
+    f.Problem(Num(f.size() % header->record_size) + " bytes of a partial record at the end");
+  return true;
+}
+
+// Walks the free list; marks its records in `used` (when given).
+void CheckFreeList(CheckedFile& f, const FileHeader& h, int32_t records,
+                   std::vector<uint8_t>* used) {
+  std::vector<uint8_t> seen(records, 0);
+  int32_t count = 0;
+  std::vector<uint8_t> link(4);
+  for (int32_t r = h.free_list_head; r != -1; ++count) {
+    if (r <= 0 || r >= records) {
+      f.Problem("free list link " + Num(r) + " is no record of the file");
+      return;
+    }
+    if (seen[r]) {
+      f.Problem("free list runs in a circle at record " + Num(r));
+      return;
+    }
+    seen[r] = 1;
+    if (used) (*used)[r] = 1;
+    if (!f.ReadAt(static_cast<uint64_t>(r) * h.record_size, link)) {
+      f.Problem("free record " + Num(r) + " cannot be read");
+      return;
+    }
+    r = LoadInt32(link, 0);
+  }
+  if (count != h.free_count)
+    f.Problem("free count " + Num(h.free_count) + " but " + Num(count) + " records on the free list");
+}
+
+// The data file; *records is its record count (header included), or -1
+// when it is unknown.
+int CheckDataFile(CheckedFile& f, int32_t* records) {
+  *records = -1;
+  FileHeader h;
+  int32_t count = 0;
+  if (!ReadHeader(f, &h, &count)) return f.Finish();
+  f.Line(HeaderLine(h));
+  f.Line("records: " + Num(count) + " (header included)");
+  if (h.record_size != kUsedRecordSize)
+    f.Problem("record size " + Num(h.record_size) + ", the used-records database needs " +
+              Num(kUsedRecordSize));
+  CheckFreeList(f, h, count, nullptr);
+  *records = count;
+  return f.Finish();
+}
+
+// What the walk of one index tree found.
+struct TreeWalk {
+  std::vector<uint8_t> used;  // pages reached, and free-list records
+  int leaf_depth = 0;
+  long long entries = 0, pages = 0, items_outside_root = 0;
+  int min_fill = kPageCapacity, max_fill = 0;
+  bool ordered = true;
+  bool has_last = false;
+  PageItem last;
+};
+
+struct Frame {
+  int32_t number;
+  int depth;
+  int step;  // 0..item_count: the child to enter next, after visiting item `step`
+  IndexPage page;
+};
+
+void VisitItem(CheckedFile& f, TreeWalk& w, const Frame& fr, int p, int32_t data_records) {
+  const PageItem& item = fr.page.Item(p);
+  ++w.entries;
+  if (w.has_last && CompareEntry(item.Key(), item.record_number, w.last, true) <= 0) {
+    if (w.ordered) f.Problem("page " + Num(fr.number) + " item " + Num(p) + " is out of order");
+    w.ordered = false;
+  }
+  w.last = item;
+  w.has_last = true;
+  if (item.record_number <= 0 || (data_records >= 0 && item.record_number >= data_records))
+    f.Problem("page " + Num(fr.number) + " item " + Num(p) + " points to data record " +
+              Num(item.record_number) + ", past the data file's records");
+}
+
+struct IndexShape {
+  int record_size;
+  int key_length;
+  int32_t pages;
+  int32_t root;
+};
+
+// Enters page `number` at `depth` and pushes it; nothing when it cannot be
+// entered (the problem is reported).
+void EnterPage(CheckedFile& f, TreeWalk& w, const IndexShape& shape, int32_t number, int depth,
+               std::vector<Frame>& stack) {
+  if (number <= 0 || number > shape.pages) {
+    f.Problem("page " + Num(number) + " is no page of the file");
+    return;
+  }
+  if (depth > kMaxHeight) {
+    f.Problem("page " + Num(number) + " lies deeper than " + Num(kMaxHeight) + " levels");
+    return;
+  }
+  if (w.used[number]) {
+    f.Problem("page " + Num(number) + " is reached twice (a cycle or a shared page)");
+    return;
+  }
+  w.used[number] = 1;
+  std::vector<uint8_t> bytes(shape.record_size);
+  Frame fr{number, depth, 0, {}};
+  if (!f.ReadAt(static_cast<uint64_t>(number) * shape.record_size, bytes)) {
+    f.Problem("page " + Num(number) + " cannot be read");
+    return;
+  }
+  if (const char* wrong = DecodePage(bytes, shape.key_length, &fr.page)) {
+    f.Problem("page " + Num(number) + ": " + wrong);
+    return;
+  }
+  ++w.pages;
+  const int n = fr.page.item_count;
+  if (number != shape.root) {
+    w.items_outside_root += n;
+    w.min_fill = std::min(w.min_fill, n);
+    w.max_fill = std::max(w.max_fill, n);
+    if (n < kPageCapacity / 2)
+      f.Problem("page " + Num(number) + " holds " + Num(n) + " items (fewer than 32)");
+  } else if (n == 0) {
+    f.Problem("root page " + Num(number) + " holds no item");
+  }
+  if (fr.page.IsLeaf()) {
+    if (w.leaf_depth == 0) {
+      w.leaf_depth = depth;
+    } else if (w.leaf_depth != depth) {
+      f.Problem("leaf page " + Num(number) + " at depth " + Num(depth) + ", others at " +
+                Num(w.leaf_depth));
+    }
+  }
+  stack.push_back(std::move(fr));
+}
+
+// Visits every entry in order, each page at most once.
+void WalkTree(CheckedFile& f, TreeWalk& w, const IndexShape& shape, int32_t data_records) {
+  std::vector<Frame> stack;
+  EnterPage(f, w, shape, shape.root, 1, stack);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.step > top.page.item_count) {
+      stack.pop_back();
+      continue;
+    }
+    const int c = top.step++;
+    if (c >= 1) VisitItem(f, w, top, c, data_records);
+    const int32_t child = top.page.ChildAfter(c);
+    const int depth = top.depth + 1;
+    if (child != 0) EnterPage(f, w, shape, child, depth, stack);
+  }
+}
+
+int CheckIndexFile(CheckedFile& f, int32_t data_records) {
+  FileHeader h;
+  int32_t records = 0;
+  if (!ReadHeader(f, &h, &records)) return f.Finish();
+  f.Line(HeaderLine(h));
+  const int rs = h.record_size;
+  const int key_length = (rs - 5) / kPageCapacity - 9;
+  if ((rs - 5) % kPageCapacity != 0 || key_length < 0 || key_length > kMaxKeyLen) {
+    f.Problem("record size " + Num(rs) + " fits no key length");
+    return f.Finish();
+  }
+  if (key_length != kUsedKeyLength)
+    f.Problem("key length " + Num(key_length) + ", the used-records database needs " +
+              Num(kUsedKeyLength));
+  const IndexShape shape{rs, key_length, std::max<int32_t>(records - 1, 0), h.root_page};
+  TreeWalk w;
+  w.used.assign(shape.pages + 1, 0);
+  CheckFreeList(f, h, records, &w.used);
+  if (h.root_page != 0) WalkTree(f, w, shape, data_records);
+  f.Line("pages: " + Num(shape.pages) + ", in the tree " + Num(w.pages) + ", height " +
+         Num(w.leaf_depth) + ", entries " + Num(w.entries));
+  if (w.pages > 1) {
+    const long long others = w.pages - 1;
+    const long long tenths = (w.items_outside_root * 10 + others / 2) / others;
+    f.Line("page fill: pages below the root hold " + Num(w.min_fill) + " to " + Num(w.max_fill) +
+           " items, " + Num(tenths / 10) + "." + Num(tenths % 10) + " on average");
+  }
+  f.Line(std::string("order: ") + (w.ordered ? "ascending" : "NOT ascending"));
+  long long unreached = 0;
+  for (int32_t p = 1; p <= shape.pages; ++p) unreached += w.used[p] ? 0 : 1;
+  if (unreached > 0)
+    f.Problem(Num(unreached) + " pages neither in the tree nor on the free list");
+  return f.Finish();
+}
+
+}  // namespace
+
+int CheckDatabase(Platform& host, std::string_view db_path, std::string* report) {
+  const std::string base(db_path);
+  int problems = 0;
+  CheckedFile data(base + ".DBT", report);
+  *report += "Data file " + data.name() + "\n";
+  int32_t data_records = -1;
+  if (int err = data.Open(host); err != 0) {
+    data.Problem("cannot be opened: " + DosErrorName(err) + " (DOS error " + Num(err) + ")");
+    data.Finish();
+    *report += "Result: the data file cannot be checked\n";
+    return kCheckNoDataFile;
+  }
+  problems += CheckDataFile(data, &data_records);
+  for (int k = 1; k <= 3; ++k) {
+    CheckedFile index(base + ".IX" + Num(k), report);
+    *report += "Index file " + index.name() + "\n";
+    int err = index.Open(host);
+    if (err == kDosFileNotFound) {
+      index.Line("not present");
+      continue;
+    }
+    if (err != 0) {
+      index.Problem("cannot be opened: " + DosErrorName(err) + " (DOS error " + Num(err) + ")");
+      problems += index.Finish();
+      continue;
+    }
+    problems += CheckIndexFile(index, data_records);
+  }
+  *report += problems == 0 ? "Result: sound\n" : "Result: " + Num(problems) + " problems found\n";
+  return problems == 0 ? kCheckSound : kCheckDamaged;
+}
+
+}  // namespace ferrule

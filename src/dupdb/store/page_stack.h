@@ -1,0 +1,91 @@
+#ifndef FERRULE_DUPDB_STORE_PAGE_STACK_H_
+#define FERRULE_DUPDB_STORE_PAGE_STACK_H_
+
+// The pages of all open index files held in memory at once, with
+// least-recently-used replacement and write-back. A changed page reaches its
+// file only when its entry is taken for another page or its index is closed.
+
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "dupdb/store/index_page.h"
+#include "dupdb/store/store.h"
+
+namespace ferrule {
+
+struct PageEntry {
+  IndexPage page;
+  IndexFileHandle* owner = nullptr;  // none: the entry is free
+  int32_t number = 0;
+  bool changed = false;  // set by whoever changes `page`
+};
+
+class PageStack {
+ public:
+  // Reserves `size` entries (at least kMinPageStack) and the work buffer.
+  // Throws std::bad_alloc or std::length_error when that memory cannot be had.
+  explicit PageStack(size_t size);
+  PageStack(const PageStack&) = delete;
+  PageStack& operator=(const PageStack&) = delete;
+
+  size_t size() const { return entries_.size(); }
+
+  // Room for one index page: header reads and writes, free-list reads,
+  // packing and unpacking pages.
+  std::span<uint8_t> work() { return work_; }
+
+  // Page `number` of `index`, from the stack or read from the file; the
+  // entry becomes the most recently used. A page number of 0 or below, or a
+  // page that is not sound (DecodePage), ends through the fatal report with
+  // "Index File damaged"; file steps report their own failures. The
+  // reference is valid until the next call of this stack.
+  PageEntry& GetPage(Store& store, IndexFileHandle& index, int32_t number);
+
+  // Takes a record number in the index file for a new page; its entry, with
+  // an empty page, belongs to `index`, is unchanged and the most recently
+  // used. The caller fills it and marks it changed.
+  PageEntry& NewPage(Store& store, IndexFileHandle& index);
+
+  // Writes back this index's changed pages and frees its entries.
+  void Release(Store& store, IndexFileHandle& index);
+  // Frees this index's entries without writing them (the handle is about to
+  // be reused for another file).
+  void Discard(IndexFileHandle& index);
+
+  // Entries from least to most recently used, for tests.
+  std::vector<const PageEntry*> UseOrder() const;
+
+ private:
+  struct Key {
+    const IndexFileHandle* owner;
+    int32_t number;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.owner) ^ (static_cast<size_t>(k.number) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+
+  // Takes the least recently used entry, writing it back first when changed,
+  // and frees it.
+  int TakeLeastRecent(Store& store);
+  void WriteBack(Store& store, PageEntry& entry);
+  void Free(int e);
+  void Unlink(int e);
+  void LinkMostRecent(int e);
+  void LinkLeastRecent(int e);
+
+  std::vector<PageEntry> entries_;
+  // A ring through the entries; the sentinel (index size()) sits between the
+  // most and the least recently used.
+  std::vector<int> prev_, next_;
+  std::unordered_map<Key, int, KeyHash> where_;
+  std::vector<uint8_t> work_;
+};
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DUPDB_STORE_PAGE_STACK_H_

@@ -1,0 +1,173 @@
+#include "dupdb/store/store_error.h"
+
+#include <span>
+#include <string>
+
+#include "dupdb/store/store_status.h"
+#include "platform/program_end.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr size_t kMaxRoutineName = 40;
+constexpr size_t kMaxDetail = 80;
+constexpr const char* kErrorFileName = "KSTORE.ERR";
+
+// Box characters of code page 437.
+constexpr char kTopLeft = static_cast<char>(201);
+constexpr char kTopRight = static_cast<char>(187);
+constexpr char kBottomLeft = static_cast<char>(200);
+constexpr char kBottomRight = static_cast<char>(188);
+constexpr char kHorizontal = static_cast<char>(205);
+constexpr char kVertical = static_cast<char>(186);
+
+constexpr uint8_t kWhiteOnBlack = 15;
+constexpr int kFrameLeft = 5, kFrameTop = 18, kFrameRight = 75, kFrameBottom = 23;
+
+std::string Num(long long n) { return std::to_string(n); }
+
+// The name of the operation in which the error arose, and the one the
+// program called when that was another.
+const std::string& FailingRoutine(const Store& store) {
+  return store.routine.depth > 1 ? store.routine.inner : store.routine.outer;
+}
+
+std::string ErrorFileText(const Store& store, std::string_view detail,
+                          std::string_view file_name, int32_t record_number) {
+  const DateTime t = store.host.Now();
+  std::string text = "Keyed Store Fatal Error generated at  " + Num(t.hour) + ":" + Num(t.minute) +
+                     ":" + Num(t.second) + " " + Num(t.month) + "/" + Num(t.day) + "/" +
+                     Num(t.year) + "\r\n";
+  text += "\r\n";
+  text += "Error " + Num(store.status) + std::string(detail) + "\r\n";
+  text += "\r\n";
+  if (!file_name.empty()) {
+    text += "File: " + std::string(file_name) + "\r\n";
+    text += "Record: " + Num(record_number) + "\r\n";
+  }
+  text += "\r\n";
+  text += "Error occured in procedure/function " + FailingRoutine(store) + "\r\n";
+  if (store.routine.depth > 1) text += "As a result from a call to " + store.routine.outer + "\r\n";
+  return text;
+}
+
+// True when the whole error file reached the disk.
+bool WriteErrorFile(Store& store, const std::string& text) {
+  std::unique_ptr<HostFile> file;
+  if (store.host.OpenFile(kErrorFileName, OpenMode::kCreate, &file) != 0) return false;
+  bool written = file->Write(text.data(), text.size()) == 0;
+  return file->Close() == 0 && written;
+}
+
+void DrawBox(Screen& screen, std::string_view detail_line, bool error_file_written) {
+  screen.Window(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
+  screen.SetTextAttr(kWhiteOnBlack);
+  screen.ClrScr();
+  // Edges are placed cell by cell in the whole screen: writing the frame's
+  // last cell inside its own window would scroll it.
+  screen.Window(1, 1, Screen::kCols, Screen::kRows);
+  const std::string bar(kFrameRight - kFrameLeft - 1, kHorizontal);
+  screen.GotoXY(kFrameLeft, kFrameTop);
+  screen.Write(kTopLeft + bar + kTopRight);
+  for (int row = kFrameTop + 1; row < kFrameBottom; ++row) {
+    screen.GotoXY(kFrameLeft, row);
+    screen.Write(std::string(1, kVertical));
+    screen.GotoXY(kFrameRight, row);
+    screen.Write(std::string(1, kVertical));
+  }
+  screen.GotoXY(kFrameLeft, kFrameBottom);
+  screen.Write(kBottomLeft + bar + kBottomRight);
+  screen.GotoXY(kFrameLeft + 24, kFrameTop);
+  screen.Write(" Keyed Store Error ");
+
+  screen.Window(kFrameLeft + 2, kFrameTop + 1, kFrameRight - 2, kFrameBottom - 1);
+  screen.TextColor(15);
+  screen.TextBackground(0);
+  screen.GotoXY(2, 2);
+  screen.Write(detail_line);
+  const std::string_view last = error_file_written ? "See KSTORE.ERR for more information"
+                                                   : "Could not create error file KSTORE.ERR";
+  screen.GotoXY(33 - static_cast<int>(last.size()) / 2, 4);
+  screen.Write(last);
+}
+
+}  // namespace
+
+void EnterRoutine(Store& store, std::string_view name) {
+  ++store.routine.depth;
+  std::string& slot = store.routine.depth == 1 ? store.routine.outer : store.routine.inner;
+  slot.assign(name.substr(0, kMaxRoutineName));
+}
+
+void LeaveRoutine(Store& store) {
+  if (store.routine.depth > 0) --store.routine.depth;
+}
+
+void CheckStatus(Store& store, std::string_view file_name, int32_t record_number) {
+  if (store.status != 0) ReportFatal(store, file_name, record_number);
+}
+
+void ReportFatal(Store& store, std::string_view file_name, int32_t record_number) {
+  const Tone tone{220, 200};
+  store.host.Sound(std::span<const Tone>(&tone, 1));
+  const std::string detail = (": " + StatusText(store.status)).substr(0, kMaxDetail);
+  const bool written =
+      WriteErrorFile(store, ErrorFileText(store, detail, file_name, record_number));
+
+  Screen& screen = store.host.screen();
+  DrawBox(screen, Num(store.status) + detail, written);
+  store.host.WaitKey("Keyed Store Error");
+  screen.Window(1, 1, Screen::kCols, Screen::kRows);
+  screen.GotoXY(1, 24);
+  screen.LowVideo();
+  screen.ClrEol();
+
+  std::string message = "ferrule: keyed store error " + Num(store.status) + detail;
+  if (!file_name.empty())
+    message += " (file " + std::string(file_name) + ", record " + Num(record_number) + ")";
+  const std::string& routine = FailingRoutine(store);
+  if (!routine.empty()) message += " in " + routine;
+  if (store.routine.depth > 1) message += " called from " + store.routine.outer;
+  throw ProgramEnd{kAbnormalEndCode, message};
+}
+
+std::string StatusText(int code) {
+  switch (code) {
+    case 1: return "Invalid DOS function code";
+    case 2: return "File not found";
+    case 3: return "Path not found";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 6: return "Invalid file handle";
+    case 8: return "Not enough memory";
+    case 12: return "Invalid file access code";
+    case 15: return "Invalid drive number";
+    case 16: return "Cannot remove current directory";
+    case 17: return "Cannot rename across drives";
+    case 100: return "Disk read error";
+    case 101: return "Disk write error";
+    case 102: return "File not assigned";
+    case 103: return "File not open";
+    case 104: return "File not open for input";
+    case 105: return "File not open for output";
+    case 106: return "Invalid numeric format";
+    case 200: return "Division by zero";
+    case 201: return "Range check error";
+    case 202: return "Stack overflow error";
+    case 203: return "Heap overflow error";
+    case 204: return "Invalid pointer operation";
+    case kStatusRecordTooBig: return "Record size is greater than MaxDataRecSize";
+    case kStatusRecordTooSmall: return "Record size is too small";
+    case kStatusKeyTooLong: return "Key length is greater than MaxKeyLen";
+    case kStatusDataSizeDiffers: return "Data File created with different record size";
+    case kStatusIndexSizeDiffers: return "Index File created with different key or page size";
+    case kStatusNoPageStack: return "Not enough memory for page stack";
+    case kStatusIndexDamaged: return "Index File damaged";
+    case kStatusDataDamaged: return "Data File damaged";
+    case kStatusBadRecordNumber: return "Record number out of range";
+    default: return "Unknown Error";
+  }
+}
+
+}  // namespace ferrule

@@ -1,0 +1,123 @@
+#include "dupdb/store/store_test_support.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace ferrule::testing {
+
+namespace {
+
+class LoggingFile : public HostFile {
+ public:
+  LoggingFile(LoggingHost& host, std::string name, std::unique_ptr<HostFile> inner)
+      : host_(host), name_(std::move(name)), inner_(std::move(inner)) {}
+
+  int Read(void* buf, size_t n, size_t* got) override {
+    *got = 0;
+    if (int err = Note(false, n)) return err;
+    int err = inner_->Read(buf, n, got);
+    offset_ += *got;
+    return err;
+  }
+  int Write(const void* buf, size_t n) override {
+    if (int err = Note(true, n)) return err;
+    int err = inner_->Write(buf, n);
+    offset_ += n;
+    return err;
+  }
+  int Seek(uint64_t offset) override {
+    offset_ = offset;
+    return inner_->Seek(offset);
+  }
+  int Size(uint64_t* size) override { return inner_->Size(size); }
+  int Close() override { return inner_->Close(); }
+
+ private:
+  int Note(bool write, size_t n) {
+    Transfer t{name_, write, offset_, n};
+    if (host_.fail)
+      if (int err = host_.fail(t)) return err;
+    host_.log.push_back(t);
+    return 0;
+  }
+
+  LoggingHost& host_;
+  std::string name_;
+  std::unique_ptr<HostFile> inner_;
+  uint64_t offset_ = 0;
+};
+
+}  // namespace
+
+int LoggingHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
+  std::unique_ptr<HostFile> inner;
+  int err = inner_.OpenFile(name, mode, &inner);
+  if (err == 0) *file = std::make_unique<LoggingFile>(*this, std::string(name), std::move(inner));
+  return err;
+}
+
+std::vector<int64_t> LoggingHost::Records(std::string_view file, bool write,
+                                          size_t record_size) const {
+  std::vector<int64_t> out;
+  for (const Transfer& t : log)
+    if (t.file == file && t.write == write) out.push_back(static_cast<int64_t>(t.offset / record_size));
+  return out;
+}
+
+int32_t Le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes.at(at + i));
+  return static_cast<int32_t>(v);
+}
+
+uint16_t Le16(const std::string& bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes.at(at)) |
+                               static_cast<uint8_t>(bytes.at(at + 1)) << 8);
+}
+
+void PatchFile(const std::string& path, size_t at, std::string_view bytes) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(at));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Int32Bytes(int32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+  return s;
+}
+
+ProgramEnd FatalEnd(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const ProgramEnd& end) {
+    return end;
+  }
+  return ProgramEnd{-1, "the step returned"};
+}
+
+void AddKeys(Store& store, IndexFileHandle& index, const std::vector<std::string>& keys,
+             int32_t first) {
+  for (const std::string& k : keys) {
+    std::string key = k;
+    AddKey(store, index, first++, key);
+  }
+}
+
+std::vector<std::string> AllEntries(Store& store, IndexFileHandle& index) {
+  std::vector<std::string> out;
+  index.depth = 0;
+  int32_t record = 0;
+  std::string key;
+  for (NextKey(store, index, record, key); store.ok; NextKey(store, index, record, key))
+    out.push_back(key + "/" + std::to_string(record));
+  return out;
+}
+
+std::string NumberKey(int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "KEY%017d", n);
+  return buf;
+}
+
+}  // namespace ferrule::testing

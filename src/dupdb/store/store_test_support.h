@@ -1,0 +1,104 @@
+#ifndef FERRULE_DUPDB_STORE_STORE_TEST_SUPPORT_H_
+#define FERRULE_DUPDB_STORE_STORE_TEST_SUPPORT_H_
+
+// Tools for the store's tests: a forwarding host that logs every record
+// transfer and can fail a chosen one, little-endian readers for file bytes,
+// and a fixture with a store over a temporary directory.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dupdb/store/store.h"
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "support/test_support.h"
+
+namespace ferrule::testing {
+
+// One transfer of bytes: which file (as named to OpenFile), read or write,
+// where and how much.
+struct Transfer {
+  std::string file;
+  bool write;
+  uint64_t offset;
+  size_t size;
+};
+
+// Forwards everything to `inner`, logging reads and writes.
+class LoggingHost : public Platform {
+ public:
+  explicit LoggingHost(Platform& inner) : inner_(inner) {}
+
+  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
+  std::vector<std::string> FindFiles(std::string_view p, size_t limit) override {
+    return inner_.FindFiles(p, limit);
+  }
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  std::string ProgramPath() override { return inner_.ProgramPath(); }
+  void RunProgram(std::string_view path, std::string_view tail) override {
+    inner_.RunProgram(path, tail);
+  }
+  bool PrintQueueInstalled() override { return inner_.PrintQueueInstalled(); }
+  bool SubmitPrintJob(std::string_view name) override { return inner_.SubmitPrintJob(name); }
+  DateTime Now() override { return inner_.Now(); }
+  void Pause(int ms) override { inner_.Pause(ms); }
+  void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
+  bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
+  int WaitKey(std::string_view q) override { return inner_.WaitKey(q); }
+  Screen& screen() override { return inner_.screen(); }
+  void Refresh() override { inner_.Refresh(); }
+
+  // The transfers so far, and the record numbers of those that match.
+  std::vector<Transfer> log;
+  std::vector<int64_t> Records(std::string_view file, bool write, size_t record_size) const;
+  void ClearLog() { log.clear(); }
+
+  // When set, called before every transfer; a non-zero result is returned
+  // as the transfer's DOS error and nothing is transferred.
+  std::function<int(const Transfer&)> fail;
+
+ private:
+  Platform& inner_;
+};
+
+// Little-endian fields of file bytes.
+int32_t Le32(const std::string& bytes, size_t at);
+uint16_t Le16(const std::string& bytes, size_t at);
+// Overwrites bytes of a file in place.
+void PatchFile(const std::string& path, size_t at, std::string_view bytes);
+std::string Int32Bytes(int32_t v);
+
+// A store over a fresh directory. `host` holds one key for a fatal report.
+struct StoreFixture {
+  explicit StoreFixture(size_t page_stack_size = kMinPageStack)
+      : host(dir.path()), logged(host), store(logged, page_stack_size) {
+    host.keys = "x";
+  }
+  std::string Bytes(std::string_view name) const { return ReadFile(dir.File(name)); }
+
+  TempDir dir;
+  ScriptedHost host;
+  LoggingHost logged;
+  Store store;
+};
+
+// Runs `step`, which must end through the store's fatal report; returns the
+// end, or a ProgramEnd with code -1 when the step returned.
+ProgramEnd FatalEnd(const std::function<void()>& step);
+
+// Adds key texts to an index, record numbers from `first` up.
+void AddKeys(Store& store, IndexFileHandle& index, const std::vector<std::string>& keys,
+             int32_t first = 1);
+// Every entry of an index, from the start, as "key/record" texts.
+std::vector<std::string> AllEntries(Store& store, IndexFileHandle& index);
+// A key text of 20 characters for number n, ascending with n.
+std::string NumberKey(int n);
+
+}  // namespace ferrule::testing
+
+#endif  // FERRULE_DUPDB_STORE_STORE_TEST_SUPPORT_H_
