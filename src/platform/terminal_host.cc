@@ -1,0 +1,288 @@
+#include "platform/terminal_host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/process.h"
+#include "platform/program_end.h"
+
+namespace ferrule {
+
+namespace {
+
+// About 30 frames a second: enough for the progress line, and a record
+// loop of thousands of records a second writes almost nothing.
+constexpr int64_t kPaintIntervalMs = 33;
+
+constexpr char kHideCursor[] = "\x1b[?25l";  // DECTCEM off
+constexpr char kShowCursor[] = "\x1b[?25h";  // DECTCEM on
+constexpr char kBell[] = "\a";
+
+void WriteStandardError(const std::string& line) {
+  std::string text = line + "\n";
+  const char* p = text.data();
+  size_t n = text.size();
+  while (n > 0) {
+    ssize_t w = ::write(STDERR_FILENO, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// Writes all of `bytes`; false with errno set on failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t n = bytes.size();
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+      continue;
+    }
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(TerminalOptions options)
+    : options_(std::move(options)),
+      files_(options_.base_dir),
+      mode_(options_.input_fd, options_.output_fd) {}
+
+TerminalHost::~TerminalHost() {
+  mode_.Restore();
+  if (screens_fd_ >= 0) ::close(screens_fd_);
+}
+
+int64_t TerminalHost::ClockMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// --- Screen ---------------------------------------------------------------
+
+void TerminalHost::WriteScreen(std::string_view bytes) {
+  if (WriteAll(options_.output_fd, bytes)) return;
+  screen_broken_ = true;
+  EndWithIoError(kDosDiskWrite, "screen");
+}
+
+void TerminalHost::Paint(bool before_wait) {
+  if (!mode_.output_is_terminal() || screen_broken_) return;
+  // Keys typed while the screen shows must not be echoed into it.
+  mode_.EnterRaw();
+  mode_.StartDrawing();
+  CellGrid wanted = GridOf(screen_);
+  std::string out = kHideCursor;
+  out += shown_known_ ? RenderChanges(shown_, wanted) : RenderFull(wanted);
+  if (screen_.bells() > 0) {
+    out += kBell;  // a bell written to the screen, once per paint
+    screen_.ClearBells();
+  }
+  if (before_wait) {
+    // The PC showed its cursor where the text goes next.
+    out += CursorTo(screen_.WindowLeft() + screen_.WhereX() - 1,
+                    screen_.WindowTop() + screen_.WhereY() - 1);
+    out += kShowCursor;
+  }
+  shown_ = wanted;
+  shown_known_ = true;
+  painted_generation_ = screen_.generation();
+  last_paint_ms_ = ClockMs();
+  WriteScreen(out);
+}
+
+void TerminalHost::Refresh() {
+  if (screen_.generation() == painted_generation_ || !mode_.output_is_terminal()) return;
+  if (ClockMs() - last_paint_ms_ < kPaintIntervalMs) return;
+  Paint(false);
+}
+
+void TerminalHost::Snapshot() {
+  if (options_.screens_path.empty()) return;
+  if (screens_fd_ < 0) {
+    screens_fd_ = ::open(options_.screens_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (screens_fd_ < 0) EndWithIoError(DosErrorFromErrno(errno), "screens file " + options_.screens_path);
+  }
+  if (!WriteAll(screens_fd_, ScreenText(screen_) + "\f\n"))
+    EndWithIoError(kDosDiskWrite, "screens file " + options_.screens_path);
+}
+
+void TerminalHost::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  try {
+    if (mode_.output_is_terminal()) {
+      Paint(false);
+      // Below the drawn screen, with the line ended: the shell's prompt
+      // comes after the final screen, which stays visible.
+      if (!screen_broken_) WriteScreen(CursorTo(1, Screen::kRows) + "\r\n");
+    } else if (!WriteAll(options_.output_fd, ScreenText(screen_))) {
+      WriteStandardError("ferrule: final screen: " + DosErrorName(DosErrorFromErrno(errno)));
+    }
+  } catch (const ProgramEnd& end) {
+    WriteStandardError(end.message);
+  }
+  try {
+    Snapshot();
+  } catch (const ProgramEnd& end) {
+    WriteStandardError(end.message);
+  }
+  mode_.Restore();
+}
+
+// --- Keys -----------------------------------------------------------------
+
+TerminalHost::Input TerminalHost::ReadKeyboard(int timeout_ms) {
+  if (keyboard_closed_) return Input::kClosed;
+  pollfd in{options_.input_fd, POLLIN, 0};
+  int ready = ::poll(&in, 1, timeout_ms);
+  if (ready < 0 && errno != EINTR) {
+    keyboard_closed_ = true;
+    return Input::kClosed;
+  }
+  if (ready > 0) {
+    char buf[64];
+    ssize_t n = ::read(options_.input_fd, buf, sizeof buf);
+    if (n > 0) {
+      decoder_.Add(std::string_view(buf, static_cast<size_t>(n)));
+      decoder_clock_ms_ = ClockMs();
+      return Input::kBytes;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal hung up: no key will come again.
+      keyboard_closed_ = true;
+      decoder_.Timeout(kEscapeTimeoutMs);
+      return Input::kClosed;
+    }
+  }
+  int64_t now = ClockMs();
+  decoder_.Timeout(static_cast<int>(std::min<int64_t>(now - decoder_clock_ms_, kEscapeTimeoutMs)));
+  decoder_clock_ms_ = now;
+  return Input::kNothing;
+}
+
+int TerminalHost::NextKeyboardKey() {
+  mode_.EnterRaw();
+  while (!decoder_.HasKey()) {
+    int timeout = decoder_.Pending() ? decoder_.MsUntilTimeout() : -1;
+    if (ReadKeyboard(timeout) == Input::kClosed && !decoder_.HasKey()) return -1;
+  }
+  return decoder_.PopKey();
+}
+
+bool TerminalHost::KeyWaiting() {
+  if (!mode_.input_is_terminal()) return false;
+  if (decoder_.HasKey()) return true;
+  mode_.EnterRaw();
+  ReadKeyboard(0);
+  return decoder_.HasKey();
+}
+
+int TerminalHost::ReadWaitingKey() { return decoder_.HasKey() ? decoder_.PopKey() : 0; }
+
+int TerminalHost::WaitKey(std::string_view question) {
+  Paint(true);
+  Snapshot();
+  if (next_key_ < options_.keys.size()) return static_cast<unsigned char>(options_.keys[next_key_++]);
+  if (!mode_.input_is_terminal()) {
+    while (!piped_keys_done_) {
+      unsigned char byte;
+      ssize_t n = ::read(options_.input_fd, &byte, 1);
+      if (n == 1) return byte;
+      if (n < 0 && errno == EINTR) continue;
+      piped_keys_done_ = true;  // the end of the pipe, or no input at all
+    }
+  } else {
+    int key = NextKeyboardKey();
+    if (key >= 0) return key;
+  }
+  throw ProgramEnd{kNoKeyLeftCode, "ferrule: no key left for: " + std::string(question)};
+}
+
+// --- Time -----------------------------------------------------------------
+
+void TerminalHost::Wait(int64_t ms) {
+  if (options_.no_wait || ms <= 0) return;
+  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+void TerminalHost::Pause(int ms) {
+  Paint(true);
+  if (ms >= 1000) Snapshot();
+  Wait(ms);
+}
+
+void TerminalHost::Sound(std::span<const Tone> tones) {
+  Paint(true);
+  if (mode_.output_is_terminal() && !screen_broken_) WriteScreen(kBell);
+  int64_t total = 0;
+  for (const Tone& t : tones) total += t.ms > 0 ? t.ms : 0;
+  Wait(total);
+}
+
+DateTime TerminalHost::Now() {
+  time_t t = ::time(nullptr);
+  tm local{};
+  ::localtime_r(&t, &local);
+  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+// --- Files, programs, printing ---------------------------------------------
+
+int TerminalHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
+  return files_.Open(name, mode, file);
+}
+
+int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
+
+std::vector<std::string> TerminalHost::FindFiles(std::string_view pattern, size_t limit) {
+  return files_.Find(pattern, limit);
+}
+
+std::string TerminalHost::CurrentDirectory() { return files_.CurrentDirectory(); }
+
+std::string TerminalHost::ProgramPath() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  return DosPathOf(std::string_view(buf, static_cast<size_t>(n)));
+}
+
+void TerminalHost::RunProgram(std::string_view path, std::string_view tail) {
+  if (RunProgramAndWait(files_.Resolve(path), tail, &mode_)) {
+    // The program may have drawn anything anywhere.
+    shown_known_ = false;
+  }
+}
+
+bool TerminalHost::PrintQueueInstalled() { return print_queue_.Installed(); }
+
+bool TerminalHost::SubmitPrintJob(std::string_view name) {
+  return print_queue_.Submit(files_.Resolve(name));
+}
+
+}  // namespace ferrule

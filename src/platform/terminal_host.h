@@ -1,0 +1,116 @@
+#ifndef FERRULE_PLATFORM_TERMINAL_HOST_H_
+#define FERRULE_PLATFORM_TERMINAL_HOST_H_
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ansi_renderer.h"
+#include "platform/key_decoder.h"
+#include "platform/platform.h"
+#include "platform/posix_files.h"
+#include "platform/print_queue.h"
+#include "platform/terminal_mode.h"
+
+namespace ferrule {
+
+struct TerminalOptions {
+  std::string keys;          // handed out at key waits first, one byte a key
+  std::string screens_path;  // host path; snapshots are appended when not empty
+  bool no_wait = false;      // pauses and tones take no time
+  std::string base_dir;      // relative DOS names resolve here (current directory when empty)
+  int input_fd = STDIN_FILENO;    // the keyboard, or a pipe of keys
+  int output_fd = STDOUT_FILENO;  // the terminal, or where the final screen goes
+};
+
+// The machine the program runs on: a Linux terminal, or a script.
+//
+// Screen: when the output is a terminal it shows the 80x25 screen drawn
+// with ANSI sequences: only the cells that changed, at most about 30 times
+// a second from Refresh(), and always before a wait (a key wait, a pause, a
+// tone) and at Finish(). Otherwise nothing is written there until Finish()
+// prints the final screen as plain text.
+//
+// Keys for key waits: the bytes of options.keys, then the bytes of the
+// input when it is not a terminal, or the terminal's keyboard (raw mode, no
+// echo; Escape sequences of special keys decoded). A key wait that finds no
+// key left ends the program: ProgramEnd{kNoKeyLeftCode, "ferrule: no key
+// left for: <question>"}. KeyWaiting() sees the terminal's keyboard only.
+//
+// Snapshots (options.screens_path): ScreenText() and a line holding only a
+// form feed, appended at each key wait, each pause of 1000 ms or more, and
+// at Finish().
+class TerminalHost : public Platform {
+ public:
+  explicit TerminalHost(TerminalOptions options);
+  // Puts the terminal back if Finish() was not called.
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // The end of the program, called once on every way out: the final paint
+  // with the cursor put below the screen (or the final screen as plain
+  // text), the final snapshot, the terminal restored. Never throws; a
+  // failure is reported on standard error. Later calls do nothing.
+  void Finish();
+
+  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  int DeleteFile(std::string_view name) override;
+  std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
+  std::string CurrentDirectory() override;
+  std::string ProgramPath() override;
+  void RunProgram(std::string_view path, std::string_view tail) override;
+
+  bool PrintQueueInstalled() override;
+  bool SubmitPrintJob(std::string_view name) override;
+
+  DateTime Now() override;
+  void Pause(int ms) override;
+  void Sound(std::span<const Tone> tones) override;
+
+  bool KeyWaiting() override;
+  int ReadWaitingKey() override;
+  int WaitKey(std::string_view question) override;
+
+  Screen& screen() override { return screen_; }
+  void Refresh() override;
+
+ private:
+  enum class Input { kBytes, kNothing, kClosed };
+
+  // Draws what changed; before a wait the cursor is then shown where the
+  // screen has it.
+  void Paint(bool before_wait);
+  void WriteScreen(std::string_view bytes);
+  void Snapshot();
+  int NextKeyboardKey();          // -1 when the keyboard is gone
+  Input ReadKeyboard(int timeout_ms);
+  void Wait(int64_t ms);
+  static int64_t ClockMs();
+
+  TerminalOptions options_;
+  PosixFiles files_;
+  PrintQueue print_queue_;
+  TerminalMode mode_;
+  Screen screen_;
+
+  CellGrid shown_{};           // what the terminal shows
+  bool shown_known_ = false;   // false: the next paint redraws everything
+  uint64_t painted_generation_ = 0;
+  int64_t last_paint_ms_ = 0;
+  bool screen_broken_ = false;
+
+  KeyDecoder decoder_;
+  int64_t decoder_clock_ms_ = 0;  // the time up to which the decoder knows
+  bool keyboard_closed_ = false;
+  size_t next_key_ = 0;
+  bool piped_keys_done_ = false;
+
+  int screens_fd_ = -1;
+  bool finished_ = false;
+};
+
+}  // namespace ferrule
+
+#endif  // FERRULE_PLATFORM_TERMINAL_HOST_H_
