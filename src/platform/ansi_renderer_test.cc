@@ -61,16 +61,16 @@ TEST(AnsiRendererTest, AttributesBecomeSgr) {
     const char* sgr;
   };
   const Case kCases[] = {
-      {7, "\x1b[0;37;40m"},       // light grey on black
-      {kAttrNormal, "\x1b[0;93;40m"},   // yellow on black
-      {kAttrFrame, "\x1b[0;97;44m"},    // white on blue
+      {7, "\x1b[0;37;40m"},               // light grey on black
+      {kAttrNormal, "\x1b[0;93;40m"},     // yellow on black
+      {kAttrFrame, "\x1b[0;97;44m"},      // white on blue
       {kAttrWarning, "\x1b[0;91;40;5m"},  // blinking light red on black
-      {kAttrLetter, "\x1b[0;30;45m"},   // black on magenta
-      {0x4B, "\x1b[0;96;41m"},    // light cyan on red, the fatal box
-      {0x06, "\x1b[0;33;40m"},    // brown
-      {0x08, "\x1b[0;90;40m"},    // dark grey
-      {0x71, "\x1b[0;34;47m"},    // blue on light grey
-      {0xE2, "\x1b[0;32;43;5m"},  // blinking green on brown
+      {kAttrLetter, "\x1b[0;30;45m"},     // black on magenta
+      {0x4B, "\x1b[0;96;41m"},            // light cyan on red, the fatal box
+      {0x06, "\x1b[0;33;40m"},            // brown
+      {0x08, "\x1b[0;90;40m"},            // dark grey
+      {0x71, "\x1b[0;34;47m"},            // blue on light grey
+      {0xE2, "\x1b[0;32;43;5m"},          // blinking green on brown
   };
   for (const Case& c : kCases) EXPECT_EQ(SgrOf(c.attr), c.sgr) << int(c.attr);
 }

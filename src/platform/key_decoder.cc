@@ -14,47 +14,34 @@ bool IsParameter(uint8_t b) { return b >= 0x30 && b <= 0x3F; }     // digits ; <
 bool IsIntermediate(uint8_t b) { return b >= 0x20 && b <= 0x2F; }  // blank ! " # ...
 bool IsFinal(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
-// The key of a final byte that names a key by itself (ESC [ A, ESC O P, ...).
-int LetterKey(char final_byte) {
-  switch (final_byte) {
-    case 'A': return kKeyUp;
-    case 'B': return kKeyDown;
-    case 'C': return kKeyRight;
-    case 'D': return kKeyLeft;
-    case 'H': return kKeyHome;
-    case 'F': return kKeyEnd;
-    case 'P': return kKeyF1;
-    case 'Q': return kKeyF2;
-    case 'R': return kKeyF3;
-    case 'S': return kKeyF4;
-    default: return kKeyUnknown;
-  }
+struct KeyName {
+  int code;  // final byte, or number before '~'
+  int key;
+};
+
+// Final bytes that name a key by themselves (ESC [ A, ESC O P, ...).
+constexpr KeyName kLetterKeys[] = {
+    {'A', kKeyUp},  {'B', kKeyDown}, {'C', kKeyRight}, {'D', kKeyLeft}, {'H', kKeyHome},
+    {'F', kKeyEnd}, {'P', kKeyF1},   {'Q', kKeyF2},    {'R', kKeyF3},   {'S', kKeyF4},
+};
+
+// Numbers of ESC [ n ~ (the VT220 editing and function keys).
+constexpr KeyName kTildeKeys[] = {
+    {1, kKeyHome},     {2, kKeyInsert}, {3, kKeyDelete}, {4, kKeyEnd},  {5, kKeyPageUp},
+    {6, kKeyPageDown}, {7, kKeyHome},   {8, kKeyEnd},    {11, kKeyF1},  {12, kKeyF2},
+    {13, kKeyF3},      {14, kKeyF4},    {15, kKeyF5},    {17, kKeyF6},  {18, kKeyF7},
+    {19, kKeyF8},      {20, kKeyF9},    {21, kKeyF10},   {23, kKeyF11}, {24, kKeyF12},
+};
+
+template <size_t N>
+int Lookup(const KeyName (&names)[N], int code) {
+  for (const KeyName& name : names)
+    if (name.code == code) return name.key;
+  return kKeyUnknown;
 }
 
-// The key of ESC [ n ~ (VT220 editing and function keys).
-int TildeKey(int n) {
-  switch (n) {
-    case 1: case 7: return kKeyHome;
-    case 2: return kKeyInsert;
-    case 3: return kKeyDelete;
-    case 4: case 8: return kKeyEnd;
-    case 5: return kKeyPageUp;
-    case 6: return kKeyPageDown;
-    case 11: return kKeyF1;
-    case 12: return kKeyF2;
-    case 13: return kKeyF3;
-    case 14: return kKeyF4;
-    case 15: return kKeyF5;
-    case 17: return kKeyF6;
-    case 18: return kKeyF7;
-    case 19: return kKeyF8;
-    case 20: return kKeyF9;
-    case 21: return kKeyF10;
-    case 23: return kKeyF11;
-    case 24: return kKeyF12;
-    default: return kKeyUnknown;
-  }
-}
+int LetterKey(char final_byte) { return Lookup(kLetterKeys, final_byte); }
+int TildeKey(int n) { return Lookup(kTildeKeys, n); }
 
 }  // namespace
 
@@ -157,9 +144,7 @@ void KeyDecoder::Timeout(int ms) {
   }
 }
 
-int KeyDecoder::MsUntilTimeout() const {
-  return Pending() ? kEscapeTimeoutMs - waited_ms_ : 0;
-}
+int KeyDecoder::MsUntilTimeout() const { return Pending() ? kEscapeTimeoutMs - waited_ms_ : 0; }
 
 int KeyDecoder::PopKey() {
   int key = keys_.front();

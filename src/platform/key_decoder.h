@@ -15,7 +15,15 @@ inline constexpr int kExtendedKey = 256;
 enum ExtendedKey : int {
   kKeyUnknown = kExtendedKey,  // a sequence the decoder does not name, Alt+key
   kKeyF1 = kExtendedKey + 59,
-  kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10,
+  kKeyF2,
+  kKeyF3,
+  kKeyF4,
+  kKeyF5,
+  kKeyF6,
+  kKeyF7,
+  kKeyF8,
+  kKeyF9,
+  kKeyF10,
   kKeyHome = kExtendedKey + 71,
   kKeyUp = kExtendedKey + 72,
   kKeyPageUp = kExtendedKey + 73,

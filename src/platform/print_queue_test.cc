@@ -28,7 +28,9 @@ class PrintQueueTest : public ::testing::Test {
                      "\"\necho 'request id is office-7 (1 file(s))'\nexit " +
                      std::to_string(exit_code) + "\n");
   }
-  void DefaultPrinter() { Client("lpstat", "[ \"$1\" = -d ] && echo 'system default destination: office'\n"); }
+  void DefaultPrinter() {
+    Client("lpstat", "[ \"$1\" = -d ] && echo 'system default destination: office'\n");
+  }
 
   TempDir dir_;
 };
@@ -58,8 +60,7 @@ TEST_F(PrintQueueTest, NotInstalledWithoutClientsOrDefault) {
 TEST_F(PrintQueueTest, SubmitPassesTheFileAsOneArgument) {
   RecordingLp();
   const std::string kNames[] = {
-      dir_.File("REPORT.LOG"),
-      dir_.File("my report; rm -rf x $(id) `id` 'q' \"d\".LOG"),
+      dir_.File("REPORT.LOG"), dir_.File("my report; rm -rf x $(id) `id` 'q' \"d\".LOG"),
       "-rf.LOG",  // a name that would pass for an option
   };
   for (const std::string& name : kNames) {

@@ -110,7 +110,8 @@ std::vector<std::string> CLocaleEnvironment() {
 }
 
 int MsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
@@ -146,7 +147,8 @@ bool RunProgramAndWait(const std::string& path, std::string_view tail, TerminalM
   return err == 0;
 }
 
-CapturedRun RunCaptured(const std::vector<std::string>& command, int timeout_ms, size_t output_limit) {
+CapturedRun RunCaptured(const std::vector<std::string>& command, int timeout_ms,
+                        size_t output_limit) {
   CapturedRun run;
   if (command.empty() || !IsRunnableFile(command[0])) return run;
   std::vector<std::string> words = command;

@@ -41,7 +41,8 @@ TEST(ProcessTest, TailIsSplitAtBlanks) {
 // program, in DOS form; the disk has it in lower case.
 TEST(ProcessTest, TitleProgramIsFoundInAnotherLetterCaseAndGetsTheTail) {
   TempDir dir;
-  WriteScript(dir.File("title.exe"), "for a in \"$@\"; do echo \"[$a]\"; done > \"$(dirname \"$0\")/ran.txt\"\n");
+  WriteScript(dir.File("title.exe"),
+              "for a in \"$@\"; do echo \"[$a]\"; done > \"$(dirname \"$0\")/ran.txt\"\n");
   int none[2];
   ASSERT_EQ(::pipe(none), 0);
   ::close(none[1]);

@@ -62,7 +62,9 @@ class PseudoTerminal {
     return t;
   }
 
-  bool Canonical() const { return (Modes().c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG); }
+  bool Canonical() const {
+    return (Modes().c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG);
+  }
   bool Raw() const { return (Modes().c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
  private:

@@ -69,6 +69,10 @@ TerminalHost::TerminalHost(TerminalOptions options)
       mode_(options_.input_fd, options_.output_fd) {}
 
 TerminalHost::~TerminalHost() {
+  // An end that did not pass through Finish(): at least the shell's prompt
+  // comes below the screen.
+  if (!finished_ && drawn_ && !screen_broken_)
+    WriteAll(options_.output_fd, CursorTo(1, Screen::kRows) + "\r\n");
   mode_.Restore();
   if (screens_fd_ >= 0) ::close(screens_fd_);
 }
@@ -107,6 +111,7 @@ void TerminalHost::Paint(bool before_wait) {
   }
   shown_ = wanted;
   shown_known_ = true;
+  drawn_ = true;
   painted_generation_ = screen_.generation();
   last_paint_ms_ = ClockMs();
   WriteScreen(out);
@@ -119,13 +124,20 @@ void TerminalHost::Refresh() {
 }
 
 void TerminalHost::Snapshot() {
-  if (options_.screens_path.empty()) return;
+  // After a failure the program is ending with its message already.
+  if (options_.screens_path.empty() || screens_failed_) return;
   if (screens_fd_ < 0) {
-    screens_fd_ = ::open(options_.screens_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (screens_fd_ < 0) EndWithIoError(DosErrorFromErrno(errno), "screens file " + options_.screens_path);
+    screens_fd_ =
+        ::open(options_.screens_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (screens_fd_ < 0) {
+      screens_failed_ = true;
+      EndWithIoError(DosErrorFromErrno(errno), "screens file " + options_.screens_path);
+    }
   }
-  if (!WriteAll(screens_fd_, ScreenText(screen_) + "\f\n"))
+  if (!WriteAll(screens_fd_, ScreenText(screen_) + "\f\n")) {
+    screens_failed_ = true;
     EndWithIoError(kDosDiskWrite, "screens file " + options_.screens_path);
+  }
 }
 
 void TerminalHost::Finish() {
@@ -204,7 +216,8 @@ int TerminalHost::ReadWaitingKey() { return decoder_.HasKey() ? decoder_.PopKey(
 int TerminalHost::WaitKey(std::string_view question) {
   Paint(true);
   Snapshot();
-  if (next_key_ < options_.keys.size()) return static_cast<unsigned char>(options_.keys[next_key_++]);
+  if (next_key_ < options_.keys.size())
+    return static_cast<unsigned char>(options_.keys[next_key_++]);
   if (!mode_.input_is_terminal()) {
     while (!piped_keys_done_) {
       unsigned char byte;

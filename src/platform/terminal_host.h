@@ -16,10 +16,10 @@
 namespace ferrule {
 
 struct TerminalOptions {
-  std::string keys;          // handed out at key waits first, one byte a key
-  std::string screens_path;  // host path; snapshots are appended when not empty
-  bool no_wait = false;      // pauses and tones take no time
-  std::string base_dir;      // relative DOS names resolve here (current directory when empty)
+  std::string keys;               // handed out at key waits first, one byte a key
+  std::string screens_path;       // host path; snapshots are appended when not empty
+  bool no_wait = false;           // pauses and tones take no time
+  std::string base_dir;           // relative DOS names resolve here (current directory when empty)
   int input_fd = STDIN_FILENO;    // the keyboard, or a pipe of keys
   int output_fd = STDOUT_FILENO;  // the terminal, or where the final screen goes
 };
@@ -84,7 +84,7 @@ class TerminalHost : public Platform {
   void Paint(bool before_wait);
   void WriteScreen(std::string_view bytes);
   void Snapshot();
-  int NextKeyboardKey();          // -1 when the keyboard is gone
+  int NextKeyboardKey();  // -1 when the keyboard is gone
   Input ReadKeyboard(int timeout_ms);
   void Wait(int64_t ms);
   static int64_t ClockMs();
@@ -95,8 +95,9 @@ class TerminalHost : public Platform {
   TerminalMode mode_;
   Screen screen_;
 
-  CellGrid shown_{};           // what the terminal shows
-  bool shown_known_ = false;   // false: the next paint redraws everything
+  CellGrid shown_{};          // what the terminal shows
+  bool shown_known_ = false;  // false: the next paint redraws everything
+  bool drawn_ = false;        // anything was drawn on the terminal
   uint64_t painted_generation_ = 0;
   int64_t last_paint_ms_ = 0;
   bool screen_broken_ = false;
@@ -108,6 +109,7 @@ class TerminalHost : public Platform {
   bool piped_keys_done_ = false;
 
   int screens_fd_ = -1;
+  bool screens_failed_ = false;
   bool finished_ = false;
 };
 

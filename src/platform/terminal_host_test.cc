@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/dos_path.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/program_end.h"
 #include "platform/pseudo_terminal.h"
 #include "support/test_support.h"
@@ -89,16 +89,16 @@ TEST_F(ScriptHostTest, SnapshotsAtWaitsAndAtFinish) {
   WriteFile(dir_.File("screens"), "earlier\n\f\n");
   TerminalHost host(Options("y"));
   host.screen().Write("Hello \xC9\xCD\xBB");
-  host.WaitKey("question");                  // snapshot 1
+  host.WaitKey("question");  // snapshot 1
   host.screen().GotoXY(1, 25);
   host.screen().Write("bottom");
-  host.Pause(999);                           // too short to count as a wait
+  host.Pause(999);  // too short to count as a wait
   const std::array<Tone, 2> beep{{{500, 200}, {3000, 300}}};
-  host.Sound(beep);                          // no snapshot
-  host.Pause(60000);                         // snapshot 2; no time with --no-wait
+  host.Sound(beep);   // no snapshot
+  host.Pause(60000);  // snapshot 2; no time with --no-wait
   host.Refresh();
   EXPECT_EQ(Stdout(), "") << "nothing on standard output before the end";
-  host.Finish();                             // snapshot 3
+  host.Finish();  // snapshot 3
   host.Finish();
   std::string first = "Hello \u2554\u2550\u2557\n" + Blank(24);
   std::string later = "Hello \u2554\u2550\u2557\n" + Blank(23) + "bottom\n";
@@ -127,6 +127,8 @@ TEST_F(ScriptHostTest, UnwritableScreensFileEndsTheProgram) {
     EXPECT_EQ(end.code, kDosFileNotFound) << end.message;
     EXPECT_NE(end.message.find(options.screens_path), std::string::npos);
   }
+  host.Finish();  // the final screen still comes out
+  EXPECT_EQ(Stdout(), Blank(25));
 }
 
 TEST_F(ScriptHostTest, FilesAndDirectoryAreTheBaseDirectory) {
@@ -187,7 +189,8 @@ TEST_F(TerminalHostTest, PaintsChangesOnlyAndPutsTheTerminalBack) {
   std::string first = pty_.Drain();
   EXPECT_NE(first.find("\x1b[2J"), std::string::npos) << "the first paint redraws everything";
   EXPECT_NE(first.find("\x1b[0;93;40mGo"), std::string::npos);
-  EXPECT_EQ(first.substr(first.size() - 12), "\x1b[2;5H\x1b[?25h") << "cursor shown where text goes";
+  EXPECT_EQ(first.substr(first.size() - 12), "\x1b[2;5H\x1b[?25h")
+      << "cursor shown where text goes";
 
   host.screen().Write("!");
   host.WaitKey("second");

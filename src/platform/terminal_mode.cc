@@ -48,7 +48,8 @@ void OnFatalSignal(int sig) {
   int saved_errno = errno;
   if (emergency.armed) {
     emergency.armed = 0;
-    if (emergency.display) WriteAll(emergency.out_fd, kDisplayEmergency, sizeof kDisplayEmergency - 1);
+    if (emergency.display)
+      WriteAll(emergency.out_fd, kDisplayEmergency, sizeof kDisplayEmergency - 1);
     if (emergency.restore_termios) ::tcsetattr(emergency.in_fd, TCSANOW, &emergency.saved);
   }
   struct sigaction dfl;
@@ -66,7 +67,10 @@ void OnFatalSignal(int sig) {
 }  // namespace
 
 TerminalMode::TerminalMode(int in_fd, int out_fd)
-    : in_fd_(in_fd), out_fd_(out_fd), in_tty_(::isatty(in_fd) == 1), out_tty_(::isatty(out_fd) == 1) {}
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      in_tty_(::isatty(in_fd) == 1),
+      out_tty_(::isatty(out_fd) == 1) {}
 
 TerminalMode::~TerminalMode() { Restore(); }
 

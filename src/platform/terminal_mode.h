@@ -59,8 +59,8 @@ class TerminalMode {
 
   int in_fd_, out_fd_;
   bool in_tty_, out_tty_;
-  bool raw_ = false;       // raw mode is on (or would be, while suspended)
-  bool drawing_ = false;   // the display was drawn on
+  bool raw_ = false;      // raw mode is on (or would be, while suspended)
+  bool drawing_ = false;  // the display was drawn on
   bool suspended_ = false;
   bool handlers_ = false;
   termios saved_{};
