@@ -1,0 +1,152 @@
+#ifndef FERRULE_DUPDB_DUPDB_TEST_FIXTURE_H_
+#define FERRULE_DUPDB_DUPDB_TEST_FIXTURE_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "driver/console.h"
+#include "driver/run_state.h"
+#include "dupdb/duplicate_decision.h"
+#include "dupdb/store/store.h"
+#include "dupdb/used_database.h"
+#include "platform/program_end.h"
+#include "platform/scripted_host.h"
+#include "platform/text_file.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+
+// Field numbers of the test's field table.
+inline constexpr int kIdField = 1, kVinField = 2, kDealField = 3, kNameField = 4,
+                     kSlsPerField = 5, kVehicField = 6;
+
+// The values one input record brings.
+struct Rec {
+  std::string id, vin, deal, name;
+};
+
+// A run of the input REPORT with the database HAVEUSED in a fresh
+// directory: index keys 1-3 are fields 1-3, the last name field 4,
+// SlsPer 5 and Vehic 6; the exception log is open and a duplicates file is
+// in use.
+struct DbRun {
+  explicit DbRun(int index_count = 3) : host(dir.path()), run(host), store(host), db(store) {
+    run.input_name = "REPORT";
+    run.opts.use_index_file = true;
+    run.opts.index_count = index_count;
+    run.opts.database_path = "HAVEUSED";
+    run.opts.field_count = 6;
+    run.index_key_field = {0, kIdField, kVinField, kDealField};
+    run.roles[kCusid] = kIdField;
+    run.roles[kVinNo] = kVinField;
+    run.roles[kDealNo] = kDealField;
+    run.roles[kLname] = kNameField;
+    run.roles[kSlsPer] = kSlsPerField;
+    run.roles[kVehic] = kVehicField;
+    run.dups_count = 0;
+    run.log = CreateTextWriter(host, "REPORT.LOG");
+    SetMainWindow(host.screen());
+  }
+  ~DbRun() {
+    try {
+      CloseUsedDatabase(db);
+    } catch (const ProgramEnd&) {
+    }
+  }
+
+  void Open() { OpenUsedDatabase(run, db); }
+  // The end of one run and the start of the next over the same database.
+  void NextRun(bool rerun) {
+    CloseUsedDatabase(db);
+    run.records_in = 0;
+    run.rerun = rerun;
+    Open();
+  }
+
+  // One input record through the decision, as the run cycle takes it.
+  void Process(const Rec& r) {
+    ++run.records_in;
+    run.write_record = true;
+    run.send_to_dups = false;
+    for (Entry& e : run.fields) e.value.clear();
+    Value(kIdField) = r.id;
+    Value(kVinField) = r.vin;
+    Value(kDealField) = r.deal;
+    Value(kNameField) = r.name;
+    CheckDuplicate(run, db);
+  }
+
+  std::string& Value(int n) { return run.fields[static_cast<size_t>(n)].value; }
+
+  // Where the record goes, by the writers' target rule.
+  std::string Target() const {
+    if (!run.write_record) return "nowhere";
+    return run.send_to_dups && run.dups_count >= 0 ? "dups" : "output";
+  }
+
+  // Records in the data file, the header not counted.
+  int32_t Stored() const { return db.data.record_count - 1; }
+
+  // The exception log's bytes so far, and those written since the last call.
+  std::string Log() {
+    run.log->Flush();
+    return testing::ReadFile(dir.File("REPORT.LOG"));
+  }
+  std::string NewLog() {
+    std::string all = Log();
+    std::string fresh = all.substr(log_seen_);
+    log_seen_ = all.size();
+    return fresh;
+  }
+
+  // Row `row` (1-17) of the main window, trailing blanks cut.
+  std::string MainRow(int row) {
+    std::string text = host.screen().RowBytes(row + 1).substr(19, 40);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  // Runs `step` and gives the exit code and message with which it ended
+  // the program; code -1 when it returned.
+  static ProgramEnd EndOf(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const ProgramEnd& end) {
+      return end;
+    }
+    return {-1, {}};
+  }
+
+  testing::TempDir dir;
+  ScriptedHost host;
+  RunState run;
+  Store store;
+  UsedDatabase db;
+
+ private:
+  size_t log_seen_ = 0;
+};
+
+// The lines of one duplicate report: the message line, then the OLD and
+// the New record. The OLD column is 34 characters wide.
+inline std::string ReportText(std::string_view message_line, const Rec& old_rec,
+                              std::string_view old_from, const Rec& new_rec,
+                              std::string_view new_from) {
+  auto row = [](std::string_view label, std::string_view old_value, std::string_view new_value) {
+    std::string line(label);
+    line += old_value;
+    line.resize(label.size() + 34, ' ');
+    return line + std::string(label) + std::string(new_value);
+  };
+  const std::string from = row("From : ", old_from, new_from), id = row("ID   : ", old_rec.id, new_rec.id),
+                    vin = row("VIN  : ", old_rec.vin, new_rec.vin),
+                    deal = row("Deal : ", old_rec.deal, new_rec.deal),
+                    name = row("Name : ", old_rec.name, new_rec.name);
+  return testing::CrLf({"", message_line,
+                        "      OLD Record                                New Record", from, id,
+                        vin, deal, name});
+}
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DUPDB_DUPDB_TEST_FIXTURE_H_

@@ -1,0 +1,137 @@
+#include "dupdb/used_database.h"
+
+#include <algorithm>
+
+#include "driver/console.h"
+#include "dupdb/record_fields.h"
+#include "platform/dos_error.h"
+#include "platform/program_end.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr int kDatabaseEndCode = 99;
+constexpr bool kAllowDuplicates = true;
+
+std::string DataFileName(const RunState& run) { return run.opts.database_path + ".DBT"; }
+
+std::string IndexFileName(const RunState& run, int key) {
+  return run.opts.database_path + ".IX" + std::to_string(key);
+}
+
+// Why the data file could be neither opened nor created, for the one line
+// on standard error. The create reports no reason of its own, so when the
+// open only said that the file is missing, a create is tried once more to
+// learn why it fails; that cannot empty anything, as nothing is there.
+std::string CreateFailureReason(RunState& run, const std::string& name, int open_status,
+                                int create_status) {
+  if (create_status != kDosOk) return DosErrorName(create_status);
+  if (open_status != kDosFileNotFound) return DosErrorName(open_status);
+  std::unique_ptr<HostFile> probe;
+  if (run.host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk) {
+    (void)probe->Close();
+    return DosErrorName(kDosAccessDenied);
+  }
+  int result = run.host.OpenFile(name, OpenMode::kCreate, &probe);
+  if (result != kDosOk) return DosErrorName(result);
+  (void)probe->Close();
+  (void)run.host.DeleteFile(name);
+  return "cannot create the file";
+}
+
+// Opens the data file, or creates it; true when it was created.
+bool OpenOrMakeDataFile(RunState& run, UsedDatabase& db) {
+  const std::string name = DataFileName(run);
+  OpenFile(db.store, db.data, name, kUsedRecordSize);
+  if (db.store.ok) return false;
+  const int open_status = db.store.status;
+  MakeFile(db.store, db.data, name, kUsedRecordSize);
+  if (db.store.ok) return true;
+  throw ProgramEnd{kDatabaseEndCode,
+                   "ferrule: cannot open or create " + name + ": " +
+                       CreateFailureReason(run, name, open_status, db.store.status)};
+}
+
+}  // namespace
+
+int KeyRoom(int key) {
+  switch (key) {
+    case 1: return static_cast<int>(kIdRoom);
+    case 3: return static_cast<int>(kDealRoom);
+    default: return kMaxKeyLen;
+  }
+}
+
+std::string RecordTag(const std::string& input_name, int32_t n) {
+  return input_name + " Rec: " + Cut(RightAligned(n, 4), 4);
+}
+
+void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
+  CloseUsedDatabase(db);
+  db.index_count = std::clamp(run.opts.index_count, 0, kMaxIndexKeys);
+  db.open_indexes = 0;
+  const bool created = OpenOrMakeDataFile(run, db);
+  db.open = true;
+
+  GotoPos(run, Pos::kNotice);
+  Screen& screen = run.host.screen();
+  for (int d = 1; d <= db.index_count; ++d) {
+    IndexFileHandle& index = db.desc[static_cast<size_t>(d)].index;
+    const std::string name = IndexFileName(run, d);
+    bool opened = false;
+    if (!created) {
+      OpenIndex(db.store, index, name, kMaxKeyLen, kAllowDuplicates);
+      opened = db.store.ok;
+    }
+    if (!opened) {
+      screen.ClrEol();
+      screen.WriteLn("Creating : " + name);
+      MakeIndex(db.store, index, name, kMaxKeyLen, kAllowDuplicates);
+    }
+    db.open_indexes = d;
+  }
+  db.desc[0].key = run.input_name;
+}
+
+void BuildUsedRecord(RunState& run, UsedDatabase& db) {
+  UsedRecord& rec = db.new_record;
+  rec = UsedRecord{};
+  rec.from = Cut(RecordTag(run.input_name, run.records_in), kFromRoom);
+  rec.id = Cut(FieldValue(run, run.index_key_field[1]), kIdRoom);
+  rec.vin = Cut(FieldValue(run, run.index_key_field[2]), kVinRoom);
+  rec.deal = Cut(FieldValue(run, run.index_key_field[3]), kDealRoom);
+  rec.name = Cut(FieldValue(run, run.roles[kLname]), kNameRoom);
+  for (int d = 1; d <= db.index_count; ++d) {
+    IndexDescription& desc = db.desc[static_cast<size_t>(d)];
+    desc.found = 0;
+    desc.key = ToUpperCase(Cut(FieldValue(run, run.index_key_field[static_cast<size_t>(d)]),
+                               kMaxValue));
+  }
+}
+
+void AddUsedRecord(RunState& run, UsedDatabase& db) {
+  db.desc[0].key = run.input_name;
+  db.desc[1].key = ToUpperCase(db.new_record.id);
+  db.desc[2].key = ToUpperCase(db.new_record.vin);
+  db.desc[3].key = ToUpperCase(db.new_record.deal);
+  const auto bytes = db.new_record.Encode();
+  AddRec(db.store, db.data, db.current, bytes);
+  for (int d = 1; d <= db.index_count; ++d) {
+    IndexDescription& desc = db.desc[static_cast<size_t>(d)];
+    AddKey(db.store, desc.index, db.current, desc.key);
+  }
+}
+
+void CloseUsedDatabase(UsedDatabase& db) {
+  if (!db.open) return;
+  // Marked closed first: a store failure while closing ends the program,
+  // and whatever runs on the way out must not close these files again.
+  db.open = false;
+  const int indexes = db.open_indexes;
+  db.open_indexes = 0;
+  CloseFile(db.store, db.data);
+  for (int d = 1; d <= indexes; ++d) CloseIndex(db.store, db.desc[static_cast<size_t>(d)].index);
+}
+
+}  // namespace ferrule
