@@ -1,0 +1,181 @@
+#include "dupdb/duplicate_decision.h"
+
+#include <array>
+
+#include "driver/console.h"
+#include "dupdb/decision_steps.h"
+#include "dupdb/record_fields.h"
+
+namespace ferrule {
+
+namespace {
+
+// A decision that has not ended after this many passes is undecided.
+constexpr int kMaxPasses = 3;
+constexpr int kDecisionPauseMs = 1200;
+
+constexpr std::array<Tone, 3> kVinDealSignal{{{100, 300}, {700, 50}, {100, 100}}};
+constexpr std::array<Tone, 3> kVinIdSignal{{{1000, 100}, {500, 50}, {100, 100}}};
+constexpr std::array<Tone, 3> kDealIdSignal{{{150, 100}, {900, 50}, {100, 100}}};
+
+IndexDescription& Desc(UsedDatabase& db, int d) { return db.desc[static_cast<size_t>(d)]; }
+
+// Looks up every key of two characters or more; the state counts the keys
+// found, and becomes "already have" when every key was found or none could
+// be looked up.
+void LookUpKeys(RunState& run, UsedDatabase& db) {
+  db.match_state = kNotHave;
+  db.current = 0;
+  Desc(db, 0).key = RecordTag(run.input_name, run.records_in);
+  int blanks = 0;
+  for (int d = 1; d <= db.index_count; ++d) {
+    IndexDescription& desc = Desc(db, d);
+    if (desc.key.size() < 2) {
+      ++blanks;
+      continue;
+    }
+    // An unsuccessful search leaves the next entry in the description.
+    const std::string looked_up = Cut(desc.key, static_cast<size_t>(KeyRoom(d)));
+    if (FindInIndex(db, d)) {
+      db.current = desc.found;
+      ++db.match_state;
+    } else {
+      desc.found = 0;
+      desc.key = looked_up;
+    }
+  }
+  if (blanks >= db.index_count || db.match_state > db.index_count) db.match_state = kAlreadyHave;
+}
+
+// Two keys found: the pair's state when both designate one record (at
+// once, or through a further entry of either key), else undecided.
+int ClassifyPair(UsedDatabase& db) {
+  int next = kDupVinDeal, a = 2, b = 3;
+  if (KeyFound(db, 1) && KeyFound(db, 2)) {
+    next = kDupVinId, a = 2, b = 1;
+  } else if (KeyFound(db, 1) && KeyFound(db, 3)) {
+    next = kDupDealId, a = 3, b = 1;
+  }
+  if (Desc(db, a).found == Desc(db, b).found || ScanPair(db, a, b)) return next;
+  return kUndecided;
+}
+
+void AlreadyHave(RunState& run, UsedDatabase& db) {
+  if (run.rerun) {
+    ReadRecordOfKey(db, 1);
+    // The same record of the same input, run again: written as before.
+    if (db.old_record.from == db.new_record.from) return;
+  }
+  if (run.opts.dups_in_log) {
+    ReadRecordOfKey(db, 1);
+    WriteDuplicateReport(run, db, "WARNING Duplicate Entry!!");
+  }
+  run.write_record = false;
+}
+
+// A possible duplicate that is stored all the same and goes to the
+// duplicates file, announced by `signal`.
+void StoreAsDuplicate(RunState& run, UsedDatabase& db, std::string_view message,
+                      std::span<const Tone> signal) {
+  WriteDuplicateReport(run, db, message);
+  AddUsedRecord(run, db);
+  run.send_to_dups = true;
+  if (!signal.empty()) run.host.Sound(signal);
+}
+
+// Runs the handler of the current state: kDecided, or the next state.
+int RunHandler(RunState& run, UsedDatabase& db) {
+  switch (db.match_state) {
+    case kNotHave:
+      AddUsedRecord(run, db);
+      return kDecided;
+    case kMatch1:
+      return KeyFound(db, 1) ? kDupId : KeyFound(db, 2) ? kDupVin : kDupDeal;
+    case kMatch2:
+      return ClassifyPair(db);
+    case kAlreadyHave:
+      AlreadyHave(run, db);
+      return kDecided;
+    case kDupVin:
+      ReadRecordOfKey(db, 2);
+      WriteDuplicateReport(run, db, "WARNING Duplicate VIN NUMBER,(SlsPer=DV)");
+      SetFieldValue(run, run.roles[kSlsPer], "DV");
+      AddUsedRecord(run, db);
+      return kDecided;
+    case kDupDeal:
+      ReadRecordOfKey(db, 3);
+      StoreAsDuplicate(run, db, "WARNING Duplicate DEAL NUMBER, (New Rec in DUP File)", {});
+      return kDecided;
+    case kDupId:
+      return ApplyIdRules(run, db);
+    case kDupVinDeal:
+      ReadRecordOfKey(db, 2);
+      StoreAsDuplicate(run, db, "WARNING Duplicate VIN & DEAL NUMBER, (in dups file)",
+                       kVinDealSignal);
+      return kDecided;
+    case kDupVinId:
+      ReadRecordOfKey(db, 1);
+      StoreAsDuplicate(run, db, "WARNING Duplicate VIN & ID NUMBER, (in dups file)",
+                       kVinIdSignal);
+      return kDecided;
+    case kDupDealId:
+      // Reached from the ID rules, key 3 was not found: the old record is
+      // then the numbered candidate's, which shares the deal number.
+      if (KeyFound(db, 3)) ReadRecordOfKey(db, 3);
+      StoreAsDuplicate(run, db, "WARNING Duplicate DEAL & ID NUMBER, (in dups file)",
+                       kDealIdSignal);
+      return kDecided;
+    default:
+      return db.match_state;
+  }
+}
+
+void ReportUndecided(RunState& run, UsedDatabase& db) {
+  for (int d = 1; d <= db.index_count; ++d) {
+    if (KeyFound(db, d)) {
+      ReadRecordOfKey(db, d);
+      break;
+    }
+  }
+  WriteDuplicateReport(run, db, "WARNING WARNING WARNING WARNING Unable to decide ");
+  run.send_to_dups = true;
+}
+
+}  // namespace
+
+void DecideDuplicate(RunState& run, UsedDatabase& db) {
+  if (!db.open) return;
+  LookUpKeys(run, db);
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    const int next = RunHandler(run, db);
+    if (next == kDecided) return;
+    db.match_state = next;
+  }
+  ReportUndecided(run, db);
+}
+
+void ShowDecision(RunState& run, UsedDatabase& db) {
+  if (!db.open) return;
+  Screen& screen = run.host.screen();
+  GotoPos(run, Pos::kMessage);
+  screen.ClrEol();
+  screen.WriteLn(ScreenLabel(db.match_state));
+  for (int d = 0; d <= db.index_count; ++d) {
+    screen.Write("Rec: " + RightAligned(db.current, 4) + "  " + Desc(db, d).key);
+    screen.ClrEol();
+    screen.WriteLn();
+  }
+  screen.Write(std::string(11, ' ') + db.new_record.name);
+  screen.ClrEol();
+  screen.WriteLn();
+  if (db.match_state >= kDupVinDeal) run.host.Pause(kDecisionPauseMs);
+}
+
+void CheckDuplicate(RunState& run, UsedDatabase& db) {
+  if (!db.open) return;
+  BuildUsedRecord(run, db);
+  DecideDuplicate(run, db);
+  ShowDecision(run, db);
+}
+
+}  // namespace ferrule

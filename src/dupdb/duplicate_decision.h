@@ -1,0 +1,63 @@
+#ifndef FERRULE_DUPDB_DUPLICATE_DECISION_H_
+#define FERRULE_DUPDB_DUPLICATE_DECISION_H_
+
+// The per-record duplicate decision: the record's keys are looked up in the
+// used-records database, and the record is found new (stored), already held
+// (kept out of the output), or a possible duplicate of a stored record
+// (stored or not, reported in the exception log, sent to the duplicates
+// file or marked in its fields).
+
+#include <string_view>
+
+#include "driver/run_state.h"
+#include "dupdb/used_database.h"
+
+namespace ferrule {
+
+// The states of a decision (UsedDatabase::match_state).
+enum MatchState : int {
+  kNotHave = 1,       // no key found
+  kMatch1 = 2,        // exactly one key found
+  kMatch2 = 3,        // exactly two keys found
+  kAlreadyHave = 4,   // record already held
+  kDupVin = 5,        // VIN found alone
+  kDupDeal = 6,       // deal number found alone
+  kDupId = 7,         // customer ID found alone
+  kDupVinDeal = 8,    // VIN and deal number on one record
+  kDupVinId = 9,      // VIN and customer ID on one record
+  kDupDealId = 10,    // deal number and customer ID on one record
+  kUndecided = 11,    // two keys found on records with nothing in common
+};
+
+// Labels of a state on the screen and in the exception log ("UNKNOWN..."
+// and none for states without one).
+std::string_view ScreenLabel(int state);
+std::string_view LogLabel(int state);
+
+// Decides on the new record (BuildUsedRecord has run) and acts on it: may
+// store it (AddUsedRecord), clear run.write_record, set run.send_to_dups,
+// give the Cusid, SlsPer or Vehic field a new value, write a duplicate
+// report, and sound a signal. Leaves the final state in db.match_state and
+// the record number last found or added in db.current. Every path ends
+// within three passes. Store failures end the program (fatal report).
+// Nothing happens when the database is not open.
+void DecideDuplicate(RunState& run, UsedDatabase& db);
+
+// Shows the decision at the message row: the state's label, one line per
+// description 0 to the index count, the new record's name; then, for a
+// possible duplicate (state 8 and above), waits 1.2 seconds.
+void ShowDecision(RunState& run, UsedDatabase& db);
+
+// Writes one duplicate report into the exception log: an empty line, the
+// message with the state's log label, and the old record beside the new
+// one, field by field. Sets run.log_used. Nothing when no log is open.
+void WriteDuplicateReport(RunState& run, UsedDatabase& db, std::string_view message);
+
+// What the run cycle does for each record when the database is in use:
+// BuildUsedRecord, DecideDuplicate, ShowDecision. Nothing when the
+// database is not open.
+void CheckDuplicate(RunState& run, UsedDatabase& db);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DUPDB_DUPLICATE_DECISION_H_
