@@ -55,8 +55,13 @@ void CorrectCount(RunState& run, const std::string& name, int32_t count) {
   if (err != kDosOk) EndWithIoError(err, "closing " + name);
 }
 
+// The duplicates counter marks a duplicates file made by OpenOutputFiles;
+// a counter without a file (a caller that skipped the open) is not taken
+// for one, so nothing is erased that was never made.
+bool DuplicatesOpen(const RunState& run) { return run.dups_count >= 0 && run.dup != nullptr; }
+
 void FinishDif(RunState& run) {
-  bool dups_open = run.dups_count >= 0;
+  bool dups_open = DuplicatesOpen(run);
   if (run.out) WriteLines(*run.out, DifTrailerLines());
   CloseFile(run.out);
   if (run.records_out == 0) EraseFile(run, OutputFileName(run));
@@ -71,18 +76,19 @@ void FinishDif(RunState& run) {
   // The duplicates header is put right on its own count, also when the
   // output file needed no correction or was erased: records dropped as
   // already held would otherwise leave it claiming tuples it does not have.
-  if (run.dups_count > 0 && run.dups_count != run.expected_count)
+  if (dups_open && run.dups_count > 0 && run.dups_count != run.expected_count)
     CorrectCount(run, DuplicatesFileName(run), run.dups_count);
-  if (output_corrected && run.dups_count > 0) {
+  if (output_corrected && dups_open && run.dups_count > 0) {
     run.log_used = true;
     if (run.log) run.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
   }
 }
 
 void FinishOther(RunState& run) {
+  bool dups_open = DuplicatesOpen(run);
   CloseFile(run.out);
   if (run.records_out == 0) EraseFile(run, OutputFileName(run));
-  if (run.dups_count >= 0) {
+  if (dups_open) {
     CloseFile(run.dup);
     if (run.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
   }

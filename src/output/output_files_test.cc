@@ -229,6 +229,20 @@ TEST(FinishOutputFilesTest, OtherFormatsHoldRecordsOnly) {
   }
 }
 
+TEST(FinishOutputFilesTest, DuplicatesCounterWithoutAFileErasesNothing) {
+  for (const char* ext : {".DIF", ".ASC"}) {
+    OutputRun t;
+    t.OpenFiles(ext);
+    t.run.dups_count = 0;
+    t.Put("JAN90.DUP", "kept");
+    t.SetFields({{'N', "1"}});
+    WriteRecord(t.run);
+    EXPECT_EQ(-1, OutputRun::EndCode([&] { FinishOutputFiles(t.run); })) << ext;
+    EXPECT_EQ("kept", t.Get("JAN90.DUP")) << ext;
+    EXPECT_TRUE(t.There(std::string("JAN90") + ext)) << ext;
+  }
+}
+
 TEST(FinishOutputFilesTest, FailingWriteEndsWithItsCodeAndSkipsTheRest) {
   DifRun t(5);
   t.Records(1, 1);

@@ -33,8 +33,10 @@ enum class Target {
 void WriteRecord(RunState& run);
 
 // The one low-level writer of the four formats. A target whose file is not
-// open, or kNone, writes nothing. A failed write ends the program with I/O
-// error 101 (ProgramEnd); what was written before stays in the file.
+// open, or kNone, writes nothing. A write the disk refuses ends the program
+// with I/O error 101 (ProgramEnd); the file is buffered, so the refusal may
+// surface at a later write or at the close. What was written before stays
+// in the file.
 void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text);
 
 // One record in each format to `target`, then ++counter.
