@@ -18,8 +18,8 @@
 namespace ferrule {
 
 // Field numbers of the test's field table.
-inline constexpr int kIdField = 1, kVinField = 2, kDealField = 3, kNameField = 4,
-                     kSlsPerField = 5, kVehicField = 6;
+inline constexpr int kIdField = 1, kVinField = 2, kDealField = 3, kNameField = 4, kSlsPerField = 5,
+                     kVehicField = 6;
 
 // The values one input record brings.
 struct Rec {
@@ -138,13 +138,14 @@ inline std::string ReportText(std::string_view message_line, const Rec& old_rec,
     line.resize(label.size() + 34, ' ');
     return line + std::string(label) + std::string(new_value);
   };
-  const std::string from = row("From : ", old_from, new_from), id = row("ID   : ", old_rec.id, new_rec.id),
+  const std::string from = row("From : ", old_from, new_from),
+                    id = row("ID   : ", old_rec.id, new_rec.id),
                     vin = row("VIN  : ", old_rec.vin, new_rec.vin),
                     deal = row("Deal : ", old_rec.deal, new_rec.deal),
                     name = row("Name : ", old_rec.name, new_rec.name);
   return testing::CrLf({"", message_line,
-                        "      OLD Record                                New Record", from, id,
-                        vin, deal, name});
+                        "      OLD Record                                New Record", from, id, vin,
+                        deal, name});
 }
 
 }  // namespace ferrule

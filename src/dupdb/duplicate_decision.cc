@@ -115,8 +115,7 @@ int RunHandler(RunState& run, UsedDatabase& db) {
       return kDecided;
     case kDupVinId:
       ReadRecordOfKey(db, 1);
-      StoreAsDuplicate(run, db, "WARNING Duplicate VIN & ID NUMBER, (in dups file)",
-                       kVinIdSignal);
+      StoreAsDuplicate(run, db, "WARNING Duplicate VIN & ID NUMBER, (in dups file)", kVinIdSignal);
       return kDecided;
     case kDupDealId:
       // Reached from the ID rules, key 3 was not found: the old record is

@@ -180,8 +180,8 @@ TEST(DecideDuplicateTest, OutcomesFollowTheKeysFound) {
        "DUPLICATE DEAL & ID",
        "dups",
        "AAA",
-       ReportText("WARNING Duplicate DEAL & ID NUMBER, (in dups file)....: Deal ID", kSmith,
-                  Tag(1), {"AAA", "V2", "D1", "JONES"}, Tag(2)),
+       ReportText("WARNING Duplicate DEAL & ID NUMBER, (in dups file)....: Deal ID", kSmith, Tag(1),
+                  {"AAA", "V2", "D1", "JONES"}, Tag(2)),
        "AAA",
        "",
        "",
@@ -286,8 +286,7 @@ TEST(DecideDuplicateTest, ReportLaysOutTheOldRecordBesideTheNew) {
   t.Open();
   t.Process({"SMIMAIN12", "1G1JC5444R7252367", "D42", "SMITH"});
   t.Process({"JONOAK7", "1G1JC5444R7252367", "D43", "JONES"});
-  EXPECT_EQ(CrLf({"",
-                  "WARNING Duplicate VIN NUMBER,(SlsPer=DV)....: Dup Vin",
+  EXPECT_EQ(CrLf({"", "WARNING Duplicate VIN NUMBER,(SlsPer=DV)....: Dup Vin",
                   "      OLD Record                                New Record",
                   "From : REPORT Rec:    1                  From : REPORT Rec:    2",
                   "ID   : SMIMAIN12                         ID   : JONOAK7",
@@ -347,9 +346,9 @@ TEST(DecideDuplicateTest, BlankKeysAreNotLookedUp) {
   EXPECT_EQ("Already Have", t.MainRow(5));
   EXPECT_EQ("nowhere", t.Target());
   EXPECT_EQ(0, t.Stored());
-  EXPECT_EQ(ReportText("WARNING Duplicate Entry!!....: Do Have", {}, "", {"", "X", "", "SMITH"},
-                       Tag(1)),
-            t.Log());
+  EXPECT_EQ(
+      ReportText("WARNING Duplicate Entry!!....: Do Have", {}, "", {"", "X", "", "SMITH"}, Tag(1)),
+      t.Log());
   // Two characters are a key: the record is new.
   t.Process({"", "XY", "", "SMITH"});
   EXPECT_EQ("Do NOT Have", t.MainRow(5));

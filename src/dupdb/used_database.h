@@ -48,8 +48,8 @@ struct UsedDatabase {
   int32_t current = 0;    // data record number last found or added
   int match_state = 0;    // of the latest decision (duplicate_decision.h)
   bool open = false;
-  int index_count = 0;    // keys in use, 0-3, fixed while open
-  int open_indexes = 0;   // index files 1..open_indexes are open
+  int index_count = 0;   // keys in use, 0-3, fixed while open
+  int open_indexes = 0;  // index files 1..open_indexes are open
 };
 
 // The records-in number as a record's tag: `input_name`, " Rec: " and `n`
@@ -60,7 +60,8 @@ std::string RecordTag(const std::string& input_name, int32_t n);
 // opened, creates it; then opens index files 1 to the index count, creating
 // (with a "Creating : " line at the notice row) each one that cannot be
 // opened and every one when the data file was just created. Leaves `db`
-// open with description 0's key text the input name.
+// open with description 0's key text the input name. An open database is
+// closed first.
 // A data file that can be neither opened nor created ends the program with
 // exit code 99 and a line naming the file and the reason. An index file that
 // cannot be created ends it through the store's fatal report.

@@ -14,13 +14,15 @@ constexpr size_t kIndexRecord = 1861;
 
 std::string Int32(int32_t n) {
   std::string out(4, '\0');
-  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    out[static_cast<size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
   return out;
 }
 
 int32_t Int32At(const std::string& bytes, size_t offset) {
   uint32_t n = 0;
-  for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<uint8_t>(bytes[offset + static_cast<size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    n = (n << 8) | static_cast<uint8_t>(bytes[offset + static_cast<size_t>(i)]);
   return static_cast<int32_t>(n);
 }
 
@@ -107,10 +109,14 @@ TEST(OpenUsedDatabaseTest, UnusableDataFileEndsWithCode99AndTheReason) {
   } kCases[] = {
       {"NODIR\\HAVEUSED", "ferrule: cannot open or create NODIR\\HAVEUSED.DBT: path not found"},
       {"PLAIN\\HAVEUSED", "ferrule: cannot open or create PLAIN\\HAVEUSED.DBT: path not found"},
+      {"FOLDER", "ferrule: cannot open or create FOLDER.DBT: access denied"},
+      {"DANGLING", "ferrule: cannot open or create DANGLING.DBT: file not found"},
   };
   for (const Case& c : kCases) {
     DbRun t;
     testing::WriteFile(t.dir.File("PLAIN"), "a file, not a directory");
+    std::filesystem::create_directory(t.dir.File("FOLDER.DBT"));
+    std::filesystem::create_symlink(t.dir.File("NODIR/X.DBT"), t.dir.File("DANGLING.DBT"));
     t.run.opts.database_path = c.path;
     ProgramEnd end = DbRun::EndOf([&] { t.Open(); });
     EXPECT_EQ(99, end.code) << c.path;
@@ -124,10 +130,10 @@ TEST(BuildUsedRecordTest, FillsTheRecordAndTheKeysFromTheFields) {
   DbRun t;
   t.Open();
   t.run.records_in = 7;
-  t.Value(kIdField) = "smimain12345678";                              // 15
-  t.Value(kVinField) = "1g1jc5444r7252367abcdefgh";                   // 25
-  t.Value(kDealField) = "123456789";                                  // 9
-  t.Value(kNameField) = "Featherstonehaugh-Cholmondeley";             // 30
+  t.Value(kIdField) = "smimain12345678";                   // 15
+  t.Value(kVinField) = "1g1jc5444r7252367abcdefgh";        // 25
+  t.Value(kDealField) = "123456789";                       // 9
+  t.Value(kNameField) = "Featherstonehaugh-Cholmondeley";  // 30
   t.db.desc[1].found = 5;
   BuildUsedRecord(t.run, t.db);
   const UsedRecord& rec = t.db.new_record;
@@ -189,7 +195,9 @@ TEST(AddUsedRecordTest, DatabaseFilesHoldTheRecordAfterClosing) {
   std::string record(91, '\0');
   record.replace(4, 17, "\x10REPORT Rec:    3");
   record.replace(25, 10, "\x09smiMain12");
-  record.replace(61, 4, "\x03" "D42");
+  record.replace(61, 4,
+                 "\x03"
+                 "D42");
   record.replace(70, 6, "\x05SMITH");
   EXPECT_EQ(Header(0, 91) + record, testing::ReadFile(t.dir.File("HAVEUSED.DBT")));
 
@@ -201,8 +209,8 @@ TEST(AddUsedRecordTest, DatabaseFilesHoldTheRecordAfterClosing) {
     ASSERT_EQ(2 * kIndexRecord, ix.size()) << d;
     EXPECT_EQ(Header(1, kIndexRecord), ix.substr(0, kIndexRecord)) << d;
     std::string key = kKeys[d - 1];
-    std::string page = std::string(1, '\1') + Int32(0) + Int32(1) + Int32(0) +
-                       static_cast<char>(key.size()) + key;
+    std::string page =
+        std::string(1, '\1') + Int32(0) + Int32(1) + Int32(0) + static_cast<char>(key.size()) + key;
     EXPECT_EQ(page, ix.substr(kIndexRecord, page.size())) << d;
   }
 }

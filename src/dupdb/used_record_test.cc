@@ -16,8 +16,12 @@ TEST(UsedRecordTest, EncodeLaysOutEachTextAtItsOffset) {
   std::string expected(kUsedRecordSize, '\0');
   expected.replace(4, 17, "\x10REPORT Rec:    7");
   expected.replace(25, 10, "\x09SMIMAIN12");
-  expected.replace(40, 6, "\x05" "1FABP");
-  expected.replace(61, 4, "\x03" "D42");
+  expected.replace(40, 6,
+                   "\x05"
+                   "1FABP");
+  expected.replace(61, 4,
+                   "\x03"
+                   "D42");
   expected.replace(70, 6, "\x05SMITH");
   EXPECT_EQ(expected, Bytes(rec.Encode()));
 }
