@@ -1,0 +1,53 @@
+#ifndef FERRULE_HELPFILE_FILE_NAMES_H_
+#define FERRULE_HELPFILE_FILE_NAMES_H_
+
+#include <string>
+#include <string_view>
+
+#include "driver/run_state.h"
+
+namespace ferrule {
+
+// The directory of `path` with its drive and a final backslash. A path
+// without a drive takes the current drive; a path without any backslash
+// takes the whole current directory (run.host.CurrentDirectory()). With
+// C:\WORK current: C:\DATA\REP.TXT gives C:\DATA\, REP.TXT gives C:\WORK\,
+// DATA\REP.TXT gives C:DATA\, \DATA\REP.TXT gives C:\DATA\ and A:REP.TXT
+// gives A:\.
+std::string DirectoryOf(RunState& run, std::string_view path);
+
+// The name part of `path`, without directory (up to the last backslash or
+// colon) and extension (from the last full stop), upper-cased and cut to
+// 8 characters.
+std::string BaseNameOf(std::string_view path);
+
+// Writes `question` and a blank at the cursor and waits for one of the keys
+// in `allowed` (lower-case letters count as upper case); every other key
+// sounds the attention beep. Echoes the key, ends the line and returns it.
+int AskLetter(RunState& run, std::string_view question, std::string_view allowed);
+
+// The file-letter selection: lists the first 20 files that match `pattern`
+// under the letters A to T in the main window and asks for a letter.
+// Returns the pattern's directory followed by the chosen file's name (the
+// directory alone for a letter with no file), cut to 55 characters, and
+// leaves rows 1 to 11 blank with the cursor at the top left. X ends the
+// program through the fatal box for the pattern (" Program aborted by
+// user"). With no matching file the list is empty and the question still
+// offers X.
+std::string SelectFile(RunState& run, std::string_view pattern);
+
+// The help file name of a run (run.help_name): argument 2 when given,
+// otherwise the name the previous run used; ".INI" is added to a name
+// without a full stop, and a name with "*" is chosen with SelectFile.
+void DetermineHelpFileName(RunState& run);
+
+// The base name (run.base_name), the go-again flag and the input name from
+// argument 1: with "*", the go-again flag on and the file chosen with
+// SelectFile (".*" added to a pattern without a full stop); without, the
+// flag off and argument 1 itself. Either way the name is cut before its
+// first full stop, and the input name is BaseNameOf the base name.
+void DetermineBaseName(RunState& run);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_HELPFILE_FILE_NAMES_H_

@@ -1,0 +1,82 @@
+// The file-letter selection.
+
+#include <string>
+#include <vector>
+
+#include "driver/console.h"
+#include "helpfile/file_names.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRST";
+constexpr size_t kMaxListed = 20;
+constexpr int kLeftColumnFiles = 9;
+constexpr int kBlankedRows = 11;
+constexpr char kDoubleVertical = '\xBA';
+
+void ListFiles(RunState& run, const std::vector<std::string>& names) {
+  Screen& screen = run.host.screen();
+  const int right_column = screen.WindowWidth() / 2 - 1;
+  for (size_t i = 0; i < names.size(); ++i) {
+    int n = static_cast<int>(i) + 1;
+    if (n <= kLeftColumnFiles) {
+      screen.GotoXY(1, n);
+    } else {
+      screen.GotoXY(right_column, n - kLeftColumnFiles);
+      screen.Write(std::string(1, kDoubleVertical));
+    }
+    screen.SetTextAttr(kAttrLetter);
+    screen.Write(kLetters.substr(i, 1));
+    screen.SetTextAttr(kAttrNormal);
+    screen.Write(" " + names[i]);
+  }
+}
+
+}  // namespace
+
+int AskLetter(RunState& run, std::string_view question, std::string_view allowed) {
+  Screen& screen = run.host.screen();
+  screen.Write(std::string(question) + " ");
+  for (;;) {
+    int key = run.host.WaitKey(question);
+    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+    if (key > 0 && key < 256 && allowed.find(static_cast<char>(key)) != std::string_view::npos) {
+      screen.WriteLn(std::string(1, static_cast<char>(key)));
+      return key;
+    }
+    Beep(run);
+  }
+}
+
+std::string SelectFile(RunState& run, std::string_view pattern) {
+  Screen& screen = run.host.screen();
+  const std::string directory = DirectoryOf(run, pattern);
+  const std::string blank_line = RepeatChar(screen.WindowWidth() - 1, ' ');
+
+  screen.GotoXY(1, 1);
+  for (int i = 0; i < kBlankedRows; ++i) screen.Write(blank_line);
+  screen.GotoXY(1, 1);
+
+  std::vector<std::string> names = run.host.FindFiles(pattern, kMaxListed);
+  if (names.size() > kMaxListed) names.resize(kMaxListed);
+  ListFiles(run, names);
+
+  screen.GotoXY(1, kBlankedRows);
+  SetErrorText(run, "Which File LETTER (X=Exit)?");
+  int key = AskLetter(run, run.error_text, std::string(kLetters) + "X");
+  if (key == 'X') {
+    SetErrorText(run, " Program aborted by user");
+    ShowFatalBox(run, pattern);
+  }
+  size_t k = kLetters.find(static_cast<char>(key));
+  std::string chosen = directory + (k < names.size() ? names[k] : "");
+
+  screen.GotoXY(1, 1);
+  for (int i = 0; i < kBlankedRows; ++i) screen.WriteLn(blank_line);
+  screen.GotoXY(1, 1);
+  return Cut(chosen, kMaxFileName);
+}
+
+}  // namespace ferrule

@@ -1,0 +1,400 @@
+#include "helpfile/help_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "helpfile/file_names.h"
+#include "helpfile/helpfile_test_fixture.h"
+
+namespace ferrule {
+namespace {
+
+using testing::HelpBlock;
+using testing::HelpSpec;
+
+// Line numbers of the default fixture: one input file, so the key block is
+// lines 14 to 19 and field i's block starts at line 14 + 6i.
+constexpr int kFieldCountLine = 2;
+constexpr int kOutputLine = 12;
+int FieldLine(int field, int line_of_block) { return 14 + 6 * field + line_of_block - 1; }
+
+struct ReaderRun : HelpRun {
+  // Reads `lines` as ORRIS.INI, answering the pages with `keys`; the exit
+  // code, or -1 when the reading returned.
+  int Read(const std::vector<std::string>& lines, std::string_view keys = "YY") {
+    WriteHelp(lines);
+    host.keys = keys;
+    return EndCode([&] { ReadHelpFile(run); });
+  }
+  int Read(const HelpSpec& spec, std::string_view keys = "YY") { return Read(Lines(spec), keys); }
+
+  // `spec` with line `n` (from 1) replaced.
+  static std::vector<std::string> With(const HelpSpec& spec, int n, std::string text) {
+    std::vector<std::string> lines = Lines(spec);
+    lines.at(static_cast<size_t>(n - 1)) = std::move(text);
+    return lines;
+  }
+};
+
+HelpSpec TwoFields() {
+  HelpSpec spec;
+  spec.fields = {{"Name", 1, 1, 20, 'U'}, {"Phone", 1, 21, 10, 'H'}};
+  return spec;
+}
+
+TEST(ReadHelpFileTest, ReadsEveryLineIntoTheRun) {
+  HelpSpec spec;
+  spec.title = "  Customers  ";
+  spec.keys = {{"Deal key", 0, 3, 5, 'x'}};
+  spec.fields = {{"Name", 1, 1, 20, 'u'}, {"@Lname 5|1", 2, 21, 10, 'T'}, {"Zip", 3, 255, 0, 'z'}};
+  spec.brk = "TRUE";
+  spec.dups = "TRUEX";
+  spec.dups_in_log = "true";
+  spec.use_index = " TRUE";
+  spec.index_count = 2;
+  spec.db_path = "C:\\DB\\USED";
+  spec.input_ext = ".STD";
+  spec.output_ext = ".ASC";
+  spec.output_options = "/;/'/";
+  spec.rule_line = "ZP/";
+  ReaderRun t;
+  t.run.args = {"rep.txt"};
+  ASSERT_EQ(-1, t.Read(spec));
+
+  const Options& o = t.run.opts;
+  EXPECT_EQ(" Customers ", o.title);
+  EXPECT_EQ(3, o.field_count);
+  EXPECT_EQ(1, o.input_file_count);
+  EXPECT_FALSE(o.blanks);
+  EXPECT_TRUE(o.brk);
+  EXPECT_TRUE(o.dups);  // only four characters are read
+  EXPECT_FALSE(o.dups_in_log);
+  EXPECT_FALSE(o.use_index_file);
+  EXPECT_EQ(2, o.index_count);
+  EXPECT_EQ("C:\\DB\\USED", o.database_path);
+  EXPECT_EQ(".STD", o.input_ext);
+  EXPECT_EQ(".ASC", o.output_ext);
+  EXPECT_EQ(';', o.asc_separator);
+  EXPECT_EQ('\'', o.quote);
+
+  const Entry& key = t.run.keys[1];
+  EXPECT_EQ(0, key.line);
+  EXPECT_EQ(3, key.column);
+  EXPECT_EQ(5, key.length);
+  EXPECT_EQ('X', key.type);
+  const Entry& zip = t.run.fields[3];
+  EXPECT_EQ(3, zip.line);
+  EXPECT_EQ(255, zip.column);
+  EXPECT_EQ(0, zip.length);
+  EXPECT_EQ('Z', zip.type);
+  EXPECT_EQ('U', t.run.fields[1].type);
+  EXPECT_EQ(5, t.run.roles[kLname]);
+  EXPECT_EQ(5, t.run.index_key_field[1]);
+  EXPECT_TRUE(t.run.rules[kRuleZP]);
+
+  EXPECT_EQ(13 + 6 + 18 + 1, t.run.help_line);
+  EXPECT_EQ("rep", t.run.base_name);
+  EXPECT_EQ("REP", t.run.input_name);
+  EXPECT_FALSE(t.run.go_again);
+  EXPECT_EQ(std::vector<std::string>({"HelpFile read Successfully ? (Y/N)", "Is This OK? (Y/N)"}),
+            t.host.questions);
+
+  // The title band: 13 fill characters, the title, 12 fill characters.
+  EXPECT_EQ(std::string(13, '\xCD') + " Customers " + std::string(12, '\xCD'),
+            t.host.screen().RowBytes(19).substr(20, 36));
+  EXPECT_EQ(kAttrFrame, t.host.screen().At(21, 19).attr);
+  EXPECT_EQ(kAttrNormal, t.host.screen().TextAttr());
+}
+
+TEST(ReadHelpFileTest, OptionIsTrueOnlyForFourUpperCaseLetters) {
+  struct Case {
+    std::string_view line;
+    bool value;
+  };
+  static constexpr Case kCases[] = {
+      {"TRUE", true}, {"TRUEST", true}, {"true", false},  {" TRUE", false},
+      {"TRU", false}, {"", false},      {"FALSE", false},
+  };
+  for (const Case& c : kCases) {
+    ReaderRun t;
+    ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), 5, std::string(c.line)))) << c.line;
+    EXPECT_EQ(c.value, t.run.opts.brk) << c.line;
+  }
+}
+
+TEST(ReadHelpFileTest, BlanksLineGivesFillTextAndTracePause) {
+  struct Case {
+    std::string_view line;
+    bool blanks, trace;
+    std::string_view fill;
+  };
+  static constexpr Case kCases[] = {
+      {"TRUE", true, false, "\xB0"},
+      {"TRUE\"*\"", true, false, "*"},
+      {"TRUE   \"*\"   ", true, false, "*"},
+      {"TRUE 'ab cd' ", true, false, "ab c"},  // cut to 4 characters
+      {"TRUE *", true, false, ""},             // no delimiters left around it
+      {"DEBUG \"*\"", false, true, "#"},       // not Blanks: the fill stays
+      {"FALSE \"*\"", false, false, "#"},
+  };
+  for (const Case& c : kCases) {
+    ReaderRun t;
+    t.run.opts.blank_fill = "#";
+    ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), 4, std::string(c.line)))) << c.line;
+    EXPECT_EQ(c.blanks, t.run.opts.blanks) << c.line;
+    EXPECT_EQ(c.trace, t.run.opts.trace_pause) << c.line;
+    EXPECT_EQ(c.fill, t.run.opts.blank_fill) << c.line;
+  }
+}
+
+TEST(ReadHelpFileTest, TracedStepsPauseEightyMilliseconds) {
+  HelpSpec spec = TwoFields();
+  spec.blanks = "D";
+  spec.keys = {{"Key One", 0, 1, 4, 'T'}};
+  ReaderRun t;
+  ASSERT_EQ(-1, t.Read(spec));
+  // Lines 4 to 8, the database path, both extension lines, one key block,
+  // two field blocks and the rule line.
+  EXPECT_EQ(std::vector<int>(12, 80), t.host.pauses);
+  EXPECT_EQ("Reading Help file Ln..:", MainRow(t.host.screens_at_pauses[0], 1));
+  EXPECT_EQ("Key One", MainRow(t.host.screens_at_pauses[8], 5));
+}
+
+TEST(ReadHelpFileTest, FrlExtensionNeedsANumber) {
+  ReaderRun ok;
+  EXPECT_EQ(-1, ok.Read(ReaderRun::With(TwoFields(), 11, ".FRL 12 lines")));
+  EXPECT_EQ(".FRL", ok.run.opts.input_ext);
+  // Without it the next line, the output extension, is taken as the number.
+  ReaderRun bad;
+  EXPECT_EQ(106, bad.Read(ReaderRun::With(TwoFields(), 11, ".FRL")));
+  EXPECT_EQ(kOutputLine, bad.run.help_line);
+}
+
+TEST(ReadHelpFileTest, FieldCountZeroPutsTheRuleLineAfterTheKeys) {
+  HelpSpec spec;
+  spec.rule_line = "zp/";
+  ReaderRun t;
+  ASSERT_EQ(-1, t.Read(spec));
+  EXPECT_TRUE(t.run.rules[kRuleZP]);
+  EXPECT_EQ(20, t.run.help_line);
+}
+
+TEST(ReadHelpFileTest, TooManyFieldsOrFilesEndWithCode11BeforeAnyBlock) {
+  struct Case {
+    int line;
+    std::string_view text;
+  };
+  static constexpr Case kCases[] = {{kFieldCountLine, "61"}, {3, "4"}};
+  for (const Case& c : kCases) {
+    ReaderRun t;
+    EXPECT_EQ(11, t.Read(ReaderRun::With(TwoFields(), c.line, std::string(c.text)))) << c.text;
+    EXPECT_EQ(kOutputLine, t.run.help_line) << c.text;
+    // Written from the window's top left, where the title band left the cursor.
+    EXPECT_EQ("Fatal Error, Too many fields or ORRIS.INI", t.MainRowNow(1) + t.MainRowNow(2));
+    EXPECT_EQ("is improperly formatted.", t.MainRowNow(3));
+    EXPECT_EQ(1u, t.host.signals.size()) << c.text;
+    EXPECT_TRUE(t.host.questions.empty()) << c.text;
+    EXPECT_TRUE(t.host.pauses.empty()) << c.text;  // no box, no wait
+  }
+}
+
+TEST(ReadHelpFileTest, ValuesTheRunCannotHoldAreRefusedWithTheirLine) {
+  struct Case {
+    int line;
+    std::string_view text;
+    std::string_view error_text;
+  };
+  const Case kCases[] = {
+      {kFieldCountLine, "-1", " Ln; (Field count below 0)"},
+      {3, "0", " Ln; (File count below 1)"},
+      {3, "-2", " Ln; (File count below 1)"},
+      {9, "4", " Ln; (Index count not 0 to 3)"},
+      {9, "-1", " Ln; (Index count not 0 to 3)"},
+      {15, "256", " Ln; (Line not 0 to 255)"},
+      {FieldLine(1, 2), "4", " Ln; (Line not 0 to 3)"},
+      {FieldLine(2, 2), "-1", " Ln; (Line not 0 to 3)"},
+      {FieldLine(1, 3), "256", " Ln; (Column not 0 to 255)"},
+      {FieldLine(2, 4), "-3", " Ln; (Length not 0 to 255)"},
+      {FieldLine(2, 1), "@Cusid x", " Ln; (Keyword Number format)"},
+      {FieldLine(1, 1), "@Cusid 1|7", " 7; (Keyword IDX Number > 3)"},
+      {FieldLine(1, 1), "@Cusid 1|", " Ln; (Keyword IDX missing)"},
+      {kOutputLine, ".ASC /;/", " Ln; (ASC options not 4 chars)"},
+      {kOutputLine, ".MRG |~|~~|T", " Ln; (MRG replacement has sep)"},
+  };
+  for (const Case& c : kCases) {
+    ReaderRun t;
+    EXPECT_EQ(c.line, t.Read(ReaderRun::With(TwoFields(), c.line, std::string(c.text)))) << c.text;
+    EXPECT_EQ(c.line, t.run.error_number) << c.text;
+    EXPECT_EQ(RightAligned(c.line, 2) + std::string(c.error_text), t.BoxLastLine()) << c.text;
+    EXPECT_EQ("ORRIS.INI", t.host.screen().RowBytes(18).substr(44, 9)) << c.text;
+    EXPECT_TRUE(t.host.questions.empty()) << c.text;
+  }
+}
+
+TEST(ReadHelpFileTest, KeyEntryLineAboveThreeIsAccepted) {
+  ReaderRun t;
+  EXPECT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), 15, "9")));
+  EXPECT_EQ(9, t.run.keys[1].line);
+}
+
+TEST(ReadHelpFileTest, NumberLineThatIsNotAWholeNumberEndsWith106) {
+  for (int line : {kFieldCountLine, 9, FieldLine(1, 3), FieldLine(2, 4)}) {
+    ReaderRun t;
+    EXPECT_EQ(106, t.Read(ReaderRun::With(TwoFields(), line, "1x"))) << "line " << line;
+  }
+  ReaderRun big;
+  EXPECT_EQ(106, big.Read(ReaderRun::With(TwoFields(), kFieldCountLine, "40000")));
+  ReaderRun cut;  // the file ends inside the field blocks
+  std::vector<std::string> lines = HelpRun::Lines(TwoFields());
+  lines.resize(static_cast<size_t>(FieldLine(2, 2)));
+  EXPECT_EQ(106, cut.Read(lines));
+}
+
+TEST(ReadHelpFileTest, KeywordErrorNamesThePhysicalLineAfterSkippedLines) {
+  HelpSpec spec = TwoFields();
+  spec.fields[1].name = "@Cusid x";
+  std::vector<std::string> lines = HelpRun::Lines(spec);
+  // A blank line before field 1's column: the number comes from the line
+  // after it, and every later line moves down by one.
+  lines.insert(lines.begin() + FieldLine(1, 3) - 1, "   ");
+  ReaderRun t;
+  EXPECT_EQ(FieldLine(2, 1) + 1, t.Read(lines));
+  EXPECT_EQ(FieldLine(2, 1) + 1, t.run.error_number);
+  EXPECT_EQ(1, t.run.fields[1].column);
+}
+
+TEST(ReadHelpFileTest, EmptyTypeLineGivesABlankType) {
+  ReaderRun t;
+  ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), FieldLine(1, 5), "")));
+  EXPECT_EQ(' ', t.run.fields[1].type);
+  EXPECT_EQ("", t.run.fields[1].value);
+}
+
+TEST(ReadHelpFileTest, OutputFormatChoosesOrKeepsFormatSettings) {
+  struct Case {
+    std::string_view line;
+    char quote, asc_separator;
+    std::string_view mrg_separator;
+  };
+  static constexpr Case kCases[] = {
+      {".DIF /;/'", '"', '#', "#"},  // DIF always quotes with '"'
+      {".DI", '"', '#', "#"},        // occurs at DIF's place
+      {".ASC", '"', ',', "#"},       // empty ASC options: the defaults
+      {".MRG |~|-|T", '\'', '#', "~"}, {".MRG", '\'', '#', "\\"},
+  };
+  for (const Case& c : kCases) {
+    ReaderRun t;
+    t.run.opts.quote = '\'';
+    t.run.opts.asc_separator = '#';
+    t.run.opts.mrg_separator = "#";
+    ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), kOutputLine, std::string(c.line)))) << c.line;
+    EXPECT_EQ(c.quote, t.run.opts.quote) << c.line;
+    EXPECT_EQ(c.asc_separator, t.run.opts.asc_separator) << c.line;
+    EXPECT_EQ(c.mrg_separator, t.run.opts.mrg_separator) << c.line;
+    EXPECT_TRUE(t.host.pauses.empty()) << c.line;
+  }
+}
+
+TEST(ReadHelpFileTest, UnknownOutputWarnsAndReadingGoesOn) {
+  for (std::string_view ext : {".XYZ", "DIF.", ""}) {
+    ReaderRun t;
+    ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), kOutputLine, std::string(ext)))) << ext;
+    ASSERT_EQ(1u, t.host.screens_at_pauses.size()) << ext;
+    const Screen& s = t.host.screens_at_pauses[0];
+    std::string warning = "WARNING: NO OUTPUT with " + std::string(ext);
+    warning.erase(warning.find_last_not_of(' ') + 1);
+    EXPECT_EQ(warning, MainRow(s, 10)) << ext;
+    EXPECT_EQ("Only: .DIF.ASC.MRG.LTX", MainRow(s, 11)) << ext;
+    EXPECT_EQ(kAttrWarning, s.At(20, 11).attr) << ext;
+    EXPECT_EQ(kAttrNormal, s.At(39, 11).attr) << ext;  // "with"
+    EXPECT_EQ(std::vector<int>{2000}, t.host.pauses) << ext;
+    EXPECT_EQ(1u, t.host.signals.size()) << ext;
+    EXPECT_EQ(2u, t.host.questions.size()) << ext;
+  }
+}
+
+TEST(ReadHelpFileTest, LtxNeedsFillBlanks) {
+  ReaderRun bad;
+  EXPECT_EQ(kAbnormalEndCode, bad.Read(ReaderRun::With(TwoFields(), kOutputLine, ".LTX")));
+  EXPECT_EQ("Fill blanks must be true", bad.MainRowNow(10));
+  EXPECT_EQ("   for .LTX output", bad.MainRowNow(11));
+  // The error text still holds the file test's text with a letter of each
+  // option line behind it, cut to 30 characters.
+  EXPECT_EQ(" 0 Unknown File Open Error F F F", bad.BoxLastLine());
+
+  HelpSpec spec = TwoFields();
+  spec.output_ext = ".LTX";
+  spec.blanks = "TRUE";
+  ReaderRun ok;
+  EXPECT_EQ(-1, ok.Read(spec));
+}
+
+TEST(ReadHelpFileTest, MissingHelpFileEndsWithTheOpenError) {
+  ReaderRun t;
+  t.run.args = {"REP", "NOHELP"};
+  EXPECT_EQ(2, HelpRun::EndCode([&] { ReadHelpFile(t.run); }));
+  EXPECT_EQ(" 2 File not found", t.BoxLastLine());
+  EXPECT_EQ("NOHELP.INI", t.host.screen().RowBytes(18).substr(44, 10));
+}
+
+TEST(ReadHelpFileTest, ReadOnlyHelpFileIsAccepted) {
+  ReaderRun t;
+  t.WriteHelp(TwoFields());
+  ASSERT_EQ(0, ::chmod(t.dir.File("ORRIS.INI").c_str(), 0444));
+  t.host.read_only.insert("ORRIS.INI");
+  t.host.keys = "YY";
+  EXPECT_EQ(-1, HelpRun::EndCode([&] { ReadHelpFile(t.run); }));
+  EXPECT_EQ(0, t.run.error_number);
+}
+
+TEST(ReadHelpFileTest, RefusedPagesEndThroughTheFatalBox) {
+  ReaderRun first;
+  EXPECT_EQ(kAbnormalEndCode, first.Read(TwoFields(), "N"));
+  EXPECT_EQ(" 0 HelpFile Bad", first.BoxLastLine());
+  ReaderRun second;
+  EXPECT_EQ(kAbnormalEndCode, second.Read(TwoFields(), "YN"));
+  EXPECT_EQ(" 0 Last Line HelpFile Bad", second.BoxLastLine());
+}
+
+TEST(ReadHelpFileTest, SecondReadingKeepsRolesAndRulesButClearsIndexKeys) {
+  ReaderRun t;
+  HelpSpec first;
+  first.fields = {{"@Fname 1|2", 1, 1, 10, 'M'}, {"@Lname 2", 1, 11, 10, 'M'}};
+  first.rule_line = "FL/";
+  t.run.args = {"REP", "FIRST"};
+  t.WriteHelp(first, "FIRST.INI");
+  t.host.keys = "YY";
+  ReadHelpFile(t.run);
+  EXPECT_EQ(1, t.run.index_key_field[2]);
+
+  HelpSpec second = TwoFields();
+  second.title = "Second";
+  t.WriteHelp(second, "FIRST.INI");
+  t.run.args = {"REP"};  // no argument 2: the name of the first run stays
+  t.host.keys = "YYYY";
+  ReadHelpFile(t.run);
+  EXPECT_EQ(" Second ", t.run.opts.title);
+  EXPECT_EQ(1, t.run.roles[kFname]);
+  EXPECT_EQ(2, t.run.roles[kLname]);
+  EXPECT_TRUE(t.run.rules[kRuleFL]);
+  EXPECT_EQ((std::array<int, 4>{}), t.run.index_key_field);
+  ASSERT_EQ(4u, t.host.screens_at_keys.size());
+  EXPECT_EQ("Fname....:  1    \xBA Vehic Typ:  0", MainRow(t.host.screens_at_keys[2], 4));
+  EXPECT_EQ("IDX 2....:  0    \xBA", MainRow(t.host.screens_at_keys[2], 10));
+  EXPECT_EQ("Parse \"Last, FirstName\"", MainRow(t.host.screens_at_keys[3], 4));
+}
+
+TEST(ReadHelpFileTest, WildcardBaseNameIsChosenAfterTheRuleLine) {
+  ReaderRun t;
+  testing::WriteFile(t.dir.File("REPORT.STD"), "");
+  t.run.args = {"REP*"};
+  t.run.go_again = false;
+  ASSERT_EQ(-1, t.Read(TwoFields(), "AYY"));
+  EXPECT_TRUE(t.run.go_again);
+  EXPECT_EQ("REPORT", t.run.input_name);
+  EXPECT_EQ(DirectoryOf(t.run, "REP") + "REPORT", t.run.base_name);
+  EXPECT_EQ("Which File LETTER (X=Exit)?", t.host.questions.at(0));
+}
+
+}  // namespace
+}  // namespace ferrule

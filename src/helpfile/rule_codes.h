@@ -1,0 +1,28 @@
+#ifndef FERRULE_HELPFILE_RULE_CODES_H_
+#define FERRULE_HELPFILE_RULE_CODES_H_
+
+#include <string_view>
+#include <vector>
+
+#include "driver/run_state.h"
+
+namespace ferrule {
+
+// Reads the rule line, a sequence of two-letter record rule codes each
+// ended by "/" (for example FL/CU/ZP/), and sets the flag of every code
+// whose condition on the field roles holds (run.rules). Letter case does
+// not count; a code that is unknown, not at a code's place in the code list
+// or whose condition fails has no effect. Only the two characters that
+// follow a slash form the next code, so a blank after a slash loses the
+// code behind it. Text after the last slash, when two characters or more,
+// is taken once as a code and ends the reading. Flags are only ever set.
+void ParseRuleLine(RunState& run, std::string_view line);
+
+// The "I Will:" lines of the confirmation page: one text for each rule
+// flag that is on, in the page's fixed order (FL FM FP CU ZP TI SO OD FD LD
+// NS MO). FS and X1 switch nothing on and are never listed.
+std::vector<std::string_view> RulesInEffect(const RunState& run);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_HELPFILE_RULE_CODES_H_
