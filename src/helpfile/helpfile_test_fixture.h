@@ -9,6 +9,7 @@
 
 #include "driver/console.h"
 #include "driver/run_state.h"
+#include "helpfile/help_file.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
@@ -103,6 +104,40 @@ struct HelpRun {
   HelpHost host;
   RunState run;
 };
+
+// Line numbers of the default fixture: one input file, so the key block is
+// lines 14 to 19 and field i's block starts at line 14 + 6i.
+inline constexpr int kFieldCountLine = 2;
+inline constexpr int kOutputLine = 12;
+inline int FieldLine(int field, int line_of_block) { return 14 + 6 * field + line_of_block - 1; }
+
+// A whole help file reading in a HelpRun.
+struct ReaderRun : HelpRun {
+  // Reads `lines` as ORRIS.INI, answering the pages with `keys`; the exit
+  // code, or -1 when the reading returned.
+  int Read(const std::vector<std::string>& lines, std::string_view keys = "YY") {
+    WriteHelp(lines);
+    host.keys = keys;
+    return EndCode([&] { ReadHelpFile(run); });
+  }
+  int Read(const testing::HelpSpec& spec, std::string_view keys = "YY") {
+    return Read(Lines(spec), keys);
+  }
+
+  // `spec` with line `n` (from 1) replaced.
+  static std::vector<std::string> With(const testing::HelpSpec& spec, int n, std::string text) {
+    std::vector<std::string> lines = Lines(spec);
+    lines.at(static_cast<size_t>(n - 1)) = std::move(text);
+    return lines;
+  }
+};
+
+// Two fields, Name and Phone, on record line 1.
+inline testing::HelpSpec TwoFields() {
+  testing::HelpSpec spec;
+  spec.fields = {{"Name", 1, 1, 20, 'U'}, {"Phone", 1, 21, 10, 'H'}};
+  return spec;
+}
 
 }  // namespace ferrule
 
