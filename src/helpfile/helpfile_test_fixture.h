@@ -64,7 +64,7 @@ struct HelpRun {
     SetMainWindow(host.screen());
   }
 
-  // The help file of `spec`, one line per element, so that a test can
+  // The help file described, one line per element, so that a test can
   // change or add single lines before writing it.
   static std::vector<std::string> Lines(const testing::HelpSpec& spec) {
     std::string text = testing::HelpFileText(spec);
@@ -124,7 +124,7 @@ struct ReaderRun : HelpRun {
     return Read(Lines(spec), keys);
   }
 
-  // `spec` with line `n` (from 1) replaced.
+  // The help file described, with line `n` (from 1) replaced.
   static std::vector<std::string> With(const testing::HelpSpec& spec, int n, std::string text) {
     std::vector<std::string> lines = Lines(spec);
     lines.at(static_cast<size_t>(n - 1)) = std::move(text);
