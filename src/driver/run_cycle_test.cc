@@ -119,11 +119,14 @@ TEST_F(RunCycleTest, EscapeAnsweredNoContinuesAndClearsTheQuestion) {
 TEST_F(RunCycleTest, WildcardOffersGoAgainWithNewSelection) {
   testing::WriteFile(dir.File("REP1.DAT"), CrLf({"a"}));
   testing::WriteFile(dir.File("REP2.DAT"), CrLf({"b"}));
-  host.keys = "AYYY" "BYYN";
+  host.keys = "AYYY" "CYYN";  // C: REP2.DAT, after REP1.DIF of the first run
   EXPECT_EQ(0, Run({"REP*"}));
   EXPECT_NE(std::string::npos, File("REP1.DIF").find("\"A\""));
   EXPECT_NE(std::string::npos, File("REP2.DIF").find("\"B\""));
-  EXPECT_EQ("Go Again? (Y/N) N", At(host, 18, 40));
+  // The answer ends the line on the window's last row, which scrolls the
+  // main window up by one.
+  EXPECT_EQ("Go Again? (Y/N) N", At(host, 17, 40));
+  EXPECT_EQ(2, std::count(host.questions.begin(), host.questions.end(), "Go Again? (Y/N)"));
 }
 
 TEST_F(RunCycleTest, FortyThousandRecordsAreCountedRight) {
