@@ -13,7 +13,7 @@ namespace ferrule {
 namespace {
 
 using testing::CrLf;
-using testing::HelpSpec;
+using testing::HelpContents;
 
 // Screen text from column `col` of `row`, as UTF-8, trailing blanks cut.
 std::string At(ScriptedHost& host, int row, int col) {
@@ -24,10 +24,10 @@ std::string At(ScriptedHost& host, int row, int col) {
 class RunCycleTest : public ::testing::Test {
  protected:
   RunCycleTest() : host(dir.path()) {
-    spec.fields = {{"Name", 1, 1, 10, 'U'}, {"Amount", 1, 11, 5, 'N'}};
+    help.fields = {{"Name", 1, 1, 10, 'U'}, {"Amount", 1, 11, 5, 'N'}};
   }
 
-  void WriteHelp() { testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(spec)); }
+  void WriteHelp() { testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help)); }
 
   int Run(std::vector<std::string> args) {
     WriteHelp();
@@ -40,7 +40,7 @@ class RunCycleTest : public ::testing::Test {
 
   testing::TempDir dir;
   ScriptedHost host;
-  HelpSpec spec;
+  HelpContents help;
   std::string message;
 };
 
@@ -86,7 +86,7 @@ TEST_F(RunCycleTest, EmptyInputRunsNoRecord) {
 }
 
 TEST_F(RunCycleTest, ExtensionOnlyInsideTheListWritesNothingAndSaysSo) {
-  spec.output_ext = "DIF.";
+  help.output_ext = "DIF.";
   testing::WriteFile(dir.File("REP.DAT"), CrLf({"a", "b"}));
   host.keys = "YY";
   EXPECT_EQ(0, Run({"REP"}));

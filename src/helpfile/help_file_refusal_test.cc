@@ -10,7 +10,7 @@
 namespace ferrule {
 namespace {
 
-using testing::HelpSpec;
+using testing::HelpContents;
 
 TEST(ReadHelpFileTest, TooManyFieldsOrFilesEndWithCode11BeforeAnyBlock) {
   struct Case {
@@ -84,9 +84,9 @@ TEST(ReadHelpFileTest, NumberLineThatIsNotAWholeNumberEndsWith106) {
 }
 
 TEST(ReadHelpFileTest, KeywordErrorNamesThePhysicalLineAfterSkippedLines) {
-  HelpSpec spec = TwoFields();
-  spec.fields[1].name = "@Cusid x";
-  std::vector<std::string> lines = HelpRun::Lines(spec);
+  HelpContents help = TwoFields();
+  help.fields[1].name = "@Cusid x";
+  std::vector<std::string> lines = HelpRun::Lines(help);
   // A blank line before field 1's column: the number comes from the line
   // after it, and every later line moves down by one.
   lines.insert(lines.begin() + FieldLine(1, 3) - 1, "   ");
@@ -105,11 +105,11 @@ TEST(ReadHelpFileTest, LtxNeedsFillBlanks) {
   // option line behind it, cut to 30 characters.
   EXPECT_EQ(" 0 Unknown File Open Error F F F", bad.BoxLastLine());
 
-  HelpSpec spec = TwoFields();
-  spec.output_ext = ".LTX";
-  spec.blanks = "TRUE";
+  HelpContents help = TwoFields();
+  help.output_ext = ".LTX";
+  help.blanks = "TRUE";
   ReaderRun ok;
-  EXPECT_EQ(-1, ok.Read(spec));
+  EXPECT_EQ(-1, ok.Read(help));
 }
 
 TEST(ReadHelpFileTest, MissingHelpFileEndsWithTheOpenError) {

@@ -8,26 +8,26 @@
 namespace ferrule {
 namespace {
 
-using testing::HelpSpec;
+using testing::HelpContents;
 
 TEST(ReadHelpFileTest, ReadsEveryLineIntoTheRun) {
-  HelpSpec spec;
-  spec.title = "  Customers  ";
-  spec.keys = {{"Deal key", 0, 3, 5, 'x'}};
-  spec.fields = {{"Name", 1, 1, 20, 'u'}, {"@Lname 5|1", 2, 21, 10, 'T'}, {"Zip", 3, 255, 0, 'z'}};
-  spec.brk = "TRUE";
-  spec.dups = "TRUEX";
-  spec.dups_in_log = "true";
-  spec.use_index = " TRUE";
-  spec.index_count = 2;
-  spec.db_path = "C:\\DB\\USED";
-  spec.input_ext = ".STD";
-  spec.output_ext = ".ASC";
-  spec.output_options = "/;/'/";
-  spec.rule_line = "ZP/";
+  HelpContents help;
+  help.title = "  Customers  ";
+  help.keys = {{"Deal key", 0, 3, 5, 'x'}};
+  help.fields = {{"Name", 1, 1, 20, 'u'}, {"@Lname 5|1", 2, 21, 10, 'T'}, {"Zip", 3, 255, 0, 'z'}};
+  help.brk = "TRUE";
+  help.dups = "TRUEX";
+  help.dups_in_log = "true";
+  help.use_index = " TRUE";
+  help.index_count = 2;
+  help.db_path = "C:\\DB\\USED";
+  help.input_ext = ".STD";
+  help.output_ext = ".ASC";
+  help.output_options = "/;/'/";
+  help.rule_line = "ZP/";
   ReaderRun t;
   t.run.args = {"rep.txt"};
-  ASSERT_EQ(-1, t.Read(spec));
+  ASSERT_EQ(-1, t.Read(help));
 
   const Options& o = t.run.opts;
   EXPECT_EQ(" Customers ", o.title);
@@ -116,11 +116,11 @@ TEST(ReadHelpFileTest, BlanksLineGivesFillTextAndTracePause) {
 }
 
 TEST(ReadHelpFileTest, TracedStepsPauseEightyMilliseconds) {
-  HelpSpec spec = TwoFields();
-  spec.blanks = "D";
-  spec.keys = {{"Key One", 0, 1, 4, 'T'}};
+  HelpContents help = TwoFields();
+  help.blanks = "D";
+  help.keys = {{"Key One", 0, 1, 4, 'T'}};
   ReaderRun t;
-  ASSERT_EQ(-1, t.Read(spec));
+  ASSERT_EQ(-1, t.Read(help));
   // Lines 4 to 8, the database path, both extension lines, one key block,
   // two field blocks and the rule line.
   EXPECT_EQ(std::vector<int>(12, 80), t.host.pauses);
@@ -139,10 +139,10 @@ TEST(ReadHelpFileTest, FrlExtensionNeedsANumber) {
 }
 
 TEST(ReadHelpFileTest, FieldCountZeroPutsTheRuleLineAfterTheKeys) {
-  HelpSpec spec;
-  spec.rule_line = "zp/";
+  HelpContents help;
+  help.rule_line = "zp/";
   ReaderRun t;
-  ASSERT_EQ(-1, t.Read(spec));
+  ASSERT_EQ(-1, t.Read(help));
   EXPECT_TRUE(t.run.rules[kRuleZP]);
   EXPECT_EQ(20, t.run.help_line);
 }
@@ -199,7 +199,7 @@ TEST(ReadHelpFileTest, UnknownOutputWarnsAndReadingGoesOn) {
 
 TEST(ReadHelpFileTest, SecondReadingKeepsRolesAndRulesButClearsIndexKeys) {
   ReaderRun t;
-  HelpSpec first;
+  HelpContents first;
   first.fields = {{"@Fname 1|2", 1, 1, 10, 'M'}, {"@Lname 2", 1, 11, 10, 'M'}};
   first.rule_line = "FL/";
   t.run.args = {"REP", "FIRST"};
@@ -208,7 +208,7 @@ TEST(ReadHelpFileTest, SecondReadingKeepsRolesAndRulesButClearsIndexKeys) {
   ReadHelpFile(t.run);
   EXPECT_EQ(1, t.run.index_key_field[2]);
 
-  HelpSpec second = TwoFields();
+  HelpContents second = TwoFields();
   second.title = "Second";
   t.WriteHelp(second, "FIRST.INI");
   t.run.args = {"REP"};  // no argument 2: the name of the first run stays

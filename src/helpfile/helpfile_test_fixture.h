@@ -66,8 +66,8 @@ struct HelpRun {
 
   // The help file described, one line per element, so that a test can
   // change or add single lines before writing it.
-  static std::vector<std::string> Lines(const testing::HelpSpec& spec) {
-    std::string text = testing::HelpFileText(spec);
+  static std::vector<std::string> Lines(const testing::HelpContents& help) {
+    std::string text = testing::HelpFileText(help);
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
       lines.push_back(text.substr(at, end - at));
@@ -78,8 +78,8 @@ struct HelpRun {
     for (const std::string& line : lines) text += line + "\r\n";
     testing::WriteFile(dir.File(name), text);
   }
-  void WriteHelp(const testing::HelpSpec& spec, const std::string& name = "ORRIS.INI") {
-    WriteHelp(Lines(spec), name);
+  void WriteHelp(const testing::HelpContents& help, const std::string& name = "ORRIS.INI") {
+    WriteHelp(Lines(help), name);
   }
 
   // Runs `step` and gives the exit code with which it ended the program,
@@ -120,23 +120,23 @@ struct ReaderRun : HelpRun {
     host.keys = keys;
     return EndCode([&] { ReadHelpFile(run); });
   }
-  int Read(const testing::HelpSpec& spec, std::string_view keys = "YY") {
-    return Read(Lines(spec), keys);
+  int Read(const testing::HelpContents& help, std::string_view keys = "YY") {
+    return Read(Lines(help), keys);
   }
 
   // The help file described, with line `n` (from 1) replaced.
-  static std::vector<std::string> With(const testing::HelpSpec& spec, int n, std::string text) {
-    std::vector<std::string> lines = Lines(spec);
+  static std::vector<std::string> With(const testing::HelpContents& help, int n, std::string text) {
+    std::vector<std::string> lines = Lines(help);
     lines.at(static_cast<size_t>(n - 1)) = std::move(text);
     return lines;
   }
 };
 
 // Two fields, Name and Phone, on record line 1.
-inline testing::HelpSpec TwoFields() {
-  testing::HelpSpec spec;
-  spec.fields = {{"Name", 1, 1, 20, 'U'}, {"Phone", 1, 21, 10, 'H'}};
-  return spec;
+inline testing::HelpContents TwoFields() {
+  testing::HelpContents help;
+  help.fields = {{"Name", 1, 1, 20, 'U'}, {"Phone", 1, 21, 10, 'H'}};
+  return help;
 }
 
 }  // namespace ferrule

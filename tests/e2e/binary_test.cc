@@ -34,9 +34,9 @@ TEST(BinaryTest, HelpAndVersionExitZero) {
 
 TEST(BinaryTest, KeyWaitWithoutKeyEndsAtOnceNamingTheQuestion) {
   testing::TempDir dir;
-  testing::HelpSpec spec;
-  spec.fields = {{"Name", 1, 1, 10, 'U'}};
-  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(spec));
+  testing::HelpContents help;
+  help.fields = {{"Name", 1, 1, 10, 'U'}};
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
   testing::WriteFile(dir.File("REP.DAT"), CrLf({"a"}));
   testing::BinaryResult r = RunFerrule(dir.path(), {"--no-wait", "--keys", "Y", "REP"});
   EXPECT_EQ(254, r.exit_code);
@@ -49,16 +49,16 @@ TEST(BinaryTest, KeyWaitWithoutKeyEndsAtOnceNamingTheQuestion) {
 // A printed report of three listings, split, read in step and written as ASC.
 TEST(BinaryTest, ThreeListingReportIsSplitReadInStepAndWritten) {
   testing::TempDir dir;
-  testing::HelpSpec spec;
-  spec.brk = "TRUE";
-  spec.keys = {{"Deal 1", 0, 17, 4, 'T'}, {"Deal 2", 0, 11, 4, 'T'}, {"Deal 3", 0, 14, 4, 'T'}};
-  spec.fields = {{"Name", 1, 1, 15, 'T'},
+  testing::HelpContents help;
+  help.brk = "TRUE";
+  help.keys = {{"Deal 1", 0, 17, 4, 'T'}, {"Deal 2", 0, 11, 4, 'T'}, {"Deal 3", 0, 14, 4, 'T'}};
+  help.fields = {{"Name", 1, 1, 15, 'T'},
                  {"Deal", 1, 17, 4, 'N'},
                  {"Phone", 2, 1, 7, 'H'},
                  {"Model", 3, 1, 5, 'T'},
                  {"ModNo", 3, 8, 5, 'T'}};
-  spec.output_ext = ".ASC";
-  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(spec));
+  help.output_ext = ".ASC";
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
   testing::WriteFile(dir.File("REP.DAT"),
                      CrLf({"DEALER CUSTOMER REPORT", "\fPAGE 1", "SMITH, JOHN     1001",
                            "JONES, MARY     1002", "START REPORT", "totals", "\fPAGE 2",

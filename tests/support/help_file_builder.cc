@@ -15,7 +15,7 @@ void Block(std::string& out, const HelpBlock& b) {
 
 }  // namespace
 
-std::string HelpFileText(const HelpSpec& s) {
+std::string HelpFileText(const HelpContents& s) {
   std::string out;
   auto line = [&out](const std::string& text) { out += text + "\r\n"; };
   line(s.title);

@@ -15,7 +15,7 @@ struct HelpBlock {
 
 // The contents of a help file, with test-friendly defaults: one input file,
 // ".DAT" input (no record rules), DIF output, every option off.
-struct HelpSpec {
+struct HelpContents {
   std::string title = "Test Run";
   std::vector<HelpBlock> keys{{"Key 1", 0, 1, 0, 'T'}};
   std::vector<HelpBlock> fields;
@@ -30,7 +30,7 @@ struct HelpSpec {
 };
 
 // The help file's text, lines ended by CR LF.
-std::string HelpFileText(const HelpSpec& spec);
+std::string HelpFileText(const HelpContents& help);
 
 }  // namespace ferrule::testing
 
