@@ -18,12 +18,12 @@ namespace ferrule::testing {
 
 std::string FerruleBinary() {
   const char* bin = std::getenv("FERRULE_BIN");
-  return bin ? bin : "ferrule";
+  return bin ? bin : FERRULE_BIN_PATH;
 }
 
 std::string SourceDir() {
   const char* dir = std::getenv("FERRULE_SOURCE");
-  return dir ? dir : ".";
+  return dir ? dir : FERRULE_SOURCE_PATH;
 }
 
 BinaryResult RunFerrule(const std::string& dir, const std::vector<std::string>& args,

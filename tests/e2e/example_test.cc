@@ -1,0 +1,90 @@
+// The bundled example, run by the binary exactly as a user would, compared
+// byte for byte with examples/expected/ (written by examples/make_expected).
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "support/run_binary.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Today as the origin-date rule writes it: "5 JAN 90".
+std::string Today() {
+  static const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d %s %02d", tm.tm_mday, kMonths[tm.tm_mon], tm.tm_year % 100);
+  return buf;
+}
+
+std::string WithToday(std::string text) {
+  const std::string mark = "{TODAY}", today = Today();
+  for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), today);
+  return text;
+}
+
+class ExampleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    examples_ = testing::SourceDir() + "/examples";
+    for (const char* f : {"DEALER.TXT", "ORRIS.INI", "ASC.INI", "MRG.INI", "LTX.INI"})
+      fs::copy_file(examples_ + "/" + f, dir_.File(f));
+  }
+
+  void Run(const std::string& keys, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"--no-wait", "--keys", keys, "DEALER"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testing::BinaryResult r = testing::RunFerrule(dir_.path(), argv);
+    ASSERT_EQ(0, r.exit_code) << r.err;
+  }
+
+  // Every file of expected/<name> is in the run's folder with the same bytes.
+  void ExpectFilesOf(const std::string& name) {
+    std::string want_dir = examples_ + "/expected/" + name;
+    ASSERT_TRUE(fs::is_directory(want_dir)) << want_dir;
+    for (const auto& e : fs::directory_iterator(want_dir)) {
+      std::string file = e.path().filename().string();
+      EXPECT_EQ(WithToday(testing::ReadFile(e.path().string())), testing::ReadFile(dir_.File(file)))
+          << name << "/" << file;
+    }
+  }
+
+  std::string examples_;
+  testing::TempDir dir_;
+};
+
+TEST_F(ExampleTest, DifRunStoresEveryNewRecordAndSendsDuplicatesAside) {
+  Run("YY", {});
+  ExpectFilesOf("ORRIS");
+  EXPECT_FALSE(testing::FileThere(dir_.File("DEALER.TXT")));  // split, then removed
+}
+
+TEST_F(ExampleTest, SecondRunFindsEveryStoredRecord) {
+  Run("YY", {});
+  Run("YYY", {});  // the pages, then "Does not Exist, Already split ?"
+  ExpectFilesOf("AGAIN");
+}
+
+TEST_F(ExampleTest, EachOtherFormatWritesItsOwnFiles) {
+  for (const char* help : {"ASC", "MRG", "LTX"}) {
+    SCOPED_TRACE(help);
+    // Each format on a fresh copy: the split removes the report.
+    fs::copy_file(examples_ + "/DEALER.TXT", dir_.File("DEALER.TXT"),
+                  fs::copy_options::overwrite_existing);
+    for (const char* n : {"DEALER.1", "DEALER.2", "DEALER.3"}) fs::remove(dir_.File(n));
+    Run("YY", {help});
+    ExpectFilesOf(help);
+  }
+}
+
+}  // namespace
+}  // namespace ferrule
