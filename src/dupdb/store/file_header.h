@@ -15,6 +15,7 @@
 // free record (-1 at the end) in its first four bytes.
 
 #include <cstdint>
+#include <cstddef>
 #include <span>
 
 namespace ferrule {

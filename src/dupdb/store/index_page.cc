@@ -1,6 +1,7 @@
 #include "dupdb/store/index_page.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dupdb/store/file_header.h"
 
@@ -25,7 +26,7 @@ PageSearch SearchPage(const IndexPage& page, std::string_view key, int32_t recor
 }
 
 void EncodePage(const IndexPage& page, int key_length, std::span<uint8_t> record) {
-  std::fill(record.begin(), record.end(), uint8_t{0});
+  std::memset(record.data(), 0, record.size());
   record[0] = static_cast<uint8_t>(page.item_count);
   StoreInt32(record, 1, page.first_child);
   const size_t item_size = PackedItemSize(key_length);
@@ -35,7 +36,7 @@ void EncodePage(const IndexPage& page, int key_length, std::span<uint8_t> record
     StoreInt32(record, at, item.record_number);
     StoreInt32(record, at + 4, item.child_page);
     record[at + 8] = item.key_length;
-    std::copy_n(item.key.begin(), item.key_length, record.begin() + at + 9);
+    std::memcpy(record.data() + at + 9, item.key.data(), item.key_length);
   }
 }
 
@@ -56,9 +57,10 @@ const char* DecodePage(std::span<const uint8_t> record, int key_length, IndexPag
     if ((item.child_page == 0) != leaf) return "leaf and inner links mixed in one page";
     uint8_t len = record[at + 8];
     if (len > key_length) return "key length byte above its room";
-    item.key.fill(0);
     item.key_length = len;
-    std::copy_n(record.begin() + at + 9, len, item.key.begin());
+    // The whole room: what lies past the length carries no meaning, and
+    // EncodePage writes zero there.
+    std::memcpy(item.key.data(), record.data() + at + 9, key_length);
   }
   return nullptr;
 }

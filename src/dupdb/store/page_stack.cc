@@ -1,6 +1,8 @@
 #include "dupdb/store/page_stack.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 #include "dupdb/store/data_file.h"
 #include "dupdb/store/store_error.h"
@@ -9,16 +11,16 @@
 namespace ferrule {
 
 PageStack::PageStack(size_t size)
-    : entries_(std::max<size_t>(size, kMinPageStack)), work_(IndexRecordSize(kMaxKeyLen)) {
-  const int n = static_cast<int>(entries_.size());
-  prev_.resize(n + 1);
-  next_.resize(n + 1);
-  // Entry 1 first, the last entry last.
-  for (int e = 0; e <= n; ++e) {
-    next_[e] = e == n ? 0 : e + 1;
-    prev_[e] = e == 0 ? n : e - 1;
-  }
-  where_.reserve(entries_.size());
+    : capacity_(std::max<size_t>(size, kMinPageStack)), work_(IndexRecordSize(kMaxKeyLen)) {
+  // Entries are numbered with int, and the ring needs one slot more.
+  if (capacity_ >= static_cast<size_t>(std::numeric_limits<int>::max()))
+    throw std::length_error("page stack too large");
+  entries_.reserve(capacity_);
+  prev_.resize(capacity_ + 1);
+  next_.resize(capacity_ + 1);
+  const int sentinel = static_cast<int>(capacity_);
+  prev_[sentinel] = next_[sentinel] = sentinel;
+  where_.reserve(std::min<size_t>(capacity_, 1 << 16));
 }
 
 void PageStack::Unlink(int e) {
@@ -27,19 +29,11 @@ void PageStack::Unlink(int e) {
 }
 
 void PageStack::LinkMostRecent(int e) {
-  const int sentinel = static_cast<int>(entries_.size());
+  const int sentinel = static_cast<int>(capacity_);
   prev_[e] = prev_[sentinel];
   next_[e] = sentinel;
   next_[prev_[sentinel]] = e;
   prev_[sentinel] = e;
-}
-
-void PageStack::LinkLeastRecent(int e) {
-  const int sentinel = static_cast<int>(entries_.size());
-  next_[e] = next_[sentinel];
-  prev_[e] = sentinel;
-  prev_[next_[sentinel]] = e;
-  next_[sentinel] = e;
 }
 
 void PageStack::WriteBack(Store& store, PageEntry& entry) {
@@ -58,11 +52,22 @@ void PageStack::Free(int e) {
   entry.changed = false;
 }
 
-int PageStack::TakeLeastRecent(Store& store) {
-  const int e = next_[entries_.size()];
-  PageEntry& entry = entries_[e];
-  if (entry.owner && entry.changed) WriteBack(store, entry);
-  Free(e);
+int PageStack::TakeEntry(Store& store) {
+  int e;
+  if (!free_.empty()) {
+    e = free_.back();
+    free_.pop_back();
+  } else if (entries_.size() < capacity_) {
+    e = static_cast<int>(entries_.size());
+    entries_.emplace_back();
+  } else {
+    e = next_[capacity_];
+    PageEntry& entry = entries_[e];
+    if (entry.changed) WriteBack(store, entry);
+    Free(e);
+    Unlink(e);
+  }
+  LinkMostRecent(e);
   return e;
 }
 
@@ -77,13 +82,12 @@ PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t numb
     store.status = kStatusIndexDamaged;
     ReportFatal(store, index.data.name, number);
   }
-  const int e = TakeLeastRecent(store);
-  Unlink(e);
-  LinkMostRecent(e);
+  const int e = TakeEntry(store);
   PageEntry& entry = entries_[e];
   auto record = work().first(index.data.record_size);
   GetRec(store, index.data, number, record);
   if (DecodePage(record, index.key_length, &entry.page) != nullptr) {
+    FreeAndRelink(e);
     store.status = kStatusIndexDamaged;
     ReportFatal(store, index.data.name, number);
   }
@@ -94,9 +98,7 @@ PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t numb
 }
 
 PageEntry& PageStack::NewPage(Store& store, IndexFileHandle& index) {
-  const int e = TakeLeastRecent(store);
-  Unlink(e);
-  LinkMostRecent(e);
+  const int e = TakeEntry(store);
   int32_t number = 0;
   TakeRecordNumber(store, index.data, number, kStatusIndexDamaged);
   PageEntry& entry = entries_[e];
@@ -108,29 +110,33 @@ PageEntry& PageStack::NewPage(Store& store, IndexFileHandle& index) {
   return entry;
 }
 
+void PageStack::FreeAndRelink(int e) {
+  Free(e);
+  Unlink(e);
+  free_.push_back(e);
+}
+
 void PageStack::Release(Store& store, IndexFileHandle& index) {
-  for (size_t e = 0; e < entries_.size(); ++e) {
-    PageEntry& entry = entries_[e];
-    if (entry.owner != &index) continue;
-    if (entry.changed) WriteBack(store, entry);
-    Free(static_cast<int>(e));
-    Unlink(static_cast<int>(e));
-    LinkLeastRecent(static_cast<int>(e));
+  // In page order, so that the file is written front to back.
+  std::vector<int> mine;
+  for (size_t e = 0; e < entries_.size(); ++e)
+    if (entries_[e].owner == &index) mine.push_back(static_cast<int>(e));
+  std::sort(mine.begin(), mine.end(),
+            [&](int a, int b) { return entries_[a].number < entries_[b].number; });
+  for (int e : mine) {
+    if (entries_[e].changed) WriteBack(store, entries_[e]);
+    FreeAndRelink(e);
   }
 }
 
 void PageStack::Discard(IndexFileHandle& index) {
-  for (size_t e = 0; e < entries_.size(); ++e) {
-    if (entries_[e].owner != &index) continue;
-    Free(static_cast<int>(e));
-    Unlink(static_cast<int>(e));
-    LinkLeastRecent(static_cast<int>(e));
-  }
+  for (size_t e = 0; e < entries_.size(); ++e)
+    if (entries_[e].owner == &index) FreeAndRelink(static_cast<int>(e));
 }
 
 std::vector<const PageEntry*> PageStack::UseOrder() const {
   std::vector<const PageEntry*> order;
-  const int sentinel = static_cast<int>(entries_.size());
+  const int sentinel = static_cast<int>(capacity_);
   for (int e = next_[sentinel]; e != sentinel; e = next_[e]) order.push_back(&entries_[e]);
   return order;
 }

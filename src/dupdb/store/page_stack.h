@@ -26,11 +26,13 @@ class PageStack {
  public:
   // Reserves `size` entries (at least kMinPageStack) and the work buffer.
   // Throws std::bad_alloc or std::length_error when that memory cannot be had.
+  // Entries are built when first used, so a large stack over a small
+  // database stays small in memory.
   explicit PageStack(size_t size);
   PageStack(const PageStack&) = delete;
   PageStack& operator=(const PageStack&) = delete;
 
-  size_t size() const { return entries_.size(); }
+  size_t size() const { return capacity_; }
 
   // Room for one index page: header reads and writes, free-list reads,
   // packing and unpacking pages.
@@ -54,7 +56,7 @@ class PageStack {
   // be reused for another file).
   void Discard(IndexFileHandle& index);
 
-  // Entries from least to most recently used, for tests.
+  // Entries in use (built), from least to most recently used, for tests.
   std::vector<const PageEntry*> UseOrder() const;
 
  private:
@@ -69,18 +71,20 @@ class PageStack {
     }
   };
 
-  // Takes the least recently used entry, writing it back first when changed,
-  // and frees it.
-  int TakeLeastRecent(Store& store);
+  // Takes a free entry, or else the least recently used one, writing it
+  // back first when changed; the entry is free and the most recently used.
+  int TakeEntry(Store& store);
   void WriteBack(Store& store, PageEntry& entry);
   void Free(int e);
   void Unlink(int e);
   void LinkMostRecent(int e);
-  void LinkLeastRecent(int e);
+  void FreeAndRelink(int e);
 
-  std::vector<PageEntry> entries_;
-  // A ring through the entries; the sentinel (index size()) sits between the
-  // most and the least recently used.
+  size_t capacity_;
+  std::vector<PageEntry> entries_;  // reserved for capacity_: never moves
+  std::vector<int> free_;           // built entries that hold no page
+  // A ring through the built entries; the sentinel (index capacity_) sits
+  // between the most and the least recently used.
   std::vector<int> prev_, next_;
   std::unordered_map<Key, int, KeyHash> where_;
   std::vector<uint8_t> work_;

@@ -24,6 +24,11 @@ inline constexpr int kMinDataRecSize = 14;
 inline constexpr int kMaxKeyLen = 20;
 inline constexpr int kPageCapacity = 64;  // B-tree of order 32
 inline constexpr int kMinPageStack = 33;  // pages of all open indexes held at once
+// What a Store holds unless told otherwise: room for the whole tree of a
+// used-records database of about a million records (three indexes), so that
+// a page, once read, is rarely read again. Entries are built as pages come
+// into use; a small database stays small in memory.
+inline constexpr size_t kDefaultPageStack = 65536;
 
 class PageStack;  // page_stack.h
 
@@ -37,8 +42,9 @@ struct RoutineNames {
 // The store's state for one program execution.
 struct Store {
   // Reserves the page stack (`page_stack_size` pages, at least
-  // kMinPageStack).
-  explicit Store(Platform& host, size_t page_stack_size = kMinPageStack);
+  // kMinPageStack). When that memory cannot be had: StoreStatus 1005 and the
+  // fatal report (store_error.h), which ends the program.
+  explicit Store(Platform& host, size_t page_stack_size = kDefaultPageStack);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;

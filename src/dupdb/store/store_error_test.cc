@@ -144,7 +144,7 @@ TEST(StoreErrorTest, PageBeyondTheEndDuringFindKeyNamesGetRecAndFindKey) {
 TEST(StoreErrorTest, NoMemoryForThePageStackReportsWithoutAFile) {
   TempDir dir;
   ScriptedHost host(dir.path());
-  host.keys = "x";
+  host.keys.push_back('x');  // one key for the report's wait
   ProgramEnd end = FatalEnd([&] { Store store(host, SIZE_MAX); });
   EXPECT_EQ(end.code, kAbnormalEndCode);
   EXPECT_EQ(end.message, "ferrule: keyed store error 1005: Not enough memory for page stack");

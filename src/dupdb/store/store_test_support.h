@@ -77,7 +77,7 @@ std::string Int32Bytes(int32_t v);
 struct StoreFixture {
   explicit StoreFixture(size_t page_stack_size = kMinPageStack)
       : host(dir.path()), logged(host), store(logged, page_stack_size) {
-    host.keys = "x";
+    host.keys.push_back('x');  // one key for the report's wait
   }
   std::string Bytes(std::string_view name) const { return ReadFile(dir.File(name)); }
 
