@@ -2,12 +2,14 @@
 // spreadsheets. See README.md for the options and exit codes.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "driver/command_line.h"
 #include "driver/run_cycle.h"
 #include "dupdb/store/integrity_check.h"
+#include "platform/program_end.h"
 #include "platform/terminal_host.h"
 
 namespace {
@@ -51,7 +53,14 @@ int main(int argc, char** argv) {
   int code;
   {
     ferrule::TerminalHost host(options);
-    code = ferrule::RunCycle(host, cl.args, &message);
+    try {
+      code = ferrule::RunCycle(host, cl.args, &message);
+    } catch (const std::exception& e) {
+      // Nothing should get here; if something does, the terminal is still
+      // put back and the end is not taken for success.
+      code = ferrule::kAbnormalEndCode;
+      message = std::string("ferrule: internal error: ") + e.what();
+    }
     host.Finish();
   }
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
