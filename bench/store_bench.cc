@@ -227,7 +227,7 @@ Result InChild(Work work, long* peak_kib) {
 
 void Row(const char* who, size_t n, const Result& r, long peak_kib) {
   const double ops = 3.0 * static_cast<double>(n);
-  std::printf("%-22s %9zu %14.0f %14.0f %10.1f %10ld\n", who, n, ops / r.add_seconds,
+  std::printf("%-28s %9zu %14.0f %14.0f %10.1f %10ld\n", who, n, ops / r.add_seconds,
               ops / r.find_seconds, static_cast<double>(peak_kib) / 1024.0, r.found);
 }
 
@@ -249,14 +249,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
 
   std::printf("key operations per second (3 per record), peak resident memory of the run\n");
-  std::printf("%-22s %9s %14s %14s %10s %10s\n", "", "N", "adds/s", "finds/s", "peak MiB",
+  std::printf("%-28s %9s %14s %14s %10s %10s\n", "", "N", "adds/s", "finds/s", "peak MiB",
               "found");
   for (size_t n : sizes) {
     long peak = 0;
     // The keys alone, for the memory that both sides share.
     InChild([&] { Keys k = MakeKeys(n); return Result{1, 1, static_cast<long>(k.id.size())}; },
             &peak);
-    std::printf("%-22s %9zu %14s %14s %10.1f\n", "keys alone", n, "-", "-",
+    std::printf("%-28s %9zu %14s %14s %10.1f\n", "keys alone", n, "-", "-",
                 static_cast<double>(peak) / 1024.0);
     const std::string label = "keyed store (" +
         (stack ? std::to_string(stack) : std::string("default")) + " pages)";

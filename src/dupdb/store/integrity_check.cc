@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "dupdb/store/file_header.h"
@@ -94,7 +95,8 @@ bool ReadHeader(CheckedFile& f, FileHeader* header, int32_t* records) {
 // Walks the free list; marks its records in `used` (when given).
 void CheckFreeList(CheckedFile& f, const FileHeader& h, int32_t records,
                    std::vector<uint8_t>* used) {
-  std::vector<uint8_t> seen(records, 0);
+  std::vector<bool> seen;
+  if (h.free_list_head != -1) seen.assign(records, false);
   int32_t count = 0;
   std::vector<uint8_t> link(4);
   for (int32_t r = h.free_list_head; r != -1; ++count) {
@@ -106,7 +108,7 @@ void CheckFreeList(CheckedFile& f, const FileHeader& h, int32_t records,
       f.Problem("free list runs in a circle at record " + Num(r));
       return;
     }
-    seen[r] = 1;
+    seen[r] = true;
     if (used) (*used)[r] = 1;
     if (!f.ReadAt(static_cast<uint64_t>(r) * h.record_size, link)) {
       f.Problem("free record " + Num(r) + " cannot be read");
@@ -276,9 +278,7 @@ int CheckIndexFile(CheckedFile& f, int32_t data_records) {
   return f.Finish();
 }
 
-}  // namespace
-
-int CheckDatabase(Platform& host, std::string_view db_path, std::string* report) {
+int CheckFiles(Platform& host, std::string_view db_path, std::string* report) {
   const std::string base(db_path);
   int problems = 0;
   CheckedFile data(base + ".DBT", report);
@@ -308,6 +308,17 @@ int CheckDatabase(Platform& host, std::string_view db_path, std::string* report)
   }
   *report += problems == 0 ? "Result: sound\n" : "Result: " + Num(problems) + " problems found\n";
   return problems == 0 ? kCheckSound : kCheckDamaged;
+}
+
+}  // namespace
+
+int CheckDatabase(Platform& host, std::string_view db_path, std::string* report) {
+  try {
+    return CheckFiles(host, db_path, report);
+  } catch (const std::bad_alloc&) {
+    *report += "Result: not enough memory to check the files\n";
+    return kCheckDamaged;
+  }
 }
 
 }  // namespace ferrule
