@@ -82,16 +82,7 @@ struct HelpRun {
     WriteHelp(Lines(help), name);
   }
 
-  // Runs `step` and gives the exit code with which it ended the program,
-  // or -1 when it returned.
-  static int EndCode(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
-    return -1;
-  }
+  static int EndCode(const std::function<void()>& step) { return testing::EndCode(step); }
 
   std::string MainRowNow(int row) { return MainRow(host.screen(), row); }
   // The last line of the fatal box: the error number and the error text.

@@ -28,23 +28,9 @@ struct InputRun {
   std::string Get(const std::string& name) const { return testing::ReadFile(dir.File(name)); }
   bool There(const std::string& name) const { return testing::FileThere(dir.File(name)); }
 
-  // Runs `step` and gives the exit code with which it ended the program,
-  // or -1 when it returned.
-  static int EndCode(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
-    return -1;
-  }
+  static int EndCode(const std::function<void()>& step) { return testing::EndCode(step); }
 
-  // Row `row` (1-17) of the main window as code page 437 bytes, trailing
-  // blanks cut.
-  std::string MainRow(int row) {
-    std::string text = host.screen().RowBytes(row + 1).substr(19, 40);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
+  std::string MainRow(int row) { return testing::MainWindowRow(host.screen(), row); }
 
   // True when the screen shot taken by the fatal box holds `text`.
   bool BoxShows(std::string_view text) const {

@@ -77,22 +77,9 @@ struct OutputRun {
     testing::WriteFile(dir.File(name), bytes);
   }
 
-  // Runs `step` and gives the exit code with which it ended the program,
-  // or -1 when it returned.
-  static int EndCode(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
-    return -1;
-  }
+  static int EndCode(const std::function<void()>& step) { return testing::EndCode(step); }
 
-  // Row `row` (1-17) of the main window, trailing blanks cut.
-  std::string MainRow(int row) {
-    std::string text = host.screen().RowBytes(row + 1).substr(19, 40);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
+  std::string MainRow(int row) { return testing::MainWindowRow(host.screen(), row); }
 
   testing::TempDir dir;
   ScriptedHost host;

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/program_end.h"
+
 namespace ferrule::testing {
 
 TempDir::TempDir() {
@@ -44,6 +46,20 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 bool FileThere(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+int EndCode(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const ProgramEnd& end) {
+    return end.code;
+  }
+  return -1;
+}
+
+std::string MainWindowRow(const Screen& screen, int row) {
+  std::string text = screen.RowBytes(row + 1).substr(19, 40);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 std::string CrLf(std::initializer_list<std::string_view> lines) {

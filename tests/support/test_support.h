@@ -1,8 +1,11 @@
 #ifndef FERRULE_TESTS_SUPPORT_TEST_SUPPORT_H_
 #define FERRULE_TESTS_SUPPORT_TEST_SUPPORT_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/screen.h"
 
 namespace ferrule::testing {
 
@@ -26,6 +29,14 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);
 bool FileThere(const std::string& path);
+
+// Runs `step` and gives the exit code with which it ended the program
+// (ProgramEnd), or -1 when it returned.
+int EndCode(const std::function<void()>& step);
+
+// Row `row` (1-17) of the main window (columns 20-59) as code page 437
+// bytes, trailing blanks cut.
+std::string MainWindowRow(const Screen& screen, int row);
 
 // Joins lines with CR LF after each, the way the program writes text files.
 std::string CrLf(std::initializer_list<std::string_view> lines);
