@@ -19,6 +19,9 @@
 namespace ferrule {
 namespace {
 
+using testing::LinesOf;
+using testing::LogHead;
+
 using testing::HelpBlock;
 using testing::HelpContents;
 
@@ -114,32 +117,6 @@ std::string Report(std::string_view message, std::string_view label, const Store
     out += row.label + old_value + row.label + row.new_value + "\r\n";
   }
   return out;
-}
-
-// What every exception log begins with: ESC M, the log's name centred in a
-// band of 80 double lines, and an empty line.
-std::string LogHead(std::string_view log_name) {
-  const std::string title = " " + std::string(log_name) + " ";
-  const size_t left = (80 - title.size()) / 2 + 1;
-  return std::string{'\x1b', 'M'} + std::string(left, '\xCD') + title +
-         std::string(80 - left - title.size(), '\xCD') + "\r\n\r\n";
-}
-
-// The lines of a file written with CR LF; a missing file has none.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  if (text == "<missing>") return lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no line end>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
 }
 
 // Row `row` (1-17) of the main window (columns 20-59) in a screen snapshot,

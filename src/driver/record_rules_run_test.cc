@@ -16,6 +16,9 @@
 namespace ferrule {
 namespace {
 
+using testing::LinesOf;
+using testing::LogHead;
+
 using testing::CrLf;
 using testing::HelpBlock;
 using testing::HelpContents;
@@ -47,32 +50,6 @@ std::string Asc(const std::vector<std::string>& values) {
     line += '"' + values[i] + '"';
   }
   return line;
-}
-
-// What every exception log begins with: ESC M, the log's name centred in a
-// band of 80 double lines, and an empty line.
-std::string LogHead(std::string_view log_name) {
-  const std::string title = " " + std::string(log_name) + " ";
-  const size_t left = (80 - title.size()) / 2 + 1;
-  return std::string{'\x1b', 'M'} + std::string(left, '\xCD') + title +
-         std::string(80 - left - title.size(), '\xCD') + "\r\n\r\n";
-}
-
-// The lines of a file written with CR LF; a last line without its line end
-// is kept, so that the comparison shows it.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no line end>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
 }
 
 // The screen as it stood when `question` was asked for the `nth` time (from

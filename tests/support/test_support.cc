@@ -62,6 +62,29 @@ std::string MainWindowRow(const Screen& screen, int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+std::string LogHead(std::string_view log_name) {
+  const std::string title = " " + std::string(log_name) + " ";
+  const size_t left = (80 - title.size()) / 2 + 1;
+  return std::string{'\x1b', 'M'} + std::string(left, '\xCD') + title +
+         std::string(80 - left - title.size(), '\xCD') + "\r\n\r\n";
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  if (text == "<missing>") return lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start) + "<no line end>");
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
 std::string CrLf(std::initializer_list<std::string_view> lines) {
   std::string out;
   for (auto line : lines) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -37,6 +38,15 @@ int EndCode(const std::function<void()>& step);
 // Row `row` (1-17) of the main window (columns 20-59) as code page 437
 // bytes, trailing blanks cut.
 std::string MainWindowRow(const Screen& screen, int row);
+
+// What every exception log begins with: ESC M, the log's name centred in a
+// band of 80 double lines (code page 437), and an empty line.
+std::string LogHead(std::string_view log_name);
+
+// The lines of a file written with CR LF; a missing file ("<missing>") has
+// none, and a last line without its line end is kept, marked, so that a
+// comparison shows it.
+std::vector<std::string> LinesOf(const std::string& text);
 
 // Joins lines with CR LF after each, the way the program writes text files.
 std::string CrLf(std::initializer_list<std::string_view> lines);
