@@ -68,9 +68,8 @@ class CheckedFile {
 };
 
 std::string HeaderLine(const FileHeader& h) {
-  return "header: free list head " + Num(h.free_list_head) + ", free count " +
-         Num(h.free_count) + ", root page " + Num(h.root_page) + ", record size " +
-         Num(h.record_size);
+  return "header: free list head " + Num(h.free_list_head) + ", free count " + Num(h.free_count) +
+         ", root page " + Num(h.root_page) + ", record size " + Num(h.record_size);
 }
 
 // Reads the header and counts the whole records; false when the file has no
@@ -117,7 +116,8 @@ void CheckFreeList(CheckedFile& f, const FileHeader& h, int32_t records,
     r = LoadInt32(link, 0);
   }
   if (count != h.free_count)
-    f.Problem("free count " + Num(h.free_count) + " but " + Num(count) + " records on the free list");
+    f.Problem("free count " + Num(h.free_count) + " but " + Num(count) +
+              " records on the free list");
 }
 
 // The data file; *records is its record count (header included), or -1
@@ -273,8 +273,7 @@ int CheckIndexFile(CheckedFile& f, int32_t data_records) {
   f.Line(std::string("order: ") + (w.ordered ? "ascending" : "NOT ascending"));
   long long unreached = 0;
   for (int32_t p = 1; p <= shape.pages; ++p) unreached += w.used[p] ? 0 : 1;
-  if (unreached > 0)
-    f.Problem(Num(unreached) + " pages neither in the tree nor on the free list");
+  if (unreached > 0) f.Problem(Num(unreached) + " pages neither in the tree nor on the free list");
   return f.Finish();
 }
 
@@ -306,7 +305,9 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report) {
     }
     problems += CheckIndexFile(index, data_records);
   }
-  *report += problems == 0 ? "Result: sound\n" : "Result: " + Num(problems) + " problems found\n";
+  *report += problems == 0 ? "Result: sound\n"
+                           : "Result: " + Num(problems) +
+                                 (problems == 1 ? " problem" : " problems") + " found\n";
   return problems == 0 ? kCheckSound : kCheckDamaged;
 }
 
