@@ -38,7 +38,7 @@ void LookUpKeys(RunState& run, UsedDatabase& db) {
     const std::string looked_up = Cut(desc.key, static_cast<size_t>(KeyRoom(d)));
     if (FindInIndex(db, d)) {
       db.current = desc.found;
-      ++db.match_state;
+      db.match_state = static_cast<MatchState>(db.match_state + 1);  // one more key found
     } else {
       desc.found = 0;
       desc.key = looked_up;
@@ -49,8 +49,9 @@ void LookUpKeys(RunState& run, UsedDatabase& db) {
 
 // Two keys found: the pair's state when both designate one record (at
 // once, or through a further entry of either key), else undecided.
-int ClassifyPair(UsedDatabase& db) {
-  int next = kDupVinDeal, a = 2, b = 3;
+MatchState ClassifyPair(UsedDatabase& db) {
+  MatchState next = kDupVinDeal;
+  int a = 2, b = 3;
   if (KeyFound(db, 1) && KeyFound(db, 2)) {
     next = kDupVinId, a = 2, b = 1;
   } else if (KeyFound(db, 1) && KeyFound(db, 3)) {
@@ -84,7 +85,7 @@ void StoreAsDuplicate(RunState& run, UsedDatabase& db, std::string_view message,
 }
 
 // Runs the handler of the current state: kDecided, or the next state.
-int RunHandler(RunState& run, UsedDatabase& db) {
+MatchState RunHandler(RunState& run, UsedDatabase& db) {
   switch (db.match_state) {
     case kNotHave:
       AddUsedRecord(run, db);
@@ -146,7 +147,7 @@ void DecideDuplicate(RunState& run, UsedDatabase& db) {
   if (!db.open) return;
   LookUpKeys(run, db);
   for (int pass = 0; pass < kMaxPasses; ++pass) {
-    const int next = RunHandler(run, db);
+    const MatchState next = RunHandler(run, db);
     if (next == kDecided) return;
     db.match_state = next;
   }

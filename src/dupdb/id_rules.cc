@@ -17,7 +17,7 @@ void SetCusid(RunState& run, UsedDatabase& db) {
 
 // Same customer ID and same last name: another car of the same customer,
 // kept under the ID with "M" appended unless that one is taken as well.
-int ApplyMultiCar(RunState& run, UsedDatabase& db) {
+MatchState ApplyMultiCar(RunState& run, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
   rec.id = Cut(rec.id + "M", kIdRoom);
   SetCusid(run, db);
@@ -38,7 +38,7 @@ int ApplyMultiCar(RunState& run, UsedDatabase& db) {
 
 }  // namespace
 
-int ApplyIdRules(RunState& run, UsedDatabase& db) {
+MatchState ApplyIdRules(RunState& run, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
   const UsedRecord& old = db.old_record;
   ReadRecordOfKey(db, 1);

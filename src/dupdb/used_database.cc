@@ -43,10 +43,10 @@ std::string CreateFailureReason(RunState& run, const std::string& name, int open
 // Opens the data file, or creates it; true when it was created.
 bool OpenOrMakeDataFile(RunState& run, UsedDatabase& db) {
   const std::string name = DataFileName(run);
-  OpenFile(db.store, db.data, name, kUsedRecordSize);
+  OpenDataFile(db.store, db.data, name, kUsedRecordSize);
   if (db.store.ok) return false;
   const int open_status = db.store.status;
-  MakeFile(db.store, db.data, name, kUsedRecordSize);
+  MakeDataFile(db.store, db.data, name, kUsedRecordSize);
   if (db.store.ok) return true;
   throw ProgramEnd{kDatabaseEndCode,
                    "ferrule: cannot open or create " + name + ": " +
@@ -133,7 +133,7 @@ void CloseUsedDatabase(UsedDatabase& db) {
   db.open = false;
   const int indexes = db.open_indexes;
   db.open_indexes = 0;
-  CloseFile(db.store, db.data);
+  CloseDataFile(db.store, db.data);
   for (int d = 1; d <= indexes; ++d) CloseIndex(db.store, db.desc[static_cast<size_t>(d)].index);
 }
 
