@@ -1,6 +1,6 @@
 #include "driver/run_cycle.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "driver/title_program.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/store/store.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/decision_steps.h"
 #include "dupdb/record_fields.h"
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/duplicate_decision.h"
 
 namespace ferrule {

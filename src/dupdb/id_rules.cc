@@ -1,6 +1,6 @@
 // The customer-ID rules of the duplicate decision (state 7).
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/decision_steps.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/record_fields.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/record_fields.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"

@@ -1,8 +1,8 @@
 #include "fields/address_rules.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/rule_fields.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 

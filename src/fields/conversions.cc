@@ -1,7 +1,7 @@
 #include "fields/conversions.h"
 
-#include "driver/console.h"
-#include "fields/text_ops.h"
+#include "core/console.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 

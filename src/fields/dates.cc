@@ -1,6 +1,6 @@
 #include "fields/dates.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/log_line.h"
 
 namespace ferrule {

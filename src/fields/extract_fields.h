@@ -1,7 +1,7 @@
 #ifndef FERRULE_FIELDS_EXTRACT_FIELDS_H_
 #define FERRULE_FIELDS_EXTRACT_FIELDS_H_
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 

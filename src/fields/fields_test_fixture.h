@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "platform/scripted_host.h"
 #include "platform/text_file.h"
 #include "support/test_support.h"

@@ -1,9 +1,9 @@
 #include "fields/name_rules.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/log_line.h"
 #include "fields/rule_fields.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 

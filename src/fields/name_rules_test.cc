@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/fields_test_fixture.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "fields/fields_test_fixture.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 namespace {

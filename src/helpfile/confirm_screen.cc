@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/rule_codes.h"
 
 namespace ferrule {

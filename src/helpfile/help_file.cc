@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/confirm_screen.h"
 #include "helpfile/file_names.h"
 #include "helpfile/help_lines.h"

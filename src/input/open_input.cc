@@ -1,6 +1,6 @@
 #include "input/open_input.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"

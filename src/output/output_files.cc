@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "output/dif_layout.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"

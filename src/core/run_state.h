@@ -1,5 +1,5 @@
-#ifndef FERRULE_DRIVER_RUN_STATE_H_
-#define FERRULE_DRIVER_RUN_STATE_H_
+#ifndef FERRULE_CORE_RUN_STATE_H_
+#define FERRULE_CORE_RUN_STATE_H_
 
 #include <array>
 #include <cstdint>
@@ -126,4 +126,4 @@ struct RunState {
 
 }  // namespace ferrule
 
-#endif  // FERRULE_DRIVER_RUN_STATE_H_
+#endif  // FERRULE_CORE_RUN_STATE_H_

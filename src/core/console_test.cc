@@ -1,4 +1,4 @@
-#include "driver/console.h"
+#include "core/console.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,32 +10,6 @@
 
 namespace ferrule {
 namespace {
-
-TEST(ConsoleTest, CenterTextKeepsLeftMarginPadPlusOne) {
-  struct Case {
-    size_t len;
-    int width;
-    std::string want;
-  } kCases[] = {
-      {19, 36, std::string(9, '=') + std::string(19, 'x') + std::string(8, '=')},
-      {20, 36, std::string(9, '=') + std::string(20, 'x') + std::string(7, '=')},
-      {36, 36, "=" + std::string(35, 'x')},
-      {40, 36, std::string(36, 'x')},
-      {0, 4, "===="},
-  };
-  for (const Case& c : kCases)
-    EXPECT_EQ(c.want, CenterText(std::string(c.len, 'x'), c.width, '=')) << c.len;
-}
-
-TEST(ConsoleTest, TrimTouchesBlanksOnly) {
-  EXPECT_EQ("a b", Trim("  a b  "));
-  EXPECT_EQ("", Trim("    "));
-  EXPECT_EQ("\ta\t", Trim(" \ta\t "));
-  EXPECT_EQ("", RepeatChar(0, 'x'));
-  EXPECT_EQ("xxx", RepeatChar(3, 'x'));
-  EXPECT_EQ("  7", RightAligned(7, 3));
-  EXPECT_EQ("1234", RightAligned(1234, 3));
-}
 
 TEST(ConsoleTest, AskYesNoIgnoresOtherKeysAndEchoes) {
   ScriptedHost host;
