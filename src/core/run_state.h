@@ -66,6 +66,14 @@ struct Options {
   bool mrg_leading = false;
 };
 
+// The counters of a run. 32-bit, so that large reports count right.
+struct Counters {
+  int32_t records_in = 0;
+  int32_t records_out = 0;
+  int32_t dups_count = -1;  // -1: no duplicates file; 0 or more: it is open
+  int32_t expected_count = 0;
+};
+
 // The shared records of one program execution. Every stage is a free
 // procedure taking this by reference; nothing else is shared.
 struct RunState {
@@ -101,11 +109,7 @@ struct RunState {
   bool& send_to_dups = opts.dups;    // the Dups flag serves per record after setup
   bool area_code = false;
 
-  // Counters. 32-bit, so that large reports count right.
-  int32_t records_in = 0;
-  int32_t records_out = 0;
-  int32_t dups_count = -1;  // -1: no duplicates file
-  int32_t expected_count = 0;
+  Counters counters;
 
   // Input and log.
   bool rerun = false;     // the re-run answer

@@ -44,7 +44,7 @@ struct DbRun {
     run.roles[kLname] = kNameField;
     run.roles[kSlsPer] = kSlsPerField;
     run.roles[kVehic] = kVehicField;
-    run.dups_count = 0;
+    run.counters.dups_count = 0;
     run.log = CreateTextWriter(host, "REPORT.LOG");
     SetMainWindow(host.screen());
   }
@@ -59,14 +59,14 @@ struct DbRun {
   // The end of one run and the start of the next over the same database.
   void NextRun(bool rerun) {
     CloseUsedDatabase(db);
-    run.records_in = 0;
+    run.counters.records_in = 0;
     run.rerun = rerun;
     Open();
   }
 
   // One input record through the decision, as the run cycle takes it.
   void Process(const Rec& r) {
-    ++run.records_in;
+    ++run.counters.records_in;
     run.write_record = true;
     run.send_to_dups = false;
     for (Entry& e : run.fields) e.value.clear();
@@ -82,7 +82,7 @@ struct DbRun {
   // Where the record goes, by the writers' target rule.
   std::string Target() const {
     if (!run.write_record) return "nowhere";
-    return run.send_to_dups && run.dups_count >= 0 ? "dups" : "output";
+    return run.send_to_dups && run.counters.dups_count >= 0 ? "dups" : "output";
   }
 
   // Records in the data file, the header not counted.

@@ -26,7 +26,7 @@ IndexDescription& Desc(UsedDatabase& db, int d) { return db.desc[static_cast<siz
 void LookUpKeys(RunState& run, UsedDatabase& db) {
   db.match_state = kNotHave;
   db.current = 0;
-  Desc(db, 0).key = RecordTag(run.input_name, run.records_in);
+  Desc(db, 0).key = RecordTag(run.input_name, run.counters.records_in);
   int blanks = 0;
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = Desc(db, d);

@@ -112,7 +112,7 @@ TEST_F(ExtractFieldsTest, ZipSeesThePreviousFieldConverted) {
 }
 
 TEST_F(ExtractFieldsTest, InvalidDateIsLoggedWithTheRecordNumber) {
-  run_.records_in = 7;
+  run_.counters.records_in = 7;
   run_.lines[1] = "13/45/89";
   AddField(1, 1, 8, 'D');
   ExtractFields(run_);

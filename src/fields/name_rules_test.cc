@@ -59,7 +59,7 @@ TEST_F(NameRulesTest, SplitLastFirstAtTheLastComma) {
 }
 
 TEST_F(NameRulesTest, NameWithoutCommaIsACompany) {
-  run_.records_in = 3;
+  run_.counters.records_in = 3;
   Value(kFname) = "ACME MOTORS INC";
   std::string note;
   SplitLastFirst(run_, &note);

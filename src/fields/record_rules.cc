@@ -34,7 +34,7 @@ void ApplyRecordRules(RunState& run) {
   if (on[kRuleNS]) MarkSalesperson(run);
   if (on[kRuleMO]) TranslateModel(run);
   if (note.size() > 1) {
-    WriteLogLine(run, RightAligned(run.records_in, 4) + " ID# " +
+    WriteLogLine(run, RightAligned(run.counters.records_in, 4) + " ID# " +
                           PadRight(RoleValue(run, kCusid), kIdWidth) + note);
   }
 }

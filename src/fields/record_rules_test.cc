@@ -26,7 +26,7 @@ class RecordRulesTest : public FieldsTest {
     run_.roles[kSlsPer] = 11;
     run_.roles[kModNo] = 13;  // model name 12
     run_.input_name = "JAN90";
-    run_.records_in = 7;
+    run_.counters.records_in = 7;
   }
   void On(std::initializer_list<RuleCode> codes) {
     for (RuleCode code : codes) run_.rules[code] = true;
@@ -84,7 +84,7 @@ TEST_F(RecordRulesTest, DearNamesComeAfterTitleAndMiddleInitial) {
 TEST_F(RecordRulesTest, StampsSalespersonAndModel) {
   On({kRuleSO, kRuleOD, kRuleNS, kRuleMO});
   host_.now = DateTime{1990, 1, 5, 9, 5, 0};
-  run_.records_in = 17;
+  run_.counters.records_in = 17;
   Value(kSlsPer) = "JONES";
   Value(12) = "EXCEL";
   Value(13) = "1X421";
@@ -105,14 +105,14 @@ TEST_F(RecordRulesTest, ChangedNameLineEndsTheRecordsLogLines) {
 
   // A company writes its own line and no changed-name line.
   ClearValues();
-  run_.records_in = 8;
+  run_.counters.records_in = 8;
   Value(kFname) = "ACME MOTORS";
   ApplyRecordRules(run_);
 
   // Without CU the ID is whatever the report held, padded to 6.
   run_.rules[kRuleCU] = false;
   ClearValues();
-  run_.records_in = 10000;
+  run_.counters.records_in = 10000;
   Value(kCusid) = "A1";
   Value(kFname) = "SMITH,JOHN A & MARY B";
   ApplyRecordRules(run_);

@@ -45,15 +45,15 @@ void CountRecords(RunState& run) {
   GotoPos(run, Pos::kStatus);
   screen.ClrEol();
   screen.WriteLn("Counting record...");
-  run.expected_count = 0;
+  run.counters.expected_count = 0;
   TextReader& file = *run.input[1];
   std::string line;
   while (!file.AtEnd()) {
     file.ReadLine(&line);
-    ++run.expected_count;
+    ++run.counters.expected_count;
     GotoPos(run, Pos::kStatus, kCountColumn);
     screen.ClrEol();
-    screen.Write(std::to_string(run.expected_count));
+    screen.Write(std::to_string(run.counters.expected_count));
     run.host.Refresh();
   }
   file.Rewind();
@@ -79,7 +79,7 @@ void OpenInput(RunState& run) {
   if (run.input[1]) {
     CountRecords(run);
   } else {
-    run.expected_count = 0;
+    run.counters.expected_count = 0;
   }
 }
 

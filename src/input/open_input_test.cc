@@ -23,7 +23,7 @@ TEST(OpenInputTest, OneFileIsCountedAndReadFromItsStart) {
   t.run.opts.input_file_count = 1;
   t.Put("REPORT.TXT", Lines(120));
   OpenInput(t.run);
-  EXPECT_EQ(120, t.run.expected_count);
+  EXPECT_EQ(120, t.run.counters.expected_count);
   EXPECT_EQ("Counting record...120", t.MainRow(1));
   ReadRecord(t.run);
   EXPECT_EQ("line 1", t.run.lines[1]);
@@ -52,7 +52,7 @@ TEST(OpenInputTest, CountFollowsTheTextNotTheBytes) {
     t.run.opts.input_file_count = 1;
     t.Put("REPORT.TXT", c.bytes);
     OpenInput(t.run);
-    EXPECT_EQ(c.count, t.run.expected_count) << c.name;
+    EXPECT_EQ(c.count, t.run.counters.expected_count) << c.name;
     EXPECT_EQ(c.count == 0, InputAtEnd(t.run)) << c.name;
   }
 }
@@ -85,7 +85,7 @@ TEST(OpenInputTest, ReadOnlyInputIsAccepted) {
   ::chmod(t.dir.File("REPORT.1").c_str(), 0444);
   ::chmod(t.dir.File("REPORT.2").c_str(), 0444);
   OpenInput(t.run);
-  EXPECT_EQ(1, t.run.expected_count);
+  EXPECT_EQ(1, t.run.counters.expected_count);
 }
 
 TEST(OpenInputTest, UseIndexFileAsksWhetherTheInputRanBefore) {
@@ -138,11 +138,11 @@ TEST(OpenInputTest, AfterASplitNothingIsCounted) {
   InputRun t;
   t.run.opts.input_file_count = 2;
   t.run.opts.brk = true;
-  t.run.expected_count = 7;
+  t.run.counters.expected_count = 7;
   t.Put("REPORT.1", Lines(3));
   t.Put("REPORT.2", Lines(3));
   OpenInput(t.run);
-  EXPECT_EQ(7, t.run.expected_count);
+  EXPECT_EQ(7, t.run.counters.expected_count);
   EXPECT_EQ("", t.MainRow(1));
 }
 

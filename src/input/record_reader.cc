@@ -26,7 +26,7 @@ void ComputeKey(RunState& run, int k) {
 
 [[noreturn]] void EndOutOfStep(RunState& run, std::string_view text, const std::string& name) {
   SetErrorText(run, text);
-  run.error_number = run.records_in;
+  run.error_number = run.counters.records_in;
   ShowFatalBox(run, name);
 }
 

@@ -54,7 +54,7 @@ void OpenInputs(InputRun& t, std::initializer_list<std::string> files, int key_l
 Records ReadAll(RunState& run) {
   Records records;
   while (!InputAtEnd(run)) {
-    ++run.records_in;
+    ++run.counters.records_in;
     ReadRecord(run);
     std::string joined = run.lines[1];
     for (int k = 2; k <= run.opts.input_file_count; ++k) joined += "|" + run.lines[k];
@@ -165,10 +165,10 @@ TEST(RecordReaderTest, BreakDropsEdgeFormFeedsAndEndsOnAnInnerOne) {
   OpenInputs(t, {CrLf({"\f001 a", "002 b\f", "003", "004", "005", "006", "007"}),
                  CrLf({"001", "002", "003", "004", "005", "006", "007 x\fy"})});
   t.run.opts.brk = true;
-  t.run.records_in = 1;
+  t.run.counters.records_in = 1;
   ReadRecord(t.run);
   EXPECT_EQ("001 a", t.run.lines[1]);
-  t.run.records_in = 2;
+  t.run.counters.records_in = 2;
   ReadRecord(t.run);
   EXPECT_EQ("002 b", t.run.lines[1]);
   EXPECT_EQ(7, InputRun::EndCode([&] { ReadAll(t.run); }));
@@ -213,7 +213,7 @@ TEST(RecordReaderTest, NoInputFileMeansNoRecord) {
   t.run.opts.input_file_count = 0;
   OpenInput(t.run);
   EXPECT_TRUE(InputAtEnd(t.run));
-  EXPECT_EQ(0, t.run.expected_count);
+  EXPECT_EQ(0, t.run.counters.expected_count);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ void CopyListings(RunState& run, TextReader& report, LineFiles& files) {
     }
     files[k]->WriteLine(line);
     ++section_lines;
-    if (k == 1) run.expected_count = section_lines;
+    if (k == 1) run.counters.expected_count = section_lines;
     ShowCounts(run, k, section_lines);
   }
 }
@@ -143,7 +143,7 @@ void SplitReport(RunState& run) {
   screen.WriteLn("Parsing File......");
   screen.ClrEol();
   screen.WriteLn("Counting record...");
-  run.expected_count = 0;
+  run.counters.expected_count = 0;
   SetErrorText(run, "Initial PageBreak missing");
   SkipHeading(run, *report, report_name);
   CopyListings(run, *report, files);
@@ -154,7 +154,7 @@ void SplitReport(RunState& run) {
     EndWithIoError(err, "deleting " + report_name);
   GotoPos(run, Pos::kStatus, kUsedColumn, 1);
   screen.ClrEol();
-  screen.WriteLn(std::to_string(run.expected_count) + " Used");
+  screen.WriteLn(std::to_string(run.counters.expected_count) + " Used");
 }
 
 }  // namespace ferrule

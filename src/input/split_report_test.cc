@@ -70,7 +70,7 @@ TEST(SplitReportTest, ListingsGoToTheirFiles) {
     EXPECT_EQ(c.files >= 2 ? c.want2 : "<missing>", t.Get("REPORT.2")) << c.name;
     EXPECT_EQ(c.files >= 3 ? c.want3 : "<missing>", t.Get("REPORT.3")) << c.name;
     EXPECT_FALSE(t.There("REPORT.4")) << c.name;
-    EXPECT_EQ(c.expected, t.run.expected_count) << c.name;
+    EXPECT_EQ(c.expected, t.run.counters.expected_count) << c.name;
     EXPECT_FALSE(t.There("REPORT.TXT")) << c.name;
     EXPECT_TRUE(t.run.opts.brk) << c.name;
   }
@@ -87,7 +87,7 @@ TEST(SplitReportTest, MidLineFormFeedSplitsTheLineWithANotice) {
   SplitRun t(CrLf({"\f", "1a", "ab\fcd", "x\fy\fz", "1d"}), 1);
   SplitReport(t.run);
   EXPECT_EQ(CrLf({"1a", "ab", " cd", "x", " y\fz", "1d"}), t.Get("REPORT.1"));
-  EXPECT_EQ(4, t.run.expected_count);  // lines as the report had them
+  EXPECT_EQ(4, t.run.counters.expected_count);  // lines as the report had them
   EXPECT_EQ("Removed FormFeed in mid line:2", t.MainRow(15));
   EXPECT_EQ(2u, t.host.signals.size());
 }
@@ -186,7 +186,7 @@ TEST(SplitReportTest, SplitFilesAreReadAsTheInput) {
   SplitRun t(CrLf({"\f", "001 a", "002 b", "START REPORT", "\f", "001 c", "002 d"}));
   SplitReport(t.run);
   OpenInput(t.run);
-  EXPECT_EQ(2, t.run.expected_count);
+  EXPECT_EQ(2, t.run.counters.expected_count);
   EXPECT_EQ("Parsing File......2", t.MainRow(1));  // not counted again
 }
 

@@ -58,27 +58,27 @@ void CorrectCount(RunState& run, const std::string& name, int32_t count) {
 // The duplicates counter marks a duplicates file made by OpenOutputFiles;
 // a counter without a file (a caller that skipped the open) is not taken
 // for one, so nothing is erased that was never made.
-bool DuplicatesOpen(const RunState& run) { return run.dups_count >= 0 && run.dup != nullptr; }
+bool DuplicatesOpen(const RunState& run) { return run.counters.dups_count >= 0 && run.dup != nullptr; }
 
 void FinishDif(RunState& run) {
   bool dups_open = DuplicatesOpen(run);
   if (run.out) WriteLines(*run.out, DifTrailerLines());
   CloseFile(run.out);
-  if (run.records_out == 0) EraseFile(run, OutputFileName(run));
+  if (run.counters.records_out == 0) EraseFile(run, OutputFileName(run));
   if (dups_open) {
     if (run.dup) WriteLines(*run.dup, DifTrailerLines());
     CloseFile(run.dup);
-    if (run.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
+    if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
   }
 
-  bool output_corrected = run.records_out != run.expected_count && run.records_out > 0;
-  if (output_corrected) CorrectCount(run, OutputFileName(run), run.records_out);
+  bool output_corrected = run.counters.records_out != run.counters.expected_count && run.counters.records_out > 0;
+  if (output_corrected) CorrectCount(run, OutputFileName(run), run.counters.records_out);
   // The duplicates header is put right on its own count, also when the
   // output file needed no correction or was erased: records dropped as
   // already held would otherwise leave it claiming tuples it does not have.
-  if (dups_open && run.dups_count > 0 && run.dups_count != run.expected_count)
-    CorrectCount(run, DuplicatesFileName(run), run.dups_count);
-  if (output_corrected && dups_open && run.dups_count > 0) {
+  if (dups_open && run.counters.dups_count > 0 && run.counters.dups_count != run.counters.expected_count)
+    CorrectCount(run, DuplicatesFileName(run), run.counters.dups_count);
+  if (output_corrected && dups_open && run.counters.dups_count > 0) {
     run.log_used = true;
     if (run.log) run.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
   }
@@ -87,10 +87,10 @@ void FinishDif(RunState& run) {
 void FinishOther(RunState& run) {
   bool dups_open = DuplicatesOpen(run);
   CloseFile(run.out);
-  if (run.records_out == 0) EraseFile(run, OutputFileName(run));
+  if (run.counters.records_out == 0) EraseFile(run, OutputFileName(run));
   if (dups_open) {
     CloseFile(run.dup);
-    if (run.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
+    if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
   }
 }
 
@@ -123,7 +123,7 @@ void OpenOutputFiles(RunState& run) {
 
 void WriteDifHeader(RunState& run) {
   if (run.opts.output_ext != kDifExt) return;
-  std::vector<std::string> header = DifHeaderLines(run.opts.field_count, run.expected_count);
+  std::vector<std::string> header = DifHeaderLines(run.opts.field_count, run.counters.expected_count);
   if (run.out) WriteLines(*run.out, header);
   if (run.dup) WriteLines(*run.dup, header);
 }

@@ -30,8 +30,8 @@ struct DifRun : OutputRun {
   DifRun(int32_t expected, bool dups_option = true) {
     run.opts.output_ext = ".DIF";
     run.opts.dups = dups_option;
-    run.dups_count = dups_option ? 0 : -1;
-    run.expected_count = expected;
+    run.counters.dups_count = dups_option ? 0 : -1;
+    run.counters.expected_count = expected;
     run.log = CreateTextWriter(host, "JAN90.LOG");
     SetFields({{'N', "1"}});
     OpenOutputFiles(run);
@@ -54,7 +54,7 @@ TEST(OpenOutputFilesTest, CreatesTheFilesAndShowsTheirNames) {
   t.host.screen().Write("leftover text on row twelve");
   t.run.opts.output_ext = ".ASC";
   t.run.opts.dups = true;
-  t.run.dups_count = 0;
+  t.run.counters.dups_count = 0;
   OpenOutputFiles(t.run);
   EXPECT_EQ("", t.Get("JAN90.ASC"));
   EXPECT_EQ("", t.Get("JAN90.DUP"));
@@ -107,7 +107,7 @@ TEST(WriteDifHeaderTest, FourCharacterCounts) {
   OutputRun t;
   t.OpenFiles(".DIF");
   t.run.opts.field_count = 26;
-  t.run.expected_count = 10000;
+  t.run.counters.expected_count = 10000;
   WriteDifHeader(t.run);
   EXPECT_EQ(Header("26  ", "1000"), t.Get("JAN90.DIF"));
 }
@@ -189,7 +189,7 @@ TEST(FinishOutputFilesTest, EmptyFilesAreErasedInEveryFormat) {
     OutputRun t;
     t.run.opts.output_ext = ext;
     t.run.opts.dups = true;
-    t.run.dups_count = 0;
+    t.run.counters.dups_count = 0;
     OpenOutputFiles(t.run);
     WriteDifHeader(t.run);
     FinishOutputFiles(t.run);
@@ -211,8 +211,8 @@ TEST(FinishOutputFilesTest, OtherFormatsHoldRecordsOnly) {
     OutputRun t;
     t.run.opts.output_ext = c.ext;
     t.run.opts.dups = true;
-    t.run.dups_count = 0;
-    t.run.expected_count = 9;
+    t.run.counters.dups_count = 0;
+    t.run.counters.expected_count = 9;
     t.run.log = CreateTextWriter(t.host, "JAN90.LOG");
     t.SetFields({{'N', "1"}});
     OpenOutputFiles(t.run);
@@ -233,7 +233,7 @@ TEST(FinishOutputFilesTest, DuplicatesCounterWithoutAFileErasesNothing) {
   for (const char* ext : {".DIF", ".ASC"}) {
     OutputRun t;
     t.OpenFiles(ext);
-    t.run.dups_count = 0;
+    t.run.counters.dups_count = 0;
     t.Put("JAN90.DUP", "kept");
     t.SetFields({{'N', "1"}});
     WriteRecord(t.run);

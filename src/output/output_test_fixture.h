@@ -61,7 +61,7 @@ struct OutputRun {
   void OpenFiles(std::string_view ext, bool dups = false) {
     run.opts.output_ext = std::string(ext);
     run.out = CreateTextWriter(host, "JAN90" + std::string(ext));
-    run.dups_count = dups ? 0 : -1;
+    run.counters.dups_count = dups ? 0 : -1;
     if (dups) run.dup = CreateTextWriter(host, "JAN90.DUP");
   }
 

@@ -97,9 +97,9 @@ void WriteLtxRecord(RunState& run, Target target, int32_t& counter) {
 
 void WriteRecord(RunState& run) {
   if (!run.write_record) return;
-  bool to_dups = run.send_to_dups && run.dups_count >= 0;
+  bool to_dups = run.send_to_dups && run.counters.dups_count >= 0;
   Target target = to_dups ? Target::kDuplicates : Target::kOutput;
-  int32_t& counter = to_dups ? run.dups_count : run.records_out;
+  int32_t& counter = to_dups ? run.counters.dups_count : run.counters.records_out;
   switch (FormatOf(run.opts.output_ext)) {
     case OutputFormat::kDif: WriteDifRecord(run, target, counter); break;
     case OutputFormat::kAsc: WriteAscRecord(run, target, counter); break;

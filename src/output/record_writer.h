@@ -26,8 +26,8 @@ enum class Target {
 // the counter of the file that received it.
 // - write-record flag off: nothing is written, no counter changes;
 // - send-to-duplicates flag on and a duplicates file open (dups_count 0 or
-//   more): to the duplicates file, counted in run.dups_count;
-// - otherwise: to the output file, counted in run.records_out.
+//   more): to the duplicates file, counted in run.counters.dups_count;
+// - otherwise: to the output file, counted in run.counters.records_out.
 // An extension that selects no format writes nothing and counts nothing.
 // MRG and LTX change the field values as they write them.
 void WriteRecord(RunState& run);
