@@ -61,7 +61,7 @@ bool AskYesNo(RunState& run, std::string_view question) {
   }
 }
 
-void SetErrorText(RunState& run, std::string_view text) { run.error_text = Cut(text, kMaxErrorText); }
+void SetErrorText(RunState& run, std::string_view text) { run.error.text = Cut(text, kMaxErrorText); }
 
 bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   std::unique_ptr<HostFile> file;
@@ -71,7 +71,7 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   int result =
       run.host.OpenFile(name, for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
   if (file) (void)file->Close();
-  run.error_number = result;
+  run.error.number = result;
   switch (result) {
     case kDosFileNotFound: SetErrorText(run, " File not found"); break;
     case kDosPathNotFound: SetErrorText(run, " Invalid Path"); break;
@@ -101,11 +101,11 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   screen.WriteLn("sure that the input file");
   screen.WriteLn(Cut(name, kMaxFileName));
   screen.WriteLn("is properly formatted");
-  screen.Write(RightAligned(run.error_number, 2) + run.error_text);
+  screen.Write(RightAligned(run.error.number, 2) + run.error.text);
   screen.TextColor(15);
   screen.TextBackground(0);
   run.host.Pause(3000);
-  throw ProgramEnd{ExitCodeOf(run.error_number), {}};
+  throw ProgramEnd{ExitCodeOf(run.error.number), {}};
 }
 
 void DrawTitleBand(RunState& run) {

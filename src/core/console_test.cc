@@ -36,20 +36,20 @@ TEST(ConsoleTest, FileExistsSetsNumberAndText) {
   ScriptedHost host(dir.path());
   RunState run(host);
   EXPECT_FALSE(FileExists(run, "MISSING.TXT"));
-  EXPECT_EQ(2, run.error_number);
-  EXPECT_EQ(" File not found", run.error_text);
+  EXPECT_EQ(2, run.error.number);
+  EXPECT_EQ(" File not found", run.error.text);
   EXPECT_FALSE(FileExists(run, "NODIR\\X.TXT"));
-  EXPECT_EQ(" Invalid Path", run.error_text);
+  EXPECT_EQ(" Invalid Path", run.error.text);
   testing::WriteFile(dir.File("RO.TXT"), "x");
   ::chmod(dir.File("RO.TXT").c_str(), 0444);
   if (::geteuid() != 0) {  // root may write anything
     EXPECT_FALSE(FileExists(run, "RO.TXT"));
-    EXPECT_EQ(5, run.error_number);
-    EXPECT_EQ(" Unknown File Open Error", run.error_text);
+    EXPECT_EQ(5, run.error.number);
+    EXPECT_EQ(" Unknown File Open Error", run.error.text);
   }
   EXPECT_TRUE(FileExists(run, "RO.TXT", /*for_writing=*/false));
-  EXPECT_EQ(0, run.error_number);
-  EXPECT_EQ(" Unknown File Open Error", run.error_text);
+  EXPECT_EQ(0, run.error.number);
+  EXPECT_EQ(" Unknown File Open Error", run.error.text);
 }
 
 TEST(ConsoleTest, FatalBoxDrawsFrameTextAndEndsWithErrorNumber) {
@@ -58,7 +58,7 @@ TEST(ConsoleTest, FatalBoxDrawsFrameTextAndEndsWithErrorNumber) {
   bool closed = false;
   run.opts.use_index_file = true;
   run.close_database = [&] { closed = true; };
-  run.error_number = 2;
+  run.error.number = 2;
   SetErrorText(run, " File not found");
   try {
     ShowFatalBox(run, "REPORT.TXT");
@@ -86,7 +86,7 @@ TEST(ConsoleTest, FatalBoxNeverExitsZero) {
   ScriptedHost host;
   RunState run(host);
   for (int n : {0, 256, 300}) {
-    run.error_number = n;
+    run.error.number = n;
     try {
       ShowFatalBox(run, "X");
     } catch (const ProgramEnd& end) {

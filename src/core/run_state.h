@@ -66,6 +66,21 @@ struct Options {
   bool mrg_leading = false;
 };
 
+// The files open during a run; an empty pointer is a file not open.
+struct OpenFiles {
+  std::array<std::unique_ptr<TextReader>, 4> input;  // input files 1-3
+  std::unique_ptr<TextWriter> log;                   // the exception log
+  std::unique_ptr<TextWriter> out;                   // the output file
+  std::unique_ptr<TextWriter> dup;                   // the duplicates file
+};
+
+// The current error text and number: what the fatal message box shows and
+// the exit code it ends with.
+struct ConsoleError {
+  std::string text = " Improper Number form";  // at most kMaxErrorText characters
+  int number = 0;
+};
+
 // The counters of a run. 32-bit, so that large reports count right.
 struct Counters {
   int32_t records_in = 0;
@@ -99,9 +114,7 @@ struct RunState {
   std::string input_name = "None";
   bool go_again = true;
 
-  // Console.
-  std::string error_text = " Improper Number form";
-  int error_number = 0;
+  ConsoleError error;
 
   // Record.
   std::array<std::string, 4> lines;  // record line buffer, lines 1-3
@@ -116,12 +129,8 @@ struct RunState {
   bool log_used = false;
   int dos_major = 0, dos_minor = 0;  // read once at program start, for the print spooler
   int spooler_error = 0;             // result of the last spooler operation
-  std::array<std::unique_ptr<TextReader>, 4> input;  // input files 1-3
-  std::unique_ptr<TextWriter> log;
 
-  // Output.
-  std::unique_ptr<TextWriter> out;
-  std::unique_ptr<TextWriter> dup;
+  OpenFiles files;
 
   // Closes the used-records database when it is open; set by the run cycle
   // so that the fatal message box can close it without knowing it.

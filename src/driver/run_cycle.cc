@@ -65,7 +65,7 @@ void CheckUserAbort(RunState& run) {
   if (key != kEscape && key != kCtrlC) return;
   GotoPos(run, Pos::kTime, 0, 1);
   if (AskYesNo(run, "Are You Sure!!")) {
-    run.error_number = run.counters.records_in;
+    run.error.number = run.counters.records_in;
     SetErrorText(run, " Program ended by user ");
     ShowFatalBox(run, run.base_name);
   }

@@ -45,7 +45,7 @@ struct DbRun {
     run.roles[kSlsPer] = kSlsPerField;
     run.roles[kVehic] = kVehicField;
     run.counters.dups_count = 0;
-    run.log = CreateTextWriter(host, "REPORT.LOG");
+    run.files.log = CreateTextWriter(host, "REPORT.LOG");
     SetMainWindow(host.screen());
   }
   ~DbRun() {
@@ -90,7 +90,7 @@ struct DbRun {
 
   // The exception log's bytes so far, and those written since the last call.
   std::string Log() {
-    run.log->Flush();
+    run.files.log->Flush();
     return testing::ReadFile(dir.File("REPORT.LOG"));
   }
   std::string NewLog() {

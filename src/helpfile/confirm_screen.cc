@@ -53,7 +53,7 @@ void BlankPage(RunState& run) {
 
 void Ask(RunState& run, std::string_view question, std::string_view refusal) {
   SetErrorText(run, question);
-  if (AskYesNo(run, run.error_text)) return;
+  if (AskYesNo(run, run.error.text)) return;
   SetErrorText(run, refusal);
   ShowFatalBox(run, run.help_name);
 }

@@ -17,7 +17,7 @@ constexpr int kCountColumn = 18;
 void OpenInputFile(RunState& run, int k, const std::string& name) {
   // Input files are only read, so a read-only one is good enough.
   if (!FileExists(run, name, /*for_writing=*/false)) ShowFatalBox(run, name);
-  run.input[k] = OpenTextReader(run.host, name);
+  run.files.input[k] = OpenTextReader(run.host, name);
 }
 
 // Creating the log over the single input file would empty the input before
@@ -25,7 +25,7 @@ void OpenInputFile(RunState& run, int k, const std::string& name) {
 void RefuseLogOverInput(RunState& run, const std::string& log_name) {
   if (InputFileCount(run) != 1) return;
   if (ToUpperCase(log_name) != ToUpperCase(run.base_name + run.opts.input_ext)) return;
-  run.error_number = kDosAccessDenied;
+  run.error.number = kDosAccessDenied;
   SetErrorText(run, " Log would overwrite input");
   ShowFatalBox(run, log_name);
 }
@@ -33,11 +33,11 @@ void RefuseLogOverInput(RunState& run, const std::string& log_name) {
 void CreateLog(RunState& run) {
   std::string name = LogFileName(run);
   RefuseLogOverInput(run, name);
-  run.log = CreateTextWriter(run.host, name);
+  run.files.log = CreateTextWriter(run.host, name);
   // ESC M: twelve characters per inch on the printer the log goes to.
-  run.log->Write(std::string{kEscape, 'M'});
-  run.log->WriteLine(CenterText(" " + name + " ", kLogWidth, kDoubleHorizontal));
-  run.log->WriteLine();
+  run.files.log->Write(std::string{kEscape, 'M'});
+  run.files.log->WriteLine(CenterText(" " + name + " ", kLogWidth, kDoubleHorizontal));
+  run.files.log->WriteLine();
 }
 
 void CountRecords(RunState& run) {
@@ -46,7 +46,7 @@ void CountRecords(RunState& run) {
   screen.ClrEol();
   screen.WriteLn("Counting record...");
   run.counters.expected_count = 0;
-  TextReader& file = *run.input[1];
+  TextReader& file = *run.files.input[1];
   std::string line;
   while (!file.AtEnd()) {
     file.ReadLine(&line);
@@ -76,7 +76,7 @@ void OpenInput(RunState& run) {
   }
   CreateLog(run);
   if (run.opts.brk) return;
-  if (run.input[1]) {
+  if (run.files.input[1]) {
     CountRecords(run);
   } else {
     run.counters.expected_count = 0;

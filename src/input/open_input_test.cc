@@ -61,7 +61,7 @@ TEST(OpenInputTest, MissingSingleInputEndsWithItsName) {
   InputRun t;
   t.run.opts.input_file_count = 1;
   EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
-  EXPECT_EQ(" File not found", t.run.error_text);
+  EXPECT_EQ(" File not found", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
   EXPECT_FALSE(t.There("REPORT.LOG"));
 }
@@ -73,8 +73,8 @@ TEST(OpenInputTest, MissingSecondFileEndsAfterTheFirstIsOpen) {
   t.Put("REPORT.3", "a\r\n");
   EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
   EXPECT_TRUE(t.BoxShows("REPORT.2"));
-  EXPECT_TRUE(t.run.input[1] != nullptr);
-  EXPECT_TRUE(t.run.input[3] == nullptr);
+  EXPECT_TRUE(t.run.files.input[1] != nullptr);
+  EXPECT_TRUE(t.run.files.input[3] == nullptr);
 }
 
 TEST(OpenInputTest, ReadOnlyInputIsAccepted) {
@@ -127,7 +127,7 @@ TEST(OpenInputTest, LogIsCreatedAnewWithItsHead) {
   t.Put("REPORT.LOG",
         "an old log that is longer than the new head will be, by far" + std::string(200, '.'));
   OpenInput(t.run);
-  t.run.log->Close();
+  t.run.files.log->Close();
   const std::string head =
       "\x1BM" + std::string(35, '\xCD') + " REPORT.LOG " + std::string(33, '\xCD') + "\r\n\r\n";
   EXPECT_EQ(head, t.Get("REPORT.LOG"));
@@ -152,7 +152,7 @@ TEST(OpenInputTest, LogNeverReplacesTheInput) {
   t.run.opts.input_ext = ".LOG";
   t.Put("REPORT.LOG", "precious\r\n");
   EXPECT_EQ(5, InputRun::EndCode([&] { OpenInput(t.run); }));
-  EXPECT_EQ(" Log would overwrite input", t.run.error_text);
+  EXPECT_EQ(" Log would overwrite input", t.run.error.text);
   EXPECT_EQ("precious\r\n", t.Get("REPORT.LOG"));
 }
 

@@ -26,7 +26,7 @@ void ComputeKey(RunState& run, int k) {
 
 [[noreturn]] void EndOutOfStep(RunState& run, std::string_view text, const std::string& name) {
   SetErrorText(run, text);
-  run.error_number = run.counters.records_in;
+  run.error.number = run.counters.records_in;
   ShowFatalBox(run, name);
 }
 
@@ -50,8 +50,8 @@ bool StripFormFeed(std::string& line) {
 void ReadInputLine(RunState& run, int k) {
   if (k < 1 || k > 3) return;
   std::string& line = run.lines[k];
-  if (run.input[k]) {
-    run.input[k]->ReadLine(&line);
+  if (run.files.input[k]) {
+    run.files.input[k]->ReadLine(&line);
   } else {
     line.clear();
   }
@@ -79,6 +79,6 @@ void ResetRecord(RunState& run) {
   run.send_to_dups = false;
 }
 
-bool InputAtEnd(RunState& run) { return !run.input[1] || run.input[1]->AtEnd(); }
+bool InputAtEnd(RunState& run) { return !run.files.input[1] || run.files.input[1]->AtEnd(); }
 
 }  // namespace ferrule

@@ -107,7 +107,7 @@ TEST(RecordReaderTest, FilesOutOfStepEndTheRunAtTheRecord) {
     InputRun t;
     OpenInputs(t, {c.file1, c.file2});
     EXPECT_EQ(c.exit_code, InputRun::EndCode([&] { ReadAll(t.run); })) << c.name;
-    EXPECT_EQ(" Files OUT OF SYNC", t.run.error_text) << c.name;
+    EXPECT_EQ(" Files OUT OF SYNC", t.run.error.text) << c.name;
     EXPECT_TRUE(t.BoxShows("REPORT.1 & .2")) << c.name;
   }
 }
@@ -128,7 +128,7 @@ TEST(RecordReaderTest, OutOfStepAtRecord256IsNoSuccess) {
   }
   OpenInputs(t, {file1, file2}, 4);
   EXPECT_EQ(kAbnormalEndCode, InputRun::EndCode([&] { ReadAll(t.run); }));
-  EXPECT_EQ(256, t.run.error_number);
+  EXPECT_EQ(256, t.run.error.number);
 }
 
 TEST(RecordReaderTest, EmptyKeysNeverCompare) {
@@ -155,7 +155,7 @@ TEST(RecordReaderTest, KeyIsCutAtItsColumnAndHeldTo40Characters) {
   ReadRecord(t.run);
   EXPECT_EQ(std::string(40, 'k'), t.run.keys[1].value);
   t.run.keys[1] = {0, 0, 4, ' ', ""};  // column 0 counts as 1
-  t.run.input[1]->Rewind();
+  t.run.files.input[1]->Rewind();
   ReadRecord(t.run);
   EXPECT_EQ("abkk", t.run.keys[1].value);
 }
@@ -172,7 +172,7 @@ TEST(RecordReaderTest, BreakDropsEdgeFormFeedsAndEndsOnAnInnerOne) {
   ReadRecord(t.run);
   EXPECT_EQ("002 b", t.run.lines[1]);
   EXPECT_EQ(7, InputRun::EndCode([&] { ReadAll(t.run); }));
-  EXPECT_EQ(" Form feed in Mid-Line", t.run.error_text);
+  EXPECT_EQ(" Form feed in Mid-Line", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT2"));
 }
 

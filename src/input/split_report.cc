@@ -36,7 +36,7 @@ std::string NumberedFileName(const RunState& run, int k) {
 // ".1" to ".3"); replacing it would empty the report while it is read.
 void RefuseOverwritingReport(RunState& run, const std::string& report, const std::string& name) {
   if (ToUpperCase(report) != ToUpperCase(name)) return;
-  run.error_number = kDosAccessDenied;
+  run.error.number = kDosAccessDenied;
   SetErrorText(run, " Split would overwrite report");
   ShowFatalBox(run, name);
 }

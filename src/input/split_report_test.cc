@@ -116,7 +116,7 @@ TEST(SplitReportTest, NoPageBreakInTheFirst15Lines) {
     if (c.file1_existed) t.Put("REPORT.1", "old\r\n");
     t.host.keys = "y";
     EXPECT_EQ(c.exit_code, InputRun::EndCode([&] { SplitReport(t.run); })) << c.name;
-    EXPECT_EQ("Initial PageBreak missing", t.run.error_text) << c.name;
+    EXPECT_EQ("Initial PageBreak missing", t.run.error.text) << c.name;
     EXPECT_TRUE(t.BoxShows("REPORT.TXT")) << c.name;
     EXPECT_EQ(c.report, t.Get("REPORT.TXT")) << c.name;
   }
@@ -139,7 +139,7 @@ TEST(SplitReportTest, MissingReportNotSplitEnds) {
   t.run.opts.brk = true;
   t.host.keys = "n";
   EXPECT_EQ(2, InputRun::EndCode([&] { SplitReport(t.run); }));
-  EXPECT_EQ(" File not found", t.run.error_text);
+  EXPECT_EQ(" File not found", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
   EXPECT_TRUE(t.run.rerun);
 }
@@ -158,7 +158,7 @@ TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
   no.Put("REPORT.2", "old\r\n");
   no.host.keys = "n";
   EXPECT_EQ(kAbnormalEndCode, InputRun::EndCode([&] { SplitReport(no.run); }));
-  EXPECT_EQ(" Unknown File Open Error", no.run.error_text);
+  EXPECT_EQ(" Unknown File Open Error", no.run.error.text);
   EXPECT_TRUE(no.BoxShows("REPORT.2"));
   EXPECT_EQ("old\r\n", no.Get("REPORT.2"));
   EXPECT_EQ(report, no.Get("REPORT.TXT"));
@@ -170,7 +170,7 @@ TEST(SplitReportTest, ReportIsNeverItsOwnLineFile) {
   t.Put("REPORT.2", CrLf({"\f", "1a"}));
   t.host.keys = "yy";
   EXPECT_EQ(5, InputRun::EndCode([&] { SplitReport(t.run); }));
-  EXPECT_EQ(" Split would overwrite report", t.run.error_text);
+  EXPECT_EQ(" Split would overwrite report", t.run.error.text);
   EXPECT_EQ(CrLf({"\f", "1a"}), t.Get("REPORT.2"));
 }
 

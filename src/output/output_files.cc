@@ -58,16 +58,16 @@ void CorrectCount(RunState& run, const std::string& name, int32_t count) {
 // The duplicates counter marks a duplicates file made by OpenOutputFiles;
 // a counter without a file (a caller that skipped the open) is not taken
 // for one, so nothing is erased that was never made.
-bool DuplicatesOpen(const RunState& run) { return run.counters.dups_count >= 0 && run.dup != nullptr; }
+bool DuplicatesOpen(const RunState& run) { return run.counters.dups_count >= 0 && run.files.dup != nullptr; }
 
 void FinishDif(RunState& run) {
   bool dups_open = DuplicatesOpen(run);
-  if (run.out) WriteLines(*run.out, DifTrailerLines());
-  CloseFile(run.out);
+  if (run.files.out) WriteLines(*run.files.out, DifTrailerLines());
+  CloseFile(run.files.out);
   if (run.counters.records_out == 0) EraseFile(run, OutputFileName(run));
   if (dups_open) {
-    if (run.dup) WriteLines(*run.dup, DifTrailerLines());
-    CloseFile(run.dup);
+    if (run.files.dup) WriteLines(*run.files.dup, DifTrailerLines());
+    CloseFile(run.files.dup);
     if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
   }
 
@@ -80,16 +80,16 @@ void FinishDif(RunState& run) {
     CorrectCount(run, DuplicatesFileName(run), run.counters.dups_count);
   if (output_corrected && dups_open && run.counters.dups_count > 0) {
     run.log_used = true;
-    if (run.log) run.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
+    if (run.files.log) run.files.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
   }
 }
 
 void FinishOther(RunState& run) {
   bool dups_open = DuplicatesOpen(run);
-  CloseFile(run.out);
+  CloseFile(run.files.out);
   if (run.counters.records_out == 0) EraseFile(run, OutputFileName(run));
   if (dups_open) {
-    CloseFile(run.dup);
+    CloseFile(run.files.dup);
     if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
   }
 }
@@ -107,7 +107,7 @@ std::string DuplicatesFileName(const RunState& run) {
 void OpenOutputFiles(RunState& run) {
   Screen& screen = run.host.screen();
   std::string out_name = OutputFileName(run);
-  run.out = CreateTextWriter(run.host, out_name);
+  run.files.out = CreateTextWriter(run.host, out_name);
   for (int row : {kUsingRow, kOutputNameRow, kDupNameRow}) {
     screen.GotoXY(1, row);
     screen.ClrEol();
@@ -116,7 +116,7 @@ void OpenOutputFiles(RunState& run) {
   ShowAt(screen, kNameColumn, kOutputNameRow, out_name);
   if (run.opts.dups) {
     std::string dup_name = DuplicatesFileName(run);
-    run.dup = CreateTextWriter(run.host, dup_name);
+    run.files.dup = CreateTextWriter(run.host, dup_name);
     ShowAt(screen, kNameColumn, kDupNameRow, dup_name);
   }
 }
@@ -124,8 +124,8 @@ void OpenOutputFiles(RunState& run) {
 void WriteDifHeader(RunState& run) {
   if (run.opts.output_ext != kDifExt) return;
   std::vector<std::string> header = DifHeaderLines(run.opts.field_count, run.counters.expected_count);
-  if (run.out) WriteLines(*run.out, header);
-  if (run.dup) WriteLines(*run.dup, header);
+  if (run.files.out) WriteLines(*run.files.out, header);
+  if (run.files.dup) WriteLines(*run.files.dup, header);
 }
 
 void FinishOutputFiles(RunState& run) {

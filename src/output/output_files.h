@@ -19,9 +19,9 @@ namespace ferrule {
 std::string OutputFileName(const RunState& run);
 std::string DuplicatesFileName(const RunState& run);
 
-// Creates the output file in run.out (an existing file is replaced) and
+// Creates the output file in run.files.out (an existing file is replaced) and
 // shows it in the main window ("Using :" on row 11, the name on row 12);
-// with the Dups option also creates the duplicates file in run.dup and
+// with the Dups option also creates the duplicates file in run.files.dup and
 // shows its name on row 13.
 // REQUIRES: run.base_name and run.opts read; run.counters.dups_count set.
 void OpenOutputFiles(RunState& run);
@@ -39,7 +39,7 @@ void WriteDifHeader(RunState& run);
 // duplicates file holding records then also gets its own count and the
 // line "<base>.DUP Has Possible Duplicate records in DIF Format" in the
 // exception log. A kept duplicates file always ends up with the count of
-// the records it holds. Leaves run.out and run.dup empty.
+// the records it holds. Leaves run.files.out and run.files.dup empty.
 void FinishOutputFiles(RunState& run);
 
 }  // namespace ferrule

@@ -32,7 +32,7 @@ struct DifRun : OutputRun {
     run.opts.dups = dups_option;
     run.counters.dups_count = dups_option ? 0 : -1;
     run.counters.expected_count = expected;
-    run.log = CreateTextWriter(host, "JAN90.LOG");
+    run.files.log = CreateTextWriter(host, "JAN90.LOG");
     SetFields({{'N', "1"}});
     OpenOutputFiles(run);
     WriteDifHeader(run);
@@ -69,7 +69,7 @@ TEST(OpenOutputFilesTest, NoDuplicatesFileWithoutTheOption) {
   OpenOutputFiles(t.run);
   EXPECT_TRUE(t.There("JAN90.MRG"));
   EXPECT_FALSE(t.There("JAN90.DUP"));
-  EXPECT_EQ(nullptr, t.run.dup);
+  EXPECT_EQ(nullptr, t.run.files.dup);
   EXPECT_EQ("", t.MainRow(13));
 }
 
@@ -131,8 +131,8 @@ TEST(FinishOutputFilesTest, CountAsExpectedLeavesTheHeaderAlone) {
   EXPECT_FALSE(t.There("JAN90.DUP"));
   EXPECT_EQ("", t.Log());
   EXPECT_FALSE(t.run.log_used);
-  EXPECT_EQ(nullptr, t.run.out);
-  EXPECT_EQ(nullptr, t.run.dup);
+  EXPECT_EQ(nullptr, t.run.files.out);
+  EXPECT_EQ(nullptr, t.run.files.dup);
 }
 
 TEST(FinishOutputFilesTest, FewerThanExpectedCorrectsBothCountsAndLogs) {
@@ -213,7 +213,7 @@ TEST(FinishOutputFilesTest, OtherFormatsHoldRecordsOnly) {
     t.run.opts.dups = true;
     t.run.counters.dups_count = 0;
     t.run.counters.expected_count = 9;
-    t.run.log = CreateTextWriter(t.host, "JAN90.LOG");
+    t.run.files.log = CreateTextWriter(t.host, "JAN90.LOG");
     t.SetFields({{'N', "1"}});
     OpenOutputFiles(t.run);
     WriteDifHeader(t.run);
@@ -246,11 +246,11 @@ TEST(FinishOutputFilesTest, DuplicatesCounterWithoutAFileErasesNothing) {
 TEST(FinishOutputFilesTest, FailingWriteEndsWithItsCodeAndSkipsTheRest) {
   DifRun t(5);
   t.Records(1, 1);
-  t.run.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.DIF");
+  t.run.files.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.DIF");
   EXPECT_EQ(kDosDiskWrite, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
   // Nothing after the failure ran: the duplicates file has no trailer and
   // nothing was logged.
-  t.run.dup->Flush();
+  t.run.files.dup->Flush();
   EXPECT_EQ(Header("1   ", "5   ") + Tuple("1"), t.Get("JAN90.DUP"));
   EXPECT_EQ("", t.Log());
 }
@@ -258,8 +258,8 @@ TEST(FinishOutputFilesTest, FailingWriteEndsWithItsCodeAndSkipsTheRest) {
 TEST(FinishOutputFilesTest, FileGoneBeforeTheCorrectionEndsWithTheOpenError) {
   DifRun t(5, false);
   t.Records(2, 0);
-  t.run.out->Close();
-  t.run.out = std::make_unique<TextWriter>(nullptr, "JAN90.DIF");
+  t.run.files.out->Close();
+  t.run.files.out = std::make_unique<TextWriter>(nullptr, "JAN90.DIF");
   ASSERT_EQ(0, t.host.DeleteFile("JAN90.DIF"));
   EXPECT_EQ(kDosFileNotFound, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
 }

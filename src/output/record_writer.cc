@@ -28,8 +28,8 @@ std::string Quoted(const RunState& run, std::string_view value) {
 void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text) {
   TextWriter* file = nullptr;
   switch (target) {
-    case Target::kOutput: file = run.out.get(); break;
-    case Target::kDuplicates: file = run.dup.get(); break;
+    case Target::kOutput: file = run.files.out.get(); break;
+    case Target::kDuplicates: file = run.files.dup.get(); break;
     case Target::kNone: break;
   }
   if (!file) return;

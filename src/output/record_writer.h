@@ -17,8 +17,8 @@ enum class EmitMode {
 // Which file a record goes to.
 enum class Target {
   kNone,        // nowhere: writes nothing
-  kOutput,      // run.out, base name and output extension
-  kDuplicates,  // run.dup, base name and ".DUP"
+  kOutput,      // run.files.out, base name and output extension
+  kDuplicates,  // run.files.dup, base name and ".DUP"
 };
 
 // Writes the current record (the values of fields 1 to the field count, in

@@ -241,7 +241,7 @@ TEST(EmitTextTest, LinesPiecesAndClosedTargets) {
 TEST(WriteRecordTest, FailingWriteEndsWithDiskWriteError) {
   OutputRun t;
   t.OpenFiles(".ASC");
-  t.run.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.ASC");
+  t.run.files.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.ASC");
   t.SetFields({{'T', std::string(40, 'x')}});
   // The writer holds what it is given until its buffer is full; the first
   // write that reaches the disk ends the program.
