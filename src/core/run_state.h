@@ -52,7 +52,7 @@ struct Options {
   bool trace_pause = false;
   std::string blank_fill = "\xB0";  // character 176
   bool brk = false;          // Break
-  bool dups = false;         // Dups; after setup, per record the send-to-duplicates flag
+  bool dups = false;         // Dups
   bool dups_in_log = false;  // Dups in Log
   bool use_index_file = false;
   int index_count = 0;
@@ -64,6 +64,18 @@ struct Options {
   std::string mrg_separator = "\\";
   std::string mrg_replacement = "/";
   bool mrg_leading = false;
+};
+
+// The record being translated. ResetRecord sets the flags before the first
+// record and after each one.
+struct CurrentRecord {
+  std::array<std::string, 4> lines;  // record line buffer, lines 1-3
+  bool write_record = true;
+  // Set by the duplicate decision, read by the writer. It used to be the Dups
+  // option's own flag, cleared by the first reset; the duplicates counter is
+  // what remembers the option during the record loop.
+  bool send_to_dups = false;
+  bool area_code = false;
 };
 
 // The files open during a run; an empty pointer is a file not open.
@@ -116,11 +128,7 @@ struct RunState {
 
   ConsoleError error;
 
-  // Record.
-  std::array<std::string, 4> lines;  // record line buffer, lines 1-3
-  bool write_record = true;
-  bool& send_to_dups = opts.dups;    // the Dups flag serves per record after setup
-  bool area_code = false;
+  CurrentRecord record;
 
   Counters counters;
 

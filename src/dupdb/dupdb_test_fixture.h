@@ -67,8 +67,8 @@ struct DbRun {
   // One input record through the decision, as the run cycle takes it.
   void Process(const Rec& r) {
     ++run.counters.records_in;
-    run.write_record = true;
-    run.send_to_dups = false;
+    run.record.write_record = true;
+    run.record.send_to_dups = false;
     for (Entry& e : run.fields) e.value.clear();
     Value(kIdField) = r.id;
     Value(kVinField) = r.vin;
@@ -81,8 +81,8 @@ struct DbRun {
 
   // Where the record goes, by the writers' target rule.
   std::string Target() const {
-    if (!run.write_record) return "nowhere";
-    return run.send_to_dups && run.counters.dups_count >= 0 ? "dups" : "output";
+    if (!run.record.write_record) return "nowhere";
+    return run.record.send_to_dups && run.counters.dups_count >= 0 ? "dups" : "output";
   }
 
   // Records in the data file, the header not counted.

@@ -35,7 +35,7 @@ class RecordRulesTest : public FieldsTest {
 
 TEST_F(RecordRulesTest, NoRuleRunsWithoutItsFlag) {
   for (int i = 1; i <= 13; ++i) Value(i) = "NAME " + std::to_string(i) + ".";
-  run_.area_code = true;
+  run_.record.area_code = true;
   run_.rules[kRuleZP] = true;  // acts in the zip conversion only
   auto before = run_.fields;
   ApplyRecordRules(run_);
@@ -45,7 +45,7 @@ TEST_F(RecordRulesTest, NoRuleRunsWithoutItsFlag) {
 
 TEST_F(RecordRulesTest, CustomerIdSeesSplitNameAndShortenedAddressButNoSuffix) {
   On({kRuleFL, kRuleFP, kRuleCU, kRuleFM});
-  run_.area_code = true;
+  run_.record.area_code = true;
   Value(kFname) = "LI, JOHN";
   Value(4) = "A";
   Value(6) = "JR";
@@ -129,7 +129,7 @@ TEST_F(RecordRulesTest, ChangedNameLineEndsTheRecordsLogLines) {
 TEST_F(RecordRulesTest, RolesOutsideTheTableAreNeverTouched) {
   for (int i = 0; i <= kMaxFields; ++i) Value(i) = "P.O. BOX 1, EXCEL";
   run_.rules.fill(true);
-  run_.area_code = true;
+  run_.record.area_code = true;
   auto before = run_.fields;
   for (int role : {0, -1, -3, 61, 62, 1000, INT_MIN, INT_MAX}) {
     run_.roles.fill(role);

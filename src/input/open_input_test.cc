@@ -26,7 +26,7 @@ TEST(OpenInputTest, OneFileIsCountedAndReadFromItsStart) {
   EXPECT_EQ(120, t.run.counters.expected_count);
   EXPECT_EQ("Counting record...120", t.MainRow(1));
   ReadRecord(t.run);
-  EXPECT_EQ("line 1", t.run.lines[1]);
+  EXPECT_EQ("line 1", t.run.record.lines[1]);
   EXPECT_TRUE(t.host.questions.empty());
 }
 

@@ -14,7 +14,7 @@ constexpr char kFormFeed = '\f';
 // length, at most a field value long. Assigned in place, so a record costs
 // no allocation once the key has grown to its size.
 void ComputeKey(RunState& run, int k) {
-  const std::string& line = run.lines[k];
+  const std::string& line = run.record.lines[k];
   Entry& key = run.keys[k];
   size_t start = key.column == 0 ? 0 : key.column - 1u;
   if (start >= line.size()) {
@@ -49,7 +49,7 @@ bool StripFormFeed(std::string& line) {
 
 void ReadInputLine(RunState& run, int k) {
   if (k < 1 || k > 3) return;
-  std::string& line = run.lines[k];
+  std::string& line = run.record.lines[k];
   if (run.files.input[k]) {
     run.files.input[k]->ReadLine(&line);
   } else {
@@ -74,9 +74,9 @@ void ReadRecord(RunState& run) {
 void ResetRecord(RunState& run) {
   int count = std::clamp(run.opts.field_count, 0, kMaxFields);
   for (int i = 1; i <= count; ++i) run.fields[i].value.clear();
-  run.write_record = true;
-  run.area_code = false;
-  run.send_to_dups = false;
+  run.record.write_record = true;
+  run.record.area_code = false;
+  run.record.send_to_dups = false;
 }
 
 bool InputAtEnd(RunState& run) { return !run.files.input[1] || run.files.input[1]->AtEnd(); }

@@ -56,8 +56,8 @@ Records ReadAll(RunState& run) {
   while (!InputAtEnd(run)) {
     ++run.counters.records_in;
     ReadRecord(run);
-    std::string joined = run.lines[1];
-    for (int k = 2; k <= run.opts.input_file_count; ++k) joined += "|" + run.lines[k];
+    std::string joined = run.record.lines[1];
+    for (int k = 2; k <= run.opts.input_file_count; ++k) joined += "|" + run.record.lines[k];
     records.push_back(joined);
   }
   return records;
@@ -167,10 +167,10 @@ TEST(RecordReaderTest, BreakDropsEdgeFormFeedsAndEndsOnAnInnerOne) {
   t.run.opts.brk = true;
   t.run.counters.records_in = 1;
   ReadRecord(t.run);
-  EXPECT_EQ("001 a", t.run.lines[1]);
+  EXPECT_EQ("001 a", t.run.record.lines[1]);
   t.run.counters.records_in = 2;
   ReadRecord(t.run);
-  EXPECT_EQ("002 b", t.run.lines[1]);
+  EXPECT_EQ("002 b", t.run.record.lines[1]);
   EXPECT_EQ(7, InputRun::EndCode([&] { ReadAll(t.run); }));
   EXPECT_EQ(" Form feed in Mid-Line", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT2"));
@@ -195,17 +195,18 @@ TEST(RecordReaderTest, ResetRecordClearsValuesAndFlags) {
   t.run.fields[1].value = "A";
   t.run.fields[2].value = "B";
   t.run.fields[3].value = "beyond the count";
-  t.run.write_record = false;
-  t.run.area_code = true;
+  t.run.record.write_record = false;
+  t.run.record.area_code = true;
+  t.run.record.send_to_dups = true;
   t.run.opts.dups = true;
   ResetRecord(t.run);
   EXPECT_EQ("", t.run.fields[1].value);
   EXPECT_EQ("", t.run.fields[2].value);
   EXPECT_EQ("beyond the count", t.run.fields[3].value);
-  EXPECT_TRUE(t.run.write_record);
-  EXPECT_FALSE(t.run.area_code);
-  EXPECT_FALSE(t.run.send_to_dups);
-  EXPECT_FALSE(t.run.opts.dups);  // one flag
+  EXPECT_TRUE(t.run.record.write_record);
+  EXPECT_FALSE(t.run.record.area_code);
+  EXPECT_FALSE(t.run.record.send_to_dups);
+  EXPECT_TRUE(t.run.opts.dups);  // the setting is not the per-record flag
 }
 
 TEST(RecordReaderTest, NoInputFileMeansNoRecord) {

@@ -36,13 +36,13 @@ struct DifRun : OutputRun {
     SetFields({{'N', "1"}});
     OpenOutputFiles(run);
     WriteDifHeader(run);
-    run.send_to_dups = false;
+    run.record.send_to_dups = false;
   }
   void Records(int out, int dups) {
     for (int i = 0; i < out; ++i) WriteRecord(run);
-    run.send_to_dups = true;
+    run.record.send_to_dups = true;
     for (int i = 0; i < dups; ++i) WriteRecord(run);
-    run.send_to_dups = false;
+    run.record.send_to_dups = false;
   }
   std::string Log() { return Get("JAN90.LOG"); }
 };
@@ -217,10 +217,10 @@ TEST(FinishOutputFilesTest, OtherFormatsHoldRecordsOnly) {
     t.SetFields({{'N', "1"}});
     OpenOutputFiles(t.run);
     WriteDifHeader(t.run);
-    t.run.send_to_dups = false;
+    t.run.record.send_to_dups = false;
     WriteRecord(t.run);
     WriteRecord(t.run);
-    t.run.send_to_dups = true;
+    t.run.record.send_to_dups = true;
     WriteRecord(t.run);
     FinishOutputFiles(t.run);
     EXPECT_EQ(c.out, t.Get(std::string("JAN90") + c.ext)) << c.ext;

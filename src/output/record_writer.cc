@@ -96,8 +96,8 @@ void WriteLtxRecord(RunState& run, Target target, int32_t& counter) {
 }
 
 void WriteRecord(RunState& run) {
-  if (!run.write_record) return;
-  bool to_dups = run.send_to_dups && run.counters.dups_count >= 0;
+  if (!run.record.write_record) return;
+  bool to_dups = run.record.send_to_dups && run.counters.dups_count >= 0;
   Target target = to_dups ? Target::kDuplicates : Target::kOutput;
   int32_t& counter = to_dups ? run.counters.dups_count : run.counters.records_out;
   switch (FormatOf(run.opts.output_ext)) {

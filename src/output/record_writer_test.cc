@@ -95,8 +95,8 @@ TEST(WriteRecordTest, TargetFollowsTheFlagsAndTheDuplicatesFile) {
     OutputRun t;
     t.OpenFiles(".ASC", c.dups_file);
     SetExample(t);
-    t.run.write_record = c.write_record;
-    t.run.send_to_dups = c.send_to_dups;
+    t.run.record.write_record = c.write_record;
+    t.run.record.send_to_dups = c.send_to_dups;
     WriteRecord(t.run);
     EXPECT_EQ(c.out, t.run.counters.records_out) << c.name;
     EXPECT_EQ(c.dups, t.run.counters.dups_count) << c.name;
@@ -215,10 +215,10 @@ TEST(WriteRecordTest, EveryRecordIsItsOwnTupleOrLine) {
   t.OpenFiles(".DIF", true);
   t.SetFields({{'N', "1"}});
   WriteRecord(t.run);
-  t.run.send_to_dups = true;
+  t.run.record.send_to_dups = true;
   t.run.fields[1].value = "2";
   WriteRecord(t.run);
-  t.run.send_to_dups = false;
+  t.run.record.send_to_dups = false;
   t.run.fields[1].value = "3";
   WriteRecord(t.run);
   EXPECT_EQ(CrLf({"-1,0", "BOT", "0,1", "V", "-1,0", "BOT", "0,3", "V"}), t.Get("JAN90.DIF"));
