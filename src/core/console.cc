@@ -83,7 +83,7 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
 }
 
 void ShowFatalBox(RunState& run, std::string_view name) {
-  if (run.opts.use_index_file && run.close_database) run.close_database();
+  if (run.settings.opts.use_index_file && run.close_database) run.close_database();
   Beep(run);
   Screen& screen = run.host.screen();
   screen.SetTextAttr(kAttrFrame);
@@ -116,7 +116,7 @@ void DrawTitleBand(RunState& run) {
   screen.Window(1, 1, Screen::kCols, Screen::kRows);
   screen.SetTextAttr(kAttrFrame);
   screen.GotoXY(21, 19);
-  screen.Write(CenterText(run.opts.title, 36, kDoubleHorizontal));
+  screen.Write(CenterText(run.settings.opts.title, 36, kDoubleHorizontal));
   // Restoring the window puts the cursor at its top left, as a DOS text
   // window does; the cursor is not moved back to where it was.
   screen.Window(x1, y1, x2, y2);

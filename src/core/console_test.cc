@@ -56,7 +56,7 @@ TEST(ConsoleTest, FatalBoxDrawsFrameTextAndEndsWithErrorNumber) {
   ScriptedHost host;
   RunState run(host);
   bool closed = false;
-  run.opts.use_index_file = true;
+  WritableSettings(run).opts.use_index_file = true;
   run.close_database = [&] { closed = true; };
   run.error.number = 2;
   SetErrorText(run, " File not found");

@@ -19,13 +19,14 @@ inline constexpr size_t kMaxFileName = 55;   // file names and paths
 inline constexpr size_t kMaxErrorText = 30;  // the current error text
 inline constexpr size_t kMaxExt = 4;         // extensions and option texts
 
-// One element of the field table or of the key entries.
-struct Entry {
+// Where one field of the field table, or the synchronisation key of one
+// input file, sits in the record lines. Its value, record by record, is in
+// CurrentRecord.
+struct FieldLayout {
   uint8_t line = 0;    // record line 1-3; 0: not cut from the input
   uint8_t column = 0;  // first column, counted from 1
   uint8_t length = 0;
   char type = ' ';     // upper-cased type letter
-  std::string value;   // at most kMaxValue characters
 };
 
 // Field roles, in the order of the keyword list
@@ -66,10 +67,23 @@ struct Options {
   bool mrg_leading = false;
 };
 
+// What the help file sets for a run.
+struct HelpSettings {
+  Options opts;
+  std::array<FieldLayout, kMaxFields + 1> fields{};  // entry 0 is never filled
+  std::array<FieldLayout, 4> keys{};                 // key entries 1-3
+  std::array<int, kRoleCount> roles{};               // field numbers; 0: none
+  std::array<int, 4> index_key_field{};              // index keys 1-3 (0 unused)
+  std::array<bool, kRuleCount> rules{};
+};
+
 // The record being translated. ResetRecord sets the flags before the first
 // record and after each one.
 struct CurrentRecord {
   std::array<std::string, 4> lines;  // record line buffer, lines 1-3
+  // Field values, at most kMaxValue characters each; value 0 is never used.
+  std::array<std::string, kMaxFields + 1> values;
+  std::array<std::string, 4> key_values;  // synchronisation keys of files 1-3
   bool write_record = true;
   // Set by the duplicate decision, read by the writer. It used to be the Dups
   // option's own flag, cleared by the first reset; the duplicates counter is
@@ -111,13 +125,9 @@ struct RunState {
   Platform& host;
   std::vector<std::string> args;  // command-line arguments 1 and 2 (as given)
 
-  // Help file.
-  Options opts;
-  std::array<Entry, kMaxFields + 1> fields{};  // entry 0 is never filled
-  std::array<Entry, 4> keys{};                 // key entries 1-3
-  std::array<int, kRoleCount> roles{};         // field numbers; 0: none
-  std::array<int, 4> index_key_field{};        // index keys 1-3 (0 unused)
-  std::array<bool, kRuleCount> rules{};
+  // Help file. Only the help file reader writes the settings (through
+  // WritableSettings); every other stage reads them here.
+  const HelpSettings& settings = settings_;
   int help_line = 0;                           // help-file lines read so far
 
   // Names (file names at most kMaxFileName characters).
@@ -143,7 +153,20 @@ struct RunState {
   // Closes the used-records database when it is open; set by the run cycle
   // so that the fatal message box can close it without knowing it.
   std::function<void()> close_database;
+
+ private:
+  HelpSettings settings_;
+  friend HelpSettings& WritableSettings(RunState& run);
 };
+
+// The one door to the settings for writing: the help file reader, and tests
+// that stand in for it.
+inline HelpSettings& WritableSettings(RunState& run) { return run.settings_; }
+
+// The split has turned the report into numbered line files, so the rest of
+// this run reads those and must not split again; the next reading of the
+// help file sets Break anew.
+inline void SwitchBreakOffForRun(RunState& run) { WritableSettings(run).opts.brk = false; }
 
 }  // namespace ferrule
 

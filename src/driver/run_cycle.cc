@@ -28,7 +28,7 @@ bool Occurs(std::string_view ext, std::string_view list) {
   return !ext.empty() && list.find(ext) != std::string_view::npos;
 }
 
-bool OutputSelected(const RunState& run) { return Occurs(run.opts.output_ext, ".DIF.ASC.MRG.LTX"); }
+bool OutputSelected(const RunState& run) { return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX"); }
 
 void WriteUsage(RunState& run) {
   static constexpr const char* kUsage[] = {
@@ -78,8 +78,8 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ShowProgress(run);
   ReadRecord(run);
   ExtractFields(run);
-  if (Occurs(run.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
-  if (run.opts.use_index_file) CheckDuplicate(run, db);
+  if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
+  if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
   WriteRecord(run);
   ResetRecord(run);
   run.host.Refresh();
@@ -107,9 +107,9 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   ShowTime(run, 0, "  Begin time: ", ClockOf(begin));
 
   ReadHelpFile(run);
-  if (run.opts.use_index_file) OpenUsedDatabase(run, db);
-  run.counters.dups_count = run.opts.dups ? 0 : -1;
-  if (run.opts.brk) SplitReport(run);
+  if (run.settings.opts.use_index_file) OpenUsedDatabase(run, db);
+  run.counters.dups_count = run.settings.opts.dups ? 0 : -1;
+  if (run.settings.opts.brk) SplitReport(run);
   OpenInput(run);
   if (OutputSelected(run)) OpenOutputFiles(run);
   WriteDifHeader(run);
@@ -120,7 +120,7 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   while (!InputAtEnd(run)) ProcessRecord(run, db);
 
   if (OutputSelected(run)) FinishOutputFiles(run);
-  if (run.opts.use_index_file) CloseUsedDatabase(db);
+  if (run.settings.opts.use_index_file) CloseUsedDatabase(db);
   DateTime end = run.host.Now();
   ShowTime(run, 1, " Ending time: ", ClockOf(end));
   ShowTime(run, 2, "Elapsed time: ", ComputeElapsed(begin_seconds, end));

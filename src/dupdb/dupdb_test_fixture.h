@@ -33,17 +33,17 @@ struct Rec {
 struct DbRun {
   explicit DbRun(int index_count = 3) : host(dir.path()), run(host), store(host), db(store) {
     run.input_name = "REPORT";
-    run.opts.use_index_file = true;
-    run.opts.index_count = index_count;
-    run.opts.database_path = "HAVEUSED";
-    run.opts.field_count = 6;
-    run.index_key_field = {0, kIdField, kVinField, kDealField};
-    run.roles[kCusid] = kIdField;
-    run.roles[kVinNo] = kVinField;
-    run.roles[kDealNo] = kDealField;
-    run.roles[kLname] = kNameField;
-    run.roles[kSlsPer] = kSlsPerField;
-    run.roles[kVehic] = kVehicField;
+    WritableSettings(run).opts.use_index_file = true;
+    WritableSettings(run).opts.index_count = index_count;
+    WritableSettings(run).opts.database_path = "HAVEUSED";
+    WritableSettings(run).opts.field_count = 6;
+    WritableSettings(run).index_key_field = {0, kIdField, kVinField, kDealField};
+    WritableSettings(run).roles[kCusid] = kIdField;
+    WritableSettings(run).roles[kVinNo] = kVinField;
+    WritableSettings(run).roles[kDealNo] = kDealField;
+    WritableSettings(run).roles[kLname] = kNameField;
+    WritableSettings(run).roles[kSlsPer] = kSlsPerField;
+    WritableSettings(run).roles[kVehic] = kVehicField;
     run.counters.dups_count = 0;
     run.files.log = CreateTextWriter(host, "REPORT.LOG");
     SetMainWindow(host.screen());
@@ -69,7 +69,7 @@ struct DbRun {
     ++run.counters.records_in;
     run.record.write_record = true;
     run.record.send_to_dups = false;
-    for (Entry& e : run.fields) e.value.clear();
+    for (std::string& v : run.record.values) v.clear();
     Value(kIdField) = r.id;
     Value(kVinField) = r.vin;
     Value(kDealField) = r.deal;
@@ -77,7 +77,7 @@ struct DbRun {
     CheckDuplicate(run, db);
   }
 
-  std::string& Value(int n) { return run.fields[static_cast<size_t>(n)].value; }
+  std::string& Value(int n) { return run.record.values[static_cast<size_t>(n)]; }
 
   // Where the record goes, by the writers' target rule.
   std::string Target() const {

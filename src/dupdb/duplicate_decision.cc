@@ -67,7 +67,7 @@ void AlreadyHave(RunState& run, UsedDatabase& db) {
     // The same record of the same input, run again: written as before.
     if (db.old_record.from == db.new_record.from) return;
   }
-  if (run.opts.dups_in_log) {
+  if (run.settings.opts.dups_in_log) {
     ReadRecordOfKey(db, 1);
     WriteDuplicateReport(run, db, "WARNING Duplicate Entry!!");
   }
@@ -100,7 +100,7 @@ MatchState RunHandler(RunState& run, UsedDatabase& db) {
     case kDupVin:
       ReadRecordOfKey(db, 2);
       WriteDuplicateReport(run, db, "WARNING Duplicate VIN NUMBER,(SlsPer=DV)");
-      SetFieldValue(run, run.roles[kSlsPer], "DV");
+      SetFieldValue(run, run.settings.roles[kSlsPer], "DV");
       AddUsedRecord(run, db);
       return kDecided;
     case kDupDeal:

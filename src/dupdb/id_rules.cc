@@ -12,7 +12,7 @@ namespace {
 constexpr int kLastCandidate = 9;
 
 void SetCusid(RunState& run, UsedDatabase& db) {
-  SetFieldValue(run, run.roles[kCusid], db.new_record.id);
+  SetFieldValue(run, run.settings.roles[kCusid], db.new_record.id);
 }
 
 // Same customer ID and same last name: another car of the same customer,
@@ -21,7 +21,7 @@ MatchState ApplyMultiCar(RunState& run, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
   rec.id = Cut(rec.id + "M", kIdRoom);
   SetCusid(run, db);
-  SetFieldValue(run, run.roles[kVehic], "M");
+  SetFieldValue(run, run.settings.roles[kVehic], "M");
   // The index holds its keys in capitals; an ID with small letters is
   // looked up the way it would have been stored.
   db.desc[1].key = ToUpperCase(rec.id);

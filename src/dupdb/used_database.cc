@@ -14,10 +14,10 @@ namespace {
 constexpr int kDatabaseEndCode = 99;
 constexpr bool kAllowDuplicates = true;
 
-std::string DataFileName(const RunState& run) { return run.opts.database_path + ".DBT"; }
+std::string DataFileName(const RunState& run) { return run.settings.opts.database_path + ".DBT"; }
 
 std::string IndexFileName(const RunState& run, int key) {
-  return run.opts.database_path + ".IX" + std::to_string(key);
+  return run.settings.opts.database_path + ".IX" + std::to_string(key);
 }
 
 // Why the data file could be neither opened nor created, for the one line
@@ -72,7 +72,7 @@ std::string RecordTag(const std::string& input_name, int32_t n) {
 
 void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   CloseUsedDatabase(db);
-  db.index_count = std::clamp(run.opts.index_count, 0, kMaxIndexKeys);
+  db.index_count = std::clamp(run.settings.opts.index_count, 0, kMaxIndexKeys);
   db.open_indexes = 0;
   const bool created = OpenOrMakeDataFile(run, db);
   db.open = true;
@@ -101,15 +101,15 @@ void BuildUsedRecord(RunState& run, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
   rec = UsedRecord{};
   rec.from = Cut(RecordTag(run.input_name, run.counters.records_in), kFromRoom);
-  rec.id = Cut(FieldValue(run, run.index_key_field[1]), kIdRoom);
-  rec.vin = Cut(FieldValue(run, run.index_key_field[2]), kVinRoom);
-  rec.deal = Cut(FieldValue(run, run.index_key_field[3]), kDealRoom);
-  rec.name = Cut(FieldValue(run, run.roles[kLname]), kNameRoom);
+  rec.id = Cut(FieldValue(run, run.settings.index_key_field[1]), kIdRoom);
+  rec.vin = Cut(FieldValue(run, run.settings.index_key_field[2]), kVinRoom);
+  rec.deal = Cut(FieldValue(run, run.settings.index_key_field[3]), kDealRoom);
+  rec.name = Cut(FieldValue(run, run.settings.roles[kLname]), kNameRoom);
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = db.desc[static_cast<size_t>(d)];
     desc.found = 0;
     desc.key =
-        ToUpperCase(Cut(FieldValue(run, run.index_key_field[static_cast<size_t>(d)]), kMaxValue));
+        ToUpperCase(Cut(FieldValue(run, run.settings.index_key_field[static_cast<size_t>(d)]), kMaxValue));
   }
 }
 

@@ -10,9 +10,9 @@ namespace {
 class AddressRulesTest : public FieldsTest {
  protected:
   AddressRulesTest() {
-    run_.roles[kCusid] = 1;
-    run_.roles[kStrAdr] = 2;
-    run_.roles[kLname] = 3;
+    WritableSettings(run_).roles[kCusid] = 1;
+    WritableSettings(run_).roles[kStrAdr] = 2;
+    WritableSettings(run_).roles[kLname] = 3;
   }
 };
 

@@ -10,13 +10,13 @@ namespace {
 class ExtractFieldsTest : public FieldsTest {
  protected:
   ExtractFieldsTest() {
-    run_.opts.field_count = 0;
-    run_.opts.input_file_count = 3;
+    WritableSettings(run_).opts.field_count = 0;
+    WritableSettings(run_).opts.input_file_count = 3;
   }
 
   // Adds the next field of the table.
   void AddField(int line, int column, int length, char type) {
-    Entry& e = run_.fields[static_cast<size_t>(++run_.opts.field_count)];
+    FieldLayout& e = WritableSettings(run_).fields[static_cast<size_t>(++WritableSettings(run_).opts.field_count)];
     e.line = static_cast<uint8_t>(line);
     e.column = static_cast<uint8_t>(column);
     e.length = static_cast<uint8_t>(length);
@@ -40,7 +40,7 @@ TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsForty) {
       {"length 0", "ABC", 1, 0, ""},
   };
   for (const Case& c : kCases) {
-    run_.opts.field_count = 0;
+    WritableSettings(run_).opts.field_count = 0;
     AddField(2, c.column, c.length, 'L');
     run_.record.lines[2] = c.line;
     ExtractFields(run_);
@@ -65,7 +65,7 @@ TEST_F(ExtractFieldsTest, TypeLetterSelectsTheConversion) {
       {'?', "john", "john"},
   };
   for (const Case& c : kCases) {
-    run_.opts.field_count = 0;
+    WritableSettings(run_).opts.field_count = 0;
     AddField(1, 1, 40, c.type);
     run_.record.lines[1] = c.text;
     ExtractFields(run_);
@@ -74,7 +74,7 @@ TEST_F(ExtractFieldsTest, TypeLetterSelectsTheConversion) {
 }
 
 TEST_F(ExtractFieldsTest, FieldsNotReadFromAnInputLine) {
-  run_.opts.input_file_count = 2;
+  WritableSettings(run_).opts.input_file_count = 2;
   run_.record.lines = {"", "LINE ONE", "LINE TWO", "NEVER READ"};
   AddField(0, 1, 8, 'L');    // not cut from the input
   AddField(3, 1, 8, 'L');    // above the input file count
@@ -94,7 +94,7 @@ TEST_F(ExtractFieldsTest, FieldsBeyondTheCountAreLeftAlone) {
   run_.record.lines[1] = "ABC";
   AddField(1, 1, 3, 'L');
   AddField(1, 1, 3, 'L');
-  run_.opts.field_count = 1;
+  WritableSettings(run_).opts.field_count = 1;
   Value(2) = "STAY";
   ExtractFields(run_);
   EXPECT_EQ("ABC", Value(1));
@@ -102,7 +102,7 @@ TEST_F(ExtractFieldsTest, FieldsBeyondTheCountAreLeftAlone) {
 }
 
 TEST_F(ExtractFieldsTest, ZipSeesThePreviousFieldConverted) {
-  run_.rules[kRuleZP] = true;
+  WritableSettings(run_).rules[kRuleZP] = true;
   run_.record.lines[1] = "NEW ORLEANS LA 70112";
   AddField(1, 1, 30, 'M');
   AddField(1, 40, 10, 'Z');  // empty: the zip comes from the city line

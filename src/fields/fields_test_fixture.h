@@ -26,15 +26,15 @@ class FieldsTest : public ::testing::Test {
 
   // Gives `role` to field `n` and stores `value` there.
   void Put(Role role, int n, std::string value) {
-    run_.roles[role] = n;
-    run_.fields[static_cast<size_t>(n)].value = std::move(value);
+    WritableSettings(run_).roles[role] = n;
+    run_.record.values[static_cast<size_t>(n)] = std::move(value);
   }
-  std::string& Value(int n) { return run_.fields[static_cast<size_t>(n)].value; }
-  std::string& Value(Role role) { return Value(run_.roles[role]); }
+  std::string& Value(int n) { return run_.record.values[static_cast<size_t>(n)]; }
+  std::string& Value(Role role) { return Value(run_.settings.roles[role]); }
 
   // Empties every field value, as the next record starts.
   void ClearValues() {
-    for (Entry& e : run_.fields) e.value.clear();
+    for (std::string& v : run_.record.values) v.clear();
   }
 
   testing::TempDir dir_;

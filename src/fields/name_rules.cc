@@ -58,7 +58,7 @@ std::string JoinCouple(std::string_view first_name) {
 }
 
 void SplitLastFirst(RunState& run, std::string* note) {
-  if (!InFieldTable(run.roles[kFname])) return;
+  if (!InFieldTable(run.settings.roles[kFname])) return;
   std::string name = RoleValue(run, kFname);
   size_t comma = name.rfind(',');
   if (comma == kNpos) {
@@ -93,7 +93,7 @@ void TranslateTitle(RunState& run) { SetRoleValue(run, kTitl, TitleFor(RoleValue
 
 void AddMiddleInitialAndSuffix(RunState& run) {
   for (Role role : {kFname, kLname}) {
-    long long n = run.roles[role];
+    long long n = run.settings.roles[role];
     std::string extra = FieldValue(run, n + 1);
     if (!extra.empty()) SetFieldValue(run, n, FieldValue(run, n) + " " + extra + ".");
   }

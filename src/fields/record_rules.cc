@@ -20,7 +20,7 @@ constexpr int kIdWidth = 6;  // the customer ID in the changed-name line
 }  // namespace
 
 void ApplyRecordRules(RunState& run) {
-  const auto& on = run.rules;
+  const auto& on = run.settings.rules;
   std::string note;  // the changed-name note of this record
   if (on[kRuleFL]) SplitLastFirst(run, &note);
   if (on[kRuleFP]) RemoveAddressAreaCode(run);

@@ -10,9 +10,9 @@ namespace {
 class StampRulesTest : public FieldsTest {
  protected:
   StampRulesTest() {
-    run_.roles[kSrc] = 1;
-    run_.roles[kODate] = 2;
-    run_.roles[kSlsPer] = 3;
+    WritableSettings(run_).roles[kSrc] = 1;
+    WritableSettings(run_).roles[kODate] = 2;
+    WritableSettings(run_).roles[kSlsPer] = 3;
   }
 };
 

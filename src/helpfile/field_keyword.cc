@@ -72,8 +72,8 @@ void ParseFieldKeyword(RunState& run, std::string_view name) {
     RefuseHelpFile(run, run.help_line, " " + std::to_string(key) + "; (Keyword IDX Number > 3)");
 
   int role = RoleAt(found);
-  if (role >= 0) run.roles[static_cast<size_t>(role)] = number;
-  if (key >= 0) run.index_key_field[static_cast<size_t>(key)] = number;
+  if (role >= 0) WritableSettings(run).roles[static_cast<size_t>(role)] = number;
+  if (key >= 0) WritableSettings(run).index_key_field[static_cast<size_t>(key)] = number;
 }
 
 }  // namespace ferrule

@@ -67,7 +67,7 @@ TEST(ReadHelpFileTest, ValuesTheRunCannotHoldAreRefusedWithTheirLine) {
 TEST(ReadHelpFileTest, KeyEntryLineAboveThreeIsAccepted) {
   ReaderRun t;
   EXPECT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), 15, "9")));
-  EXPECT_EQ(9, t.run.keys[1].line);
+  EXPECT_EQ(9, t.run.settings.keys[1].line);
 }
 
 TEST(ReadHelpFileTest, NumberLineThatIsNotAWholeNumberEndsWith106) {
@@ -93,7 +93,7 @@ TEST(ReadHelpFileTest, KeywordErrorNamesThePhysicalLineAfterSkippedLines) {
   ReaderRun t;
   EXPECT_EQ(FieldLine(2, 1) + 1, t.Read(lines));
   EXPECT_EQ(FieldLine(2, 1) + 1, t.run.error.number);
-  EXPECT_EQ(1, t.run.fields[1].column);
+  EXPECT_EQ(1, t.run.settings.fields[1].column);
 }
 
 TEST(ReadHelpFileTest, LtxNeedsFillBlanks) {

@@ -12,7 +12,7 @@ namespace {
 // A run that has opened REPORT.1 and REPORT.2 and its log.
 struct OpenedRun : InputRun {
   OpenedRun() {
-    run.opts.input_file_count = 2;
+    WritableSettings(run).opts.input_file_count = 2;
     Put("REPORT.1", "a\r\n");
     Put("REPORT.2", "a\r\n");
     SpoolerStartup(run);

@@ -24,7 +24,7 @@ void OpenInputFile(RunState& run, int k, const std::string& name) {
 // a record of it is read.
 void RefuseLogOverInput(RunState& run, const std::string& log_name) {
   if (InputFileCount(run) != 1) return;
-  if (ToUpperCase(log_name) != ToUpperCase(run.base_name + run.opts.input_ext)) return;
+  if (ToUpperCase(log_name) != ToUpperCase(run.base_name + run.settings.opts.input_ext)) return;
   run.error.number = kDosAccessDenied;
   SetErrorText(run, " Log would overwrite input");
   ShowFatalBox(run, log_name);
@@ -66,16 +66,16 @@ std::string LogFileName(const RunState& run) { return run.base_name + ".LOG"; }
 void OpenInput(RunState& run) {
   int count = InputFileCount(run);
   if (count == 1) {
-    OpenInputFile(run, 1, run.base_name + run.opts.input_ext);
+    OpenInputFile(run, 1, run.base_name + run.settings.opts.input_ext);
     GotoPos(run, Pos::kNotice);
     run.host.screen().ClrEol();
-    if (run.opts.use_index_file)
-      run.rerun = AskYesNo(run, run.input_name + run.opts.input_ext + " run before?");
+    if (run.settings.opts.use_index_file)
+      run.rerun = AskYesNo(run, run.input_name + run.settings.opts.input_ext + " run before?");
   } else {
     for (int k = 1; k <= count; ++k) OpenInputFile(run, k, run.base_name + "." + std::to_string(k));
   }
   CreateLog(run);
-  if (run.opts.brk) return;
+  if (run.settings.opts.brk) return;
   if (run.files.input[1]) {
     CountRecords(run);
   } else {

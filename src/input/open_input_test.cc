@@ -20,7 +20,7 @@ std::string Lines(int n) {
 
 TEST(OpenInputTest, OneFileIsCountedAndReadFromItsStart) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
+  WritableSettings(t.run).opts.input_file_count = 1;
   t.Put("REPORT.TXT", Lines(120));
   OpenInput(t.run);
   EXPECT_EQ(120, t.run.counters.expected_count);
@@ -49,7 +49,7 @@ TEST(OpenInputTest, CountFollowsTheTextNotTheBytes) {
   };
   for (const Case& c : kCases) {
     InputRun t;
-    t.run.opts.input_file_count = 1;
+    WritableSettings(t.run).opts.input_file_count = 1;
     t.Put("REPORT.TXT", c.bytes);
     OpenInput(t.run);
     EXPECT_EQ(c.count, t.run.counters.expected_count) << c.name;
@@ -59,7 +59,7 @@ TEST(OpenInputTest, CountFollowsTheTextNotTheBytes) {
 
 TEST(OpenInputTest, MissingSingleInputEndsWithItsName) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
+  WritableSettings(t.run).opts.input_file_count = 1;
   EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
   EXPECT_EQ(" File not found", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
@@ -68,7 +68,7 @@ TEST(OpenInputTest, MissingSingleInputEndsWithItsName) {
 
 TEST(OpenInputTest, MissingSecondFileEndsAfterTheFirstIsOpen) {
   InputRun t;
-  t.run.opts.input_file_count = 3;
+  WritableSettings(t.run).opts.input_file_count = 3;
   t.Put("REPORT.1", "a\r\n");
   t.Put("REPORT.3", "a\r\n");
   EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
@@ -79,7 +79,7 @@ TEST(OpenInputTest, MissingSecondFileEndsAfterTheFirstIsOpen) {
 
 TEST(OpenInputTest, ReadOnlyInputIsAccepted) {
   InputRun t;
-  t.run.opts.input_file_count = 2;
+  WritableSettings(t.run).opts.input_file_count = 2;
   t.Put("REPORT.1", "a\r\n");
   t.Put("REPORT.2", "a\r\n");
   ::chmod(t.dir.File("REPORT.1").c_str(), 0444);
@@ -90,9 +90,9 @@ TEST(OpenInputTest, ReadOnlyInputIsAccepted) {
 
 TEST(OpenInputTest, UseIndexFileAsksWhetherTheInputRanBefore) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
-  t.run.opts.use_index_file = true;
-  t.run.opts.input_ext = ".STD";
+  WritableSettings(t.run).opts.input_file_count = 1;
+  WritableSettings(t.run).opts.use_index_file = true;
+  WritableSettings(t.run).opts.input_ext = ".STD";
   t.Put("REPORT.STD", "a\r\n");
   t.host.keys = "y";
   OpenInput(t.run);
@@ -108,8 +108,8 @@ TEST(OpenInputTest, RerunAnswerIsKeptWithoutQuestion) {
   } kCases[] = {{"UseIndexFile off", 1, false}, {"numbered files", 2, true}};
   for (const Case& c : kCases) {
     InputRun t;
-    t.run.opts.input_file_count = c.files;
-    t.run.opts.use_index_file = c.use_index_file;
+    WritableSettings(t.run).opts.input_file_count = c.files;
+    WritableSettings(t.run).opts.use_index_file = c.use_index_file;
     t.run.rerun = true;
     t.Put("REPORT.TXT", "a\r\n");
     t.Put("REPORT.1", "a\r\n");
@@ -122,7 +122,7 @@ TEST(OpenInputTest, RerunAnswerIsKeptWithoutQuestion) {
 
 TEST(OpenInputTest, LogIsCreatedAnewWithItsHead) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
+  WritableSettings(t.run).opts.input_file_count = 1;
   t.Put("REPORT.TXT", "a\r\n");
   t.Put("REPORT.LOG",
         "an old log that is longer than the new head will be, by far" + std::string(200, '.'));
@@ -136,8 +136,8 @@ TEST(OpenInputTest, LogIsCreatedAnewWithItsHead) {
 
 TEST(OpenInputTest, AfterASplitNothingIsCounted) {
   InputRun t;
-  t.run.opts.input_file_count = 2;
-  t.run.opts.brk = true;
+  WritableSettings(t.run).opts.input_file_count = 2;
+  WritableSettings(t.run).opts.brk = true;
   t.run.counters.expected_count = 7;
   t.Put("REPORT.1", Lines(3));
   t.Put("REPORT.2", Lines(3));
@@ -148,8 +148,8 @@ TEST(OpenInputTest, AfterASplitNothingIsCounted) {
 
 TEST(OpenInputTest, LogNeverReplacesTheInput) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
-  t.run.opts.input_ext = ".LOG";
+  WritableSettings(t.run).opts.input_file_count = 1;
+  WritableSettings(t.run).opts.input_ext = ".LOG";
   t.Put("REPORT.LOG", "precious\r\n");
   EXPECT_EQ(5, InputRun::EndCode([&] { OpenInput(t.run); }));
   EXPECT_EQ(" Log would overwrite input", t.run.error.text);

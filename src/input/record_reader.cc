@@ -15,13 +15,14 @@ constexpr char kFormFeed = '\f';
 // no allocation once the key has grown to its size.
 void ComputeKey(RunState& run, int k) {
   const std::string& line = run.record.lines[k];
-  Entry& key = run.keys[k];
+  const FieldLayout& key = run.settings.keys[k];
+  std::string& value = run.record.key_values[k];
   size_t start = key.column == 0 ? 0 : key.column - 1u;
   if (start >= line.size()) {
-    key.value.clear();
+    value.clear();
     return;
   }
-  key.value.assign(line, start, std::min<size_t>(key.length, kMaxValue));
+  value.assign(line, start, std::min<size_t>(key.length, kMaxValue));
 }
 
 [[noreturn]] void EndOutOfStep(RunState& run, std::string_view text, const std::string& name) {
@@ -32,7 +33,7 @@ void ComputeKey(RunState& run, int k) {
 
 }  // namespace
 
-int InputFileCount(const RunState& run) { return std::clamp(run.opts.input_file_count, 0, 3); }
+int InputFileCount(const RunState& run) { return std::clamp(run.settings.opts.input_file_count, 0, 3); }
 
 bool StripFormFeed(std::string& line) {
   size_t at = line.find(kFormFeed);
@@ -55,7 +56,7 @@ void ReadInputLine(RunState& run, int k) {
   } else {
     line.clear();
   }
-  if (run.opts.brk && StripFormFeed(line))
+  if (run.settings.opts.brk && StripFormFeed(line))
     EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
   ComputeKey(run, k);
 }
@@ -64,16 +65,16 @@ void ReadRecord(RunState& run) {
   int count = InputFileCount(run);
   for (int k = 1; k <= count; ++k) ReadInputLine(run, k);
   for (int k = 2; k <= count; ++k) {
-    if (run.keys[k].value == run.keys[1].value) continue;
+    if (run.record.key_values[k] == run.record.key_values[1]) continue;
     ReadInputLine(run, k);
-    if (run.keys[k].value != run.keys[1].value)
+    if (run.record.key_values[k] != run.record.key_values[1])
       EndOutOfStep(run, " Files OUT OF SYNC", run.base_name + ".1 & ." + std::to_string(k));
   }
 }
 
 void ResetRecord(RunState& run) {
-  int count = std::clamp(run.opts.field_count, 0, kMaxFields);
-  for (int i = 1; i <= count; ++i) run.fields[i].value.clear();
+  int count = std::clamp(run.settings.opts.field_count, 0, kMaxFields);
+  for (int i = 1; i <= count; ++i) run.record.values[i].clear();
   run.record.write_record = true;
   run.record.area_code = false;
   run.record.send_to_dups = false;

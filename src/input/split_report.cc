@@ -126,12 +126,12 @@ void SplitReport(RunState& run) {
   // With no numbered line file to copy into, the report is left alone.
   if (InputFileCount(run) < 1) return;
   Screen& screen = run.host.screen();
-  const std::string report_name = run.base_name + run.opts.input_ext;
+  const std::string report_name = run.base_name + run.settings.opts.input_ext;
   if (!FileExists(run, report_name)) {
     run.rerun = true;
     screen.WriteLn(report_name);
     if (!AskYesNo(run, " Does not Exist, Already split ?")) ShowFatalBox(run, report_name);
-    run.opts.brk = false;
+    SwitchBreakOffForRun(run);
     return;
   }
   std::unique_ptr<TextReader> report = OpenTextReader(run.host, report_name);

@@ -13,8 +13,8 @@ using testing::CrLf;
 // A run with Break on over REPORT.TXT holding `report`.
 struct SplitRun : InputRun {
   explicit SplitRun(std::string_view report, int files = 2) {
-    run.opts.brk = true;
-    run.opts.input_file_count = files;
+    WritableSettings(run).opts.brk = true;
+    WritableSettings(run).opts.input_file_count = files;
     Put("REPORT.TXT", report);
   }
 };
@@ -72,7 +72,7 @@ TEST(SplitReportTest, ListingsGoToTheirFiles) {
     EXPECT_FALSE(t.There("REPORT.4")) << c.name;
     EXPECT_EQ(c.expected, t.run.counters.expected_count) << c.name;
     EXPECT_FALSE(t.There("REPORT.TXT")) << c.name;
-    EXPECT_TRUE(t.run.opts.brk) << c.name;
+    EXPECT_TRUE(t.run.settings.opts.brk) << c.name;
   }
 }
 
@@ -124,11 +124,11 @@ TEST(SplitReportTest, NoPageBreakInTheFirst15Lines) {
 
 TEST(SplitReportTest, MissingReportAlreadySplit) {
   InputRun t;
-  t.run.opts.brk = true;
-  t.run.opts.input_file_count = 2;
+  WritableSettings(t.run).opts.brk = true;
+  WritableSettings(t.run).opts.input_file_count = 2;
   t.host.keys = "Y";
   SplitReport(t.run);
-  EXPECT_FALSE(t.run.opts.brk);
+  EXPECT_FALSE(t.run.settings.opts.brk);
   EXPECT_TRUE(t.run.rerun);
   EXPECT_EQ("REPORT.TXT", t.MainRow(1));
   EXPECT_EQ(" Does not Exist, Already split ? (Y/N) Y", t.MainRow(2));
@@ -136,7 +136,7 @@ TEST(SplitReportTest, MissingReportAlreadySplit) {
 
 TEST(SplitReportTest, MissingReportNotSplitEnds) {
   InputRun t;
-  t.run.opts.brk = true;
+  WritableSettings(t.run).opts.brk = true;
   t.host.keys = "n";
   EXPECT_EQ(2, InputRun::EndCode([&] { SplitReport(t.run); }));
   EXPECT_EQ(" File not found", t.run.error.text);
@@ -166,7 +166,7 @@ TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
 
 TEST(SplitReportTest, ReportIsNeverItsOwnLineFile) {
   SplitRun t("", 2);
-  t.run.opts.input_ext = ".2";
+  WritableSettings(t.run).opts.input_ext = ".2";
   t.Put("REPORT.2", CrLf({"\f", "1a"}));
   t.host.keys = "yy";
   EXPECT_EQ(5, InputRun::EndCode([&] { SplitReport(t.run); }));

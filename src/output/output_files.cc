@@ -97,7 +97,7 @@ void FinishOther(RunState& run) {
 }  // namespace
 
 std::string OutputFileName(const RunState& run) {
-  return Cut(run.base_name + run.opts.output_ext, kMaxFileName);
+  return Cut(run.base_name + run.settings.opts.output_ext, kMaxFileName);
 }
 
 std::string DuplicatesFileName(const RunState& run) {
@@ -114,7 +114,7 @@ void OpenOutputFiles(RunState& run) {
   }
   ShowAt(screen, 1, kUsingRow, "Using :");
   ShowAt(screen, kNameColumn, kOutputNameRow, out_name);
-  if (run.opts.dups) {
+  if (run.settings.opts.dups) {
     std::string dup_name = DuplicatesFileName(run);
     run.files.dup = CreateTextWriter(run.host, dup_name);
     ShowAt(screen, kNameColumn, kDupNameRow, dup_name);
@@ -122,14 +122,14 @@ void OpenOutputFiles(RunState& run) {
 }
 
 void WriteDifHeader(RunState& run) {
-  if (run.opts.output_ext != kDifExt) return;
-  std::vector<std::string> header = DifHeaderLines(run.opts.field_count, run.counters.expected_count);
+  if (run.settings.opts.output_ext != kDifExt) return;
+  std::vector<std::string> header = DifHeaderLines(run.settings.opts.field_count, run.counters.expected_count);
   if (run.files.out) WriteLines(*run.files.out, header);
   if (run.files.dup) WriteLines(*run.files.dup, header);
 }
 
 void FinishOutputFiles(RunState& run) {
-  if (run.opts.output_ext == kDifExt) {
+  if (run.settings.opts.output_ext == kDifExt) {
     FinishDif(run);
   } else {
     FinishOther(run);

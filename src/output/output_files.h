@@ -23,7 +23,7 @@ std::string DuplicatesFileName(const RunState& run);
 // shows it in the main window ("Using :" on row 11, the name on row 12);
 // with the Dups option also creates the duplicates file in run.files.dup and
 // shows its name on row 13.
-// REQUIRES: run.base_name and run.opts read; run.counters.dups_count set.
+// REQUIRES: run.base_name and run.settings.opts read; run.counters.dups_count set.
 void OpenOutputFiles(RunState& run);
 
 // For the output extension ".DIF" exactly: writes the 12 header lines,

@@ -28,8 +28,8 @@ const std::string kTrailer = CrLf({"-1,0", "EOD"});
 // `dups` to the duplicates file, with the expected count `expected`.
 struct DifRun : OutputRun {
   DifRun(int32_t expected, bool dups_option = true) {
-    run.opts.output_ext = ".DIF";
-    run.opts.dups = dups_option;
+    WritableSettings(run).opts.output_ext = ".DIF";
+    WritableSettings(run).opts.dups = dups_option;
     run.counters.dups_count = dups_option ? 0 : -1;
     run.counters.expected_count = expected;
     run.files.log = CreateTextWriter(host, "JAN90.LOG");
@@ -52,8 +52,8 @@ TEST(OpenOutputFilesTest, CreatesTheFilesAndShowsTheirNames) {
   t.Put("JAN90.ASC", "old contents");
   t.host.screen().GotoXY(1, 12);
   t.host.screen().Write("leftover text on row twelve");
-  t.run.opts.output_ext = ".ASC";
-  t.run.opts.dups = true;
+  WritableSettings(t.run).opts.output_ext = ".ASC";
+  WritableSettings(t.run).opts.dups = true;
   t.run.counters.dups_count = 0;
   OpenOutputFiles(t.run);
   EXPECT_EQ("", t.Get("JAN90.ASC"));
@@ -65,7 +65,7 @@ TEST(OpenOutputFilesTest, CreatesTheFilesAndShowsTheirNames) {
 
 TEST(OpenOutputFilesTest, NoDuplicatesFileWithoutTheOption) {
   OutputRun t;
-  t.run.opts.output_ext = ".MRG";
+  WritableSettings(t.run).opts.output_ext = ".MRG";
   OpenOutputFiles(t.run);
   EXPECT_TRUE(t.There("JAN90.MRG"));
   EXPECT_FALSE(t.There("JAN90.DUP"));
@@ -106,7 +106,7 @@ TEST(WriteDifHeaderTest, FourCharacterCounts) {
 
   OutputRun t;
   t.OpenFiles(".DIF");
-  t.run.opts.field_count = 26;
+  WritableSettings(t.run).opts.field_count = 26;
   t.run.counters.expected_count = 10000;
   WriteDifHeader(t.run);
   EXPECT_EQ(Header("26  ", "1000"), t.Get("JAN90.DIF"));
@@ -116,7 +116,7 @@ TEST(WriteDifHeaderTest, OnlyExactlyDifGetsAHeader) {
   for (const char* ext : {".ASC", ".MRG", ".LTX", "DIF.", ".DI"}) {
     OutputRun t;
     t.OpenFiles(ext, true);
-    t.run.opts.output_ext = ext;
+    WritableSettings(t.run).opts.output_ext = ext;
     WriteDifHeader(t.run);
     EXPECT_EQ("", t.Get(std::string("JAN90") + ext)) << ext;
     EXPECT_EQ("", t.Get("JAN90.DUP")) << ext;
@@ -187,8 +187,8 @@ TEST(FinishOutputFilesTest, CorrectedCountKeepsItsFirstFourDigits) {
 TEST(FinishOutputFilesTest, EmptyFilesAreErasedInEveryFormat) {
   for (const char* ext : {".DIF", ".ASC", ".MRG", ".LTX", "DIF."}) {
     OutputRun t;
-    t.run.opts.output_ext = ext;
-    t.run.opts.dups = true;
+    WritableSettings(t.run).opts.output_ext = ext;
+    WritableSettings(t.run).opts.dups = true;
     t.run.counters.dups_count = 0;
     OpenOutputFiles(t.run);
     WriteDifHeader(t.run);
@@ -209,8 +209,8 @@ TEST(FinishOutputFilesTest, OtherFormatsHoldRecordsOnly) {
   };
   for (const Case& c : kCases) {
     OutputRun t;
-    t.run.opts.output_ext = c.ext;
-    t.run.opts.dups = true;
+    WritableSettings(t.run).opts.output_ext = c.ext;
+    WritableSettings(t.run).opts.dups = true;
     t.run.counters.dups_count = 0;
     t.run.counters.expected_count = 9;
     t.run.files.log = CreateTextWriter(t.host, "JAN90.LOG");

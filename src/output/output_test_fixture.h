@@ -50,16 +50,16 @@ struct OutputRun {
     int i = 0;
     for (const TestField& f : fields) {
       ++i;
-      run.fields[i].type = f.type;
-      run.fields[i].value = f.value;
+      WritableSettings(run).fields[i].type = f.type;
+      run.record.values[i] = f.value;
     }
-    run.opts.field_count = i;
+    WritableSettings(run).opts.field_count = i;
   }
 
   // Opens BASE.<ext> in run.files.out and, with `dups`, BASE.DUP in run.files.dup
   // (counter 0), the way OpenOutputFiles leaves them.
   void OpenFiles(std::string_view ext, bool dups = false) {
-    run.opts.output_ext = std::string(ext);
+    WritableSettings(run).opts.output_ext = std::string(ext);
     run.files.out = CreateTextWriter(host, "JAN90" + std::string(ext));
     run.counters.dups_count = dups ? 0 : -1;
     if (dups) run.files.dup = CreateTextWriter(host, "JAN90.DUP");
