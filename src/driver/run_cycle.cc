@@ -30,6 +30,8 @@ bool Occurs(std::string_view ext, std::string_view list) {
 
 bool OutputSelected(const RunState& run) { return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX"); }
 
+// The eight lines of the usage text, and one more for the options this
+// command line has beyond the two arguments.
 void WriteUsage(RunState& run) {
   static constexpr const char* kUsage[] = {
       "This program will translate Line Oriented Files to:",
@@ -40,6 +42,7 @@ void WriteUsage(RunState& run) {
       "Proper call is:  ",
       "FERRULE InputFiles[no ext] [HelpfileName]",
       "...If HelpfileName is not specified, ORRIS.INI is used",
+      "...ferrule --help lists the options and the exit codes",
   };
   for (const char* line : kUsage) run.host.screen().WriteLn(line);
 }
