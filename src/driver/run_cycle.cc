@@ -1,6 +1,6 @@
 #include "driver/run_cycle.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "driver/title_program.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/store/store.h"
@@ -53,9 +53,9 @@ ClockTime ClockOf(const DateTime& t) { return {t.hour, t.minute, t.second}; }
 
 void ShowProgress(RunState& run) {
   GotoPos(run, Pos::kStatus, 0, 2);
-  run.host.screen().Write("Processing Record : " + RightAligned(run.records_in, 3) + "  " +
-                          RightAligned(run.records_out, 3) + "  " +
-                          RightAligned(run.dups_count, 3));
+  run.host.screen().Write("Processing Record : " + RightAligned(run.counters.records_in, 3) + "  " +
+                          RightAligned(run.counters.records_out, 3) + "  " +
+                          RightAligned(run.counters.dups_count, 3));
 }
 
 // A key is waiting during the record loop: Escape or Ctrl+C offers to end
@@ -65,7 +65,7 @@ void CheckUserAbort(RunState& run) {
   if (key != kEscape && key != kCtrlC) return;
   GotoPos(run, Pos::kTime, 0, 1);
   if (AskYesNo(run, "Are You Sure!!")) {
-    run.error_number = run.records_in;
+    run.error.number = run.counters.records_in;
     SetErrorText(run, " Program ended by user ");
     ShowFatalBox(run, run.base_name);
   }
@@ -74,7 +74,7 @@ void CheckUserAbort(RunState& run) {
 }
 
 void ProcessRecord(RunState& run, UsedDatabase& db) {
-  ++run.records_in;
+  ++run.counters.records_in;
   ShowProgress(run);
   ReadRecord(run);
   ExtractFields(run);
@@ -93,9 +93,9 @@ void ShowSummary(RunState& run) {
   screen.ClrEol();
   screen.WriteLn("The OUTPUT file has changed");
   screen.ClrEol();
-  screen.WriteLn("Records.. out:" + RightAligned(run.records_in, 4));
+  screen.WriteLn("Records.. out:" + RightAligned(run.counters.records_in, 4));
   screen.ClrEol();
-  screen.WriteLn("           in:" + RightAligned(run.records_out, 4));
+  screen.WriteLn("           in:" + RightAligned(run.counters.records_out, 4));
 }
 
 void PerformRun(RunState& run, UsedDatabase& db) {
@@ -108,14 +108,14 @@ void PerformRun(RunState& run, UsedDatabase& db) {
 
   ReadHelpFile(run);
   if (run.opts.use_index_file) OpenUsedDatabase(run, db);
-  run.dups_count = run.opts.dups ? 0 : -1;
+  run.counters.dups_count = run.opts.dups ? 0 : -1;
   if (run.opts.brk) SplitReport(run);
   OpenInput(run);
   if (OutputSelected(run)) OpenOutputFiles(run);
   WriteDifHeader(run);
   ResetRecord(run);
-  run.records_out = 0;
-  run.records_in = 0;
+  run.counters.records_out = 0;
+  run.counters.records_in = 0;
 
   while (!InputAtEnd(run)) ProcessRecord(run, db);
 
@@ -124,7 +124,7 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   DateTime end = run.host.Now();
   ShowTime(run, 1, " Ending time: ", ClockOf(end));
   ShowTime(run, 2, "Elapsed time: ", ComputeElapsed(begin_seconds, end));
-  if (run.records_out != run.records_in && OutputSelected(run)) ShowSummary(run);
+  if (run.counters.records_out != run.counters.records_in && OutputSelected(run)) ShowSummary(run);
   FinishLog(run);
   GotoPos(run, Pos::kTime, 20, 3);
   if (run.go_again) run.go_again = AskYesNo(run, "Go Again?");

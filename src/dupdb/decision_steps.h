@@ -4,7 +4,7 @@
 // Steps shared by the handlers of the duplicate decision; used only within
 // src/dupdb.
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {

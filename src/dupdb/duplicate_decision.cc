@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/decision_steps.h"
 #include "dupdb/record_fields.h"
 
@@ -26,7 +26,7 @@ IndexDescription& Desc(UsedDatabase& db, int d) { return db.desc[static_cast<siz
 void LookUpKeys(RunState& run, UsedDatabase& db) {
   db.match_state = kNotHave;
   db.current = 0;
-  Desc(db, 0).key = RecordTag(run.input_name, run.records_in);
+  Desc(db, 0).key = RecordTag(run.input_name, run.counters.records_in);
   int blanks = 0;
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = Desc(db, d);
@@ -70,7 +70,7 @@ void AlreadyHave(RunState& run, UsedDatabase& db) {
     ReadRecordOfKey(db, 1);
     WriteDuplicateReport(run, db, "WARNING Duplicate Entry!!");
   }
-  run.write_record = false;
+  run.record.write_record = false;
 }
 
 // A possible duplicate that is stored all the same and goes to the
@@ -79,7 +79,7 @@ void StoreAsDuplicate(RunState& run, UsedDatabase& db, std::string_view message,
                       std::span<const Tone> signal) {
   WriteDuplicateReport(run, db, message);
   AddUsedRecord(run, db);
-  run.send_to_dups = true;
+  run.record.send_to_dups = true;
   if (!signal.empty()) run.host.Sound(signal);
 }
 
@@ -137,7 +137,7 @@ void ReportUndecided(RunState& run, UsedDatabase& db) {
     }
   }
   WriteDuplicateReport(run, db, "WARNING WARNING WARNING WARNING Unable to decide ");
-  run.send_to_dups = true;
+  run.record.send_to_dups = true;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {
@@ -35,7 +35,7 @@ std::string_view ScreenLabel(int state);
 std::string_view LogLabel(int state);
 
 // Decides on the new record (BuildUsedRecord has run) and acts on it: may
-// store it (AddUsedRecord), clear run.write_record, set run.send_to_dups,
+// store it (AddUsedRecord), clear run.record.write_record, set run.record.send_to_dups,
 // give the Cusid, SlsPer or Vehic field a new value, write a duplicate
 // report, and sound a signal. Leaves the final state in db.match_state and
 // the record number last found or added in db.current. Every path ends

@@ -1,6 +1,6 @@
 // The customer-ID rules of the duplicate decision (state 7).
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/decision_steps.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/record_fields.h"
@@ -28,7 +28,7 @@ int ApplyMultiCar(RunState& run, UsedDatabase& db) {
   if (FindInIndex(db, 1)) {
     ReadRecordOfKey(db, 1);
     WriteDuplicateReport(run, db, "WARNING Duplicate MultiCar ID NUMBER, (New Rec in DUP File)");
-    run.send_to_dups = true;
+    run.record.send_to_dups = true;
     return kDecided;
   }
   WriteDuplicateReport(run, db, "NOTE: MultiCar; ID NUMBER CHANGED");
@@ -70,7 +70,7 @@ int ApplyIdRules(RunState& run, UsedDatabase& db) {
   }
   WriteDuplicateReport(run, db, "WARNING Duplicate ID NUMBER, ");
   AddUsedRecord(run, db);
-  run.send_to_dups = true;
+  run.record.send_to_dups = true;
   return kDecided;
 }
 

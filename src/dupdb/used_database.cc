@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/record_fields.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -100,7 +100,7 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
 void BuildUsedRecord(RunState& run, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
   rec = UsedRecord{};
-  rec.from = Cut(RecordTag(run.input_name, run.records_in), kFromRoom);
+  rec.from = Cut(RecordTag(run.input_name, run.counters.records_in), kFromRoom);
   rec.id = Cut(FieldValue(run, run.index_key_field[1]), kIdRoom);
   rec.vin = Cut(FieldValue(run, run.index_key_field[2]), kVinRoom);
   rec.deal = Cut(FieldValue(run, run.index_key_field[3]), kDealRoom);

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "dupdb/store/store.h"
 #include "dupdb/used_record.h"
 

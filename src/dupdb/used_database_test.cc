@@ -129,7 +129,7 @@ TEST(OpenUsedDatabaseTest, UnusableDataFileEndsWithCode99AndTheReason) {
 TEST(BuildUsedRecordTest, FillsTheRecordAndTheKeysFromTheFields) {
   DbRun t;
   t.Open();
-  t.run.records_in = 7;
+  t.run.counters.records_in = 7;
   t.Value(kIdField) = "smimain12345678";                   // 15
   t.Value(kVinField) = "1g1jc5444r7252367abcdefgh";        // 25
   t.Value(kDealField) = "123456789";                       // 9
@@ -161,7 +161,7 @@ TEST(BuildUsedRecordTest, RecordNumberKeepsFourDigits) {
   DbRun t;
   t.Open();
   for (const Case& c : kCases) {
-    t.run.records_in = c.n;
+    t.run.counters.records_in = c.n;
     BuildUsedRecord(t.run, t.db);
     EXPECT_EQ(c.from, t.db.new_record.from) << c.n;
   }
@@ -181,7 +181,7 @@ TEST(BuildUsedRecordTest, KeyWithoutFieldIsEmpty) {
 TEST(AddUsedRecordTest, DatabaseFilesHoldTheRecordAfterClosing) {
   DbRun t;
   t.Open();
-  t.run.records_in = 3;
+  t.run.counters.records_in = 3;
   t.Value(kIdField) = "smiMain12";
   t.Value(kVinField) = "";
   t.Value(kDealField) = "D42";

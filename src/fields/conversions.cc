@@ -1,7 +1,7 @@
 #include "fields/conversions.h"
 
-#include "driver/console.h"
-#include "fields/text_ops.h"
+#include "core/console.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -51,7 +51,7 @@ std::string FormatPhone(RunState& run, std::string_view text, int index) {
     if (ch != '-') number += ch;
   if (number.starts_with(kLocalAreaCode)) {
     number.erase(0, kLocalAreaCode.size());
-    if (IsHomePhone(run, index)) run.area_code = true;
+    if (IsHomePhone(run, index)) run.record.area_code = true;
   }
   // Seven characters are taken for a local number as they stand.
   if (number.size() == 7) return InsertText(number, "-", 4);
@@ -65,10 +65,10 @@ std::string FormatPhone(RunState& run, std::string_view text, int index) {
     case 8:
       return InsertText(InsertText(number, "-", 5), "-", 2);
     case 10:
-      if (IsHomePhone(run, index)) run.area_code = true;
+      if (IsHomePhone(run, index)) run.record.area_code = true;
       return InsertText(InsertText(InsertText(number, "(", 1), ")", 5), "-", 9);
     case 11:
-      if (IsHomePhone(run, index)) run.area_code = true;
+      if (IsHomePhone(run, index)) run.record.area_code = true;
       return InsertText(InsertText(InsertText(number, "(", 2), ")", 6), "-", 10);
     default:
       return number;

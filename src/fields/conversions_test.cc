@@ -61,9 +61,9 @@ TEST(ConversionsTest, PhoneOfTheHomePhoneField) {
   RunState run(host);
   run.roles[kHPhone] = 7;
   for (const Case& c : kCases) {
-    run.area_code = false;
+    run.record.area_code = false;
     EXPECT_EQ(c.after, FormatPhone(run, c.before, 7)) << c.before;
-    EXPECT_EQ(c.area_code, run.area_code) << c.before;
+    EXPECT_EQ(c.area_code, run.record.area_code) << c.before;
   }
 }
 
@@ -73,10 +73,10 @@ TEST(ConversionsTest, PhoneOfAnotherFieldDropsAreaCodeWithoutTheFlag) {
   run.roles[kHPhone] = 7;
   EXPECT_EQ("555-1234", FormatPhone(run, "504-555-1234", 8));
   EXPECT_EQ("(318)555-1234", FormatPhone(run, "318-555-1234", 8));
-  EXPECT_FALSE(run.area_code);
-  run.area_code = true;  // only ever switched on
+  EXPECT_FALSE(run.record.area_code);
+  run.record.area_code = true;  // only ever switched on
   EXPECT_EQ("555-1234", FormatPhone(run, "5551234", 7));
-  EXPECT_TRUE(run.area_code);
+  EXPECT_TRUE(run.record.area_code);
 }
 
 TEST(ConversionsTest, ZipMovesOutOfThePreviousField) {

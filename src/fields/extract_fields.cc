@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/conversions.h"
 #include "fields/dates.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -37,7 +37,7 @@ void ExtractFields(RunState& run) {
       field.value.clear();
       continue;
     }
-    const std::string& line = run.lines[field.line];
+    const std::string& line = run.record.lines[field.line];
     field.value = Cut(Trim(SubText(line, std::max<int>(field.column, 1), field.length)), kMaxValue);
     field.value = Cut(Convert(run, field.value, field.type, i), kMaxValue);
   }

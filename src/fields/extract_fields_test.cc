@@ -42,7 +42,7 @@ TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsForty) {
   for (const Case& c : kCases) {
     run_.opts.field_count = 0;
     AddField(2, c.column, c.length, 'L');
-    run_.lines[2] = c.line;
+    run_.record.lines[2] = c.line;
     ExtractFields(run_);
     EXPECT_EQ(c.want, Value(1)) << c.what;
   }
@@ -67,7 +67,7 @@ TEST_F(ExtractFieldsTest, TypeLetterSelectsTheConversion) {
   for (const Case& c : kCases) {
     run_.opts.field_count = 0;
     AddField(1, 1, 40, c.type);
-    run_.lines[1] = c.text;
+    run_.record.lines[1] = c.text;
     ExtractFields(run_);
     EXPECT_EQ(c.want, Value(1)) << c.type << " " << c.text;
   }
@@ -75,7 +75,7 @@ TEST_F(ExtractFieldsTest, TypeLetterSelectsTheConversion) {
 
 TEST_F(ExtractFieldsTest, FieldsNotReadFromAnInputLine) {
   run_.opts.input_file_count = 2;
-  run_.lines = {"", "LINE ONE", "LINE TWO", "NEVER READ"};
+  run_.record.lines = {"", "LINE ONE", "LINE TWO", "NEVER READ"};
   AddField(0, 1, 8, 'L');    // not cut from the input
   AddField(3, 1, 8, 'L');    // above the input file count
   AddField(200, 1, 8, 'L');  // no such line
@@ -91,7 +91,7 @@ TEST_F(ExtractFieldsTest, FieldsNotReadFromAnInputLine) {
 }
 
 TEST_F(ExtractFieldsTest, FieldsBeyondTheCountAreLeftAlone) {
-  run_.lines[1] = "ABC";
+  run_.record.lines[1] = "ABC";
   AddField(1, 1, 3, 'L');
   AddField(1, 1, 3, 'L');
   run_.opts.field_count = 1;
@@ -103,7 +103,7 @@ TEST_F(ExtractFieldsTest, FieldsBeyondTheCountAreLeftAlone) {
 
 TEST_F(ExtractFieldsTest, ZipSeesThePreviousFieldConverted) {
   run_.rules[kRuleZP] = true;
-  run_.lines[1] = "NEW ORLEANS LA 70112";
+  run_.record.lines[1] = "NEW ORLEANS LA 70112";
   AddField(1, 1, 30, 'M');
   AddField(1, 40, 10, 'Z');  // empty: the zip comes from the city line
   ExtractFields(run_);
@@ -112,8 +112,8 @@ TEST_F(ExtractFieldsTest, ZipSeesThePreviousFieldConverted) {
 }
 
 TEST_F(ExtractFieldsTest, InvalidDateIsLoggedWithTheRecordNumber) {
-  run_.records_in = 7;
-  run_.lines[1] = "13/45/89";
+  run_.counters.records_in = 7;
+  run_.record.lines[1] = "13/45/89";
   AddField(1, 1, 8, 'D');
   ExtractFields(run_);
   EXPECT_EQ("01/01/80", Value(1));

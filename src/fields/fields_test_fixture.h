@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "platform/scripted_host.h"
 #include "platform/text_file.h"
 #include "support/test_support.h"
@@ -16,11 +16,11 @@ namespace ferrule {
 // conversion and record rule tests.
 class FieldsTest : public ::testing::Test {
  protected:
-  FieldsTest() : host_(dir_.path()), run_(host_) { run_.log = CreateTextWriter(host_, "T.LOG"); }
+  FieldsTest() : host_(dir_.path()), run_(host_) { run_.files.log = CreateTextWriter(host_, "T.LOG"); }
 
   // The exception log's bytes so far.
   std::string Log() {
-    run_.log->Flush();
+    run_.files.log->Flush();
     return testing::ReadFile(dir_.File("T.LOG"));
   }
 

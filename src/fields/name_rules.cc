@@ -1,9 +1,9 @@
 #include "fields/name_rules.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/log_line.h"
 #include "fields/rule_fields.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -62,7 +62,7 @@ void SplitLastFirst(RunState& run, std::string* note) {
   std::string name = RoleValue(run, kFname);
   size_t comma = name.rfind(',');
   if (comma == kNpos) {
-    WriteLogLine(run, RightAligned(run.records_in, 4) + " Company Name ?  " + name);
+    WriteLogLine(run, RightAligned(run.counters.records_in, 4) + " Company Name ?  " + name);
     SetRoleValue(run, kLname, name);
     SetRoleValue(run, kFname, "Company Name");
   } else {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/fields_test_fixture.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(NameRulesTest, SplitLastFirstAtTheLastComma) {
 }
 
 TEST_F(NameRulesTest, NameWithoutCommaIsACompany) {
-  run_.records_in = 3;
+  run_.counters.records_in = 3;
   Value(kFname) = "ACME MOTORS INC";
   std::string note;
   SplitLastFirst(run_, &note);

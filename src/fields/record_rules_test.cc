@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "fields/fields_test_fixture.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 namespace {
@@ -26,7 +26,7 @@ class RecordRulesTest : public FieldsTest {
     run_.roles[kSlsPer] = 11;
     run_.roles[kModNo] = 13;  // model name 12
     run_.input_name = "JAN90";
-    run_.records_in = 7;
+    run_.counters.records_in = 7;
   }
   void On(std::initializer_list<RuleCode> codes) {
     for (RuleCode code : codes) run_.rules[code] = true;
@@ -35,7 +35,7 @@ class RecordRulesTest : public FieldsTest {
 
 TEST_F(RecordRulesTest, NoRuleRunsWithoutItsFlag) {
   for (int i = 1; i <= 13; ++i) Value(i) = "NAME " + std::to_string(i) + ".";
-  run_.area_code = true;
+  run_.record.area_code = true;
   run_.rules[kRuleZP] = true;  // acts in the zip conversion only
   auto before = run_.fields;
   ApplyRecordRules(run_);
@@ -45,7 +45,7 @@ TEST_F(RecordRulesTest, NoRuleRunsWithoutItsFlag) {
 
 TEST_F(RecordRulesTest, CustomerIdSeesSplitNameAndShortenedAddressButNoSuffix) {
   On({kRuleFL, kRuleFP, kRuleCU, kRuleFM});
-  run_.area_code = true;
+  run_.record.area_code = true;
   Value(kFname) = "LI, JOHN";
   Value(4) = "A";
   Value(6) = "JR";
@@ -84,7 +84,7 @@ TEST_F(RecordRulesTest, DearNamesComeAfterTitleAndMiddleInitial) {
 TEST_F(RecordRulesTest, StampsSalespersonAndModel) {
   On({kRuleSO, kRuleOD, kRuleNS, kRuleMO});
   host_.now = DateTime{1990, 1, 5, 9, 5, 0};
-  run_.records_in = 17;
+  run_.counters.records_in = 17;
   Value(kSlsPer) = "JONES";
   Value(12) = "EXCEL";
   Value(13) = "1X421";
@@ -105,14 +105,14 @@ TEST_F(RecordRulesTest, ChangedNameLineEndsTheRecordsLogLines) {
 
   // A company writes its own line and no changed-name line.
   ClearValues();
-  run_.records_in = 8;
+  run_.counters.records_in = 8;
   Value(kFname) = "ACME MOTORS";
   ApplyRecordRules(run_);
 
   // Without CU the ID is whatever the report held, padded to 6.
   run_.rules[kRuleCU] = false;
   ClearValues();
-  run_.records_in = 10000;
+  run_.counters.records_in = 10000;
   Value(kCusid) = "A1";
   Value(kFname) = "SMITH,JOHN A & MARY B";
   ApplyRecordRules(run_);
@@ -129,7 +129,7 @@ TEST_F(RecordRulesTest, ChangedNameLineEndsTheRecordsLogLines) {
 TEST_F(RecordRulesTest, RolesOutsideTheTableAreNeverTouched) {
   for (int i = 0; i <= kMaxFields; ++i) Value(i) = "P.O. BOX 1, EXCEL";
   run_.rules.fill(true);
-  run_.area_code = true;
+  run_.record.area_code = true;
   auto before = run_.fields;
   for (int role : {0, -1, -3, 61, 62, 1000, INT_MIN, INT_MAX}) {
     run_.roles.fill(role);

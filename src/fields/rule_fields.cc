@@ -1,6 +1,6 @@
 #include "fields/rule_fields.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 
 namespace ferrule {
 

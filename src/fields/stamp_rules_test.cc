@@ -18,12 +18,12 @@ class StampRulesTest : public FieldsTest {
 
 TEST_F(StampRulesTest, SourceIsInputNameAndRecordNumber) {
   run_.input_name = "JAN90";
-  run_.records_in = 17;
+  run_.counters.records_in = 17;
   Value(kSrc) = "OLD";
   StampSource(run_);
   EXPECT_EQ("JAN90; R:17", Value(kSrc));
   run_.input_name = "LONGNAME";
-  run_.records_in = 2000000000;
+  run_.counters.records_in = 2000000000;
   StampSource(run_);
   EXPECT_EQ("LONGNAME; R:2000000000", Value(kSrc));
 }

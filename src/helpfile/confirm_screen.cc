@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/rule_codes.h"
 
 namespace ferrule {
@@ -53,7 +53,7 @@ void BlankPage(RunState& run) {
 
 void Ask(RunState& run, std::string_view question, std::string_view refusal) {
   SetErrorText(run, question);
-  if (AskYesNo(run, run.error_text)) return;
+  if (AskYesNo(run, run.error.text)) return;
   SetErrorText(run, refusal);
   ShowFatalBox(run, run.help_name);
 }

@@ -91,7 +91,7 @@ TEST(ConfirmHelpFileTest, BothPagesAcceptedLeaveTheWindowBlank) {
   EXPECT_EQ("With : C:\\DATA\\REP.STD", MainRow(t.host.screens_at_keys[1], 1));
   EXPECT_EQ("Is This OK? (Y/N)", MainRow(t.host.screens_at_keys[1], 5));
   EXPECT_EQ("", MainRow(t.host.screens_at_keys[1], 6));  // the first page is gone
-  EXPECT_EQ("Is This OK?", t.run.error_text);
+  EXPECT_EQ("Is This OK?", t.run.error.text);
 
   // Thirteen runs of 39 blanks reach column 27 of row 13 and no further.
   for (int row = 1; row <= 12; ++row) EXPECT_EQ("", t.MainRowNow(row)) << "row " << row;

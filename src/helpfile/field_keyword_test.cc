@@ -73,8 +73,8 @@ TEST(FieldKeywordTest, BadNumbersEndThroughTheFatalBoxWithTheNameLine) {
     HelpRun t;
     t.run.help_line = 300;
     EXPECT_EQ(44, HelpRun::EndCode([&] { ParseFieldKeyword(t.run, c.name); })) << c.name;
-    EXPECT_EQ(300, t.run.error_number) << c.name;
-    EXPECT_EQ(c.error_text, t.run.error_text) << c.name;
+    EXPECT_EQ(300, t.run.error.number) << c.name;
+    EXPECT_EQ(c.error_text, t.run.error.text) << c.name;
     EXPECT_EQ("300" + std::string(c.error_text), t.BoxLastLine().substr(0, 33)) << c.name;
     EXPECT_EQ(0, t.run.roles[kCusid]) << c.name;
   }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_lines.h"
 

@@ -32,7 +32,7 @@ TEST(AscOptionsTest, TextTooShortForTheQuoteIsRefused) {
     HelpRun t;
     t.run.help_line = 12;
     EXPECT_EQ(12, HelpRun::EndCode([&] { ParseAscOptions(t.run, options); })) << options;
-    EXPECT_EQ(" Ln; (ASC options not 4 chars)", t.run.error_text) << options;
+    EXPECT_EQ(" Ln; (ASC options not 4 chars)", t.run.error.text) << options;
     EXPECT_EQ(',', t.run.opts.asc_separator) << options;
   }
 }
@@ -80,7 +80,7 @@ TEST(MrgOptionsTest, SettingsThatWouldNeverFinishAReplacementAreRefused) {
     HelpRun t;
     t.run.help_line = 12;
     EXPECT_EQ(12, HelpRun::EndCode([&] { ParseMrgOptions(t.run, c.options); })) << c.options;
-    EXPECT_EQ(c.error_text, t.run.error_text) << c.options;
+    EXPECT_EQ(c.error_text, t.run.error.text) << c.options;
     EXPECT_EQ("12" + std::string(c.error_text), t.BoxLastLine()) << c.options;
     EXPECT_EQ("\\", t.run.opts.mrg_separator) << c.options;
   }

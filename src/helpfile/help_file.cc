@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/confirm_screen.h"
 #include "helpfile/file_names.h"
 #include "helpfile/help_lines.h"
@@ -53,7 +53,7 @@ int NumberIn(RunState& run, HelpLines& lines, int low, int high, std::string_vie
 // on the current error text.
 std::string OptionValue(RunState& run, const std::string& line) {
   std::string value = Cut(line, kMaxExt);
-  SetErrorText(run, run.error_text + " " + Cut(value, 1));
+  SetErrorText(run, run.error.text + " " + Cut(value, 1));
   return value;
 }
 

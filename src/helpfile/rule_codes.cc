@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/console.h"
+#include "core/console.h"
 
 namespace ferrule {
 

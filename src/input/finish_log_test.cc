@@ -29,15 +29,15 @@ TEST(FinishLogTest, LogWithoutExceptionIsDeletedSilently) {
   EXPECT_TRUE(t.host.questions.empty());
   EXPECT_TRUE(t.host.signals.empty());
   EXPECT_EQ("", t.MainRow(10));
-  for (auto& file : t.run.input) EXPECT_TRUE(file == nullptr);
-  EXPECT_TRUE(t.run.log == nullptr);
+  for (auto& file : t.run.files.input) EXPECT_TRUE(file == nullptr);
+  EXPECT_TRUE(t.run.files.log == nullptr);
   EXPECT_TRUE(t.There("REPORT.1"));
 }
 
 TEST(FinishLogTest, LogIsAnnouncedWithoutAPrintQueue) {
   OpenedRun t;
   t.run.log_used = true;
-  t.run.log->WriteLine("1 Invalid Date ?");
+  t.run.files.log->WriteLine("1 Invalid Date ?");
   FinishLog(t.run);
   EXPECT_EQ("Log file : REPORT.LOG", t.MainRow(10));
   EXPECT_EQ("  contains a list of exceptions", t.MainRow(11));

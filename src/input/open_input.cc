@@ -1,6 +1,6 @@
 #include "input/open_input.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
 
@@ -17,7 +17,7 @@ constexpr int kCountColumn = 18;
 void OpenInputFile(RunState& run, int k, const std::string& name) {
   // Input files are only read, so a read-only one is good enough.
   if (!FileExists(run, name, /*for_writing=*/false)) ShowFatalBox(run, name);
-  run.input[k] = OpenTextReader(run.host, name);
+  run.files.input[k] = OpenTextReader(run.host, name);
 }
 
 // Creating the log over the single input file would empty the input before
@@ -25,7 +25,7 @@ void OpenInputFile(RunState& run, int k, const std::string& name) {
 void RefuseLogOverInput(RunState& run, const std::string& log_name) {
   if (InputFileCount(run) != 1) return;
   if (ToUpperCase(log_name) != ToUpperCase(run.base_name + run.opts.input_ext)) return;
-  run.error_number = kDosAccessDenied;
+  run.error.number = kDosAccessDenied;
   SetErrorText(run, " Log would overwrite input");
   ShowFatalBox(run, log_name);
 }
@@ -33,11 +33,11 @@ void RefuseLogOverInput(RunState& run, const std::string& log_name) {
 void CreateLog(RunState& run) {
   std::string name = LogFileName(run);
   RefuseLogOverInput(run, name);
-  run.log = CreateTextWriter(run.host, name);
+  run.files.log = CreateTextWriter(run.host, name);
   // ESC M: twelve characters per inch on the printer the log goes to.
-  run.log->Write(std::string{kEscape, 'M'});
-  run.log->WriteLine(CenterText(" " + name + " ", kLogWidth, kDoubleHorizontal));
-  run.log->WriteLine();
+  run.files.log->Write(std::string{kEscape, 'M'});
+  run.files.log->WriteLine(CenterText(" " + name + " ", kLogWidth, kDoubleHorizontal));
+  run.files.log->WriteLine();
 }
 
 void CountRecords(RunState& run) {
@@ -45,15 +45,15 @@ void CountRecords(RunState& run) {
   GotoPos(run, Pos::kStatus);
   screen.ClrEol();
   screen.WriteLn("Counting record...");
-  run.expected_count = 0;
-  TextReader& file = *run.input[1];
+  run.counters.expected_count = 0;
+  TextReader& file = *run.files.input[1];
   std::string line;
   while (!file.AtEnd()) {
     file.ReadLine(&line);
-    ++run.expected_count;
+    ++run.counters.expected_count;
     GotoPos(run, Pos::kStatus, kCountColumn);
     screen.ClrEol();
-    screen.Write(std::to_string(run.expected_count));
+    screen.Write(std::to_string(run.counters.expected_count));
     run.host.Refresh();
   }
   file.Rewind();
@@ -76,10 +76,10 @@ void OpenInput(RunState& run) {
   }
   CreateLog(run);
   if (run.opts.brk) return;
-  if (run.input[1]) {
+  if (run.files.input[1]) {
     CountRecords(run);
   } else {
-    run.expected_count = 0;
+    run.counters.expected_count = 0;
   }
 }
 

@@ -23,10 +23,10 @@ TEST(OpenInputTest, OneFileIsCountedAndReadFromItsStart) {
   t.run.opts.input_file_count = 1;
   t.Put("REPORT.TXT", Lines(120));
   OpenInput(t.run);
-  EXPECT_EQ(120, t.run.expected_count);
+  EXPECT_EQ(120, t.run.counters.expected_count);
   EXPECT_EQ("Counting record...120", t.MainRow(1));
   ReadRecord(t.run);
-  EXPECT_EQ("line 1", t.run.lines[1]);
+  EXPECT_EQ("line 1", t.run.record.lines[1]);
   EXPECT_TRUE(t.host.questions.empty());
 }
 
@@ -52,7 +52,7 @@ TEST(OpenInputTest, CountFollowsTheTextNotTheBytes) {
     t.run.opts.input_file_count = 1;
     t.Put("REPORT.TXT", c.bytes);
     OpenInput(t.run);
-    EXPECT_EQ(c.count, t.run.expected_count) << c.name;
+    EXPECT_EQ(c.count, t.run.counters.expected_count) << c.name;
     EXPECT_EQ(c.count == 0, InputAtEnd(t.run)) << c.name;
   }
 }
@@ -61,7 +61,7 @@ TEST(OpenInputTest, MissingSingleInputEndsWithItsName) {
   InputRun t;
   t.run.opts.input_file_count = 1;
   EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
-  EXPECT_EQ(" File not found", t.run.error_text);
+  EXPECT_EQ(" File not found", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
   EXPECT_FALSE(t.There("REPORT.LOG"));
 }
@@ -73,8 +73,8 @@ TEST(OpenInputTest, MissingSecondFileEndsAfterTheFirstIsOpen) {
   t.Put("REPORT.3", "a\r\n");
   EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
   EXPECT_TRUE(t.BoxShows("REPORT.2"));
-  EXPECT_TRUE(t.run.input[1] != nullptr);
-  EXPECT_TRUE(t.run.input[3] == nullptr);
+  EXPECT_TRUE(t.run.files.input[1] != nullptr);
+  EXPECT_TRUE(t.run.files.input[3] == nullptr);
 }
 
 TEST(OpenInputTest, ReadOnlyInputIsAccepted) {
@@ -85,7 +85,7 @@ TEST(OpenInputTest, ReadOnlyInputIsAccepted) {
   ::chmod(t.dir.File("REPORT.1").c_str(), 0444);
   ::chmod(t.dir.File("REPORT.2").c_str(), 0444);
   OpenInput(t.run);
-  EXPECT_EQ(1, t.run.expected_count);
+  EXPECT_EQ(1, t.run.counters.expected_count);
 }
 
 TEST(OpenInputTest, UseIndexFileAsksWhetherTheInputRanBefore) {
@@ -127,7 +127,7 @@ TEST(OpenInputTest, LogIsCreatedAnewWithItsHead) {
   t.Put("REPORT.LOG",
         "an old log that is longer than the new head will be, by far" + std::string(200, '.'));
   OpenInput(t.run);
-  t.run.log->Close();
+  t.run.files.log->Close();
   const std::string head =
       "\x1BM" + std::string(35, '\xCD') + " REPORT.LOG " + std::string(33, '\xCD') + "\r\n\r\n";
   EXPECT_EQ(head, t.Get("REPORT.LOG"));
@@ -138,11 +138,11 @@ TEST(OpenInputTest, AfterASplitNothingIsCounted) {
   InputRun t;
   t.run.opts.input_file_count = 2;
   t.run.opts.brk = true;
-  t.run.expected_count = 7;
+  t.run.counters.expected_count = 7;
   t.Put("REPORT.1", Lines(3));
   t.Put("REPORT.2", Lines(3));
   OpenInput(t.run);
-  EXPECT_EQ(7, t.run.expected_count);
+  EXPECT_EQ(7, t.run.counters.expected_count);
   EXPECT_EQ("", t.MainRow(1));
 }
 
@@ -152,7 +152,7 @@ TEST(OpenInputTest, LogNeverReplacesTheInput) {
   t.run.opts.input_ext = ".LOG";
   t.Put("REPORT.LOG", "precious\r\n");
   EXPECT_EQ(5, InputRun::EndCode([&] { OpenInput(t.run); }));
-  EXPECT_EQ(" Log would overwrite input", t.run.error_text);
+  EXPECT_EQ(" Log would overwrite input", t.run.error.text);
   EXPECT_EQ("precious\r\n", t.Get("REPORT.LOG"));
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/console.h"
+#include "core/console.h"
 
 namespace ferrule {
 
@@ -14,7 +14,7 @@ constexpr char kFormFeed = '\f';
 // length, at most a field value long. Assigned in place, so a record costs
 // no allocation once the key has grown to its size.
 void ComputeKey(RunState& run, int k) {
-  const std::string& line = run.lines[k];
+  const std::string& line = run.record.lines[k];
   Entry& key = run.keys[k];
   size_t start = key.column == 0 ? 0 : key.column - 1u;
   if (start >= line.size()) {
@@ -26,7 +26,7 @@ void ComputeKey(RunState& run, int k) {
 
 [[noreturn]] void EndOutOfStep(RunState& run, std::string_view text, const std::string& name) {
   SetErrorText(run, text);
-  run.error_number = run.records_in;
+  run.error.number = run.counters.records_in;
   ShowFatalBox(run, name);
 }
 
@@ -49,9 +49,9 @@ bool StripFormFeed(std::string& line) {
 
 void ReadInputLine(RunState& run, int k) {
   if (k < 1 || k > 3) return;
-  std::string& line = run.lines[k];
-  if (run.input[k]) {
-    run.input[k]->ReadLine(&line);
+  std::string& line = run.record.lines[k];
+  if (run.files.input[k]) {
+    run.files.input[k]->ReadLine(&line);
   } else {
     line.clear();
   }
@@ -74,11 +74,11 @@ void ReadRecord(RunState& run) {
 void ResetRecord(RunState& run) {
   int count = std::clamp(run.opts.field_count, 0, kMaxFields);
   for (int i = 1; i <= count; ++i) run.fields[i].value.clear();
-  run.write_record = true;
-  run.area_code = false;
-  run.send_to_dups = false;
+  run.record.write_record = true;
+  run.record.area_code = false;
+  run.record.send_to_dups = false;
 }
 
-bool InputAtEnd(RunState& run) { return !run.input[1] || run.input[1]->AtEnd(); }
+bool InputAtEnd(RunState& run) { return !run.files.input[1] || run.files.input[1]->AtEnd(); }
 
 }  // namespace ferrule

@@ -28,8 +28,8 @@ std::string Quoted(const RunState& run, std::string_view value) {
 void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text) {
   TextWriter* file = nullptr;
   switch (target) {
-    case Target::kOutput: file = run.out.get(); break;
-    case Target::kDuplicates: file = run.dup.get(); break;
+    case Target::kOutput: file = run.files.out.get(); break;
+    case Target::kDuplicates: file = run.files.dup.get(); break;
     case Target::kNone: break;
   }
   if (!file) return;
@@ -96,10 +96,10 @@ void WriteLtxRecord(RunState& run, Target target, int32_t& counter) {
 }
 
 void WriteRecord(RunState& run) {
-  if (!run.write_record) return;
-  bool to_dups = run.send_to_dups && run.dups_count >= 0;
+  if (!run.record.write_record) return;
+  bool to_dups = run.record.send_to_dups && run.counters.dups_count >= 0;
   Target target = to_dups ? Target::kDuplicates : Target::kOutput;
-  int32_t& counter = to_dups ? run.dups_count : run.records_out;
+  int32_t& counter = to_dups ? run.counters.dups_count : run.counters.records_out;
   switch (FormatOf(run.opts.output_ext)) {
     case OutputFormat::kDif: WriteDifRecord(run, target, counter); break;
     case OutputFormat::kAsc: WriteAscRecord(run, target, counter); break;

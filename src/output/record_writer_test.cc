@@ -35,7 +35,7 @@ TEST(WriteRecordTest, ThreeFieldExampleInEveryFormat) {
     SetExample(t);
     WriteRecord(t.run);
     EXPECT_EQ(c.expected, t.Get(std::string("JAN90") + c.ext)) << c.ext << " blanks " << c.blanks;
-    EXPECT_EQ(1, t.run.records_out) << c.ext;
+    EXPECT_EQ(1, t.run.counters.records_out) << c.ext;
   }
 }
 
@@ -58,7 +58,7 @@ TEST(WriteRecordTest, FieldCountZeroWritesTheFrameAndCounts) {
     t.run.opts.mrg_leading = c.leading;
     WriteRecord(t.run);
     EXPECT_EQ(c.expected, t.Get(std::string("JAN90") + c.ext)) << c.ext << " leading " << c.leading;
-    EXPECT_EQ(1, t.run.records_out) << c.ext;
+    EXPECT_EQ(1, t.run.counters.records_out) << c.ext;
   }
 }
 
@@ -95,11 +95,11 @@ TEST(WriteRecordTest, TargetFollowsTheFlagsAndTheDuplicatesFile) {
     OutputRun t;
     t.OpenFiles(".ASC", c.dups_file);
     SetExample(t);
-    t.run.write_record = c.write_record;
-    t.run.send_to_dups = c.send_to_dups;
+    t.run.record.write_record = c.write_record;
+    t.run.record.send_to_dups = c.send_to_dups;
     WriteRecord(t.run);
-    EXPECT_EQ(c.out, t.run.records_out) << c.name;
-    EXPECT_EQ(c.dups, t.run.dups_count) << c.name;
+    EXPECT_EQ(c.out, t.run.counters.records_out) << c.name;
+    EXPECT_EQ(c.dups, t.run.counters.dups_count) << c.name;
     EXPECT_EQ(c.in_out, !t.Get("JAN90.ASC").empty()) << c.name;
     if (c.dups_file) {
       EXPECT_EQ(c.in_dup, !t.Get("JAN90.DUP").empty()) << c.name;
@@ -115,7 +115,7 @@ TEST(WriteRecordTest, ExtensionOutsideTheListWritesNothing) {
     SetExample(t);
     WriteRecord(t.run);
     EXPECT_EQ("", t.Get("JAN90.TMP")) << '"' << ext << '"';
-    EXPECT_EQ(0, t.run.records_out) << '"' << ext << '"';
+    EXPECT_EQ(0, t.run.counters.records_out) << '"' << ext << '"';
   }
 }
 
@@ -215,16 +215,16 @@ TEST(WriteRecordTest, EveryRecordIsItsOwnTupleOrLine) {
   t.OpenFiles(".DIF", true);
   t.SetFields({{'N', "1"}});
   WriteRecord(t.run);
-  t.run.send_to_dups = true;
+  t.run.record.send_to_dups = true;
   t.run.fields[1].value = "2";
   WriteRecord(t.run);
-  t.run.send_to_dups = false;
+  t.run.record.send_to_dups = false;
   t.run.fields[1].value = "3";
   WriteRecord(t.run);
   EXPECT_EQ(CrLf({"-1,0", "BOT", "0,1", "V", "-1,0", "BOT", "0,3", "V"}), t.Get("JAN90.DIF"));
   EXPECT_EQ(CrLf({"-1,0", "BOT", "0,2", "V"}), t.Get("JAN90.DUP"));
-  EXPECT_EQ(2, t.run.records_out);
-  EXPECT_EQ(1, t.run.dups_count);
+  EXPECT_EQ(2, t.run.counters.records_out);
+  EXPECT_EQ(1, t.run.counters.dups_count);
 }
 
 TEST(EmitTextTest, LinesPiecesAndClosedTargets) {
@@ -241,7 +241,7 @@ TEST(EmitTextTest, LinesPiecesAndClosedTargets) {
 TEST(WriteRecordTest, FailingWriteEndsWithDiskWriteError) {
   OutputRun t;
   t.OpenFiles(".ASC");
-  t.run.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.ASC");
+  t.run.files.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.ASC");
   t.SetFields({{'T', std::string(40, 'x')}});
   // The writer holds what it is given until its buffer is full; the first
   // write that reaches the disk ends the program.
@@ -249,7 +249,7 @@ TEST(WriteRecordTest, FailingWriteEndsWithDiskWriteError) {
     for (int i = 0; i < 100000; ++i) WriteRecord(t.run);
   });
   EXPECT_EQ(kDosDiskWrite, code);
-  EXPECT_LT(t.run.records_out, 100000);
+  EXPECT_LT(t.run.counters.records_out, 100000);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#ifndef FERRULE_DRIVER_RUN_STATE_H_
-#define FERRULE_DRIVER_RUN_STATE_H_
+#ifndef FERRULE_CORE_RUN_STATE_H_
+#define FERRULE_CORE_RUN_STATE_H_
 
 #include <array>
 #include <cstdint>
@@ -52,7 +52,7 @@ struct Options {
   bool trace_pause = false;
   std::string blank_fill = "\xB0";  // character 176
   bool brk = false;          // Break
-  bool dups = false;         // Dups; after setup, per record the send-to-duplicates flag
+  bool dups = false;         // Dups
   bool dups_in_log = false;  // Dups in Log
   bool use_index_file = false;
   int index_count = 0;
@@ -64,6 +64,41 @@ struct Options {
   std::string mrg_separator = "\\";
   std::string mrg_replacement = "/";
   bool mrg_leading = false;
+};
+
+// The record being translated. ResetRecord sets the flags before the first
+// record and after each one.
+struct CurrentRecord {
+  std::array<std::string, 4> lines;  // record line buffer, lines 1-3
+  bool write_record = true;
+  // Set by the duplicate decision, read by the writer. It used to be the Dups
+  // option's own flag, cleared by the first reset; the duplicates counter is
+  // what remembers the option during the record loop.
+  bool send_to_dups = false;
+  bool area_code = false;
+};
+
+// The files open during a run; an empty pointer is a file not open.
+struct OpenFiles {
+  std::array<std::unique_ptr<TextReader>, 4> input;  // input files 1-3
+  std::unique_ptr<TextWriter> log;                   // the exception log
+  std::unique_ptr<TextWriter> out;                   // the output file
+  std::unique_ptr<TextWriter> dup;                   // the duplicates file
+};
+
+// The current error text and number: what the fatal message box shows and
+// the exit code it ends with.
+struct ConsoleError {
+  std::string text = " Improper Number form";  // at most kMaxErrorText characters
+  int number = 0;
+};
+
+// The counters of a run. 32-bit, so that large reports count right.
+struct Counters {
+  int32_t records_in = 0;
+  int32_t records_out = 0;
+  int32_t dups_count = -1;  // -1: no duplicates file; 0 or more: it is open
+  int32_t expected_count = 0;
 };
 
 // The shared records of one program execution. Every stage is a free
@@ -91,33 +126,19 @@ struct RunState {
   std::string input_name = "None";
   bool go_again = true;
 
-  // Console.
-  std::string error_text = " Improper Number form";
-  int error_number = 0;
+  ConsoleError error;
 
-  // Record.
-  std::array<std::string, 4> lines;  // record line buffer, lines 1-3
-  bool write_record = true;
-  bool& send_to_dups = opts.dups;    // the Dups flag serves per record after setup
-  bool area_code = false;
+  CurrentRecord record;
 
-  // Counters. 32-bit, so that large reports count right.
-  int32_t records_in = 0;
-  int32_t records_out = 0;
-  int32_t dups_count = -1;  // -1: no duplicates file
-  int32_t expected_count = 0;
+  Counters counters;
 
   // Input and log.
   bool rerun = false;     // the re-run answer
   bool log_used = false;
   int dos_major = 0, dos_minor = 0;  // read once at program start, for the print spooler
   int spooler_error = 0;             // result of the last spooler operation
-  std::array<std::unique_ptr<TextReader>, 4> input;  // input files 1-3
-  std::unique_ptr<TextWriter> log;
 
-  // Output.
-  std::unique_ptr<TextWriter> out;
-  std::unique_ptr<TextWriter> dup;
+  OpenFiles files;
 
   // Closes the used-records database when it is open; set by the run cycle
   // so that the fatal message box can close it without knowing it.
@@ -126,4 +147,4 @@ struct RunState {
 
 }  // namespace ferrule
 
-#endif  // FERRULE_DRIVER_RUN_STATE_H_
+#endif  // FERRULE_CORE_RUN_STATE_H_
