@@ -31,6 +31,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
       if (!value(a, &cl.screens_path)) return cl;
     } else if (a == "--no-wait") {
       cl.no_wait = true;
+    } else if (a == "--print-queue") {
+      if (!value(a, &cl.print_client_dir)) return cl;
+      if (cl.print_client_dir == "none") {
+        cl.print_client_dir.clear();
+      } else if (cl.print_client_dir.empty()) {
+        cl.mode = CommandLine::Mode::kError;
+        cl.error = a + " needs a directory or none";
+        return cl;
+      }
     } else if (a == "--check-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kCheckDb;
@@ -51,7 +60,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
 }
 
 std::string HelpText() {
-  return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait] InputBase [HelpFile]\n"
+  return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
+         "               [--print-queue DIR|none] InputBase [HelpFile]\n"
          "       ferrule --check-db PATH\n"
          "       ferrule -h | --help | --version\n"
          "\n"
@@ -64,6 +74,9 @@ std::string HelpText() {
          "                   (standard input, when it is not a terminal, follows)\n"
          "  --screens FILE   append a snapshot of the screen at every wait and at exit\n"
          "  --no-wait        pauses and tones take no time\n"
+         "  --print-queue DIR|none\n"
+         "                   the print queue's clients lp and lpstat are in DIR\n"
+         "                   (default /usr/bin); none: the log is never offered\n"
          "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
          "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"
          "  -h, --help       print this text\n"

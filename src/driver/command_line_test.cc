@@ -22,6 +22,18 @@ TEST(CommandLineTest, OptionsComeBeforeArgumentsAndDashDashEndsThem) {
   EXPECT_EQ(2u, cl.args.size());
 }
 
+TEST(CommandLineTest, PrintQueueNamesTheClientsDirectoryOrNone) {
+  EXPECT_EQ("/usr/bin", ParseCommandLine({"REP"}).print_client_dir);
+  EXPECT_EQ("/opt/cups/bin",
+            ParseCommandLine({"--print-queue", "/opt/cups/bin", "REP"}).print_client_dir);
+  CommandLine cl = ParseCommandLine({"--print-queue", "none", "REP"});
+  EXPECT_EQ(CommandLine::Mode::kRun, cl.mode);
+  EXPECT_EQ("", cl.print_client_dir);
+  EXPECT_EQ("./none", ParseCommandLine({"--print-queue", "./none", "REP"}).print_client_dir);
+  EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--print-queue", "", "REP"}).mode);
+  EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--print-queue"}).mode);
+}
+
 TEST(CommandLineTest, HelpVersionCheckAndErrors) {
   EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"--help"}).mode);
   EXPECT_EQ(CommandLine::Mode::kVersion, ParseCommandLine({"--version", "X"}).mode);

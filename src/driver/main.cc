@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   options.keys = cl.keys;
   options.screens_path = cl.screens_path;
   options.no_wait = cl.no_wait;
+  options.print_client_dir = cl.print_client_dir;
   std::string message;
   int code;
   {
