@@ -82,7 +82,7 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   return result == kDosOk;
 }
 
-void ShowFatalBox(RunState& run, std::string_view name) {
+void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause) {
   if (run.settings.opts.use_index_file && run.close_database) run.close_database();
   Beep(run);
   Screen& screen = run.host.screen();
@@ -105,7 +105,11 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   screen.TextColor(15);
   screen.TextBackground(0);
   run.host.Pause(3000);
-  throw ProgramEnd{ExitCodeOf(run.error.number), {}};
+  const int code = ExitCodeOf(run.error.number);
+  std::string where(name);
+  if (cause.line > 0) where += " line " + std::to_string(cause.line);
+  const std::string what = cause.what.empty() ? Trim(run.error.text) : std::string(cause.what);
+  throw ProgramEnd{code, "ferrule: " + where + ": " + what};
 }
 
 void DrawTitleBand(RunState& run) {

@@ -70,7 +70,9 @@ void CheckUserAbort(RunState& run) {
   if (AskYesNo(run, "Are You Sure!!")) {
     run.error.number = run.counters.records_in;
     SetErrorText(run, " Program ended by user ");
-    ShowFatalBox(run, run.base_name);
+    const std::string what =
+        "ended by the user at record " + std::to_string(run.counters.records_in);
+    ShowFatalBox(run, run.base_name, {what});
   }
   GotoPos(run, Pos::kTime, 0, 1);
   run.host.screen().ClrEol();
@@ -166,7 +168,7 @@ int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* 
       SpoolerStartup(run);
       if (args.empty()) {
         WriteUsage(run);
-        return 9;
+        throw ProgramEnd{9, "ferrule: no InputBase given, usage shown"};
       }
       RunTitleProgram(run);
       while (run.go_again) PerformRun(run, db);
@@ -177,7 +179,7 @@ int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* 
       throw;
     }
   } catch (const ProgramEnd& end) {
-    if (error_message) *error_message = end.message;
+    if (error_message) *error_message = EndLine(end);
     return end.code;
   }
 }

@@ -12,8 +12,9 @@ namespace ferrule {
 // The program: checks the command line (`args` are the arguments after the
 // program name, options already removed), runs the title program, then one
 // run after another while "Go Again?" is answered yes. Returns the exit
-// code; every fault below unwinds to here. When the end carries a line for
-// standard error, it is stored in *error_message (when given).
+// code; every fault below unwinds to here. Every end that is not a normal
+// end stores its one line for standard error (EndLine) in *error_message
+// (when given); a normal end leaves it alone.
 int RunCycle(Platform& host, const std::vector<std::string>& args,
              std::string* error_message = nullptr);
 

@@ -51,11 +51,12 @@ void BlankPage(RunState& run) {
   screen.GotoXY(1, 1);
 }
 
-void Ask(RunState& run, std::string_view question, std::string_view refusal) {
+void Ask(RunState& run, std::string_view question, std::string_view refusal,
+         std::string_view page) {
   SetErrorText(run, question);
   if (AskYesNo(run, run.error.text)) return;
   SetErrorText(run, refusal);
-  ShowFatalBox(run, run.help_name);
+  ShowFatalBox(run, run.help_name, {"refused on the " + std::string(page) + " confirmation page"});
 }
 
 }  // namespace
@@ -91,10 +92,10 @@ void ShowRunPage(RunState& run) {
 
 void ConfirmHelpFile(RunState& run) {
   ShowRolePage(run);
-  Ask(run, "HelpFile read Successfully ?", " HelpFile Bad");
+  Ask(run, "HelpFile read Successfully ?", " HelpFile Bad", "first");
   BlankPage(run);
   ShowRunPage(run);
-  Ask(run, "Is This OK?", " Last Line HelpFile Bad");
+  Ask(run, "Is This OK?", " Last Line HelpFile Bad", "second");
   BlankPage(run);
 }
 

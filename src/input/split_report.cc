@@ -53,7 +53,7 @@ void CreateLineFiles(RunState& run, const std::string& report, LineFiles& files)
     std::string name = NumberedFileName(run, k);
     RefuseOverwritingReport(run, report, name);
     if (FileExists(run, name) && !AskYesNo(run, name + " Already Exists, OverWrite It?"))
-      ShowFatalBox(run, name);
+      ShowFatalBox(run, name, {"already exists, overwrite refused"});
     files[k] = CreateTextWriter(run.host, name);
   }
 }
@@ -130,7 +130,8 @@ void SplitReport(RunState& run) {
   if (!FileExists(run, report_name)) {
     run.rerun = true;
     screen.WriteLn(report_name);
-    if (!AskYesNo(run, " Does not Exist, Already split ?")) ShowFatalBox(run, report_name);
+    if (!AskYesNo(run, " Does not Exist, Already split ?"))
+      ShowFatalBox(run, report_name, {"does not exist, and not already split"});
     SwitchBreakOffForRun(run);
     return;
   }

@@ -26,7 +26,7 @@ constexpr char kHideCursor[] = "\x1b[?25l";  // DECTCEM off
 constexpr char kShowCursor[] = "\x1b[?25h";  // DECTCEM on
 constexpr char kBell[] = "\a";
 
-void WriteStandardError(const std::string& line) {
+[[maybe_unused]] void WriteStandardError(const std::string& line) {
   std::string text = line + "\n";
   const char* p = text.data();
   size_t n = text.size();
@@ -146,9 +146,10 @@ void TerminalHost::Snapshot() {
   }
 }
 
-void TerminalHost::Finish() {
-  if (finished_) return;
+ProgramEnd TerminalHost::Finish() {
+  if (finished_) return {};
   finished_ = true;
+  ProgramEnd failure;
   try {
     if (mode_.output_is_terminal()) {
       Paint(false);
@@ -156,17 +157,18 @@ void TerminalHost::Finish() {
       // comes after the final screen, which stays visible.
       if (!screen_broken_) WriteScreen(CursorTo(1, Screen::kRows) + "\r\n");
     } else if (!WriteAll(options_.output_fd, ScreenText(screen_))) {
-      WriteStandardError("ferrule: final screen: " + DosErrorName(DosErrorFromErrno(errno)));
+      EndWithIoError(kDosDiskWrite, "final screen");
     }
   } catch (const ProgramEnd& end) {
-    WriteStandardError(end.message);
+    failure = end;
   }
   try {
     Snapshot();
   } catch (const ProgramEnd& end) {
-    WriteStandardError(end.message);
+    if (failure.code == 0) failure = end;
   }
   mode_.Restore();
+  return failure;
 }
 
 // --- Keys -----------------------------------------------------------------

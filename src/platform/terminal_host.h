@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/print_queue.h"
+#include "platform/program_end.h"
 #include "platform/terminal_mode.h"
 
 namespace ferrule {
@@ -55,9 +56,11 @@ class TerminalHost : public Platform {
 
   // The end of the program, called once on every way out: the final paint
   // with the cursor put below the screen (or the final screen as plain
-  // text), the final snapshot, the terminal restored. Never throws; a
-  // failure is reported on standard error. Later calls do nothing.
-  void Finish();
+  // text), the final snapshot, the terminal restored. Never throws; the
+  // first failure is returned (code 0 and no message when all went well),
+  // for main to report unless the program is ending with a message of its
+  // own. Later calls do nothing.
+  ProgramEnd Finish();
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
   int DeleteFile(std::string_view name) override;
