@@ -86,8 +86,8 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   Screen& screen = run.host.screen();
   DrawFrame(screen, 44, 14, 80, 21, FrameLines::kSingle, kAttrFrame);
   screen.Window(45, 15, 79, 20);
-  screen.TextColor(11);
-  screen.TextBackground(4);
+  screen.TextColor(kLightCyan);
+  screen.TextBackground(kRed);
   screen.ClrScr();
   screen.WriteLn("IMPROPER FILE FORMAT");
   screen.WriteLn("Please check to be");
@@ -95,8 +95,8 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   screen.WriteLn(Cut(name, kMaxFileName));
   screen.WriteLn("is properly formatted");
   screen.Write(RightAligned(run.error.number, 2) + run.error.text);
-  screen.TextColor(15);
-  screen.TextBackground(0);
+  screen.TextColor(kWhite);
+  screen.TextBackground(kBlack);
   run.host.Pause(3000);
   throw ProgramEnd{ExitCodeOf(run.error.number), {}};
 }

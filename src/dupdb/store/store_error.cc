@@ -70,8 +70,8 @@ void DrawBox(Screen& screen, std::string_view detail_line, bool error_file_writt
   screen.Write(" Keyed Store Error ");
 
   screen.Window(kFrameLeft + 2, kFrameTop + 1, kFrameRight - 2, kFrameBottom - 1);
-  screen.TextColor(15);
-  screen.TextBackground(0);
+  screen.TextColor(kWhite);
+  screen.TextBackground(kBlack);
   screen.GotoXY(2, 2);
   screen.Write(detail_line);
   const std::string_view last = error_file_written ? "See KSTORE.ERR for more information"
