@@ -94,7 +94,7 @@ Result RunStore(const std::string& dir, const Keys& keys, size_t stack) {
   const size_t n = keys.id.size();
   Result r;
   auto t0 = Clock::now();
-  MakeFile(store, data, "BENCH.DBT", 91);
+  MakeDataFile(store, data, "BENCH.DBT", 91);
   for (int k = 0; k < 3; ++k)
     MakeIndex(store, index[k], "BENCH.IX" + std::to_string(k + 1), 20, true);
   std::vector<uint8_t> record(91, 0);
@@ -108,7 +108,7 @@ Result RunStore(const std::string& dir, const Keys& keys, size_t stack) {
     }
   }
   for (auto& ix : index) CloseIndex(store, ix);
-  CloseFile(store, data);
+  CloseDataFile(store, data);
   r.add_seconds = Since(t0);
 
   t0 = Clock::now();
@@ -118,8 +118,7 @@ Result RunStore(const std::string& dir, const Keys& keys, size_t stack) {
     for (int k = 0; k < 3; ++k) {
       std::string key = (*column[k])[i];
       int32_t number = 0;
-      FindKey(store, index[k], number, key);
-      r.found += store.ok;
+      r.found += FindKey(store, index[k], number, key);
     }
   }
   for (auto& ix : index) CloseIndex(store, ix);

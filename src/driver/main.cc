@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
       std::fputs(kVersion, stdout);
       return 0;
     case ferrule::CommandLine::Mode::kError:
-      std::fprintf(stderr, "ferrule: %s\n%s", cl.error.c_str(), ferrule::HelpText().c_str());
+      std::fprintf(stderr, "ferrule: %s (ferrule --help lists the options)\n", cl.error.c_str());
       return 9;
     case ferrule::CommandLine::Mode::kCheckDb:
       return CheckDb(cl.check_db);
@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   options.keys = cl.keys;
   options.screens_path = cl.screens_path;
   options.no_wait = cl.no_wait;
+  options.print_client_dir = cl.print_client_dir;
   std::string message;
   int code;
   {

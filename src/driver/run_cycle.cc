@@ -1,6 +1,6 @@
 #include "driver/run_cycle.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "driver/title_program.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/store/store.h"
@@ -28,8 +28,10 @@ bool Occurs(std::string_view ext, std::string_view list) {
   return !ext.empty() && list.find(ext) != std::string_view::npos;
 }
 
-bool OutputSelected(const RunState& run) { return Occurs(run.opts.output_ext, ".DIF.ASC.MRG.LTX"); }
+bool OutputSelected(const RunState& run) { return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX"); }
 
+// The eight lines of the usage text, and one more for the options this
+// command line has beyond the two arguments.
 void WriteUsage(RunState& run) {
   static constexpr const char* kUsage[] = {
       "This program will translate Line Oriented Files to:",
@@ -40,6 +42,7 @@ void WriteUsage(RunState& run) {
       "Proper call is:  ",
       "FERRULE InputFiles[no ext] [HelpfileName]",
       "...If HelpfileName is not specified, ORRIS.INI is used",
+      "...ferrule --help lists the options and the exit codes",
   };
   for (const char* line : kUsage) run.host.screen().WriteLn(line);
 }
@@ -53,9 +56,9 @@ ClockTime ClockOf(const DateTime& t) { return {t.hour, t.minute, t.second}; }
 
 void ShowProgress(RunState& run) {
   GotoPos(run, Pos::kStatus, 0, 2);
-  run.host.screen().Write("Processing Record : " + RightAligned(run.records_in, 3) + "  " +
-                          RightAligned(run.records_out, 3) + "  " +
-                          RightAligned(run.dups_count, 3));
+  run.host.screen().Write("Processing Record : " + RightAligned(run.counters.records_in, 3) + "  " +
+                          RightAligned(run.counters.records_out, 3) + "  " +
+                          RightAligned(run.counters.dups_count, 3));
 }
 
 // A key is waiting during the record loop: Escape or Ctrl+C offers to end
@@ -65,7 +68,7 @@ void CheckUserAbort(RunState& run) {
   if (key != kEscape && key != kCtrlC) return;
   GotoPos(run, Pos::kTime, 0, 1);
   if (AskYesNo(run, "Are You Sure!!")) {
-    run.error_number = run.records_in;
+    run.error.number = run.counters.records_in;
     SetErrorText(run, " Program ended by user ");
     ShowFatalBox(run, run.base_name);
   }
@@ -74,12 +77,12 @@ void CheckUserAbort(RunState& run) {
 }
 
 void ProcessRecord(RunState& run, UsedDatabase& db) {
-  ++run.records_in;
+  ++run.counters.records_in;
   ShowProgress(run);
   ReadRecord(run);
   ExtractFields(run);
-  if (Occurs(run.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
-  if (run.opts.use_index_file) CheckDuplicate(run, db);
+  if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
+  if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
   WriteRecord(run);
   ResetRecord(run);
   run.host.Refresh();
@@ -93,9 +96,9 @@ void ShowSummary(RunState& run) {
   screen.ClrEol();
   screen.WriteLn("The OUTPUT file has changed");
   screen.ClrEol();
-  screen.WriteLn("Records.. out:" + RightAligned(run.records_in, 4));
+  screen.WriteLn("Records.. out:" + RightAligned(run.counters.records_in, 4));
   screen.ClrEol();
-  screen.WriteLn("           in:" + RightAligned(run.records_out, 4));
+  screen.WriteLn("           in:" + RightAligned(run.counters.records_out, 4));
 }
 
 void PerformRun(RunState& run, UsedDatabase& db) {
@@ -107,24 +110,24 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   ShowTime(run, 0, "  Begin time: ", ClockOf(begin));
 
   ReadHelpFile(run);
-  if (run.opts.use_index_file) OpenUsedDatabase(run, db);
-  run.dups_count = run.opts.dups ? 0 : -1;
-  if (run.opts.brk) SplitReport(run);
+  if (run.settings.opts.use_index_file) OpenUsedDatabase(run, db);
+  run.counters.dups_count = run.settings.opts.dups ? 0 : -1;
+  if (run.settings.opts.brk) SplitReport(run);
   OpenInput(run);
   if (OutputSelected(run)) OpenOutputFiles(run);
   WriteDifHeader(run);
   ResetRecord(run);
-  run.records_out = 0;
-  run.records_in = 0;
+  run.counters.records_out = 0;
+  run.counters.records_in = 0;
 
   while (!InputAtEnd(run)) ProcessRecord(run, db);
 
   if (OutputSelected(run)) FinishOutputFiles(run);
-  if (run.opts.use_index_file) CloseUsedDatabase(db);
+  if (run.settings.opts.use_index_file) CloseUsedDatabase(db);
   DateTime end = run.host.Now();
   ShowTime(run, 1, " Ending time: ", ClockOf(end));
   ShowTime(run, 2, "Elapsed time: ", ComputeElapsed(begin_seconds, end));
-  if (run.records_out != run.records_in && OutputSelected(run)) ShowSummary(run);
+  if (run.counters.records_out != run.counters.records_in && OutputSelected(run)) ShowSummary(run);
   FinishLog(run);
   GotoPos(run, Pos::kTime, 20, 3);
   if (run.go_again) run.go_again = AskYesNo(run, "Go Again?");

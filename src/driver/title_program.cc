@@ -1,6 +1,6 @@
 #include "driver/title_program.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/file_names.h"
 
 namespace ferrule {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/console.h"
+#include "core/console.h"
 
 namespace ferrule {
 
@@ -20,8 +20,7 @@ bool WalkSameKey(UsedDatabase& db, int a, int32_t record) {
   int32_t number = 0;
   std::string key;
   for (int32_t walked = 0; walked < db.data.record_count; ++walked) {
-    NextKey(db.store, desc.index, number, key);
-    if (!db.store.ok || key != desc.key) return false;
+    if (!NextKey(db.store, desc.index, number, key) || key != desc.key) return false;
     if (number == record) {
       desc.found = number;
       return true;
@@ -49,8 +48,7 @@ void ReadRecordOfKey(UsedDatabase& db, int d) {
 bool FindInIndex(UsedDatabase& db, int d) {
   IndexDescription& desc = Desc(db, d);
   desc.key = Cut(desc.key, static_cast<size_t>(KeyRoom(d)));
-  FindKey(db.store, desc.index, desc.found, desc.key);
-  return db.store.ok;
+  return FindKey(db.store, desc.index, desc.found, desc.key);
 }
 
 bool ScanPair(UsedDatabase& db, int a, int b) {

@@ -4,13 +4,13 @@
 // Steps shared by the handlers of the duplicate decision; used only within
 // src/dupdb.
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {
 
 // A handler's result: the next state, or kDecided when the decision ends.
-inline constexpr int kDecided = 0;
+inline constexpr MatchState kDecided = kNoMatchState;
 
 // True when key d was found (its description holds a record number).
 bool KeyFound(const UsedDatabase& db, int d);
@@ -34,7 +34,7 @@ bool ScanPair(UsedDatabase& db, int a, int b);
 // The customer-ID rules (state 7: only the customer ID was found): the
 // MultiCar rule for the same last name, otherwise a free ID with a digit
 // 1-9 appended. Returns kDecided, or the next state (4 or 10).
-int ApplyIdRules(RunState& run, UsedDatabase& db);
+MatchState ApplyIdRules(RunState& run, UsedDatabase& db);
 
 }  // namespace ferrule
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/console.h"
-#include "driver/run_state.h"
+#include "core/console.h"
+#include "core/run_state.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/store/store.h"
 #include "dupdb/used_database.h"
@@ -33,19 +33,19 @@ struct Rec {
 struct DbRun {
   explicit DbRun(int index_count = 3) : host(dir.path()), run(host), store(host), db(store) {
     run.input_name = "REPORT";
-    run.opts.use_index_file = true;
-    run.opts.index_count = index_count;
-    run.opts.database_path = "HAVEUSED";
-    run.opts.field_count = 6;
-    run.index_key_field = {0, kIdField, kVinField, kDealField};
-    run.roles[kCusid] = kIdField;
-    run.roles[kVinNo] = kVinField;
-    run.roles[kDealNo] = kDealField;
-    run.roles[kLname] = kNameField;
-    run.roles[kSlsPer] = kSlsPerField;
-    run.roles[kVehic] = kVehicField;
-    run.dups_count = 0;
-    run.log = CreateTextWriter(host, "REPORT.LOG");
+    WritableSettings(run).opts.use_index_file = true;
+    WritableSettings(run).opts.index_count = index_count;
+    WritableSettings(run).opts.database_path = "HAVEUSED";
+    WritableSettings(run).opts.field_count = 6;
+    WritableSettings(run).index_key_field = {0, kIdField, kVinField, kDealField};
+    WritableSettings(run).roles[kCusid] = kIdField;
+    WritableSettings(run).roles[kVinNo] = kVinField;
+    WritableSettings(run).roles[kDealNo] = kDealField;
+    WritableSettings(run).roles[kLname] = kNameField;
+    WritableSettings(run).roles[kSlsPer] = kSlsPerField;
+    WritableSettings(run).roles[kVehic] = kVehicField;
+    run.counters.dups_count = 0;
+    run.files.log = CreateTextWriter(host, "REPORT.LOG");
     SetMainWindow(host.screen());
   }
   ~DbRun() {
@@ -59,17 +59,17 @@ struct DbRun {
   // The end of one run and the start of the next over the same database.
   void NextRun(bool rerun) {
     CloseUsedDatabase(db);
-    run.records_in = 0;
+    run.counters.records_in = 0;
     run.rerun = rerun;
     Open();
   }
 
   // One input record through the decision, as the run cycle takes it.
   void Process(const Rec& r) {
-    ++run.records_in;
-    run.write_record = true;
-    run.send_to_dups = false;
-    for (Entry& e : run.fields) e.value.clear();
+    ++run.counters.records_in;
+    run.record.write_record = true;
+    run.record.send_to_dups = false;
+    for (std::string& v : run.record.values) v.clear();
     Value(kIdField) = r.id;
     Value(kVinField) = r.vin;
     Value(kDealField) = r.deal;
@@ -77,12 +77,12 @@ struct DbRun {
     CheckDuplicate(run, db);
   }
 
-  std::string& Value(int n) { return run.fields[static_cast<size_t>(n)].value; }
+  std::string& Value(int n) { return run.record.values[static_cast<size_t>(n)]; }
 
   // Where the record goes, by the writers' target rule.
   std::string Target() const {
-    if (!run.write_record) return "nowhere";
-    return run.send_to_dups && run.dups_count >= 0 ? "dups" : "output";
+    if (!run.record.write_record) return "nowhere";
+    return run.record.send_to_dups && run.counters.dups_count >= 0 ? "dups" : "output";
   }
 
   // Records in the data file, the header not counted.
@@ -90,7 +90,7 @@ struct DbRun {
 
   // The exception log's bytes so far, and those written since the last call.
   std::string Log() {
-    run.log->Flush();
+    run.files.log->Flush();
     return testing::ReadFile(dir.File("REPORT.LOG"));
   }
   std::string NewLog() {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/decision_steps.h"
 #include "dupdb/record_fields.h"
 
@@ -26,7 +26,7 @@ IndexDescription& Desc(UsedDatabase& db, int d) { return db.desc[static_cast<siz
 void LookUpKeys(RunState& run, UsedDatabase& db) {
   db.match_state = kNotHave;
   db.current = 0;
-  Desc(db, 0).key = RecordTag(run.input_name, run.records_in);
+  Desc(db, 0).key = RecordTag(run.input_name, run.counters.records_in);
   int blanks = 0;
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = Desc(db, d);
@@ -38,7 +38,7 @@ void LookUpKeys(RunState& run, UsedDatabase& db) {
     const std::string looked_up = Cut(desc.key, static_cast<size_t>(KeyRoom(d)));
     if (FindInIndex(db, d)) {
       db.current = desc.found;
-      ++db.match_state;
+      db.match_state = static_cast<MatchState>(db.match_state + 1);  // one more key found
     } else {
       desc.found = 0;
       desc.key = looked_up;
@@ -49,8 +49,9 @@ void LookUpKeys(RunState& run, UsedDatabase& db) {
 
 // Two keys found: the pair's state when both designate one record (at
 // once, or through a further entry of either key), else undecided.
-int ClassifyPair(UsedDatabase& db) {
-  int next = kDupVinDeal, a = 2, b = 3;
+MatchState ClassifyPair(UsedDatabase& db) {
+  MatchState next = kDupVinDeal;
+  int a = 2, b = 3;
   if (KeyFound(db, 1) && KeyFound(db, 2)) {
     next = kDupVinId, a = 2, b = 1;
   } else if (KeyFound(db, 1) && KeyFound(db, 3)) {
@@ -66,11 +67,11 @@ void AlreadyHave(RunState& run, UsedDatabase& db) {
     // The same record of the same input, run again: written as before.
     if (db.old_record.from == db.new_record.from) return;
   }
-  if (run.opts.dups_in_log) {
+  if (run.settings.opts.dups_in_log) {
     ReadRecordOfKey(db, 1);
     WriteDuplicateReport(run, db, "WARNING Duplicate Entry!!");
   }
-  run.write_record = false;
+  run.record.write_record = false;
 }
 
 // A possible duplicate that is stored all the same and goes to the
@@ -79,12 +80,12 @@ void StoreAsDuplicate(RunState& run, UsedDatabase& db, std::string_view message,
                       std::span<const Tone> signal) {
   WriteDuplicateReport(run, db, message);
   AddUsedRecord(run, db);
-  run.send_to_dups = true;
+  run.record.send_to_dups = true;
   if (!signal.empty()) run.host.Sound(signal);
 }
 
 // Runs the handler of the current state: kDecided, or the next state.
-int RunHandler(RunState& run, UsedDatabase& db) {
+MatchState RunHandler(RunState& run, UsedDatabase& db) {
   switch (db.match_state) {
     case kNotHave:
       AddUsedRecord(run, db);
@@ -99,7 +100,7 @@ int RunHandler(RunState& run, UsedDatabase& db) {
     case kDupVin:
       ReadRecordOfKey(db, 2);
       WriteDuplicateReport(run, db, "WARNING Duplicate VIN NUMBER,(SlsPer=DV)");
-      SetFieldValue(run, run.roles[kSlsPer], "DV");
+      SetFieldValue(run, run.settings.roles[kSlsPer], "DV");
       AddUsedRecord(run, db);
       return kDecided;
     case kDupDeal:
@@ -137,7 +138,7 @@ void ReportUndecided(RunState& run, UsedDatabase& db) {
     }
   }
   WriteDuplicateReport(run, db, "WARNING WARNING WARNING WARNING Unable to decide ");
-  run.send_to_dups = true;
+  run.record.send_to_dups = true;
 }
 
 }  // namespace
@@ -146,7 +147,7 @@ void DecideDuplicate(RunState& run, UsedDatabase& db) {
   if (!db.open) return;
   LookUpKeys(run, db);
   for (int pass = 0; pass < kMaxPasses; ++pass) {
-    const int next = RunHandler(run, db);
+    const MatchState next = RunHandler(run, db);
     if (next == kDecided) return;
     db.match_state = next;
   }

@@ -9,25 +9,10 @@
 
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {
-
-// The states of a decision (UsedDatabase::match_state).
-enum MatchState : int {
-  kNotHave = 1,      // no key found
-  kMatch1 = 2,       // exactly one key found
-  kMatch2 = 3,       // exactly two keys found
-  kAlreadyHave = 4,  // record already held
-  kDupVin = 5,       // VIN found alone
-  kDupDeal = 6,      // deal number found alone
-  kDupId = 7,        // customer ID found alone
-  kDupVinDeal = 8,   // VIN and deal number on one record
-  kDupVinId = 9,     // VIN and customer ID on one record
-  kDupDealId = 10,   // deal number and customer ID on one record
-  kUndecided = 11,   // two keys found on records with nothing in common
-};
 
 // Labels of a state on the screen and in the exception log ("UNKNOWN..."
 // and none for states without one).
@@ -35,7 +20,7 @@ std::string_view ScreenLabel(int state);
 std::string_view LogLabel(int state);
 
 // Decides on the new record (BuildUsedRecord has run) and acts on it: may
-// store it (AddUsedRecord), clear run.write_record, set run.send_to_dups,
+// store it (AddUsedRecord), clear run.record.write_record, set run.record.send_to_dups,
 // give the Cusid, SlsPer or Vehic field a new value, write a duplicate
 // report, and sound a signal. Leaves the final state in db.match_state and
 // the record number last found or added in db.current. Every path ends

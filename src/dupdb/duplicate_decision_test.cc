@@ -255,7 +255,7 @@ TEST(DecideDuplicateTest, OutcomesFollowTheKeysFound) {
   };
   for (const Case& c : kCases) {
     DbRun t;
-    t.run.opts.dups_in_log = true;
+    WritableSettings(t.run).opts.dups_in_log = true;
     t.Open();
     for (const Rec& r : c.before) t.Process(r);
     t.NewLog();
@@ -313,7 +313,7 @@ TEST(DecideDuplicateTest, ReRunAnswerDecidesOverRecordsHeldAlready) {
   };
   for (const Case& c : kCases) {
     DbRun t;
-    t.run.opts.dups_in_log = c.dups_in_log;
+    WritableSettings(t.run).opts.dups_in_log = c.dups_in_log;
     t.Open();
     for (const Rec& r : kInput) t.Process(r);
     t.NextRun(c.rerun);
@@ -340,7 +340,7 @@ TEST(DecideDuplicateTest, ReRunAnswerDecidesOverRecordsHeldAlready) {
 
 TEST(DecideDuplicateTest, BlankKeysAreNotLookedUp) {
   DbRun t;
-  t.run.opts.dups_in_log = true;
+  WritableSettings(t.run).opts.dups_in_log = true;
   t.Open();
   t.Process({"", "X", "", "SMITH"});
   EXPECT_EQ("Already Have", t.MainRow(5));

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/duplicate_decision.h"
 
 namespace ferrule {
@@ -53,8 +53,8 @@ std::string_view ScreenLabel(int state) { return LabelsOf(state).screen; }
 std::string_view LogLabel(int state) { return LabelsOf(state).log; }
 
 void WriteDuplicateReport(RunState& run, UsedDatabase& db, std::string_view message) {
-  if (!run.log) return;
-  TextWriter& log = *run.log;
+  if (!run.files.log) return;
+  TextWriter& log = *run.files.log;
   const UsedRecord& old = db.old_record;
   const UsedRecord& rec = db.new_record;
   log.WriteLine();

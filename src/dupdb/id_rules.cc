@@ -1,6 +1,6 @@
 // The customer-ID rules of the duplicate decision (state 7).
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/decision_steps.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/record_fields.h"
@@ -12,23 +12,23 @@ namespace {
 constexpr int kLastCandidate = 9;
 
 void SetCusid(RunState& run, UsedDatabase& db) {
-  SetFieldValue(run, run.roles[kCusid], db.new_record.id);
+  SetFieldValue(run, run.settings.roles[kCusid], db.new_record.id);
 }
 
 // Same customer ID and same last name: another car of the same customer,
 // kept under the ID with "M" appended unless that one is taken as well.
-int ApplyMultiCar(RunState& run, UsedDatabase& db) {
+MatchState ApplyMultiCar(RunState& run, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
   rec.id = Cut(rec.id + "M", kIdRoom);
   SetCusid(run, db);
-  SetFieldValue(run, run.roles[kVehic], "M");
+  SetFieldValue(run, run.settings.roles[kVehic], "M");
   // The index holds its keys in capitals; an ID with small letters is
   // looked up the way it would have been stored.
   db.desc[1].key = ToUpperCase(rec.id);
   if (FindInIndex(db, 1)) {
     ReadRecordOfKey(db, 1);
     WriteDuplicateReport(run, db, "WARNING Duplicate MultiCar ID NUMBER, (New Rec in DUP File)");
-    run.send_to_dups = true;
+    run.record.send_to_dups = true;
     return kDecided;
   }
   WriteDuplicateReport(run, db, "NOTE: MultiCar; ID NUMBER CHANGED");
@@ -38,7 +38,7 @@ int ApplyMultiCar(RunState& run, UsedDatabase& db) {
 
 }  // namespace
 
-int ApplyIdRules(RunState& run, UsedDatabase& db) {
+MatchState ApplyIdRules(RunState& run, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
   const UsedRecord& old = db.old_record;
   ReadRecordOfKey(db, 1);
@@ -70,7 +70,7 @@ int ApplyIdRules(RunState& run, UsedDatabase& db) {
   }
   WriteDuplicateReport(run, db, "WARNING Duplicate ID NUMBER, ");
   AddUsedRecord(run, db);
-  run.send_to_dups = true;
+  run.record.send_to_dups = true;
   return kDecided;
 }
 

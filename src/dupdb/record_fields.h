@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "driver/console.h"
-#include "driver/run_state.h"
+#include "core/console.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
 inline std::string FieldValue(const RunState& run, int n) {
   if (n < 0 || n > kMaxFields) return {};
-  return run.fields[static_cast<size_t>(n)].value;
+  return run.record.values[static_cast<size_t>(n)];
 }
 
 // Stores `value` (cut to a field's 40 characters) in field `n`. A role that
@@ -23,7 +23,7 @@ inline std::string FieldValue(const RunState& run, int n) {
 // stands for every key that no field supplies.
 inline void SetFieldValue(RunState& run, int n, std::string_view value) {
   if (n < 1 || n > kMaxFields) return;
-  run.fields[static_cast<size_t>(n)].value = Cut(value, kMaxValue);
+  run.record.values[static_cast<size_t>(n)] = Cut(value, kMaxValue);
 }
 
 }  // namespace ferrule

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "dupdb/record_fields.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -14,10 +14,10 @@ namespace {
 constexpr int kDatabaseEndCode = 99;
 constexpr bool kAllowDuplicates = true;
 
-std::string DataFileName(const RunState& run) { return run.opts.database_path + ".DBT"; }
+std::string DataFileName(const RunState& run) { return run.settings.opts.database_path + ".DBT"; }
 
 std::string IndexFileName(const RunState& run, int key) {
-  return run.opts.database_path + ".IX" + std::to_string(key);
+  return run.settings.opts.database_path + ".IX" + std::to_string(key);
 }
 
 // Why the data file could be neither opened nor created, for the one line
@@ -43,10 +43,10 @@ std::string CreateFailureReason(RunState& run, const std::string& name, int open
 // Opens the data file, or creates it; true when it was created.
 bool OpenOrMakeDataFile(RunState& run, UsedDatabase& db) {
   const std::string name = DataFileName(run);
-  OpenFile(db.store, db.data, name, kUsedRecordSize);
+  OpenDataFile(db.store, db.data, name, kUsedRecordSize);
   if (db.store.ok) return false;
   const int open_status = db.store.status;
-  MakeFile(db.store, db.data, name, kUsedRecordSize);
+  MakeDataFile(db.store, db.data, name, kUsedRecordSize);
   if (db.store.ok) return true;
   throw ProgramEnd{kDatabaseEndCode,
                    "ferrule: cannot open or create " + name + ": " +
@@ -72,7 +72,7 @@ std::string RecordTag(const std::string& input_name, int32_t n) {
 
 void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   CloseUsedDatabase(db);
-  db.index_count = std::clamp(run.opts.index_count, 0, kMaxIndexKeys);
+  db.index_count = std::clamp(run.settings.opts.index_count, 0, kMaxIndexKeys);
   db.open_indexes = 0;
   const bool created = OpenOrMakeDataFile(run, db);
   db.open = true;
@@ -100,16 +100,16 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
 void BuildUsedRecord(RunState& run, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
   rec = UsedRecord{};
-  rec.from = Cut(RecordTag(run.input_name, run.records_in), kFromRoom);
-  rec.id = Cut(FieldValue(run, run.index_key_field[1]), kIdRoom);
-  rec.vin = Cut(FieldValue(run, run.index_key_field[2]), kVinRoom);
-  rec.deal = Cut(FieldValue(run, run.index_key_field[3]), kDealRoom);
-  rec.name = Cut(FieldValue(run, run.roles[kLname]), kNameRoom);
+  rec.from = Cut(RecordTag(run.input_name, run.counters.records_in), kFromRoom);
+  rec.id = Cut(FieldValue(run, run.settings.index_key_field[1]), kIdRoom);
+  rec.vin = Cut(FieldValue(run, run.settings.index_key_field[2]), kVinRoom);
+  rec.deal = Cut(FieldValue(run, run.settings.index_key_field[3]), kDealRoom);
+  rec.name = Cut(FieldValue(run, run.settings.roles[kLname]), kNameRoom);
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = db.desc[static_cast<size_t>(d)];
     desc.found = 0;
     desc.key =
-        ToUpperCase(Cut(FieldValue(run, run.index_key_field[static_cast<size_t>(d)]), kMaxValue));
+        ToUpperCase(Cut(FieldValue(run, run.settings.index_key_field[static_cast<size_t>(d)]), kMaxValue));
   }
 }
 
@@ -133,7 +133,7 @@ void CloseUsedDatabase(UsedDatabase& db) {
   db.open = false;
   const int indexes = db.open_indexes;
   db.open_indexes = 0;
-  CloseFile(db.store, db.data);
+  CloseDataFile(db.store, db.data);
   for (int d = 1; d <= indexes; ++d) CloseIndex(db.store, db.desc[static_cast<size_t>(d)].index);
 }
 

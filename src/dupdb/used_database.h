@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
+#include "dupdb/match_state.h"
 #include "dupdb/store/store.h"
 #include "dupdb/used_record.h"
 
@@ -46,7 +47,7 @@ struct UsedDatabase {
   UsedRecord new_record;  // the record being processed
   UsedRecord old_record;  // the stored record read back last
   int32_t current = 0;    // data record number last found or added
-  int match_state = 0;    // of the latest decision (duplicate_decision.h)
+  MatchState match_state = kNoMatchState;  // of the latest decision
   bool open = false;
   int index_count = 0;   // keys in use, 0-3, fixed while open
   int open_indexes = 0;  // index files 1..open_indexes are open

@@ -38,7 +38,7 @@ std::string Header(int32_t root, int record_size) {
 TEST(OpenUsedDatabaseTest, FirstOpenCreatesTheFilesAndNamesEachIndex) {
   DbRun t;
   std::filesystem::create_directory(t.dir.File("Q&A"));
-  t.run.opts.database_path = "D:Q&A\\HaveUsed";
+  WritableSettings(t.run).opts.database_path = "D:Q&A\\HaveUsed";
   t.Open();
   EXPECT_EQ("Creating : D:Q&A\\HaveUsed.IX1", t.MainRow(10));
   EXPECT_EQ("Creating : D:Q&A\\HaveUsed.IX2", t.MainRow(11));
@@ -117,7 +117,7 @@ TEST(OpenUsedDatabaseTest, UnusableDataFileEndsWithCode99AndTheReason) {
     testing::WriteFile(t.dir.File("PLAIN"), "a file, not a directory");
     std::filesystem::create_directory(t.dir.File("FOLDER.DBT"));
     std::filesystem::create_symlink(t.dir.File("NODIR/X.DBT"), t.dir.File("DANGLING.DBT"));
-    t.run.opts.database_path = c.path;
+    WritableSettings(t.run).opts.database_path = c.path;
     ProgramEnd end = DbRun::EndOf([&] { t.Open(); });
     EXPECT_EQ(99, end.code) << c.path;
     EXPECT_EQ(c.message, end.message) << c.path;
@@ -129,7 +129,7 @@ TEST(OpenUsedDatabaseTest, UnusableDataFileEndsWithCode99AndTheReason) {
 TEST(BuildUsedRecordTest, FillsTheRecordAndTheKeysFromTheFields) {
   DbRun t;
   t.Open();
-  t.run.records_in = 7;
+  t.run.counters.records_in = 7;
   t.Value(kIdField) = "smimain12345678";                   // 15
   t.Value(kVinField) = "1g1jc5444r7252367abcdefgh";        // 25
   t.Value(kDealField) = "123456789";                       // 9
@@ -161,7 +161,7 @@ TEST(BuildUsedRecordTest, RecordNumberKeepsFourDigits) {
   DbRun t;
   t.Open();
   for (const Case& c : kCases) {
-    t.run.records_in = c.n;
+    t.run.counters.records_in = c.n;
     BuildUsedRecord(t.run, t.db);
     EXPECT_EQ(c.from, t.db.new_record.from) << c.n;
   }
@@ -169,7 +169,7 @@ TEST(BuildUsedRecordTest, RecordNumberKeepsFourDigits) {
 
 TEST(BuildUsedRecordTest, KeyWithoutFieldIsEmpty) {
   DbRun t;
-  t.run.index_key_field = {0, kIdField, 0, 61};
+  WritableSettings(t.run).index_key_field = {0, kIdField, 0, 61};
   t.Open();
   t.Value(kIdField) = "ID";
   BuildUsedRecord(t.run, t.db);
@@ -181,7 +181,7 @@ TEST(BuildUsedRecordTest, KeyWithoutFieldIsEmpty) {
 TEST(AddUsedRecordTest, DatabaseFilesHoldTheRecordAfterClosing) {
   DbRun t;
   t.Open();
-  t.run.records_in = 3;
+  t.run.counters.records_in = 3;
   t.Value(kIdField) = "smiMain12";
   t.Value(kVinField) = "";
   t.Value(kDealField) = "D42";

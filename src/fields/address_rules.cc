@@ -1,8 +1,8 @@
 #include "fields/address_rules.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/rule_fields.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -26,7 +26,7 @@ std::string ClearPeriods(std::string address) {
 }  // namespace
 
 void RemoveAddressAreaCode(RunState& run) {
-  if (!run.area_code) return;
+  if (!run.record.area_code) return;
   std::string address = RoleValue(run, kStrAdr);
   long long keep = static_cast<long long>(address.size()) - kAreaCodeTail;
   SetRoleValue(run, kStrAdr, Trim(SubText(address, 1, keep)));

@@ -1,14 +1,14 @@
 #ifndef FERRULE_FIELDS_ADDRESS_RULES_H_
 #define FERRULE_FIELDS_ADDRESS_RULES_H_
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
 // The record rules on the street address, each one step of
 // ApplyRecordRules (fields outside the table: fields/rule_fields.h).
 
-// FP. When the record's home phone carried an area code (run.area_code),
+// FP. When the record's home phone carried an area code (run.record.area_code),
 // the last four characters of the StrAdr value go (all of a value of four
 // or fewer) and the rest is trimmed; otherwise nothing changes.
 void RemoveAddressAreaCode(RunState& run);

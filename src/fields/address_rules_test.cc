@@ -10,9 +10,9 @@ namespace {
 class AddressRulesTest : public FieldsTest {
  protected:
   AddressRulesTest() {
-    run_.roles[kCusid] = 1;
-    run_.roles[kStrAdr] = 2;
-    run_.roles[kLname] = 3;
+    WritableSettings(run_).roles[kCusid] = 1;
+    WritableSettings(run_).roles[kStrAdr] = 2;
+    WritableSettings(run_).roles[kLname] = 3;
   }
 };
 
@@ -30,7 +30,7 @@ TEST_F(AddressRulesTest, AreaCodeLeavesTheAddressOnlyWhenFound) {
       {true, "", ""},
   };
   for (const Case& c : kCases) {
-    run_.area_code = c.area_code;
+    run_.record.area_code = c.area_code;
     Value(kStrAdr) = c.before;
     RemoveAddressAreaCode(run_);
     EXPECT_EQ(c.after, Value(kStrAdr)) << c.area_code << " " << c.before;

@@ -1,7 +1,7 @@
 #include "fields/conversions.h"
 
-#include "driver/console.h"
-#include "fields/text_ops.h"
+#include "core/console.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -20,7 +20,7 @@ bool IsWordDelimiter(char ch) {
   }
 }
 
-bool IsHomePhone(const RunState& run, int index) { return index == run.roles[kHPhone]; }
+bool IsHomePhone(const RunState& run, int index) { return index == run.settings.roles[kHPhone]; }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ std::string FormatPhone(RunState& run, std::string_view text, int index) {
     if (ch != '-') number += ch;
   if (number.starts_with(kLocalAreaCode)) {
     number.erase(0, kLocalAreaCode.size());
-    if (IsHomePhone(run, index)) run.area_code = true;
+    if (IsHomePhone(run, index)) run.record.area_code = true;
   }
   // Seven characters are taken for a local number as they stand.
   if (number.size() == 7) return InsertText(number, "-", 4);
@@ -65,10 +65,10 @@ std::string FormatPhone(RunState& run, std::string_view text, int index) {
     case 8:
       return InsertText(InsertText(number, "-", 5), "-", 2);
     case 10:
-      if (IsHomePhone(run, index)) run.area_code = true;
+      if (IsHomePhone(run, index)) run.record.area_code = true;
       return InsertText(InsertText(InsertText(number, "(", 1), ")", 5), "-", 9);
     case 11:
-      if (IsHomePhone(run, index)) run.area_code = true;
+      if (IsHomePhone(run, index)) run.record.area_code = true;
       return InsertText(InsertText(InsertText(number, "(", 2), ")", 6), "-", 10);
     default:
       return number;
@@ -76,12 +76,12 @@ std::string FormatPhone(RunState& run, std::string_view text, int index) {
 }
 
 std::string FormatZip(RunState& run, std::string_view text, int index) {
-  if (text.size() == 5 || !run.rules[kRuleZP]) return std::string(text);
+  if (text.size() == 5 || !run.settings.rules[kRuleZP]) return std::string(text);
   // Entry 0 is never filled by the help file: a zip in first place has no
   // field before it.
   int prev_index = index - 1;
   bool has_prev = index > 1 && index <= kMaxFields + 1;
-  std::string prev = has_prev ? run.fields[static_cast<size_t>(prev_index)].value : std::string();
+  std::string prev = has_prev ? run.record.values[static_cast<size_t>(prev_index)] : std::string();
 
   size_t start = prev.size();
   while (prev.size() - start < 6 && start > 0 && IsDigit(prev[start - 1])) --start;
@@ -90,7 +90,7 @@ std::string FormatZip(RunState& run, std::string_view text, int index) {
   if (zip.size() == 5 && has_prev) {
     size_t cut_from = start > 0 ? start - 1 : 0;  // with the separator before the digits
     prev.erase(cut_from);
-    run.fields[static_cast<size_t>(prev_index)].value = prev;
+    run.record.values[static_cast<size_t>(prev_index)] = prev;
   }
   return zip;
 }

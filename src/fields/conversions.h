@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
@@ -28,7 +28,7 @@ std::string FormatNineDigits(std::string_view text);
 // A telephone number of field `index`: dashes dropped, a leading local area
 // code dropped, then written as ddd-dddd, (ddd)ddd-dddd or d(ddd)ddd-dddd by
 // its length; a text that fits none of the forms stays in its cleaned form.
-// Sets run.area_code when field `index` is the HPhone field and the number
+// Sets run.record.area_code when field `index` is the HPhone field and the number
 // carried an area code; never clears it.
 std::string FormatPhone(RunState& run, std::string_view text, int index);
 

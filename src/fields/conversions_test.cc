@@ -59,24 +59,24 @@ TEST(ConversionsTest, PhoneOfTheHomePhoneField) {
   };
   ScriptedHost host;
   RunState run(host);
-  run.roles[kHPhone] = 7;
+  WritableSettings(run).roles[kHPhone] = 7;
   for (const Case& c : kCases) {
-    run.area_code = false;
+    run.record.area_code = false;
     EXPECT_EQ(c.after, FormatPhone(run, c.before, 7)) << c.before;
-    EXPECT_EQ(c.area_code, run.area_code) << c.before;
+    EXPECT_EQ(c.area_code, run.record.area_code) << c.before;
   }
 }
 
 TEST(ConversionsTest, PhoneOfAnotherFieldDropsAreaCodeWithoutTheFlag) {
   ScriptedHost host;
   RunState run(host);
-  run.roles[kHPhone] = 7;
+  WritableSettings(run).roles[kHPhone] = 7;
   EXPECT_EQ("555-1234", FormatPhone(run, "504-555-1234", 8));
   EXPECT_EQ("(318)555-1234", FormatPhone(run, "318-555-1234", 8));
-  EXPECT_FALSE(run.area_code);
-  run.area_code = true;  // only ever switched on
+  EXPECT_FALSE(run.record.area_code);
+  run.record.area_code = true;  // only ever switched on
   EXPECT_EQ("555-1234", FormatPhone(run, "5551234", 7));
-  EXPECT_TRUE(run.area_code);
+  EXPECT_TRUE(run.record.area_code);
 }
 
 TEST(ConversionsTest, ZipMovesOutOfThePreviousField) {
@@ -97,31 +97,31 @@ TEST(ConversionsTest, ZipMovesOutOfThePreviousField) {
   };
   ScriptedHost host;
   RunState run(host);
-  run.rules[kRuleZP] = true;
+  WritableSettings(run).rules[kRuleZP] = true;
   for (const Case& c : kCases) {
-    run.fields[4].value = c.prev_before;
+    run.record.values[4] = c.prev_before;
     EXPECT_EQ(c.zip_after, FormatZip(run, c.zip_before, 5)) << c.prev_before << " | " << c.zip_before;
-    EXPECT_EQ(c.prev_after, run.fields[4].value) << c.prev_before << " | " << c.zip_before;
+    EXPECT_EQ(c.prev_after, run.record.values[4]) << c.prev_before << " | " << c.zip_before;
   }
 }
 
 TEST(ConversionsTest, ZipStaysWithTheRuleOff) {
   ScriptedHost host;
   RunState run(host);
-  run.fields[4].value = "NEW ORLEANS LA 70112";
+  run.record.values[4] = "NEW ORLEANS LA 70112";
   EXPECT_EQ("", FormatZip(run, "", 5));
   EXPECT_EQ("70112-1234", FormatZip(run, "70112-1234", 5));
-  EXPECT_EQ("NEW ORLEANS LA 70112", run.fields[4].value);
+  EXPECT_EQ("NEW ORLEANS LA 70112", run.record.values[4]);
 }
 
 TEST(ConversionsTest, ZipInFirstPlaceSeesAnEmptyPreviousField) {
   ScriptedHost host;
   RunState run(host);
-  run.rules[kRuleZP] = true;
-  run.fields[0].value = "LA 70112";  // entry 0 is outside the table
+  WritableSettings(run).rules[kRuleZP] = true;
+  run.record.values[0] = "LA 70112";  // entry 0 is outside the table
   EXPECT_EQ("", FormatZip(run, "7011", 1));
   EXPECT_EQ("70112", FormatZip(run, "70112", 1));
-  EXPECT_EQ("LA 70112", run.fields[0].value);
+  EXPECT_EQ("LA 70112", run.record.values[0]);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "fields/dates.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/log_line.h"
 
 namespace ferrule {
@@ -23,7 +23,7 @@ void ReportInvalidDate(RunState& run, DateParts& parts, std::string_view as_read
   parts.day = "01";
   parts.year = "80";
   parts.valid = false;
-  WriteLogText(run, RightAligned(run.records_in, 4) + " Invalid Date ?  " + std::string(as_read) +
+  WriteLogText(run, RightAligned(run.counters.records_in, 4) + " Invalid Date ?  " + std::string(as_read) +
                         "  Changed to");
 }
 

@@ -53,11 +53,11 @@ TEST_F(DatesTest, NormalisesOrReplacesAndLogsOnce) {
 }
 
 TEST_F(DatesTest, LogLineQuotesTheFirstTwelveCharacters) {
-  run_.records_in = 12;
+  run_.counters.records_in = 12;
   NormaliseDate(run_, "13/45/89");
-  run_.records_in = 3;
+  run_.counters.records_in = 3;
   NormaliseDate(run_, "December 31, 1989");
-  run_.records_in = 12345;  // a wider number takes the room it needs
+  run_.counters.records_in = 12345;  // a wider number takes the room it needs
   NormaliseDate(run_, "1/31/89");
   EXPECT_EQ(testing::CrLf({"  12 Invalid Date ?  13/45/89  Changed to01/01/80",
                            "   3 Invalid Date ?  December 31,  Changed to01/01/80",

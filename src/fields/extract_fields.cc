@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/conversions.h"
 #include "fields/dates.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -28,18 +28,19 @@ std::string Convert(RunState& run, const std::string& value, char type, int inde
 }  // namespace
 
 void ExtractFields(RunState& run) {
-  int count = std::min(run.opts.field_count, kMaxFields);
-  int lines_read = std::min(run.opts.input_file_count, kMaxRecordLine);
+  int count = std::min(run.settings.opts.field_count, kMaxFields);
+  int lines_read = std::min(run.settings.opts.input_file_count, kMaxRecordLine);
   for (int i = 1; i <= count; ++i) {
-    Entry& field = run.fields[static_cast<size_t>(i)];
+    const FieldLayout& field = run.settings.fields[static_cast<size_t>(i)];
     if (field.line == 0) continue;
+    std::string& value = run.record.values[static_cast<size_t>(i)];
     if (field.line > lines_read) {
-      field.value.clear();
+      value.clear();
       continue;
     }
-    const std::string& line = run.lines[field.line];
-    field.value = Cut(Trim(SubText(line, std::max<int>(field.column, 1), field.length)), kMaxValue);
-    field.value = Cut(Convert(run, field.value, field.type, i), kMaxValue);
+    const std::string& line = run.record.lines[field.line];
+    value = Cut(Trim(SubText(line, std::max<int>(field.column, 1), field.length)), kMaxValue);
+    value = Cut(Convert(run, value, field.type, i), kMaxValue);
   }
 }
 

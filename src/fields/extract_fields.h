@@ -1,7 +1,7 @@
 #ifndef FERRULE_FIELDS_EXTRACT_FIELDS_H_
 #define FERRULE_FIELDS_EXTRACT_FIELDS_H_
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
@@ -14,7 +14,7 @@ namespace ferrule {
 // A field of line 0 keeps its value. A field whose line is above the input
 // file count (or above 3) is not read from any line: its value becomes empty
 // and is not converted.
-// May set run.area_code, shorten the field before a zip field, and write
+// May set run.record.area_code, shorten the field before a zip field, and write
 // invalid dates to the exception log (fields/dates.h).
 void ExtractFields(RunState& run);
 

@@ -10,13 +10,13 @@ namespace {
 class ExtractFieldsTest : public FieldsTest {
  protected:
   ExtractFieldsTest() {
-    run_.opts.field_count = 0;
-    run_.opts.input_file_count = 3;
+    WritableSettings(run_).opts.field_count = 0;
+    WritableSettings(run_).opts.input_file_count = 3;
   }
 
   // Adds the next field of the table.
   void AddField(int line, int column, int length, char type) {
-    Entry& e = run_.fields[static_cast<size_t>(++run_.opts.field_count)];
+    FieldLayout& e = WritableSettings(run_).fields[static_cast<size_t>(++WritableSettings(run_).opts.field_count)];
     e.line = static_cast<uint8_t>(line);
     e.column = static_cast<uint8_t>(column);
     e.length = static_cast<uint8_t>(length);
@@ -40,9 +40,9 @@ TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsForty) {
       {"length 0", "ABC", 1, 0, ""},
   };
   for (const Case& c : kCases) {
-    run_.opts.field_count = 0;
+    WritableSettings(run_).opts.field_count = 0;
     AddField(2, c.column, c.length, 'L');
-    run_.lines[2] = c.line;
+    run_.record.lines[2] = c.line;
     ExtractFields(run_);
     EXPECT_EQ(c.want, Value(1)) << c.what;
   }
@@ -65,17 +65,17 @@ TEST_F(ExtractFieldsTest, TypeLetterSelectsTheConversion) {
       {'?', "john", "john"},
   };
   for (const Case& c : kCases) {
-    run_.opts.field_count = 0;
+    WritableSettings(run_).opts.field_count = 0;
     AddField(1, 1, 40, c.type);
-    run_.lines[1] = c.text;
+    run_.record.lines[1] = c.text;
     ExtractFields(run_);
     EXPECT_EQ(c.want, Value(1)) << c.type << " " << c.text;
   }
 }
 
 TEST_F(ExtractFieldsTest, FieldsNotReadFromAnInputLine) {
-  run_.opts.input_file_count = 2;
-  run_.lines = {"", "LINE ONE", "LINE TWO", "NEVER READ"};
+  WritableSettings(run_).opts.input_file_count = 2;
+  run_.record.lines = {"", "LINE ONE", "LINE TWO", "NEVER READ"};
   AddField(0, 1, 8, 'L');    // not cut from the input
   AddField(3, 1, 8, 'L');    // above the input file count
   AddField(200, 1, 8, 'L');  // no such line
@@ -91,10 +91,10 @@ TEST_F(ExtractFieldsTest, FieldsNotReadFromAnInputLine) {
 }
 
 TEST_F(ExtractFieldsTest, FieldsBeyondTheCountAreLeftAlone) {
-  run_.lines[1] = "ABC";
+  run_.record.lines[1] = "ABC";
   AddField(1, 1, 3, 'L');
   AddField(1, 1, 3, 'L');
-  run_.opts.field_count = 1;
+  WritableSettings(run_).opts.field_count = 1;
   Value(2) = "STAY";
   ExtractFields(run_);
   EXPECT_EQ("ABC", Value(1));
@@ -102,8 +102,8 @@ TEST_F(ExtractFieldsTest, FieldsBeyondTheCountAreLeftAlone) {
 }
 
 TEST_F(ExtractFieldsTest, ZipSeesThePreviousFieldConverted) {
-  run_.rules[kRuleZP] = true;
-  run_.lines[1] = "NEW ORLEANS LA 70112";
+  WritableSettings(run_).rules[kRuleZP] = true;
+  run_.record.lines[1] = "NEW ORLEANS LA 70112";
   AddField(1, 1, 30, 'M');
   AddField(1, 40, 10, 'Z');  // empty: the zip comes from the city line
   ExtractFields(run_);
@@ -112,8 +112,8 @@ TEST_F(ExtractFieldsTest, ZipSeesThePreviousFieldConverted) {
 }
 
 TEST_F(ExtractFieldsTest, InvalidDateIsLoggedWithTheRecordNumber) {
-  run_.records_in = 7;
-  run_.lines[1] = "13/45/89";
+  run_.counters.records_in = 7;
+  run_.record.lines[1] = "13/45/89";
   AddField(1, 1, 8, 'D');
   ExtractFields(run_);
   EXPECT_EQ("01/01/80", Value(1));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "platform/scripted_host.h"
 #include "platform/text_file.h"
 #include "support/test_support.h"
@@ -16,25 +16,25 @@ namespace ferrule {
 // conversion and record rule tests.
 class FieldsTest : public ::testing::Test {
  protected:
-  FieldsTest() : host_(dir_.path()), run_(host_) { run_.log = CreateTextWriter(host_, "T.LOG"); }
+  FieldsTest() : host_(dir_.path()), run_(host_) { run_.files.log = CreateTextWriter(host_, "T.LOG"); }
 
   // The exception log's bytes so far.
   std::string Log() {
-    run_.log->Flush();
+    run_.files.log->Flush();
     return testing::ReadFile(dir_.File("T.LOG"));
   }
 
   // Gives `role` to field `n` and stores `value` there.
   void Put(Role role, int n, std::string value) {
-    run_.roles[role] = n;
-    run_.fields[static_cast<size_t>(n)].value = std::move(value);
+    WritableSettings(run_).roles[role] = n;
+    run_.record.values[static_cast<size_t>(n)] = std::move(value);
   }
-  std::string& Value(int n) { return run_.fields[static_cast<size_t>(n)].value; }
-  std::string& Value(Role role) { return Value(run_.roles[role]); }
+  std::string& Value(int n) { return run_.record.values[static_cast<size_t>(n)]; }
+  std::string& Value(Role role) { return Value(run_.settings.roles[role]); }
 
   // Empties every field value, as the next record starts.
   void ClearValues() {
-    for (Entry& e : run_.fields) e.value.clear();
+    for (std::string& v : run_.record.values) v.clear();
   }
 
   testing::TempDir dir_;

@@ -4,12 +4,12 @@ namespace ferrule {
 
 void WriteLogText(RunState& run, std::string_view text) {
   run.log_used = true;
-  if (run.log) run.log->Write(text);
+  if (run.files.log) run.files.log->Write(text);
 }
 
 void WriteLogLine(RunState& run, std::string_view text) {
   run.log_used = true;
-  if (run.log) run.log->WriteLine(text);
+  if (run.files.log) run.files.log->WriteLine(text);
 }
 
 }  // namespace ferrule

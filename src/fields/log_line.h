@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
 // Exception-log writing for the field conversions and the record rules.
-// Each sets the log-used flag and writes to run.log when it is open; a
+// Each sets the log-used flag and writes to run.files.log when it is open; a
 // failing write ends the program with the I/O error (TextWriter).
 
 // Writes `text` without a line end.

@@ -1,7 +1,7 @@
 #include "fields/model_rules.h"
 
 #include "fields/rule_fields.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -55,7 +55,7 @@ std::string ModelWords(std::string_view model_number) {
 }
 
 void TranslateModel(RunState& run) {
-  long long number_field = run.roles[kModNo];
+  long long number_field = run.settings.roles[kModNo];
   std::string name = FieldValue(run, number_field - 1);
   std::string number = FieldValue(run, number_field);
   if (name.empty() || !Contains(kModelFamily, name) || number.size() < 3) return;

@@ -26,7 +26,7 @@ TEST(ModelWordsTest, CharactersOneThreeFourFive) {
 
 class ModelRulesTest : public FieldsTest {
  protected:
-  ModelRulesTest() { run_.roles[kModNo] = 5; }
+  ModelRulesTest() { WritableSettings(run_).roles[kModNo] = 5; }
 };
 
 TEST_F(ModelRulesTest, TranslatesOnlyModelsOfTheFamily) {
@@ -54,15 +54,15 @@ TEST_F(ModelRulesTest, TranslatesOnlyModelsOfTheFamily) {
 }
 
 TEST_F(ModelRulesTest, ModelNameFieldOutsideTheTableIsNotTouched) {
-  run_.fields[0].value = "EXCEL";
+  run_.record.values[0] = "EXCEL";
   Value(1) = "1X421";
-  run_.roles[kModNo] = 1;
+  WritableSettings(run_).roles[kModNo] = 1;
   TranslateModel(run_);
-  EXPECT_EQ("EXCEL", run_.fields[0].value);
+  EXPECT_EQ("EXCEL", run_.record.values[0]);
   EXPECT_EQ("1X421", Value(1));
 
   Value(60) = "EXCEL";
-  run_.roles[kModNo] = 61;
+  WritableSettings(run_).roles[kModNo] = 61;
   TranslateModel(run_);
   EXPECT_EQ("EXCEL", Value(60));
 }

@@ -1,9 +1,9 @@
 #include "fields/name_rules.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/log_line.h"
 #include "fields/rule_fields.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -58,11 +58,11 @@ std::string JoinCouple(std::string_view first_name) {
 }
 
 void SplitLastFirst(RunState& run, std::string* note) {
-  if (!InFieldTable(run.roles[kFname])) return;
+  if (!InFieldTable(run.settings.roles[kFname])) return;
   std::string name = RoleValue(run, kFname);
   size_t comma = name.rfind(',');
   if (comma == kNpos) {
-    WriteLogLine(run, RightAligned(run.records_in, 4) + " Company Name ?  " + name);
+    WriteLogLine(run, RightAligned(run.counters.records_in, 4) + " Company Name ?  " + name);
     SetRoleValue(run, kLname, name);
     SetRoleValue(run, kFname, "Company Name");
   } else {
@@ -93,7 +93,7 @@ void TranslateTitle(RunState& run) { SetRoleValue(run, kTitl, TitleFor(RoleValue
 
 void AddMiddleInitialAndSuffix(RunState& run) {
   for (Role role : {kFname, kLname}) {
-    long long n = run.roles[role];
+    long long n = run.settings.roles[role];
     std::string extra = FieldValue(run, n + 1);
     if (!extra.empty()) SetFieldValue(run, n, FieldValue(run, n) + " " + extra + ".");
   }

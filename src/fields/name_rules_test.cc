@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/fields_test_fixture.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 namespace {
@@ -12,10 +12,10 @@ namespace {
 class NameRulesTest : public FieldsTest {
  protected:
   NameRulesTest() {
-    run_.roles[kFname] = 4;
-    run_.roles[kLname] = 6;
-    run_.roles[kTitl] = 8;
-    run_.roles[kDear] = 9;
+    WritableSettings(run_).roles[kFname] = 4;
+    WritableSettings(run_).roles[kLname] = 6;
+    WritableSettings(run_).roles[kTitl] = 8;
+    WritableSettings(run_).roles[kDear] = 9;
   }
 };
 
@@ -59,7 +59,7 @@ TEST_F(NameRulesTest, SplitLastFirstAtTheLastComma) {
 }
 
 TEST_F(NameRulesTest, NameWithoutCommaIsACompany) {
-  run_.records_in = 3;
+  run_.counters.records_in = 3;
   Value(kFname) = "ACME MOTORS INC";
   std::string note;
   SplitLastFirst(run_, &note);
@@ -71,16 +71,16 @@ TEST_F(NameRulesTest, NameWithoutCommaIsACompany) {
 }
 
 TEST_F(NameRulesTest, SplitNeedsTheFirstNameFieldInTheTable) {
-  run_.roles[kFname] = 61;
-  run_.fields[6].value = "KEEP";
+  WritableSettings(run_).roles[kFname] = 61;
+  run_.record.values[6] = "KEEP";
   std::string note;
   SplitLastFirst(run_, &note);
-  EXPECT_EQ("KEEP", run_.fields[6].value);
+  EXPECT_EQ("KEEP", run_.record.values[6]);
   EXPECT_EQ("", Log());
 
   // Without a last-name field the first name is split all the same.
-  run_.roles[kFname] = 4;
-  run_.roles[kLname] = 70;
+  WritableSettings(run_).roles[kFname] = 4;
+  WritableSettings(run_).roles[kLname] = 70;
   Value(4) = "SMITH, JOHN";
   SplitLastFirst(run_, &note);
   EXPECT_EQ("JOHN", Value(4));
@@ -140,14 +140,14 @@ TEST_F(NameRulesTest, MiddleInitialAndSuffixGetAPeriod) {
 }
 
 TEST_F(NameRulesTest, MiddleInitialBeyondTheTableIsNone) {
-  run_.roles[kFname] = 60;
-  run_.roles[kLname] = 0;
+  WritableSettings(run_).roles[kFname] = 60;
+  WritableSettings(run_).roles[kLname] = 0;
   Value(60) = "JOHN";
   Value(1) = "A";
-  run_.fields[0].value = "";
+  run_.record.values[0] = "";
   AddMiddleInitialAndSuffix(run_);
   EXPECT_EQ("JOHN", Value(60));
-  EXPECT_EQ("", run_.fields[0].value);
+  EXPECT_EQ("", run_.record.values[0]);
   EXPECT_EQ("A", Value(1));
 }
 

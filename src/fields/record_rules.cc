@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "fields/address_rules.h"
 #include "fields/log_line.h"
 #include "fields/model_rules.h"
 #include "fields/name_rules.h"
 #include "fields/rule_fields.h"
 #include "fields/stamp_rules.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -20,7 +20,7 @@ constexpr int kIdWidth = 6;  // the customer ID in the changed-name line
 }  // namespace
 
 void ApplyRecordRules(RunState& run) {
-  const auto& on = run.rules;
+  const auto& on = run.settings.rules;
   std::string note;  // the changed-name note of this record
   if (on[kRuleFL]) SplitLastFirst(run, &note);
   if (on[kRuleFP]) RemoveAddressAreaCode(run);
@@ -34,7 +34,7 @@ void ApplyRecordRules(RunState& run) {
   if (on[kRuleNS]) MarkSalesperson(run);
   if (on[kRuleMO]) TranslateModel(run);
   if (note.size() > 1) {
-    WriteLogLine(run, RightAligned(run.records_in, 4) + " ID# " +
+    WriteLogLine(run, RightAligned(run.counters.records_in, 4) + " ID# " +
                           PadRight(RoleValue(run, kCusid), kIdWidth) + note);
   }
 }

@@ -1,7 +1,7 @@
 #ifndef FERRULE_FIELDS_RECORD_RULES_H_
 #define FERRULE_FIELDS_RECORD_RULES_H_
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 

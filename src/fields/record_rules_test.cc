@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "fields/fields_test_fixture.h"
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 namespace {
@@ -15,37 +15,37 @@ namespace {
 class RecordRulesTest : public FieldsTest {
  protected:
   RecordRulesTest() {
-    run_.roles[kCusid] = 1;
-    run_.roles[kStrAdr] = 2;
-    run_.roles[kFname] = 3;  // middle initial 4
-    run_.roles[kLname] = 5;  // suffix 6
-    run_.roles[kTitl] = 7;
-    run_.roles[kDear] = 8;
-    run_.roles[kSrc] = 9;
-    run_.roles[kODate] = 10;
-    run_.roles[kSlsPer] = 11;
-    run_.roles[kModNo] = 13;  // model name 12
+    WritableSettings(run_).roles[kCusid] = 1;
+    WritableSettings(run_).roles[kStrAdr] = 2;
+    WritableSettings(run_).roles[kFname] = 3;  // middle initial 4
+    WritableSettings(run_).roles[kLname] = 5;  // suffix 6
+    WritableSettings(run_).roles[kTitl] = 7;
+    WritableSettings(run_).roles[kDear] = 8;
+    WritableSettings(run_).roles[kSrc] = 9;
+    WritableSettings(run_).roles[kODate] = 10;
+    WritableSettings(run_).roles[kSlsPer] = 11;
+    WritableSettings(run_).roles[kModNo] = 13;  // model name 12
     run_.input_name = "JAN90";
-    run_.records_in = 7;
+    run_.counters.records_in = 7;
   }
   void On(std::initializer_list<RuleCode> codes) {
-    for (RuleCode code : codes) run_.rules[code] = true;
+    for (RuleCode code : codes) WritableSettings(run_).rules[code] = true;
   }
 };
 
 TEST_F(RecordRulesTest, NoRuleRunsWithoutItsFlag) {
   for (int i = 1; i <= 13; ++i) Value(i) = "NAME " + std::to_string(i) + ".";
-  run_.area_code = true;
-  run_.rules[kRuleZP] = true;  // acts in the zip conversion only
-  auto before = run_.fields;
+  run_.record.area_code = true;
+  WritableSettings(run_).rules[kRuleZP] = true;  // acts in the zip conversion only
+  auto before = run_.record.values;
   ApplyRecordRules(run_);
-  for (int i = 0; i <= kMaxFields; ++i) EXPECT_EQ(before[i].value, Value(i)) << i;
+  for (int i = 0; i <= kMaxFields; ++i) EXPECT_EQ(before[i], Value(i)) << i;
   EXPECT_EQ("", Log());
 }
 
 TEST_F(RecordRulesTest, CustomerIdSeesSplitNameAndShortenedAddressButNoSuffix) {
   On({kRuleFL, kRuleFP, kRuleCU, kRuleFM});
-  run_.area_code = true;
+  run_.record.area_code = true;
   Value(kFname) = "LI, JOHN";
   Value(4) = "A";
   Value(6) = "JR";
@@ -69,7 +69,7 @@ TEST_F(RecordRulesTest, DearNamesComeAfterTitleAndMiddleInitial) {
       {"FD after FL", {kRuleFL, kRuleFD}, "Company"},
   };
   for (const Case& c : kCases) {
-    run_.rules = {};
+    WritableSettings(run_).rules = {};
     On(c.codes);
     ClearValues();
     Value(kFname) = "JOHN&MARY";
@@ -84,7 +84,7 @@ TEST_F(RecordRulesTest, DearNamesComeAfterTitleAndMiddleInitial) {
 TEST_F(RecordRulesTest, StampsSalespersonAndModel) {
   On({kRuleSO, kRuleOD, kRuleNS, kRuleMO});
   host_.now = DateTime{1990, 1, 5, 9, 5, 0};
-  run_.records_in = 17;
+  run_.counters.records_in = 17;
   Value(kSlsPer) = "JONES";
   Value(12) = "EXCEL";
   Value(13) = "1X421";
@@ -105,14 +105,14 @@ TEST_F(RecordRulesTest, ChangedNameLineEndsTheRecordsLogLines) {
 
   // A company writes its own line and no changed-name line.
   ClearValues();
-  run_.records_in = 8;
+  run_.counters.records_in = 8;
   Value(kFname) = "ACME MOTORS";
   ApplyRecordRules(run_);
 
   // Without CU the ID is whatever the report held, padded to 6.
-  run_.rules[kRuleCU] = false;
+  WritableSettings(run_).rules[kRuleCU] = false;
   ClearValues();
-  run_.records_in = 10000;
+  run_.counters.records_in = 10000;
   Value(kCusid) = "A1";
   Value(kFname) = "SMITH,JOHN A & MARY B";
   ApplyRecordRules(run_);
@@ -128,13 +128,13 @@ TEST_F(RecordRulesTest, ChangedNameLineEndsTheRecordsLogLines) {
 
 TEST_F(RecordRulesTest, RolesOutsideTheTableAreNeverTouched) {
   for (int i = 0; i <= kMaxFields; ++i) Value(i) = "P.O. BOX 1, EXCEL";
-  run_.rules.fill(true);
-  run_.area_code = true;
-  auto before = run_.fields;
+  WritableSettings(run_).rules.fill(true);
+  run_.record.area_code = true;
+  auto before = run_.record.values;
   for (int role : {0, -1, -3, 61, 62, 1000, INT_MIN, INT_MAX}) {
-    run_.roles.fill(role);
+    WritableSettings(run_).roles.fill(role);
     ApplyRecordRules(run_);
-    for (int i = 0; i <= kMaxFields; ++i) EXPECT_EQ(before[i].value, Value(i)) << role << " " << i;
+    for (int i = 0; i <= kMaxFields; ++i) EXPECT_EQ(before[i], Value(i)) << role << " " << i;
   }
   EXPECT_EQ("", Log());
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
@@ -24,9 +24,9 @@ std::string FieldValue(const RunState& run, long long n);
 void SetFieldValue(RunState& run, long long n, std::string_view value);
 
 // The same for the field a role names.
-inline std::string RoleValue(const RunState& run, Role role) { return FieldValue(run, run.roles[role]); }
+inline std::string RoleValue(const RunState& run, Role role) { return FieldValue(run, run.settings.roles[role]); }
 inline void SetRoleValue(RunState& run, Role role, std::string_view value) {
-  SetFieldValue(run, run.roles[role], value);
+  SetFieldValue(run, run.settings.roles[role], value);
 }
 
 }  // namespace ferrule

@@ -12,7 +12,7 @@ constexpr const char* kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 }  // namespace
 
 void StampSource(RunState& run) {
-  SetRoleValue(run, kSrc, run.input_name + "; R:" + std::to_string(run.records_in));
+  SetRoleValue(run, kSrc, run.input_name + "; R:" + std::to_string(run.counters.records_in));
 }
 
 std::string OriginDateText(const DateTime& today) {

@@ -10,20 +10,20 @@ namespace {
 class StampRulesTest : public FieldsTest {
  protected:
   StampRulesTest() {
-    run_.roles[kSrc] = 1;
-    run_.roles[kODate] = 2;
-    run_.roles[kSlsPer] = 3;
+    WritableSettings(run_).roles[kSrc] = 1;
+    WritableSettings(run_).roles[kODate] = 2;
+    WritableSettings(run_).roles[kSlsPer] = 3;
   }
 };
 
 TEST_F(StampRulesTest, SourceIsInputNameAndRecordNumber) {
   run_.input_name = "JAN90";
-  run_.records_in = 17;
+  run_.counters.records_in = 17;
   Value(kSrc) = "OLD";
   StampSource(run_);
   EXPECT_EQ("JAN90; R:17", Value(kSrc));
   run_.input_name = "LONGNAME";
-  run_.records_in = 2000000000;
+  run_.counters.records_in = 2000000000;
   StampSource(run_);
   EXPECT_EQ("LONGNAME; R:2000000000", Value(kSrc));
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/rule_codes.h"
 
 namespace ferrule {
@@ -36,8 +36,8 @@ constexpr std::array<RoleRow, kPageRows> kRoleRows = {{
 }};
 
 int ValueOf(const RunState& run, int item) {
-  if (item >= 0) return run.roles[static_cast<size_t>(item)];
-  return run.index_key_field[static_cast<size_t>(-item - 1)];
+  if (item >= 0) return run.settings.roles[static_cast<size_t>(item)];
+  return run.settings.index_key_field[static_cast<size_t>(-item - 1)];
 }
 
 // Writes a line of blanks one less than the window is wide, `kBlankRuns`
@@ -53,7 +53,7 @@ void BlankPage(RunState& run) {
 
 void Ask(RunState& run, std::string_view question, std::string_view refusal) {
   SetErrorText(run, question);
-  if (AskYesNo(run, run.error_text)) return;
+  if (AskYesNo(run, run.error.text)) return;
   SetErrorText(run, refusal);
   ShowFatalBox(run, run.help_name);
 }
@@ -78,14 +78,14 @@ void ShowRolePage(RunState& run) {
 void ShowRunPage(RunState& run) {
   Screen& screen = run.host.screen();
   screen.GotoXY(1, 1);
-  screen.WriteLn("With : " + run.base_name + run.opts.input_ext);
+  screen.WriteLn("With : " + run.base_name + run.settings.opts.input_ext);
   screen.WriteLn("I Will:");
   screen.WriteLn();
   for (std::string_view text : RulesInEffect(run)) screen.WriteLn(text);
   screen.WriteLn();
-  if (run.opts.use_index_file) {
+  if (run.settings.opts.use_index_file) {
     screen.ClrEol();
-    screen.WriteLn("Use Index: " + run.opts.database_path + ".DBT");
+    screen.WriteLn("Use Index: " + run.settings.opts.database_path + ".DBT");
   }
 }
 

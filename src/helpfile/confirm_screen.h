@@ -1,7 +1,7 @@
 #ifndef FERRULE_HELPFILE_CONFIRM_SCREEN_H_
 #define FERRULE_HELPFILE_CONFIRM_SCREEN_H_
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 

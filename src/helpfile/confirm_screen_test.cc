@@ -12,16 +12,16 @@ const std::string kSep = "    \xBA";
 struct ConfirmRun : HelpRun {
   ConfirmRun() {
     run.base_name = "C:\\DATA\\REP";
-    run.opts.input_ext = ".STD";
-    run.opts.database_path = "D:\\Q&A\\HaveUsed";
+    WritableSettings(run).opts.input_ext = ".STD";
+    WritableSettings(run).opts.database_path = "D:\\Q&A\\HaveUsed";
   }
 };
 
 TEST(RolePageTest, RolesAndIndexKeysStandAtTheirRows) {
   ConfirmRun t;
   const int numbers[kRoleCount] = {1, 2, 3, 4, 5, 6, 7, 0, 12, 13, 14, 15, 16, 18, 17, 19};
-  for (int r = 0; r < kRoleCount; ++r) t.run.roles[static_cast<size_t>(r)] = numbers[r];
-  t.run.index_key_field = {9, 1, 13, 140};
+  for (int r = 0; r < kRoleCount; ++r) WritableSettings(t.run).roles[static_cast<size_t>(r)] = numbers[r];
+  WritableSettings(t.run).index_key_field = {9, 1, 13, 140};
   for (int row = 1; row <= 12; ++row) {
     t.host.screen().GotoXY(1, row);
     t.host.screen().Write(std::string(40, '#'));
@@ -46,9 +46,9 @@ TEST(RolePageTest, RolesAndIndexKeysStandAtTheirRows) {
 
 TEST(RunPageTest, InputRulesAndIndexInOrder) {
   ConfirmRun t;
-  t.run.opts.use_index_file = true;
-  t.run.rules[kRuleZP] = true;
-  t.run.rules[kRuleFL] = true;
+  WritableSettings(t.run).opts.use_index_file = true;
+  WritableSettings(t.run).rules[kRuleZP] = true;
+  WritableSettings(t.run).rules[kRuleFL] = true;
   t.host.screen().GotoXY(1, 7);
   t.host.screen().Write("old text");
   ShowRunPage(t.run);
@@ -76,7 +76,7 @@ TEST(RunPageTest, NoRulesAndNoIndexLeaveTwoEmptyLines) {
 
 TEST(ConfirmHelpFileTest, BothPagesAcceptedLeaveTheWindowBlank) {
   ConfirmRun t;
-  t.run.roles[kFname] = 2;
+  WritableSettings(t.run).roles[kFname] = 2;
   Screen& screen = t.host.screen();
   screen.GotoXY(1, 13);
   screen.Write("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
@@ -91,7 +91,7 @@ TEST(ConfirmHelpFileTest, BothPagesAcceptedLeaveTheWindowBlank) {
   EXPECT_EQ("With : C:\\DATA\\REP.STD", MainRow(t.host.screens_at_keys[1], 1));
   EXPECT_EQ("Is This OK? (Y/N)", MainRow(t.host.screens_at_keys[1], 5));
   EXPECT_EQ("", MainRow(t.host.screens_at_keys[1], 6));  // the first page is gone
-  EXPECT_EQ("Is This OK?", t.run.error_text);
+  EXPECT_EQ("Is This OK?", t.run.error.text);
 
   // Thirteen runs of 39 blanks reach column 27 of row 13 and no further.
   for (int row = 1; row <= 12; ++row) EXPECT_EQ("", t.MainRowNow(row)) << "row " << row;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_lines.h"
 #include "helpfile/whole_number.h"
@@ -66,14 +66,14 @@ void ParseFieldKeyword(RunState& run, std::string_view name) {
     ShowOnMessageRow(run, number_text);
     RefuseHelpFile(run, run.help_line, " Ln; (Keyword Number format)");
   }
-  run.error_number = 0;
+  run.error.number = 0;
   // Only index keys 1 to 3 exist; 0 names the slot that no index uses.
   if (key > 3)
     RefuseHelpFile(run, run.help_line, " " + std::to_string(key) + "; (Keyword IDX Number > 3)");
 
   int role = RoleAt(found);
-  if (role >= 0) run.roles[static_cast<size_t>(role)] = number;
-  if (key >= 0) run.index_key_field[static_cast<size_t>(key)] = number;
+  if (role >= 0) WritableSettings(run).roles[static_cast<size_t>(role)] = number;
+  if (key >= 0) WritableSettings(run).index_key_field[static_cast<size_t>(key)] = number;
 }
 
 }  // namespace ferrule

@@ -35,10 +35,10 @@ TEST(FieldKeywordTest, SetsRolesAndIndexKeys) {
     t.run.help_line = 20;
     ParseFieldKeyword(t.run, c.name);
     for (int r = 0; r < kRoleCount; ++r)
-      EXPECT_EQ(r == c.role ? c.value : 0, t.run.roles[static_cast<size_t>(r)])
+      EXPECT_EQ(r == c.role ? c.value : 0, t.run.settings.roles[static_cast<size_t>(r)])
           << c.name << " role " << r;
     for (int k = 0; k <= 3; ++k)
-      EXPECT_EQ(k == c.key ? c.value : 0, t.run.index_key_field[static_cast<size_t>(k)])
+      EXPECT_EQ(k == c.key ? c.value : 0, t.run.settings.index_key_field[static_cast<size_t>(k)])
           << c.name << " key " << k;
   }
 }
@@ -49,8 +49,8 @@ TEST(FieldKeywordTest, NumberTextIsShownOnTheMessageRow) {
   t.host.screen().Write("old text that is longer");
   ParseFieldKeyword(t.run, "@SlsPer  8|3 ");
   EXPECT_EQ("8|3", t.MainRowNow(5));
-  EXPECT_EQ(8, t.run.roles[kSlsPer]);
-  EXPECT_EQ(8, t.run.index_key_field[3]);
+  EXPECT_EQ(8, t.run.settings.roles[kSlsPer]);
+  EXPECT_EQ(8, t.run.settings.index_key_field[3]);
 }
 
 TEST(FieldKeywordTest, BadNumbersEndThroughTheFatalBoxWithTheNameLine) {
@@ -73,10 +73,10 @@ TEST(FieldKeywordTest, BadNumbersEndThroughTheFatalBoxWithTheNameLine) {
     HelpRun t;
     t.run.help_line = 300;
     EXPECT_EQ(44, HelpRun::EndCode([&] { ParseFieldKeyword(t.run, c.name); })) << c.name;
-    EXPECT_EQ(300, t.run.error_number) << c.name;
-    EXPECT_EQ(c.error_text, t.run.error_text) << c.name;
+    EXPECT_EQ(300, t.run.error.number) << c.name;
+    EXPECT_EQ(c.error_text, t.run.error.text) << c.name;
     EXPECT_EQ("300" + std::string(c.error_text), t.BoxLastLine().substr(0, 33)) << c.name;
-    EXPECT_EQ(0, t.run.roles[kCusid]) << c.name;
+    EXPECT_EQ(0, t.run.settings.roles[kCusid]) << c.name;
   }
 }
 

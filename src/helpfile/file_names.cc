@@ -1,6 +1,6 @@
 #include "helpfile/file_names.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 
 namespace ferrule {
 

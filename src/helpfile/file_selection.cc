@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/file_names.h"
 
 namespace ferrule {
@@ -65,7 +65,7 @@ std::string SelectFile(RunState& run, std::string_view pattern) {
 
   screen.GotoXY(1, kBlankedRows);
   SetErrorText(run, "Which File LETTER (X=Exit)?");
-  int key = AskLetter(run, run.error_text, std::string(kLetters) + "X");
+  int key = AskLetter(run, run.error.text, std::string(kLetters) + "X");
   if (key == 'X') {
     SetErrorText(run, " Program aborted by user");
     ShowFatalBox(run, pattern);

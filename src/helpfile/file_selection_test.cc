@@ -38,7 +38,7 @@ TEST(FileSelectionTest, TwelveFilesFillTheLeftColumnThenTheRight) {
   EXPECT_EQ(kAttrLetter, s.At(20, 2).attr);
   EXPECT_EQ(kAttrNormal, s.At(22, 2).attr);
   EXPECT_EQ(kAttrLetter, s.At(39, 2).attr);  // J, after the bar at column 19
-  EXPECT_EQ("Which File LETTER (X=Exit)?", t.run.error_text);
+  EXPECT_EQ("Which File LETTER (X=Exit)?", t.run.error.text);
 }
 
 TEST(FileSelectionTest, TwentyFiveFilesListOnlyTheFirstTwenty) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_lines.h"
 
@@ -24,21 +24,23 @@ std::string_view NextPart(std::string_view text, size_t* from, char delimiter) {
 }  // namespace
 
 void ParseAscOptions(RunState& run, std::string_view options) {
+  Options& opts = WritableSettings(run).opts;
   if (options.empty()) {
-    run.opts.quote = '"';
-    run.opts.asc_separator = ',';
+    opts.quote = '"';
+    opts.asc_separator = ',';
     return;
   }
   if (options.size() < 4) RefuseHelpFile(run, run.help_line, " Ln; (ASC options not 4 chars)");
-  run.opts.asc_separator = options[1];
-  run.opts.quote = options[3];
+  opts.asc_separator = options[1];
+  opts.quote = options[3];
 }
 
 void ParseMrgOptions(RunState& run, std::string_view options) {
+  Options& opts = WritableSettings(run).opts;
   if (options.empty()) {
-    run.opts.mrg_leading = false;
-    run.opts.mrg_replacement = "/";
-    run.opts.mrg_separator = "\\";
+    opts.mrg_leading = false;
+    opts.mrg_replacement = "/";
+    opts.mrg_separator = "\\";
     return;
   }
   char delimiter = options[0];
@@ -49,9 +51,9 @@ void ParseMrgOptions(RunState& run, std::string_view options) {
   if (separator.empty()) RefuseHelpFile(run, run.help_line, " Ln; (MRG separator empty)");
   if (replacement.find(separator) != std::string::npos)
     RefuseHelpFile(run, run.help_line, " Ln; (MRG replacement has sep)");
-  run.opts.mrg_separator = separator;
-  run.opts.mrg_replacement = replacement;
-  run.opts.mrg_leading = leading;
+  opts.mrg_separator = separator;
+  opts.mrg_replacement = replacement;
+  opts.mrg_leading = leading;
 }
 
 }  // namespace ferrule

@@ -19,11 +19,11 @@ TEST(AscOptionsTest, SecondCharacterSeparatesAndFourthQuotes) {
   };
   for (const Case& c : kCases) {
     HelpRun t;
-    t.run.opts.asc_separator = '#';
-    t.run.opts.quote = '#';
+    WritableSettings(t.run).opts.asc_separator = '#';
+    WritableSettings(t.run).opts.quote = '#';
     ParseAscOptions(t.run, c.options);
-    EXPECT_EQ(c.separator, t.run.opts.asc_separator) << c.options;
-    EXPECT_EQ(c.quote, t.run.opts.quote) << c.options;
+    EXPECT_EQ(c.separator, t.run.settings.opts.asc_separator) << c.options;
+    EXPECT_EQ(c.quote, t.run.settings.opts.quote) << c.options;
   }
 }
 
@@ -32,8 +32,8 @@ TEST(AscOptionsTest, TextTooShortForTheQuoteIsRefused) {
     HelpRun t;
     t.run.help_line = 12;
     EXPECT_EQ(12, HelpRun::EndCode([&] { ParseAscOptions(t.run, options); })) << options;
-    EXPECT_EQ(" Ln; (ASC options not 4 chars)", t.run.error_text) << options;
-    EXPECT_EQ(',', t.run.opts.asc_separator) << options;
+    EXPECT_EQ(" Ln; (ASC options not 4 chars)", t.run.error.text) << options;
+    EXPECT_EQ(',', t.run.settings.opts.asc_separator) << options;
   }
 }
 
@@ -55,13 +55,13 @@ TEST(MrgOptionsTest, DelimitedPartsGiveSeparatorReplacementAndFlag) {
   };
   for (const Case& c : kCases) {
     HelpRun t;
-    t.run.opts.mrg_separator = "#";
-    t.run.opts.mrg_replacement = "#";
-    t.run.opts.mrg_leading = !c.leading;
+    WritableSettings(t.run).opts.mrg_separator = "#";
+    WritableSettings(t.run).opts.mrg_replacement = "#";
+    WritableSettings(t.run).opts.mrg_leading = !c.leading;
     ParseMrgOptions(t.run, c.options);
-    EXPECT_EQ(c.separator, t.run.opts.mrg_separator) << c.options;
-    EXPECT_EQ(c.replacement, t.run.opts.mrg_replacement) << c.options;
-    EXPECT_EQ(c.leading, t.run.opts.mrg_leading) << c.options;
+    EXPECT_EQ(c.separator, t.run.settings.opts.mrg_separator) << c.options;
+    EXPECT_EQ(c.replacement, t.run.settings.opts.mrg_replacement) << c.options;
+    EXPECT_EQ(c.leading, t.run.settings.opts.mrg_leading) << c.options;
   }
 }
 
@@ -80,9 +80,9 @@ TEST(MrgOptionsTest, SettingsThatWouldNeverFinishAReplacementAreRefused) {
     HelpRun t;
     t.run.help_line = 12;
     EXPECT_EQ(12, HelpRun::EndCode([&] { ParseMrgOptions(t.run, c.options); })) << c.options;
-    EXPECT_EQ(c.error_text, t.run.error_text) << c.options;
+    EXPECT_EQ(c.error_text, t.run.error.text) << c.options;
     EXPECT_EQ("12" + std::string(c.error_text), t.BoxLastLine()) << c.options;
-    EXPECT_EQ("\\", t.run.opts.mrg_separator) << c.options;
+    EXPECT_EQ("\\", t.run.settings.opts.mrg_separator) << c.options;
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/confirm_screen.h"
 #include "helpfile/file_names.h"
 #include "helpfile/help_lines.h"
@@ -24,7 +24,7 @@ constexpr int kTracePauseMs = 80;
 constexpr int kWarningPauseMs = 2000;
 
 void Trace(RunState& run) {
-  if (run.opts.trace_pause) run.host.Pause(kTracePauseMs);
+  if (run.settings.opts.trace_pause) run.host.Pause(kTracePauseMs);
 }
 
 bool IsTrue(std::string_view value) { return value == "TRUE"; }
@@ -53,29 +53,30 @@ int NumberIn(RunState& run, HelpLines& lines, int low, int high, std::string_vie
 // on the current error text.
 std::string OptionValue(RunState& run, const std::string& line) {
   std::string value = Cut(line, kMaxExt);
-  SetErrorText(run, run.error_text + " " + Cut(value, 1));
+  SetErrorText(run, run.error.text + " " + Cut(value, 1));
   return value;
 }
 
 void ReadTitle(RunState& run, HelpLines& lines) {
-  run.opts.title = Cut(" " + Trim(lines.Text(kTitleWidth)) + " ", kTitleWidth);
+  WritableSettings(run).opts.title = Cut(" " + Trim(lines.Text(kTitleWidth)) + " ", kTitleWidth);
   DrawTitleBand(run);
 }
 
 void ReadOptions(RunState& run, HelpLines& lines) {
+  Options& opts = WritableSettings(run).opts;
   std::string line = lines.Line();
   std::string value = OptionValue(run, line);
-  run.opts.blanks = IsTrue(value);
-  run.opts.trace_pause = !value.empty() && value[0] == 'D';
-  if (run.opts.blanks) {
+  opts.blanks = IsTrue(value);
+  opts.trace_pause = !value.empty() && value[0] == 'D';
+  if (opts.blanks) {
     // The fill text stands between two delimiters, as in "*".
     std::string fill = Trim(AfterValue(line, kOptionTextWidth));
-    run.opts.blank_fill = fill.empty()      ? std::string(1, kLightShade)
-                          : fill.size() < 2 ? std::string()
-                                            : Cut(fill.substr(1, fill.size() - 2), kMaxExt);
+    opts.blank_fill = fill.empty()      ? std::string(1, kLightShade)
+                      : fill.size() < 2 ? std::string()
+                                        : Cut(fill.substr(1, fill.size() - 2), kMaxExt);
   }
   Trace(run);
-  bool* flags[] = {&run.opts.brk, &run.opts.dups, &run.opts.dups_in_log, &run.opts.use_index_file};
+  bool* flags[] = {&opts.brk, &opts.dups, &opts.dups_in_log, &opts.use_index_file};
   for (bool* flag : flags) {
     *flag = IsTrue(OptionValue(run, lines.Line()));
     Trace(run);
@@ -84,9 +85,9 @@ void ReadOptions(RunState& run, HelpLines& lines) {
 
 void ReadInputExtension(RunState& run, HelpLines& lines) {
   std::string line = lines.Line();
-  run.opts.input_ext = Cut(line, kMaxExt);
+  WritableSettings(run).opts.input_ext = Cut(line, kMaxExt);
   // The number after ".FRL" is read (and so must be there) but not used.
-  if (run.opts.input_ext == ".FRL") (void)lines.NumberFrom(AfterValue(line));
+  if (run.settings.opts.input_ext == ".FRL") (void)lines.NumberFrom(AfterValue(line));
   Trace(run);
 }
 
@@ -98,7 +99,7 @@ void WarnNoOutput(RunState& run) {
   screen.SetTextAttr(kAttrWarning);
   screen.Write("WARNING: NO OUTPUT ");
   screen.SetTextAttr(kAttrNormal);
-  screen.WriteLn("with " + run.opts.output_ext);
+  screen.WriteLn("with " + run.settings.opts.output_ext);
   screen.ClrEol();
   screen.WriteLn(std::string("Only: ") + std::string(kOutputList));
   run.host.Pause(kWarningPauseMs);
@@ -116,12 +117,12 @@ void RefuseLtxWithoutBlanks(RunState& run) {
 
 void ReadOutput(RunState& run, HelpLines& lines) {
   std::string line = lines.Line();
-  run.opts.output_ext = Cut(line, kMaxExt);
+  WritableSettings(run).opts.output_ext = Cut(line, kMaxExt);
   std::string options = Trim(AfterValue(line, kOptionTextWidth));
   Trace(run);
-  switch (PlaceIn(run.opts.output_ext, kOutputList)) {
+  switch (PlaceIn(run.settings.opts.output_ext, kOutputList)) {
     case 1:
-      run.opts.quote = '"';
+      WritableSettings(run).opts.quote = '"';
       break;
     case 5:
       ParseAscOptions(run, options);
@@ -130,7 +131,7 @@ void ReadOutput(RunState& run, HelpLines& lines) {
       ParseMrgOptions(run, options);
       break;
     case 13:
-      if (!run.opts.blanks) RefuseLtxWithoutBlanks(run);
+      if (!run.settings.opts.blanks) RefuseLtxWithoutBlanks(run);
       break;
     default:
       WarnNoOutput(run);
@@ -139,7 +140,7 @@ void ReadOutput(RunState& run, HelpLines& lines) {
 }
 
 void CheckLimits(RunState& run) {
-  if (run.opts.field_count <= kMaxFields && run.opts.input_file_count <= kMaxInputFiles) return;
+  if (run.settings.opts.field_count <= kMaxFields && run.settings.opts.input_file_count <= kMaxInputFiles) return;
   Beep(run);
   run.host.screen().WriteLn("Fatal Error, Too many fields or " + run.help_name);
   run.host.screen().WriteLn("is improperly formatted.");
@@ -150,33 +151,34 @@ void CheckLimits(RunState& run) {
 // Line, column, length and type letter of an entry block. A field's line
 // names one of the three record lines; a key entry's line is never used,
 // so it need only fit.
-void ReadEntry(RunState& run, HelpLines& lines, Entry& entry, bool is_field) {
+void ReadEntry(RunState& run, HelpLines& lines, FieldLayout& entry, bool is_field) {
   entry.line = static_cast<uint8_t>(
       is_field ? NumberIn(run, lines, 0, kMaxInputFiles, " Ln; (Line not 0 to 3)")
                : NumberIn(run, lines, 0, 255, " Ln; (Line not 0 to 255)"));
   entry.column = static_cast<uint8_t>(NumberIn(run, lines, 0, 255, " Ln; (Column not 0 to 255)"));
   entry.length = static_cast<uint8_t>(NumberIn(run, lines, 0, 255, " Ln; (Length not 0 to 255)"));
   entry.type = lines.Letter();
-  entry.value.clear();
   Trace(run);
 }
 
 void ReadKeyEntries(RunState& run, HelpLines& lines) {
-  for (int k = 1; k <= run.opts.input_file_count; ++k) {
+  for (int k = 1; k <= run.settings.opts.input_file_count; ++k) {
     std::string name = lines.Text(kNameWidth);
     GotoPos(run, Pos::kMessage);
     run.host.screen().ClrEol();
     run.host.screen().Write(name);
-    ReadEntry(run, lines, run.keys[static_cast<size_t>(k)], /*is_field=*/false);
+    ReadEntry(run, lines, WritableSettings(run).keys[static_cast<size_t>(k)], /*is_field=*/false);
+    run.record.key_values[static_cast<size_t>(k)].clear();
     lines.Skip();
   }
 }
 
 void ReadFieldEntries(RunState& run, HelpLines& lines) {
-  for (int i = 1; i <= run.opts.field_count; ++i) {
+  for (int i = 1; i <= run.settings.opts.field_count; ++i) {
     std::string name = lines.Text(kNameWidth);
     if (!name.empty() && name[0] == '@') ParseFieldKeyword(run, name);
-    ReadEntry(run, lines, run.fields[static_cast<size_t>(i)], /*is_field=*/true);
+    ReadEntry(run, lines, WritableSettings(run).fields[static_cast<size_t>(i)], /*is_field=*/true);
+    run.record.values[static_cast<size_t>(i)].clear();
     lines.Skip();
   }
 }
@@ -193,15 +195,16 @@ void ReadHelpFile(RunState& run) {
   screen.Write("Reading Help file Ln..:");
 
   run.help_line = 0;
+  HelpSettings& settings = WritableSettings(run);
   HelpLines lines(run, OpenTextReader(run.host, run.help_name));
   ReadTitle(run, lines);
-  run.opts.field_count = NumberIn(run, lines, 0, 32767, " Ln; (Field count below 0)");
-  run.opts.input_file_count = NumberIn(run, lines, 1, 32767, " Ln; (File count below 1)");
+  settings.opts.field_count = NumberIn(run, lines, 0, 32767, " Ln; (Field count below 0)");
+  settings.opts.input_file_count = NumberIn(run, lines, 1, 32767, " Ln; (File count below 1)");
   ReadOptions(run, lines);
-  run.opts.index_count = NumberIn(run, lines, 0, 3, " Ln; (Index count not 0 to 3)");
-  run.opts.database_path = lines.Text(kMaxFileName);
+  settings.opts.index_count = NumberIn(run, lines, 0, 3, " Ln; (Index count not 0 to 3)");
+  settings.opts.database_path = lines.Text(kMaxFileName);
   Trace(run);
-  run.index_key_field = {};
+  settings.index_key_field = {};
   ReadInputExtension(run, lines);
   ReadOutput(run, lines);
   CheckLimits(run);

@@ -3,15 +3,15 @@
 
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
 // Reads the help file of a run and lets the user confirm it.
 //
 // Determines the help file name (argument 2, or the name of the previous
-// run), reads the file in its fixed order into run.opts, run.keys,
-// run.fields, run.roles, run.index_key_field and run.rules, determines the
+// run), reads the file in its fixed order into run.settings.opts, run.settings.keys,
+// run.settings.fields, run.settings.roles, run.settings.index_key_field and run.settings.rules, determines the
 // base name, the input name and the go-again flag from argument 1, and shows
 // the two confirmation pages. Returns only when the user has accepted both;
 // the main window is then blank and the cursor at its top left.

@@ -57,7 +57,7 @@ TEST(ReadHelpFileTest, ValuesTheRunCannotHoldAreRefusedWithTheirLine) {
   for (const Case& c : kCases) {
     ReaderRun t;
     EXPECT_EQ(c.line, t.Read(ReaderRun::With(TwoFields(), c.line, std::string(c.text)))) << c.text;
-    EXPECT_EQ(c.line, t.run.error_number) << c.text;
+    EXPECT_EQ(c.line, t.run.error.number) << c.text;
     EXPECT_EQ(RightAligned(c.line, 2) + std::string(c.error_text), t.BoxLastLine()) << c.text;
     EXPECT_EQ("ORRIS.INI", t.host.screen().RowBytes(18).substr(44, 9)) << c.text;
     EXPECT_TRUE(t.host.questions.empty()) << c.text;
@@ -67,7 +67,7 @@ TEST(ReadHelpFileTest, ValuesTheRunCannotHoldAreRefusedWithTheirLine) {
 TEST(ReadHelpFileTest, KeyEntryLineAboveThreeIsAccepted) {
   ReaderRun t;
   EXPECT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), 15, "9")));
-  EXPECT_EQ(9, t.run.keys[1].line);
+  EXPECT_EQ(9, t.run.settings.keys[1].line);
 }
 
 TEST(ReadHelpFileTest, NumberLineThatIsNotAWholeNumberEndsWith106) {
@@ -92,8 +92,8 @@ TEST(ReadHelpFileTest, KeywordErrorNamesThePhysicalLineAfterSkippedLines) {
   lines.insert(lines.begin() + FieldLine(1, 3) - 1, "   ");
   ReaderRun t;
   EXPECT_EQ(FieldLine(2, 1) + 1, t.Read(lines));
-  EXPECT_EQ(FieldLine(2, 1) + 1, t.run.error_number);
-  EXPECT_EQ(1, t.run.fields[1].column);
+  EXPECT_EQ(FieldLine(2, 1) + 1, t.run.error.number);
+  EXPECT_EQ(1, t.run.settings.fields[1].column);
 }
 
 TEST(ReadHelpFileTest, LtxNeedsFillBlanks) {
@@ -127,7 +127,7 @@ TEST(ReadHelpFileTest, ReadOnlyHelpFileIsAccepted) {
   t.host.read_only.insert("ORRIS.INI");
   t.host.keys = "YY";
   EXPECT_EQ(-1, HelpRun::EndCode([&] { ReadHelpFile(t.run); }));
-  EXPECT_EQ(0, t.run.error_number);
+  EXPECT_EQ(0, t.run.error.number);
 }
 
 TEST(ReadHelpFileTest, RefusedPagesEndThroughTheFatalBox) {

@@ -29,7 +29,7 @@ TEST(ReadHelpFileTest, ReadsEveryLineIntoTheRun) {
   t.run.args = {"rep.txt"};
   ASSERT_EQ(-1, t.Read(help));
 
-  const Options& o = t.run.opts;
+  const Options& o = t.run.settings.opts;
   EXPECT_EQ(" Customers ", o.title);
   EXPECT_EQ(3, o.field_count);
   EXPECT_EQ(1, o.input_file_count);
@@ -45,20 +45,20 @@ TEST(ReadHelpFileTest, ReadsEveryLineIntoTheRun) {
   EXPECT_EQ(';', o.asc_separator);
   EXPECT_EQ('\'', o.quote);
 
-  const Entry& key = t.run.keys[1];
+  const FieldLayout& key = t.run.settings.keys[1];
   EXPECT_EQ(0, key.line);
   EXPECT_EQ(3, key.column);
   EXPECT_EQ(5, key.length);
   EXPECT_EQ('X', key.type);
-  const Entry& zip = t.run.fields[3];
+  const FieldLayout& zip = t.run.settings.fields[3];
   EXPECT_EQ(3, zip.line);
   EXPECT_EQ(255, zip.column);
   EXPECT_EQ(0, zip.length);
   EXPECT_EQ('Z', zip.type);
-  EXPECT_EQ('U', t.run.fields[1].type);
-  EXPECT_EQ(5, t.run.roles[kLname]);
-  EXPECT_EQ(5, t.run.index_key_field[1]);
-  EXPECT_TRUE(t.run.rules[kRuleZP]);
+  EXPECT_EQ('U', t.run.settings.fields[1].type);
+  EXPECT_EQ(5, t.run.settings.roles[kLname]);
+  EXPECT_EQ(5, t.run.settings.index_key_field[1]);
+  EXPECT_TRUE(t.run.settings.rules[kRuleZP]);
 
   EXPECT_EQ(13 + 6 + 18 + 1, t.run.help_line);
   EXPECT_EQ("rep", t.run.base_name);
@@ -86,7 +86,7 @@ TEST(ReadHelpFileTest, OptionIsTrueOnlyForFourUpperCaseLetters) {
   for (const Case& c : kCases) {
     ReaderRun t;
     ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), 5, std::string(c.line)))) << c.line;
-    EXPECT_EQ(c.value, t.run.opts.brk) << c.line;
+    EXPECT_EQ(c.value, t.run.settings.opts.brk) << c.line;
   }
 }
 
@@ -107,11 +107,11 @@ TEST(ReadHelpFileTest, BlanksLineGivesFillTextAndTracePause) {
   };
   for (const Case& c : kCases) {
     ReaderRun t;
-    t.run.opts.blank_fill = "#";
+    WritableSettings(t.run).opts.blank_fill = "#";
     ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), 4, std::string(c.line)))) << c.line;
-    EXPECT_EQ(c.blanks, t.run.opts.blanks) << c.line;
-    EXPECT_EQ(c.trace, t.run.opts.trace_pause) << c.line;
-    EXPECT_EQ(c.fill, t.run.opts.blank_fill) << c.line;
+    EXPECT_EQ(c.blanks, t.run.settings.opts.blanks) << c.line;
+    EXPECT_EQ(c.trace, t.run.settings.opts.trace_pause) << c.line;
+    EXPECT_EQ(c.fill, t.run.settings.opts.blank_fill) << c.line;
   }
 }
 
@@ -131,7 +131,7 @@ TEST(ReadHelpFileTest, TracedStepsPauseEightyMilliseconds) {
 TEST(ReadHelpFileTest, FrlExtensionNeedsANumber) {
   ReaderRun ok;
   EXPECT_EQ(-1, ok.Read(ReaderRun::With(TwoFields(), 11, ".FRL 12 lines")));
-  EXPECT_EQ(".FRL", ok.run.opts.input_ext);
+  EXPECT_EQ(".FRL", ok.run.settings.opts.input_ext);
   // Without it the next line, the output extension, is taken as the number.
   ReaderRun bad;
   EXPECT_EQ(106, bad.Read(ReaderRun::With(TwoFields(), 11, ".FRL")));
@@ -143,15 +143,15 @@ TEST(ReadHelpFileTest, FieldCountZeroPutsTheRuleLineAfterTheKeys) {
   help.rule_line = "zp/";
   ReaderRun t;
   ASSERT_EQ(-1, t.Read(help));
-  EXPECT_TRUE(t.run.rules[kRuleZP]);
+  EXPECT_TRUE(t.run.settings.rules[kRuleZP]);
   EXPECT_EQ(20, t.run.help_line);
 }
 
 TEST(ReadHelpFileTest, EmptyTypeLineGivesABlankType) {
   ReaderRun t;
   ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), FieldLine(1, 5), "")));
-  EXPECT_EQ(' ', t.run.fields[1].type);
-  EXPECT_EQ("", t.run.fields[1].value);
+  EXPECT_EQ(' ', t.run.settings.fields[1].type);
+  EXPECT_EQ("", t.run.record.values[1]);
 }
 
 TEST(ReadHelpFileTest, OutputFormatChoosesOrKeepsFormatSettings) {
@@ -168,13 +168,13 @@ TEST(ReadHelpFileTest, OutputFormatChoosesOrKeepsFormatSettings) {
   };
   for (const Case& c : kCases) {
     ReaderRun t;
-    t.run.opts.quote = '\'';
-    t.run.opts.asc_separator = '#';
-    t.run.opts.mrg_separator = "#";
+    WritableSettings(t.run).opts.quote = '\'';
+    WritableSettings(t.run).opts.asc_separator = '#';
+    WritableSettings(t.run).opts.mrg_separator = "#";
     ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), kOutputLine, std::string(c.line)))) << c.line;
-    EXPECT_EQ(c.quote, t.run.opts.quote) << c.line;
-    EXPECT_EQ(c.asc_separator, t.run.opts.asc_separator) << c.line;
-    EXPECT_EQ(c.mrg_separator, t.run.opts.mrg_separator) << c.line;
+    EXPECT_EQ(c.quote, t.run.settings.opts.quote) << c.line;
+    EXPECT_EQ(c.asc_separator, t.run.settings.opts.asc_separator) << c.line;
+    EXPECT_EQ(c.mrg_separator, t.run.settings.opts.mrg_separator) << c.line;
     EXPECT_TRUE(t.host.pauses.empty()) << c.line;
   }
 }
@@ -206,7 +206,7 @@ TEST(ReadHelpFileTest, SecondReadingKeepsRolesAndRulesButClearsIndexKeys) {
   t.WriteHelp(first, "FIRST.INI");
   t.host.keys = "YY";
   ReadHelpFile(t.run);
-  EXPECT_EQ(1, t.run.index_key_field[2]);
+  EXPECT_EQ(1, t.run.settings.index_key_field[2]);
 
   HelpContents second = TwoFields();
   second.title = "Second";
@@ -214,11 +214,11 @@ TEST(ReadHelpFileTest, SecondReadingKeepsRolesAndRulesButClearsIndexKeys) {
   t.run.args = {"REP"};  // no argument 2: the name of the first run stays
   t.host.keys = "YYYY";
   ReadHelpFile(t.run);
-  EXPECT_EQ(" Second ", t.run.opts.title);
-  EXPECT_EQ(1, t.run.roles[kFname]);
-  EXPECT_EQ(2, t.run.roles[kLname]);
-  EXPECT_TRUE(t.run.rules[kRuleFL]);
-  EXPECT_EQ((std::array<int, 4>{}), t.run.index_key_field);
+  EXPECT_EQ(" Second ", t.run.settings.opts.title);
+  EXPECT_EQ(1, t.run.settings.roles[kFname]);
+  EXPECT_EQ(2, t.run.settings.roles[kLname]);
+  EXPECT_TRUE(t.run.settings.rules[kRuleFL]);
+  EXPECT_EQ((std::array<int, 4>{}), t.run.settings.index_key_field);
   ASSERT_EQ(4u, t.host.screens_at_keys.size());
   EXPECT_EQ("Fname....:  1    \xBA Vehic Typ:  0", MainRow(t.host.screens_at_keys[2], 4));
   EXPECT_EQ("IDX 2....:  0    \xBA", MainRow(t.host.screens_at_keys[2], 10));

@@ -1,6 +1,6 @@
 #include "helpfile/help_lines.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "helpfile/whole_number.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -56,12 +56,12 @@ int HelpLines::NumberFrom(std::string_view rest) {
                                            std::to_string(run_.help_line) + ": not a whole number");
   }
   number_line_ = run_.help_line;
-  run_.error_number = 0;
+  run_.error.number = 0;
   return value;
 }
 
 void RefuseHelpFile(RunState& run, int line, std::string_view what) {
-  run.error_number = line;
+  run.error.number = line;
   SetErrorText(run, what);
   ShowFatalBox(run, run.help_name);
 }

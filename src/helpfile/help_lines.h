@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/console.h"
-#include "driver/run_state.h"
+#include "core/console.h"
+#include "core/run_state.h"
 #include "platform/text_file.h"
 
 namespace ferrule {

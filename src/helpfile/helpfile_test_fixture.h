@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/console.h"
-#include "driver/run_state.h"
+#include "core/console.h"
+#include "core/run_state.h"
 #include "helpfile/help_file.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"

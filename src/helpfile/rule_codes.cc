@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/console.h"
+#include "core/console.h"
 
 namespace ferrule {
 
@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kCodeList = "FL FP CU TI SO OD FD LD NS FS MO X1 FM ZP";
 constexpr size_t kCodeStride = 3;  // each code with its following blank
 
-bool Set(const RunState& run, Role role) { return run.roles[role] > 0; }
+bool Set(const RunState& run, Role role) { return run.settings.roles[role] > 0; }
 
 bool ConditionHolds(const RunState& run, RuleCode code) {
   switch (code) {
@@ -36,7 +36,7 @@ bool ConditionHolds(const RunState& run, RuleCode code) {
     // The model translation writes into the field before Mod#, so Mod#
     // must be field 3 or later.
     case kRuleMO:
-      return run.roles[kModNo] > 2;
+      return run.settings.roles[kModNo] > 2;
     case kRuleZP:
       return true;
     case kRuleFS:
@@ -51,7 +51,7 @@ void ApplyCode(RunState& run, std::string_view code) {
   size_t at = kCodeList.find(code);
   if (at == std::string_view::npos || at % kCodeStride != 0) return;
   RuleCode rule = static_cast<RuleCode>(at / kCodeStride);
-  if (ConditionHolds(run, rule)) run.rules[rule] = true;
+  if (ConditionHolds(run, rule)) WritableSettings(run).rules[rule] = true;
 }
 
 struct Listed {
@@ -92,7 +92,7 @@ void ParseRuleLine(RunState& run, std::string_view line) {
 std::vector<std::string_view> RulesInEffect(const RunState& run) {
   std::vector<std::string_view> texts;
   for (const Listed& item : kListOrder)
-    if (run.rules[item.code]) texts.push_back(item.text);
+    if (run.settings.rules[item.code]) texts.push_back(item.text);
   return texts;
 }
 

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
 // Reads the rule line, a sequence of two-letter record rule codes each
 // ended by "/" (for example FL/CU/ZP/), and sets the flag of every code
-// whose condition on the field roles holds (run.rules). Letter case does
+// whose condition on the field roles holds (run.settings.rules). Letter case does
 // not count; a code that is unknown, not at a code's place in the code list
 // or whose condition fails has no effect. Only the two characters that
 // follow a slash form the next code, so a blank after a slash loses the

@@ -71,21 +71,21 @@ TEST(RuleCodesTest, CodesSetFlagsWhenTheirRolesAreSet) {
   };
   for (const Case& c : kCases) {
     HelpRun t;
-    for (const RoleSet& r : c.roles) t.run.roles[r.role] = r.field;
+    for (const RoleSet& r : c.roles) WritableSettings(t.run).roles[r.role] = r.field;
     ParseRuleLine(t.run, c.line);
     EXPECT_EQ(c.listed, RulesInEffect(t.run)) << c.name;
-    EXPECT_FALSE(t.run.rules[kRuleFS] || t.run.rules[kRuleX1]) << c.name;
+    EXPECT_FALSE(t.run.settings.rules[kRuleFS] || t.run.settings.rules[kRuleX1]) << c.name;
   }
 }
 
 TEST(RuleCodesTest, FlagsAreNeverCleared) {
   HelpRun t;
-  t.run.roles[kTitl] = 3;
+  WritableSettings(t.run).roles[kTitl] = 3;
   ParseRuleLine(t.run, "TI/");
-  t.run.roles[kTitl] = 0;
+  WritableSettings(t.run).roles[kTitl] = 0;
   ParseRuleLine(t.run, "TI/");
   ParseRuleLine(t.run, "");
-  EXPECT_TRUE(t.run.rules[kRuleTI]);
+  EXPECT_TRUE(t.run.settings.rules[kRuleTI]);
 }
 
 TEST(RuleCodesTest, EightyCharactersOfSlashesEnd) {

@@ -1,6 +1,6 @@
 #include "input/finish_log.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "input/open_input.h"
 #include "input/spooler.h"
 #include "platform/dos_error.h"
@@ -11,14 +11,14 @@ namespace ferrule {
 namespace {
 
 void CloseFiles(RunState& run) {
-  for (auto& file : run.input) {
+  for (auto& file : run.files.input) {
     if (!file) continue;
     file->Close();
     file.reset();
   }
-  if (run.log) {
-    run.log->Close();
-    run.log.reset();
+  if (run.files.log) {
+    run.files.log->Close();
+    run.files.log.reset();
   }
 }
 

@@ -1,7 +1,7 @@
 #ifndef FERRULE_INPUT_FINISH_LOG_H_
 #define FERRULE_INPUT_FINISH_LOG_H_
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 

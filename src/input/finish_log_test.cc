@@ -12,7 +12,7 @@ namespace {
 // A run that has opened REPORT.1 and REPORT.2 and its log.
 struct OpenedRun : InputRun {
   OpenedRun() {
-    run.opts.input_file_count = 2;
+    WritableSettings(run).opts.input_file_count = 2;
     Put("REPORT.1", "a\r\n");
     Put("REPORT.2", "a\r\n");
     SpoolerStartup(run);
@@ -29,15 +29,15 @@ TEST(FinishLogTest, LogWithoutExceptionIsDeletedSilently) {
   EXPECT_TRUE(t.host.questions.empty());
   EXPECT_TRUE(t.host.signals.empty());
   EXPECT_EQ("", t.MainRow(10));
-  for (auto& file : t.run.input) EXPECT_TRUE(file == nullptr);
-  EXPECT_TRUE(t.run.log == nullptr);
+  for (auto& file : t.run.files.input) EXPECT_TRUE(file == nullptr);
+  EXPECT_TRUE(t.run.files.log == nullptr);
   EXPECT_TRUE(t.There("REPORT.1"));
 }
 
 TEST(FinishLogTest, LogIsAnnouncedWithoutAPrintQueue) {
   OpenedRun t;
   t.run.log_used = true;
-  t.run.log->WriteLine("1 Invalid Date ?");
+  t.run.files.log->WriteLine("1 Invalid Date ?");
   FinishLog(t.run);
   EXPECT_EQ("Log file : REPORT.LOG", t.MainRow(10));
   EXPECT_EQ("  contains a list of exceptions", t.MainRow(11));

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 #include "input/open_input.h"
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
 
@@ -17,15 +17,15 @@ constexpr int kCountColumn = 18;
 void OpenInputFile(RunState& run, int k, const std::string& name) {
   // Input files are only read, so a read-only one is good enough.
   if (!FileExists(run, name, /*for_writing=*/false)) ShowFatalBox(run, name);
-  run.input[k] = OpenTextReader(run.host, name);
+  run.files.input[k] = OpenTextReader(run.host, name);
 }
 
 // Creating the log over the single input file would empty the input before
 // a record of it is read.
 void RefuseLogOverInput(RunState& run, const std::string& log_name) {
   if (InputFileCount(run) != 1) return;
-  if (ToUpperCase(log_name) != ToUpperCase(run.base_name + run.opts.input_ext)) return;
-  run.error_number = kDosAccessDenied;
+  if (ToUpperCase(log_name) != ToUpperCase(run.base_name + run.settings.opts.input_ext)) return;
+  run.error.number = kDosAccessDenied;
   SetErrorText(run, " Log would overwrite input");
   ShowFatalBox(run, log_name);
 }
@@ -33,11 +33,11 @@ void RefuseLogOverInput(RunState& run, const std::string& log_name) {
 void CreateLog(RunState& run) {
   std::string name = LogFileName(run);
   RefuseLogOverInput(run, name);
-  run.log = CreateTextWriter(run.host, name);
+  run.files.log = CreateTextWriter(run.host, name);
   // ESC M: twelve characters per inch on the printer the log goes to.
-  run.log->Write(std::string{kEscape, 'M'});
-  run.log->WriteLine(CenterText(" " + name + " ", kLogWidth, kDoubleHorizontal));
-  run.log->WriteLine();
+  run.files.log->Write(std::string{kEscape, 'M'});
+  run.files.log->WriteLine(CenterText(" " + name + " ", kLogWidth, kDoubleHorizontal));
+  run.files.log->WriteLine();
 }
 
 void CountRecords(RunState& run) {
@@ -45,15 +45,15 @@ void CountRecords(RunState& run) {
   GotoPos(run, Pos::kStatus);
   screen.ClrEol();
   screen.WriteLn("Counting record...");
-  run.expected_count = 0;
-  TextReader& file = *run.input[1];
+  run.counters.expected_count = 0;
+  TextReader& file = *run.files.input[1];
   std::string line;
   while (!file.AtEnd()) {
     file.ReadLine(&line);
-    ++run.expected_count;
+    ++run.counters.expected_count;
     GotoPos(run, Pos::kStatus, kCountColumn);
     screen.ClrEol();
-    screen.Write(std::to_string(run.expected_count));
+    screen.Write(std::to_string(run.counters.expected_count));
     run.host.Refresh();
   }
   file.Rewind();
@@ -66,20 +66,20 @@ std::string LogFileName(const RunState& run) { return run.base_name + ".LOG"; }
 void OpenInput(RunState& run) {
   int count = InputFileCount(run);
   if (count == 1) {
-    OpenInputFile(run, 1, run.base_name + run.opts.input_ext);
+    OpenInputFile(run, 1, run.base_name + run.settings.opts.input_ext);
     GotoPos(run, Pos::kNotice);
     run.host.screen().ClrEol();
-    if (run.opts.use_index_file)
-      run.rerun = AskYesNo(run, run.input_name + run.opts.input_ext + " run before?");
+    if (run.settings.opts.use_index_file)
+      run.rerun = AskYesNo(run, run.input_name + run.settings.opts.input_ext + " run before?");
   } else {
     for (int k = 1; k <= count; ++k) OpenInputFile(run, k, run.base_name + "." + std::to_string(k));
   }
   CreateLog(run);
-  if (run.opts.brk) return;
-  if (run.input[1]) {
+  if (run.settings.opts.brk) return;
+  if (run.files.input[1]) {
     CountRecords(run);
   } else {
-    run.expected_count = 0;
+    run.counters.expected_count = 0;
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
@@ -20,8 +20,8 @@ std::string LogFileName(const RunState& run);
 // stay open.
 //
 // Then it creates the log anew (ESC M, the centred title, an empty line) in
-// run.log, and, unless the report was split in this run (Break), counts the
-// lines of input file 1 into run.expected_count, showing the count, and
+// run.files.log, and, unless the report was split in this run (Break), counts the
+// lines of input file 1 into run.counters.expected_count, showing the count, and
 // starts file 1 again at its first line. A log that would replace the single
 // input file ends the program through the fatal box before anything is
 // written. Failures to create or write the log end the program with the

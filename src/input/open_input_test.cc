@@ -20,13 +20,13 @@ std::string Lines(int n) {
 
 TEST(OpenInputTest, OneFileIsCountedAndReadFromItsStart) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
+  WritableSettings(t.run).opts.input_file_count = 1;
   t.Put("REPORT.TXT", Lines(120));
   OpenInput(t.run);
-  EXPECT_EQ(120, t.run.expected_count);
+  EXPECT_EQ(120, t.run.counters.expected_count);
   EXPECT_EQ("Counting record...120", t.MainRow(1));
   ReadRecord(t.run);
-  EXPECT_EQ("line 1", t.run.lines[1]);
+  EXPECT_EQ("line 1", t.run.record.lines[1]);
   EXPECT_TRUE(t.host.questions.empty());
 }
 
@@ -49,50 +49,50 @@ TEST(OpenInputTest, CountFollowsTheTextNotTheBytes) {
   };
   for (const Case& c : kCases) {
     InputRun t;
-    t.run.opts.input_file_count = 1;
+    WritableSettings(t.run).opts.input_file_count = 1;
     t.Put("REPORT.TXT", c.bytes);
     OpenInput(t.run);
-    EXPECT_EQ(c.count, t.run.expected_count) << c.name;
+    EXPECT_EQ(c.count, t.run.counters.expected_count) << c.name;
     EXPECT_EQ(c.count == 0, InputAtEnd(t.run)) << c.name;
   }
 }
 
 TEST(OpenInputTest, MissingSingleInputEndsWithItsName) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
+  WritableSettings(t.run).opts.input_file_count = 1;
   EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
-  EXPECT_EQ(" File not found", t.run.error_text);
+  EXPECT_EQ(" File not found", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
   EXPECT_FALSE(t.There("REPORT.LOG"));
 }
 
 TEST(OpenInputTest, MissingSecondFileEndsAfterTheFirstIsOpen) {
   InputRun t;
-  t.run.opts.input_file_count = 3;
+  WritableSettings(t.run).opts.input_file_count = 3;
   t.Put("REPORT.1", "a\r\n");
   t.Put("REPORT.3", "a\r\n");
   EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
   EXPECT_TRUE(t.BoxShows("REPORT.2"));
-  EXPECT_TRUE(t.run.input[1] != nullptr);
-  EXPECT_TRUE(t.run.input[3] == nullptr);
+  EXPECT_TRUE(t.run.files.input[1] != nullptr);
+  EXPECT_TRUE(t.run.files.input[3] == nullptr);
 }
 
 TEST(OpenInputTest, ReadOnlyInputIsAccepted) {
   InputRun t;
-  t.run.opts.input_file_count = 2;
+  WritableSettings(t.run).opts.input_file_count = 2;
   t.Put("REPORT.1", "a\r\n");
   t.Put("REPORT.2", "a\r\n");
   ::chmod(t.dir.File("REPORT.1").c_str(), 0444);
   ::chmod(t.dir.File("REPORT.2").c_str(), 0444);
   OpenInput(t.run);
-  EXPECT_EQ(1, t.run.expected_count);
+  EXPECT_EQ(1, t.run.counters.expected_count);
 }
 
 TEST(OpenInputTest, UseIndexFileAsksWhetherTheInputRanBefore) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
-  t.run.opts.use_index_file = true;
-  t.run.opts.input_ext = ".STD";
+  WritableSettings(t.run).opts.input_file_count = 1;
+  WritableSettings(t.run).opts.use_index_file = true;
+  WritableSettings(t.run).opts.input_ext = ".STD";
   t.Put("REPORT.STD", "a\r\n");
   t.host.keys = "y";
   OpenInput(t.run);
@@ -108,8 +108,8 @@ TEST(OpenInputTest, RerunAnswerIsKeptWithoutQuestion) {
   } kCases[] = {{"UseIndexFile off", 1, false}, {"numbered files", 2, true}};
   for (const Case& c : kCases) {
     InputRun t;
-    t.run.opts.input_file_count = c.files;
-    t.run.opts.use_index_file = c.use_index_file;
+    WritableSettings(t.run).opts.input_file_count = c.files;
+    WritableSettings(t.run).opts.use_index_file = c.use_index_file;
     t.run.rerun = true;
     t.Put("REPORT.TXT", "a\r\n");
     t.Put("REPORT.1", "a\r\n");
@@ -122,12 +122,12 @@ TEST(OpenInputTest, RerunAnswerIsKeptWithoutQuestion) {
 
 TEST(OpenInputTest, LogIsCreatedAnewWithItsHead) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
+  WritableSettings(t.run).opts.input_file_count = 1;
   t.Put("REPORT.TXT", "a\r\n");
   t.Put("REPORT.LOG",
         "an old log that is longer than the new head will be, by far" + std::string(200, '.'));
   OpenInput(t.run);
-  t.run.log->Close();
+  t.run.files.log->Close();
   const std::string head =
       "\x1BM" + std::string(35, '\xCD') + " REPORT.LOG " + std::string(33, '\xCD') + "\r\n\r\n";
   EXPECT_EQ(head, t.Get("REPORT.LOG"));
@@ -136,23 +136,23 @@ TEST(OpenInputTest, LogIsCreatedAnewWithItsHead) {
 
 TEST(OpenInputTest, AfterASplitNothingIsCounted) {
   InputRun t;
-  t.run.opts.input_file_count = 2;
-  t.run.opts.brk = true;
-  t.run.expected_count = 7;
+  WritableSettings(t.run).opts.input_file_count = 2;
+  WritableSettings(t.run).opts.brk = true;
+  t.run.counters.expected_count = 7;
   t.Put("REPORT.1", Lines(3));
   t.Put("REPORT.2", Lines(3));
   OpenInput(t.run);
-  EXPECT_EQ(7, t.run.expected_count);
+  EXPECT_EQ(7, t.run.counters.expected_count);
   EXPECT_EQ("", t.MainRow(1));
 }
 
 TEST(OpenInputTest, LogNeverReplacesTheInput) {
   InputRun t;
-  t.run.opts.input_file_count = 1;
-  t.run.opts.input_ext = ".LOG";
+  WritableSettings(t.run).opts.input_file_count = 1;
+  WritableSettings(t.run).opts.input_ext = ".LOG";
   t.Put("REPORT.LOG", "precious\r\n");
   EXPECT_EQ(5, InputRun::EndCode([&] { OpenInput(t.run); }));
-  EXPECT_EQ(" Log would overwrite input", t.run.error_text);
+  EXPECT_EQ(" Log would overwrite input", t.run.error.text);
   EXPECT_EQ("precious\r\n", t.Get("REPORT.LOG"));
 }
 

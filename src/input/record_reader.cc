@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/console.h"
+#include "core/console.h"
 
 namespace ferrule {
 
@@ -14,25 +14,26 @@ constexpr char kFormFeed = '\f';
 // length, at most a field value long. Assigned in place, so a record costs
 // no allocation once the key has grown to its size.
 void ComputeKey(RunState& run, int k) {
-  const std::string& line = run.lines[k];
-  Entry& key = run.keys[k];
+  const std::string& line = run.record.lines[k];
+  const FieldLayout& key = run.settings.keys[k];
+  std::string& value = run.record.key_values[k];
   size_t start = key.column == 0 ? 0 : key.column - 1u;
   if (start >= line.size()) {
-    key.value.clear();
+    value.clear();
     return;
   }
-  key.value.assign(line, start, std::min<size_t>(key.length, kMaxValue));
+  value.assign(line, start, std::min<size_t>(key.length, kMaxValue));
 }
 
 [[noreturn]] void EndOutOfStep(RunState& run, std::string_view text, const std::string& name) {
   SetErrorText(run, text);
-  run.error_number = run.records_in;
+  run.error.number = run.counters.records_in;
   ShowFatalBox(run, name);
 }
 
 }  // namespace
 
-int InputFileCount(const RunState& run) { return std::clamp(run.opts.input_file_count, 0, 3); }
+int InputFileCount(const RunState& run) { return std::clamp(run.settings.opts.input_file_count, 0, 3); }
 
 bool StripFormFeed(std::string& line) {
   size_t at = line.find(kFormFeed);
@@ -49,13 +50,13 @@ bool StripFormFeed(std::string& line) {
 
 void ReadInputLine(RunState& run, int k) {
   if (k < 1 || k > 3) return;
-  std::string& line = run.lines[k];
-  if (run.input[k]) {
-    run.input[k]->ReadLine(&line);
+  std::string& line = run.record.lines[k];
+  if (run.files.input[k]) {
+    run.files.input[k]->ReadLine(&line);
   } else {
     line.clear();
   }
-  if (run.opts.brk && StripFormFeed(line))
+  if (run.settings.opts.brk && StripFormFeed(line))
     EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
   ComputeKey(run, k);
 }
@@ -64,21 +65,21 @@ void ReadRecord(RunState& run) {
   int count = InputFileCount(run);
   for (int k = 1; k <= count; ++k) ReadInputLine(run, k);
   for (int k = 2; k <= count; ++k) {
-    if (run.keys[k].value == run.keys[1].value) continue;
+    if (run.record.key_values[k] == run.record.key_values[1]) continue;
     ReadInputLine(run, k);
-    if (run.keys[k].value != run.keys[1].value)
+    if (run.record.key_values[k] != run.record.key_values[1])
       EndOutOfStep(run, " Files OUT OF SYNC", run.base_name + ".1 & ." + std::to_string(k));
   }
 }
 
 void ResetRecord(RunState& run) {
-  int count = std::clamp(run.opts.field_count, 0, kMaxFields);
-  for (int i = 1; i <= count; ++i) run.fields[i].value.clear();
-  run.write_record = true;
-  run.area_code = false;
-  run.send_to_dups = false;
+  int count = std::clamp(run.settings.opts.field_count, 0, kMaxFields);
+  for (int i = 1; i <= count; ++i) run.record.values[i].clear();
+  run.record.write_record = true;
+  run.record.area_code = false;
+  run.record.send_to_dups = false;
 }
 
-bool InputAtEnd(RunState& run) { return !run.input[1] || run.input[1]->AtEnd(); }
+bool InputAtEnd(RunState& run) { return !run.files.input[1] || run.files.input[1]->AtEnd(); }
 
 }  // namespace ferrule

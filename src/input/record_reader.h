@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
@@ -22,7 +22,7 @@ int InputFileCount(const RunState& run);
 // and the answer is false.
 bool StripFormFeed(std::string& line);
 
-// Reads the next line of input file k into run.lines[k] (an empty line at
+// Reads the next line of input file k into run.record.lines[k] (an empty line at
 // the end, or when file k is not open) and recomputes key k from it.
 // With the Break option on, a leading or trailing form feed is dropped, and
 // one inside the line ends the program through the fatal box

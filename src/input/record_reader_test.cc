@@ -42,10 +42,10 @@ void OpenInputs(InputRun& t, std::initializer_list<std::string> files, int key_l
   for (const std::string& bytes : files) {
     ++k;
     t.Put(count == 1 ? "REPORT.TXT" : "REPORT." + std::to_string(k), bytes);
-    t.run.keys[k].column = 1;
-    t.run.keys[k].length = static_cast<uint8_t>(key_length);
+    WritableSettings(t.run).keys[k].column = 1;
+    WritableSettings(t.run).keys[k].length = static_cast<uint8_t>(key_length);
   }
-  t.run.opts.input_file_count = count;
+  WritableSettings(t.run).opts.input_file_count = count;
   OpenInput(t.run);
 }
 
@@ -54,10 +54,10 @@ void OpenInputs(InputRun& t, std::initializer_list<std::string> files, int key_l
 Records ReadAll(RunState& run) {
   Records records;
   while (!InputAtEnd(run)) {
-    ++run.records_in;
+    ++run.counters.records_in;
     ReadRecord(run);
-    std::string joined = run.lines[1];
-    for (int k = 2; k <= run.opts.input_file_count; ++k) joined += "|" + run.lines[k];
+    std::string joined = run.record.lines[1];
+    for (int k = 2; k <= run.settings.opts.input_file_count; ++k) joined += "|" + run.record.lines[k];
     records.push_back(joined);
   }
   return records;
@@ -73,7 +73,7 @@ TEST(RecordReaderTest, ThreeFilesInStep) {
   InputRun t;
   OpenInputs(t, {CrLf({"001 a", "002 b"}), CrLf({"001 c", "002 d"}), CrLf({"001 e", "002 f"})});
   EXPECT_EQ((Records{"001 a|001 c|001 e", "002 b|002 d|002 f"}), ReadAll(t.run));
-  EXPECT_EQ("002", t.run.keys[3].value);
+  EXPECT_EQ("002", t.run.record.key_values[3]);
 }
 
 TEST(RecordReaderTest, SurplusLineIsSkipped) {
@@ -107,7 +107,7 @@ TEST(RecordReaderTest, FilesOutOfStepEndTheRunAtTheRecord) {
     InputRun t;
     OpenInputs(t, {c.file1, c.file2});
     EXPECT_EQ(c.exit_code, InputRun::EndCode([&] { ReadAll(t.run); })) << c.name;
-    EXPECT_EQ(" Files OUT OF SYNC", t.run.error_text) << c.name;
+    EXPECT_EQ(" Files OUT OF SYNC", t.run.error.text) << c.name;
     EXPECT_TRUE(t.BoxShows("REPORT.1 & .2")) << c.name;
   }
 }
@@ -128,7 +128,7 @@ TEST(RecordReaderTest, OutOfStepAtRecord256IsNoSuccess) {
   }
   OpenInputs(t, {file1, file2}, 4);
   EXPECT_EQ(kAbnormalEndCode, InputRun::EndCode([&] { ReadAll(t.run); }));
-  EXPECT_EQ(256, t.run.error_number);
+  EXPECT_EQ(256, t.run.error.number);
 }
 
 TEST(RecordReaderTest, EmptyKeysNeverCompare) {
@@ -139,11 +139,11 @@ TEST(RecordReaderTest, EmptyKeysNeverCompare) {
   EXPECT_EQ((Records{"a|x", "b|", "c|"}), ReadAll(t.run));
   // A key column past every line.
   InputRun u;
-  u.run.keys[1].column = u.run.keys[2].column = 200;
+  WritableSettings(u.run).keys[1].column = WritableSettings(u.run).keys[2].column = 200;
   u.Put("REPORT.1", CrLf({"a", "b"}));
   u.Put("REPORT.2", CrLf({"x", "y"}));
-  u.run.opts.input_file_count = 2;
-  u.run.keys[1].length = u.run.keys[2].length = 5;
+  WritableSettings(u.run).opts.input_file_count = 2;
+  WritableSettings(u.run).keys[1].length = WritableSettings(u.run).keys[2].length = 5;
   OpenInput(u.run);
   EXPECT_EQ((Records{"a|x", "b|y"}), ReadAll(u.run));
 }
@@ -151,28 +151,28 @@ TEST(RecordReaderTest, EmptyKeysNeverCompare) {
 TEST(RecordReaderTest, KeyIsCutAtItsColumnAndHeldTo40Characters) {
   InputRun t;
   OpenInputs(t, {CrLf({"ab" + std::string(50, 'k')})});
-  t.run.keys[1] = {0, 3, 255, ' ', ""};
+  WritableSettings(t.run).keys[1] = {0, 3, 255, ' '};
   ReadRecord(t.run);
-  EXPECT_EQ(std::string(40, 'k'), t.run.keys[1].value);
-  t.run.keys[1] = {0, 0, 4, ' ', ""};  // column 0 counts as 1
-  t.run.input[1]->Rewind();
+  EXPECT_EQ(std::string(40, 'k'), t.run.record.key_values[1]);
+  WritableSettings(t.run).keys[1] = {0, 0, 4, ' '};  // column 0 counts as 1
+  t.run.files.input[1]->Rewind();
   ReadRecord(t.run);
-  EXPECT_EQ("abkk", t.run.keys[1].value);
+  EXPECT_EQ("abkk", t.run.record.key_values[1]);
 }
 
 TEST(RecordReaderTest, BreakDropsEdgeFormFeedsAndEndsOnAnInnerOne) {
   InputRun t;
   OpenInputs(t, {CrLf({"\f001 a", "002 b\f", "003", "004", "005", "006", "007"}),
                  CrLf({"001", "002", "003", "004", "005", "006", "007 x\fy"})});
-  t.run.opts.brk = true;
-  t.run.records_in = 1;
+  WritableSettings(t.run).opts.brk = true;
+  t.run.counters.records_in = 1;
   ReadRecord(t.run);
-  EXPECT_EQ("001 a", t.run.lines[1]);
-  t.run.records_in = 2;
+  EXPECT_EQ("001 a", t.run.record.lines[1]);
+  t.run.counters.records_in = 2;
   ReadRecord(t.run);
-  EXPECT_EQ("002 b", t.run.lines[1]);
+  EXPECT_EQ("002 b", t.run.record.lines[1]);
   EXPECT_EQ(7, InputRun::EndCode([&] { ReadAll(t.run); }));
-  EXPECT_EQ(" Form feed in Mid-Line", t.run.error_text);
+  EXPECT_EQ(" Form feed in Mid-Line", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT2"));
 }
 
@@ -191,29 +191,30 @@ TEST(RecordReaderTest, BadBytesPassThroughAndLongLinesAreCut) {
 
 TEST(RecordReaderTest, ResetRecordClearsValuesAndFlags) {
   InputRun t;
-  t.run.opts.field_count = 2;
-  t.run.fields[1].value = "A";
-  t.run.fields[2].value = "B";
-  t.run.fields[3].value = "beyond the count";
-  t.run.write_record = false;
-  t.run.area_code = true;
-  t.run.opts.dups = true;
+  WritableSettings(t.run).opts.field_count = 2;
+  t.run.record.values[1] = "A";
+  t.run.record.values[2] = "B";
+  t.run.record.values[3] = "beyond the count";
+  t.run.record.write_record = false;
+  t.run.record.area_code = true;
+  t.run.record.send_to_dups = true;
+  WritableSettings(t.run).opts.dups = true;
   ResetRecord(t.run);
-  EXPECT_EQ("", t.run.fields[1].value);
-  EXPECT_EQ("", t.run.fields[2].value);
-  EXPECT_EQ("beyond the count", t.run.fields[3].value);
-  EXPECT_TRUE(t.run.write_record);
-  EXPECT_FALSE(t.run.area_code);
-  EXPECT_FALSE(t.run.send_to_dups);
-  EXPECT_FALSE(t.run.opts.dups);  // one flag
+  EXPECT_EQ("", t.run.record.values[1]);
+  EXPECT_EQ("", t.run.record.values[2]);
+  EXPECT_EQ("beyond the count", t.run.record.values[3]);
+  EXPECT_TRUE(t.run.record.write_record);
+  EXPECT_FALSE(t.run.record.area_code);
+  EXPECT_FALSE(t.run.record.send_to_dups);
+  EXPECT_TRUE(t.run.settings.opts.dups);  // the setting is not the per-record flag
 }
 
 TEST(RecordReaderTest, NoInputFileMeansNoRecord) {
   InputRun t;
-  t.run.opts.input_file_count = 0;
+  WritableSettings(t.run).opts.input_file_count = 0;
   OpenInput(t.run);
   EXPECT_TRUE(InputAtEnd(t.run));
-  EXPECT_EQ(0, t.run.expected_count);
+  EXPECT_EQ(0, t.run.counters.expected_count);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -36,7 +36,7 @@ std::string NumberedFileName(const RunState& run, int k) {
 // ".1" to ".3"); replacing it would empty the report while it is read.
 void RefuseOverwritingReport(RunState& run, const std::string& report, const std::string& name) {
   if (ToUpperCase(report) != ToUpperCase(name)) return;
-  run.error_number = kDosAccessDenied;
+  run.error.number = kDosAccessDenied;
   SetErrorText(run, " Split would overwrite report");
   ShowFatalBox(run, name);
 }
@@ -115,7 +115,7 @@ void CopyListings(RunState& run, TextReader& report, LineFiles& files) {
     }
     files[k]->WriteLine(line);
     ++section_lines;
-    if (k == 1) run.expected_count = section_lines;
+    if (k == 1) run.counters.expected_count = section_lines;
     ShowCounts(run, k, section_lines);
   }
 }
@@ -126,12 +126,12 @@ void SplitReport(RunState& run) {
   // With no numbered line file to copy into, the report is left alone.
   if (InputFileCount(run) < 1) return;
   Screen& screen = run.host.screen();
-  const std::string report_name = run.base_name + run.opts.input_ext;
+  const std::string report_name = run.base_name + run.settings.opts.input_ext;
   if (!FileExists(run, report_name)) {
     run.rerun = true;
     screen.WriteLn(report_name);
     if (!AskYesNo(run, " Does not Exist, Already split ?")) ShowFatalBox(run, report_name);
-    run.opts.brk = false;
+    SwitchBreakOffForRun(run);
     return;
   }
   std::unique_ptr<TextReader> report = OpenTextReader(run.host, report_name);
@@ -143,7 +143,7 @@ void SplitReport(RunState& run) {
   screen.WriteLn("Parsing File......");
   screen.ClrEol();
   screen.WriteLn("Counting record...");
-  run.expected_count = 0;
+  run.counters.expected_count = 0;
   SetErrorText(run, "Initial PageBreak missing");
   SkipHeading(run, *report, report_name);
   CopyListings(run, *report, files);
@@ -154,7 +154,7 @@ void SplitReport(RunState& run) {
     EndWithIoError(err, "deleting " + report_name);
   GotoPos(run, Pos::kStatus, kUsedColumn, 1);
   screen.ClrEol();
-  screen.WriteLn(std::to_string(run.expected_count) + " Used");
+  screen.WriteLn(std::to_string(run.counters.expected_count) + " Used");
 }
 
 }  // namespace ferrule

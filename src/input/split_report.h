@@ -1,7 +1,7 @@
 #ifndef FERRULE_INPUT_SPLIT_REPORT_H_
 #define FERRULE_INPUT_SPLIT_REPORT_H_
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
@@ -17,7 +17,7 @@ namespace ferrule {
 // report ends the current listing wherever it comes; files whose listing
 // never began stay empty. Form feeds are taken out with StripFormFeed (one
 // inside a line splits it in two, with a notice and a beep).
-// run.expected_count becomes the number of lines copied to file 1.
+// run.counters.expected_count becomes the number of lines copied to file 1.
 //
 // A missing report asks " Does not Exist, Already split ?": yes sets
 // run.rerun, switches Break off for the run and returns; no ends the program

@@ -13,8 +13,8 @@ using testing::CrLf;
 // A run with Break on over REPORT.TXT holding `report`.
 struct SplitRun : InputRun {
   explicit SplitRun(std::string_view report, int files = 2) {
-    run.opts.brk = true;
-    run.opts.input_file_count = files;
+    WritableSettings(run).opts.brk = true;
+    WritableSettings(run).opts.input_file_count = files;
     Put("REPORT.TXT", report);
   }
 };
@@ -70,9 +70,9 @@ TEST(SplitReportTest, ListingsGoToTheirFiles) {
     EXPECT_EQ(c.files >= 2 ? c.want2 : "<missing>", t.Get("REPORT.2")) << c.name;
     EXPECT_EQ(c.files >= 3 ? c.want3 : "<missing>", t.Get("REPORT.3")) << c.name;
     EXPECT_FALSE(t.There("REPORT.4")) << c.name;
-    EXPECT_EQ(c.expected, t.run.expected_count) << c.name;
+    EXPECT_EQ(c.expected, t.run.counters.expected_count) << c.name;
     EXPECT_FALSE(t.There("REPORT.TXT")) << c.name;
-    EXPECT_TRUE(t.run.opts.brk) << c.name;
+    EXPECT_TRUE(t.run.settings.opts.brk) << c.name;
   }
 }
 
@@ -87,7 +87,7 @@ TEST(SplitReportTest, MidLineFormFeedSplitsTheLineWithANotice) {
   SplitRun t(CrLf({"\f", "1a", "ab\fcd", "x\fy\fz", "1d"}), 1);
   SplitReport(t.run);
   EXPECT_EQ(CrLf({"1a", "ab", " cd", "x", " y\fz", "1d"}), t.Get("REPORT.1"));
-  EXPECT_EQ(4, t.run.expected_count);  // lines as the report had them
+  EXPECT_EQ(4, t.run.counters.expected_count);  // lines as the report had them
   EXPECT_EQ("Removed FormFeed in mid line:2", t.MainRow(15));
   EXPECT_EQ(2u, t.host.signals.size());
 }
@@ -116,7 +116,7 @@ TEST(SplitReportTest, NoPageBreakInTheFirst15Lines) {
     if (c.file1_existed) t.Put("REPORT.1", "old\r\n");
     t.host.keys = "y";
     EXPECT_EQ(c.exit_code, InputRun::EndCode([&] { SplitReport(t.run); })) << c.name;
-    EXPECT_EQ("Initial PageBreak missing", t.run.error_text) << c.name;
+    EXPECT_EQ("Initial PageBreak missing", t.run.error.text) << c.name;
     EXPECT_TRUE(t.BoxShows("REPORT.TXT")) << c.name;
     EXPECT_EQ(c.report, t.Get("REPORT.TXT")) << c.name;
   }
@@ -124,11 +124,11 @@ TEST(SplitReportTest, NoPageBreakInTheFirst15Lines) {
 
 TEST(SplitReportTest, MissingReportAlreadySplit) {
   InputRun t;
-  t.run.opts.brk = true;
-  t.run.opts.input_file_count = 2;
+  WritableSettings(t.run).opts.brk = true;
+  WritableSettings(t.run).opts.input_file_count = 2;
   t.host.keys = "Y";
   SplitReport(t.run);
-  EXPECT_FALSE(t.run.opts.brk);
+  EXPECT_FALSE(t.run.settings.opts.brk);
   EXPECT_TRUE(t.run.rerun);
   EXPECT_EQ("REPORT.TXT", t.MainRow(1));
   EXPECT_EQ(" Does not Exist, Already split ? (Y/N) Y", t.MainRow(2));
@@ -136,10 +136,10 @@ TEST(SplitReportTest, MissingReportAlreadySplit) {
 
 TEST(SplitReportTest, MissingReportNotSplitEnds) {
   InputRun t;
-  t.run.opts.brk = true;
+  WritableSettings(t.run).opts.brk = true;
   t.host.keys = "n";
   EXPECT_EQ(2, InputRun::EndCode([&] { SplitReport(t.run); }));
-  EXPECT_EQ(" File not found", t.run.error_text);
+  EXPECT_EQ(" File not found", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
   EXPECT_TRUE(t.run.rerun);
 }
@@ -158,7 +158,7 @@ TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
   no.Put("REPORT.2", "old\r\n");
   no.host.keys = "n";
   EXPECT_EQ(kAbnormalEndCode, InputRun::EndCode([&] { SplitReport(no.run); }));
-  EXPECT_EQ(" Unknown File Open Error", no.run.error_text);
+  EXPECT_EQ(" Unknown File Open Error", no.run.error.text);
   EXPECT_TRUE(no.BoxShows("REPORT.2"));
   EXPECT_EQ("old\r\n", no.Get("REPORT.2"));
   EXPECT_EQ(report, no.Get("REPORT.TXT"));
@@ -166,11 +166,11 @@ TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
 
 TEST(SplitReportTest, ReportIsNeverItsOwnLineFile) {
   SplitRun t("", 2);
-  t.run.opts.input_ext = ".2";
+  WritableSettings(t.run).opts.input_ext = ".2";
   t.Put("REPORT.2", CrLf({"\f", "1a"}));
   t.host.keys = "yy";
   EXPECT_EQ(5, InputRun::EndCode([&] { SplitReport(t.run); }));
-  EXPECT_EQ(" Split would overwrite report", t.run.error_text);
+  EXPECT_EQ(" Split would overwrite report", t.run.error.text);
   EXPECT_EQ(CrLf({"\f", "1a"}), t.Get("REPORT.2"));
 }
 
@@ -186,7 +186,7 @@ TEST(SplitReportTest, SplitFilesAreReadAsTheInput) {
   SplitRun t(CrLf({"\f", "001 a", "002 b", "START REPORT", "\f", "001 c", "002 d"}));
   SplitReport(t.run);
   OpenInput(t.run);
-  EXPECT_EQ(2, t.run.expected_count);
+  EXPECT_EQ(2, t.run.counters.expected_count);
   EXPECT_EQ("Parsing File......2", t.MainRow(1));  // not counted again
 }
 

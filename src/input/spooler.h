@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 

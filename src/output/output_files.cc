@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "driver/console.h"
+#include "core/console.h"
 #include "output/dif_layout.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -58,46 +58,46 @@ void CorrectCount(RunState& run, const std::string& name, int32_t count) {
 // The duplicates counter marks a duplicates file made by OpenOutputFiles;
 // a counter without a file (a caller that skipped the open) is not taken
 // for one, so nothing is erased that was never made.
-bool DuplicatesOpen(const RunState& run) { return run.dups_count >= 0 && run.dup != nullptr; }
+bool DuplicatesOpen(const RunState& run) { return run.counters.dups_count >= 0 && run.files.dup != nullptr; }
 
 void FinishDif(RunState& run) {
   bool dups_open = DuplicatesOpen(run);
-  if (run.out) WriteLines(*run.out, DifTrailerLines());
-  CloseFile(run.out);
-  if (run.records_out == 0) EraseFile(run, OutputFileName(run));
+  if (run.files.out) WriteLines(*run.files.out, DifTrailerLines());
+  CloseFile(run.files.out);
+  if (run.counters.records_out == 0) EraseFile(run, OutputFileName(run));
   if (dups_open) {
-    if (run.dup) WriteLines(*run.dup, DifTrailerLines());
-    CloseFile(run.dup);
-    if (run.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
+    if (run.files.dup) WriteLines(*run.files.dup, DifTrailerLines());
+    CloseFile(run.files.dup);
+    if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
   }
 
-  bool output_corrected = run.records_out != run.expected_count && run.records_out > 0;
-  if (output_corrected) CorrectCount(run, OutputFileName(run), run.records_out);
+  bool output_corrected = run.counters.records_out != run.counters.expected_count && run.counters.records_out > 0;
+  if (output_corrected) CorrectCount(run, OutputFileName(run), run.counters.records_out);
   // The duplicates header is put right on its own count, also when the
   // output file needed no correction or was erased: records dropped as
   // already held would otherwise leave it claiming tuples it does not have.
-  if (dups_open && run.dups_count > 0 && run.dups_count != run.expected_count)
-    CorrectCount(run, DuplicatesFileName(run), run.dups_count);
-  if (output_corrected && dups_open && run.dups_count > 0) {
+  if (dups_open && run.counters.dups_count > 0 && run.counters.dups_count != run.counters.expected_count)
+    CorrectCount(run, DuplicatesFileName(run), run.counters.dups_count);
+  if (output_corrected && dups_open && run.counters.dups_count > 0) {
     run.log_used = true;
-    if (run.log) run.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
+    if (run.files.log) run.files.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
   }
 }
 
 void FinishOther(RunState& run) {
   bool dups_open = DuplicatesOpen(run);
-  CloseFile(run.out);
-  if (run.records_out == 0) EraseFile(run, OutputFileName(run));
+  CloseFile(run.files.out);
+  if (run.counters.records_out == 0) EraseFile(run, OutputFileName(run));
   if (dups_open) {
-    CloseFile(run.dup);
-    if (run.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
+    CloseFile(run.files.dup);
+    if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
   }
 }
 
 }  // namespace
 
 std::string OutputFileName(const RunState& run) {
-  return Cut(run.base_name + run.opts.output_ext, kMaxFileName);
+  return Cut(run.base_name + run.settings.opts.output_ext, kMaxFileName);
 }
 
 std::string DuplicatesFileName(const RunState& run) {
@@ -107,29 +107,29 @@ std::string DuplicatesFileName(const RunState& run) {
 void OpenOutputFiles(RunState& run) {
   Screen& screen = run.host.screen();
   std::string out_name = OutputFileName(run);
-  run.out = CreateTextWriter(run.host, out_name);
+  run.files.out = CreateTextWriter(run.host, out_name);
   for (int row : {kUsingRow, kOutputNameRow, kDupNameRow}) {
     screen.GotoXY(1, row);
     screen.ClrEol();
   }
   ShowAt(screen, 1, kUsingRow, "Using :");
   ShowAt(screen, kNameColumn, kOutputNameRow, out_name);
-  if (run.opts.dups) {
+  if (run.settings.opts.dups) {
     std::string dup_name = DuplicatesFileName(run);
-    run.dup = CreateTextWriter(run.host, dup_name);
+    run.files.dup = CreateTextWriter(run.host, dup_name);
     ShowAt(screen, kNameColumn, kDupNameRow, dup_name);
   }
 }
 
 void WriteDifHeader(RunState& run) {
-  if (run.opts.output_ext != kDifExt) return;
-  std::vector<std::string> header = DifHeaderLines(run.opts.field_count, run.expected_count);
-  if (run.out) WriteLines(*run.out, header);
-  if (run.dup) WriteLines(*run.dup, header);
+  if (run.settings.opts.output_ext != kDifExt) return;
+  std::vector<std::string> header = DifHeaderLines(run.settings.opts.field_count, run.counters.expected_count);
+  if (run.files.out) WriteLines(*run.files.out, header);
+  if (run.files.dup) WriteLines(*run.files.dup, header);
 }
 
 void FinishOutputFiles(RunState& run) {
-  if (run.opts.output_ext == kDifExt) {
+  if (run.settings.opts.output_ext == kDifExt) {
     FinishDif(run);
   } else {
     FinishOther(run);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
@@ -19,11 +19,11 @@ namespace ferrule {
 std::string OutputFileName(const RunState& run);
 std::string DuplicatesFileName(const RunState& run);
 
-// Creates the output file in run.out (an existing file is replaced) and
+// Creates the output file in run.files.out (an existing file is replaced) and
 // shows it in the main window ("Using :" on row 11, the name on row 12);
-// with the Dups option also creates the duplicates file in run.dup and
+// with the Dups option also creates the duplicates file in run.files.dup and
 // shows its name on row 13.
-// REQUIRES: run.base_name and run.opts read; run.dups_count set.
+// REQUIRES: run.base_name and run.settings.opts read; run.counters.dups_count set.
 void OpenOutputFiles(RunState& run);
 
 // For the output extension ".DIF" exactly: writes the 12 header lines,
@@ -39,7 +39,7 @@ void WriteDifHeader(RunState& run);
 // duplicates file holding records then also gets its own count and the
 // line "<base>.DUP Has Possible Duplicate records in DIF Format" in the
 // exception log. A kept duplicates file always ends up with the count of
-// the records it holds. Leaves run.out and run.dup empty.
+// the records it holds. Leaves run.files.out and run.files.dup empty.
 void FinishOutputFiles(RunState& run);
 
 }  // namespace ferrule

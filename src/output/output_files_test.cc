@@ -28,21 +28,21 @@ const std::string kTrailer = CrLf({"-1,0", "EOD"});
 // `dups` to the duplicates file, with the expected count `expected`.
 struct DifRun : OutputRun {
   DifRun(int32_t expected, bool dups_option = true) {
-    run.opts.output_ext = ".DIF";
-    run.opts.dups = dups_option;
-    run.dups_count = dups_option ? 0 : -1;
-    run.expected_count = expected;
-    run.log = CreateTextWriter(host, "JAN90.LOG");
+    WritableSettings(run).opts.output_ext = ".DIF";
+    WritableSettings(run).opts.dups = dups_option;
+    run.counters.dups_count = dups_option ? 0 : -1;
+    run.counters.expected_count = expected;
+    run.files.log = CreateTextWriter(host, "JAN90.LOG");
     SetFields({{'N', "1"}});
     OpenOutputFiles(run);
     WriteDifHeader(run);
-    run.send_to_dups = false;
+    run.record.send_to_dups = false;
   }
   void Records(int out, int dups) {
     for (int i = 0; i < out; ++i) WriteRecord(run);
-    run.send_to_dups = true;
+    run.record.send_to_dups = true;
     for (int i = 0; i < dups; ++i) WriteRecord(run);
-    run.send_to_dups = false;
+    run.record.send_to_dups = false;
   }
   std::string Log() { return Get("JAN90.LOG"); }
 };
@@ -52,9 +52,9 @@ TEST(OpenOutputFilesTest, CreatesTheFilesAndShowsTheirNames) {
   t.Put("JAN90.ASC", "old contents");
   t.host.screen().GotoXY(1, 12);
   t.host.screen().Write("leftover text on row twelve");
-  t.run.opts.output_ext = ".ASC";
-  t.run.opts.dups = true;
-  t.run.dups_count = 0;
+  WritableSettings(t.run).opts.output_ext = ".ASC";
+  WritableSettings(t.run).opts.dups = true;
+  t.run.counters.dups_count = 0;
   OpenOutputFiles(t.run);
   EXPECT_EQ("", t.Get("JAN90.ASC"));
   EXPECT_EQ("", t.Get("JAN90.DUP"));
@@ -65,11 +65,11 @@ TEST(OpenOutputFilesTest, CreatesTheFilesAndShowsTheirNames) {
 
 TEST(OpenOutputFilesTest, NoDuplicatesFileWithoutTheOption) {
   OutputRun t;
-  t.run.opts.output_ext = ".MRG";
+  WritableSettings(t.run).opts.output_ext = ".MRG";
   OpenOutputFiles(t.run);
   EXPECT_TRUE(t.There("JAN90.MRG"));
   EXPECT_FALSE(t.There("JAN90.DUP"));
-  EXPECT_EQ(nullptr, t.run.dup);
+  EXPECT_EQ(nullptr, t.run.files.dup);
   EXPECT_EQ("", t.MainRow(13));
 }
 
@@ -106,8 +106,8 @@ TEST(WriteDifHeaderTest, FourCharacterCounts) {
 
   OutputRun t;
   t.OpenFiles(".DIF");
-  t.run.opts.field_count = 26;
-  t.run.expected_count = 10000;
+  WritableSettings(t.run).opts.field_count = 26;
+  t.run.counters.expected_count = 10000;
   WriteDifHeader(t.run);
   EXPECT_EQ(Header("26  ", "1000"), t.Get("JAN90.DIF"));
 }
@@ -116,7 +116,7 @@ TEST(WriteDifHeaderTest, OnlyExactlyDifGetsAHeader) {
   for (const char* ext : {".ASC", ".MRG", ".LTX", "DIF.", ".DI"}) {
     OutputRun t;
     t.OpenFiles(ext, true);
-    t.run.opts.output_ext = ext;
+    WritableSettings(t.run).opts.output_ext = ext;
     WriteDifHeader(t.run);
     EXPECT_EQ("", t.Get(std::string("JAN90") + ext)) << ext;
     EXPECT_EQ("", t.Get("JAN90.DUP")) << ext;
@@ -131,8 +131,8 @@ TEST(FinishOutputFilesTest, CountAsExpectedLeavesTheHeaderAlone) {
   EXPECT_FALSE(t.There("JAN90.DUP"));
   EXPECT_EQ("", t.Log());
   EXPECT_FALSE(t.run.log_used);
-  EXPECT_EQ(nullptr, t.run.out);
-  EXPECT_EQ(nullptr, t.run.dup);
+  EXPECT_EQ(nullptr, t.run.files.out);
+  EXPECT_EQ(nullptr, t.run.files.dup);
 }
 
 TEST(FinishOutputFilesTest, FewerThanExpectedCorrectsBothCountsAndLogs) {
@@ -187,9 +187,9 @@ TEST(FinishOutputFilesTest, CorrectedCountKeepsItsFirstFourDigits) {
 TEST(FinishOutputFilesTest, EmptyFilesAreErasedInEveryFormat) {
   for (const char* ext : {".DIF", ".ASC", ".MRG", ".LTX", "DIF."}) {
     OutputRun t;
-    t.run.opts.output_ext = ext;
-    t.run.opts.dups = true;
-    t.run.dups_count = 0;
+    WritableSettings(t.run).opts.output_ext = ext;
+    WritableSettings(t.run).opts.dups = true;
+    t.run.counters.dups_count = 0;
     OpenOutputFiles(t.run);
     WriteDifHeader(t.run);
     FinishOutputFiles(t.run);
@@ -209,18 +209,18 @@ TEST(FinishOutputFilesTest, OtherFormatsHoldRecordsOnly) {
   };
   for (const Case& c : kCases) {
     OutputRun t;
-    t.run.opts.output_ext = c.ext;
-    t.run.opts.dups = true;
-    t.run.dups_count = 0;
-    t.run.expected_count = 9;
-    t.run.log = CreateTextWriter(t.host, "JAN90.LOG");
+    WritableSettings(t.run).opts.output_ext = c.ext;
+    WritableSettings(t.run).opts.dups = true;
+    t.run.counters.dups_count = 0;
+    t.run.counters.expected_count = 9;
+    t.run.files.log = CreateTextWriter(t.host, "JAN90.LOG");
     t.SetFields({{'N', "1"}});
     OpenOutputFiles(t.run);
     WriteDifHeader(t.run);
-    t.run.send_to_dups = false;
+    t.run.record.send_to_dups = false;
     WriteRecord(t.run);
     WriteRecord(t.run);
-    t.run.send_to_dups = true;
+    t.run.record.send_to_dups = true;
     WriteRecord(t.run);
     FinishOutputFiles(t.run);
     EXPECT_EQ(c.out, t.Get(std::string("JAN90") + c.ext)) << c.ext;
@@ -233,7 +233,7 @@ TEST(FinishOutputFilesTest, DuplicatesCounterWithoutAFileErasesNothing) {
   for (const char* ext : {".DIF", ".ASC"}) {
     OutputRun t;
     t.OpenFiles(ext);
-    t.run.dups_count = 0;
+    t.run.counters.dups_count = 0;
     t.Put("JAN90.DUP", "kept");
     t.SetFields({{'N', "1"}});
     WriteRecord(t.run);
@@ -246,11 +246,11 @@ TEST(FinishOutputFilesTest, DuplicatesCounterWithoutAFileErasesNothing) {
 TEST(FinishOutputFilesTest, FailingWriteEndsWithItsCodeAndSkipsTheRest) {
   DifRun t(5);
   t.Records(1, 1);
-  t.run.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.DIF");
+  t.run.files.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.DIF");
   EXPECT_EQ(kDosDiskWrite, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
   // Nothing after the failure ran: the duplicates file has no trailer and
   // nothing was logged.
-  t.run.dup->Flush();
+  t.run.files.dup->Flush();
   EXPECT_EQ(Header("1   ", "5   ") + Tuple("1"), t.Get("JAN90.DUP"));
   EXPECT_EQ("", t.Log());
 }
@@ -258,8 +258,8 @@ TEST(FinishOutputFilesTest, FailingWriteEndsWithItsCodeAndSkipsTheRest) {
 TEST(FinishOutputFilesTest, FileGoneBeforeTheCorrectionEndsWithTheOpenError) {
   DifRun t(5, false);
   t.Records(2, 0);
-  t.run.out->Close();
-  t.run.out = std::make_unique<TextWriter>(nullptr, "JAN90.DIF");
+  t.run.files.out->Close();
+  t.run.files.out = std::make_unique<TextWriter>(nullptr, "JAN90.DIF");
   ASSERT_EQ(0, t.host.DeleteFile("JAN90.DIF"));
   EXPECT_EQ(kDosFileNotFound, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -50,26 +50,26 @@ struct OutputRun {
     int i = 0;
     for (const TestField& f : fields) {
       ++i;
-      run.fields[i].type = f.type;
-      run.fields[i].value = f.value;
+      WritableSettings(run).fields[i].type = f.type;
+      run.record.values[i] = f.value;
     }
-    run.opts.field_count = i;
+    WritableSettings(run).opts.field_count = i;
   }
 
-  // Opens BASE.<ext> in run.out and, with `dups`, BASE.DUP in run.dup
+  // Opens BASE.<ext> in run.files.out and, with `dups`, BASE.DUP in run.files.dup
   // (counter 0), the way OpenOutputFiles leaves them.
   void OpenFiles(std::string_view ext, bool dups = false) {
-    run.opts.output_ext = std::string(ext);
-    run.out = CreateTextWriter(host, "JAN90" + std::string(ext));
-    run.dups_count = dups ? 0 : -1;
-    if (dups) run.dup = CreateTextWriter(host, "JAN90.DUP");
+    WritableSettings(run).opts.output_ext = std::string(ext);
+    run.files.out = CreateTextWriter(host, "JAN90" + std::string(ext));
+    run.counters.dups_count = dups ? 0 : -1;
+    if (dups) run.files.dup = CreateTextWriter(host, "JAN90.DUP");
   }
 
   // What the file holds so far, writers flushed.
   std::string Get(const std::string& name) {
-    if (run.out) run.out->Flush();
-    if (run.dup) run.dup->Flush();
-    if (run.log) run.log->Flush();
+    if (run.files.out) run.files.out->Flush();
+    if (run.files.dup) run.files.dup->Flush();
+    if (run.files.log) run.files.log->Flush();
     return testing::ReadFile(dir.File(name));
   }
   bool There(const std::string& name) const { return testing::FileThere(dir.File(name)); }

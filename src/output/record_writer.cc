@@ -14,12 +14,12 @@ constexpr std::string_view kLtxGap = "   ";
 
 // Fields 1 to the field count; a count outside 0 to 60 is held to that
 // range so that the table is never read past its end.
-int FieldsToWrite(const RunState& run) { return std::clamp(run.opts.field_count, 0, kMaxFields); }
+int FieldsToWrite(const RunState& run) { return std::clamp(run.settings.opts.field_count, 0, kMaxFields); }
 
 std::string Quoted(const RunState& run, std::string_view value) {
-  std::string text(1, run.opts.quote);
+  std::string text(1, run.settings.opts.quote);
   text.append(value);
-  text.push_back(run.opts.quote);
+  text.push_back(run.settings.opts.quote);
   return text;
 }
 
@@ -28,8 +28,8 @@ std::string Quoted(const RunState& run, std::string_view value) {
 void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text) {
   TextWriter* file = nullptr;
   switch (target) {
-    case Target::kOutput: file = run.out.get(); break;
-    case Target::kDuplicates: file = run.dup.get(); break;
+    case Target::kOutput: file = run.files.out.get(); break;
+    case Target::kDuplicates: file = run.files.dup.get(); break;
     case Target::kNone: break;
   }
   if (!file) return;
@@ -44,12 +44,13 @@ void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
   EmitText(run, EmitMode::kLine, target, "-1,0");
   EmitText(run, EmitMode::kLine, target, "BOT");
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
-    const Entry& field = run.fields[i];
+    const FieldLayout& field = run.settings.fields[i];
+    const std::string& value = run.record.values[i];
     if (IsTextField(field.type)) {
       EmitText(run, EmitMode::kLine, target, "1,0");
-      EmitText(run, EmitMode::kLine, target, Quoted(run, field.value));
+      EmitText(run, EmitMode::kLine, target, Quoted(run, value));
     } else {
-      EmitText(run, EmitMode::kLine, target, "0," + field.value);
+      EmitText(run, EmitMode::kLine, target, "0," + value);
       EmitText(run, EmitMode::kLine, target, "V");
     }
   }
@@ -59,23 +60,23 @@ void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
 void WriteAscRecord(RunState& run, Target target, int32_t& counter) {
   std::string line;
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
-    const Entry& field = run.fields[i];
-    if (i > 1) line.push_back(run.opts.asc_separator);
-    line += IsTextField(field.type) ? Quoted(run, field.value) : field.value;
+    const std::string& value = run.record.values[i];
+    if (i > 1) line.push_back(run.settings.opts.asc_separator);
+    line += IsTextField(run.settings.fields[i].type) ? Quoted(run, value) : value;
   }
   EmitText(run, EmitMode::kLine, target, line);
   ++counter;
 }
 
 void WriteMrgRecord(RunState& run, Target target, int32_t& counter) {
-  const Options& opts = run.opts;
+  const Options& opts = run.settings.opts;
   std::string line;
   if (opts.mrg_leading) line += opts.mrg_separator;
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
-    Entry& field = run.fields[i];
-    RemoveSeparator(field.value, opts.mrg_separator, opts.mrg_replacement);
-    if (opts.blanks) FillEmpty(field.value, IsTextField(field.type), opts.blank_fill);
-    line += field.value;
+    std::string& value = run.record.values[i];
+    RemoveSeparator(value, opts.mrg_separator, opts.mrg_replacement);
+    if (opts.blanks) FillEmpty(value, IsTextField(run.settings.fields[i].type), opts.blank_fill);
+    line += value;
     line += opts.mrg_separator;
   }
   EmitText(run, EmitMode::kLine, target, line);
@@ -85,10 +86,10 @@ void WriteMrgRecord(RunState& run, Target target, int32_t& counter) {
 void WriteLtxRecord(RunState& run, Target target, int32_t& counter) {
   std::string line;
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
-    Entry& field = run.fields[i];
-    FoldSpaces(field.value);
-    FillEmpty(field.value, IsTextField(field.type), run.opts.blank_fill);
-    line += field.value;
+    std::string& value = run.record.values[i];
+    FoldSpaces(value);
+    FillEmpty(value, IsTextField(run.settings.fields[i].type), run.settings.opts.blank_fill);
+    line += value;
     line += kLtxGap;
   }
   EmitText(run, EmitMode::kLine, target, line);
@@ -96,11 +97,11 @@ void WriteLtxRecord(RunState& run, Target target, int32_t& counter) {
 }
 
 void WriteRecord(RunState& run) {
-  if (!run.write_record) return;
-  bool to_dups = run.send_to_dups && run.dups_count >= 0;
+  if (!run.record.write_record) return;
+  bool to_dups = run.record.send_to_dups && run.counters.dups_count >= 0;
   Target target = to_dups ? Target::kDuplicates : Target::kOutput;
-  int32_t& counter = to_dups ? run.dups_count : run.records_out;
-  switch (FormatOf(run.opts.output_ext)) {
+  int32_t& counter = to_dups ? run.counters.dups_count : run.counters.records_out;
+  switch (FormatOf(run.settings.opts.output_ext)) {
     case OutputFormat::kDif: WriteDifRecord(run, target, counter); break;
     case OutputFormat::kAsc: WriteAscRecord(run, target, counter); break;
     case OutputFormat::kMrg: WriteMrgRecord(run, target, counter); break;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 
@@ -17,8 +17,8 @@ enum class EmitMode {
 // Which file a record goes to.
 enum class Target {
   kNone,        // nowhere: writes nothing
-  kOutput,      // run.out, base name and output extension
-  kDuplicates,  // run.dup, base name and ".DUP"
+  kOutput,      // run.files.out, base name and output extension
+  kDuplicates,  // run.files.dup, base name and ".DUP"
 };
 
 // Writes the current record (the values of fields 1 to the field count, in
@@ -26,8 +26,8 @@ enum class Target {
 // the counter of the file that received it.
 // - write-record flag off: nothing is written, no counter changes;
 // - send-to-duplicates flag on and a duplicates file open (dups_count 0 or
-//   more): to the duplicates file, counted in run.dups_count;
-// - otherwise: to the output file, counted in run.records_out.
+//   more): to the duplicates file, counted in run.counters.dups_count;
+// - otherwise: to the output file, counted in run.counters.records_out.
 // An extension that selects no format writes nothing and counts nothing.
 // MRG and LTX change the field values as they write them.
 void WriteRecord(RunState& run);

@@ -31,11 +31,11 @@ TEST(WriteRecordTest, ThreeFieldExampleInEveryFormat) {
   for (const Case& c : kCases) {
     OutputRun t;
     t.OpenFiles(c.ext);
-    t.run.opts.blanks = c.blanks;
+    WritableSettings(t.run).opts.blanks = c.blanks;
     SetExample(t);
     WriteRecord(t.run);
     EXPECT_EQ(c.expected, t.Get(std::string("JAN90") + c.ext)) << c.ext << " blanks " << c.blanks;
-    EXPECT_EQ(1, t.run.records_out) << c.ext;
+    EXPECT_EQ(1, t.run.counters.records_out) << c.ext;
   }
 }
 
@@ -55,10 +55,10 @@ TEST(WriteRecordTest, FieldCountZeroWritesTheFrameAndCounts) {
     OutputRun t;
     t.OpenFiles(c.ext);
     t.SetFields({});
-    t.run.opts.mrg_leading = c.leading;
+    WritableSettings(t.run).opts.mrg_leading = c.leading;
     WriteRecord(t.run);
     EXPECT_EQ(c.expected, t.Get(std::string("JAN90") + c.ext)) << c.ext << " leading " << c.leading;
-    EXPECT_EQ(1, t.run.records_out) << c.ext;
+    EXPECT_EQ(1, t.run.counters.records_out) << c.ext;
   }
 }
 
@@ -70,7 +70,7 @@ TEST(WriteRecordTest, FieldCountOutsideTheTableIsHeldToIt) {
   for (const Case& c : kCases) {
     OutputRun t;
     t.OpenFiles(".DIF");
-    t.run.opts.field_count = c.field_count;
+    WritableSettings(t.run).opts.field_count = c.field_count;
     WriteRecord(t.run);
     std::string text = t.Get("JAN90.DIF");
     EXPECT_EQ(c.lines, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')))
@@ -95,11 +95,11 @@ TEST(WriteRecordTest, TargetFollowsTheFlagsAndTheDuplicatesFile) {
     OutputRun t;
     t.OpenFiles(".ASC", c.dups_file);
     SetExample(t);
-    t.run.write_record = c.write_record;
-    t.run.send_to_dups = c.send_to_dups;
+    t.run.record.write_record = c.write_record;
+    t.run.record.send_to_dups = c.send_to_dups;
     WriteRecord(t.run);
-    EXPECT_EQ(c.out, t.run.records_out) << c.name;
-    EXPECT_EQ(c.dups, t.run.dups_count) << c.name;
+    EXPECT_EQ(c.out, t.run.counters.records_out) << c.name;
+    EXPECT_EQ(c.dups, t.run.counters.dups_count) << c.name;
     EXPECT_EQ(c.in_out, !t.Get("JAN90.ASC").empty()) << c.name;
     if (c.dups_file) {
       EXPECT_EQ(c.in_dup, !t.Get("JAN90.DUP").empty()) << c.name;
@@ -111,11 +111,11 @@ TEST(WriteRecordTest, ExtensionOutsideTheListWritesNothing) {
   for (const char* ext : {".XYZ", "DIF.", ".dif", ""}) {
     OutputRun t;
     t.OpenFiles(".TMP");
-    t.run.opts.output_ext = ext;
+    WritableSettings(t.run).opts.output_ext = ext;
     SetExample(t);
     WriteRecord(t.run);
     EXPECT_EQ("", t.Get("JAN90.TMP")) << '"' << ext << '"';
-    EXPECT_EQ(0, t.run.records_out) << '"' << ext << '"';
+    EXPECT_EQ(0, t.run.counters.records_out) << '"' << ext << '"';
   }
 }
 
@@ -136,8 +136,8 @@ TEST(WriteRecordTest, QuotesAndSeparatorsInsideValuesAreNotEscaped) {
 TEST(WriteRecordTest, AscUsesItsSeparatorAndQuoteCharacter) {
   OutputRun t;
   t.OpenFiles(".ASC");
-  t.run.opts.asc_separator = ';';
-  t.run.opts.quote = '\'';
+  WritableSettings(t.run).opts.asc_separator = ';';
+  WritableSettings(t.run).opts.quote = '\'';
   SetExample(t);
   WriteRecord(t.run);
   EXPECT_EQ(CrLf({"'SMITH';'';12"}), t.Get("JAN90.ASC"));
@@ -168,11 +168,11 @@ TEST(WriteRecordTest, MrgSettingsShapeTheLine) {
   for (const Case& c : kCases) {
     OutputRun t;
     t.OpenFiles(".MRG");
-    t.run.opts.mrg_separator = c.separator;
-    t.run.opts.mrg_replacement = c.replacement;
-    t.run.opts.mrg_leading = c.leading;
-    t.run.opts.blanks = c.blanks;
-    t.run.opts.blank_fill = c.fill;
+    WritableSettings(t.run).opts.mrg_separator = c.separator;
+    WritableSettings(t.run).opts.mrg_replacement = c.replacement;
+    WritableSettings(t.run).opts.mrg_leading = c.leading;
+    WritableSettings(t.run).opts.blanks = c.blanks;
+    WritableSettings(t.run).opts.blank_fill = c.fill;
     t.SetFields({{'U', "A\\B\\C"}, {'U', ""}, {'N', "0"}});
     WriteRecord(t.run);
     EXPECT_EQ(CrLf({c.expected}), t.Get("JAN90.MRG")) << c.name;
@@ -183,7 +183,7 @@ TEST(WriteRecordTest, MrgEmptyNumericFieldIsFilledOnlyWithBlanks) {
   for (bool blanks : {false, true}) {
     OutputRun t;
     t.OpenFiles(".MRG");
-    t.run.opts.blanks = blanks;
+    WritableSettings(t.run).opts.blanks = blanks;
     t.SetFields({{'N', ""}});
     WriteRecord(t.run);
     EXPECT_EQ(CrLf({blanks ? "0\\" : "\\"}), t.Get("JAN90.MRG")) << blanks;
@@ -193,8 +193,8 @@ TEST(WriteRecordTest, MrgEmptyNumericFieldIsFilledOnlyWithBlanks) {
 TEST(WriteRecordTest, MrgSeparatorFromRepeatedPairsEnds) {
   OutputRun t;
   t.OpenFiles(".MRG");
-  t.run.opts.mrg_separator = "||";
-  t.run.opts.mrg_replacement = "|";
+  WritableSettings(t.run).opts.mrg_separator = "||";
+  WritableSettings(t.run).opts.mrg_replacement = "|";
   t.SetFields({{'T', "|||"}});
   WriteRecord(t.run);
   EXPECT_EQ(CrLf({"|||"}), t.Get("JAN90.MRG"));  // the value "|" and the separator
@@ -203,8 +203,8 @@ TEST(WriteRecordTest, MrgSeparatorFromRepeatedPairsEnds) {
 TEST(WriteRecordTest, LtxFoldsBlanksAndAlwaysFills) {
   OutputRun t;
   t.OpenFiles(".LTX");
-  t.run.opts.blanks = false;
-  t.run.opts.blank_fill = "-";
+  WritableSettings(t.run).opts.blanks = false;
+  WritableSettings(t.run).opts.blank_fill = "-";
   t.SetFields({{'T', "MAIN   ST"}, {'N', ""}, {'U', ""}, {'N', "  7"}});
   WriteRecord(t.run);
   EXPECT_EQ(CrLf({"MAIN ST   0   -    7   "}), t.Get("JAN90.LTX"));
@@ -215,16 +215,16 @@ TEST(WriteRecordTest, EveryRecordIsItsOwnTupleOrLine) {
   t.OpenFiles(".DIF", true);
   t.SetFields({{'N', "1"}});
   WriteRecord(t.run);
-  t.run.send_to_dups = true;
-  t.run.fields[1].value = "2";
+  t.run.record.send_to_dups = true;
+  t.run.record.values[1] = "2";
   WriteRecord(t.run);
-  t.run.send_to_dups = false;
-  t.run.fields[1].value = "3";
+  t.run.record.send_to_dups = false;
+  t.run.record.values[1] = "3";
   WriteRecord(t.run);
   EXPECT_EQ(CrLf({"-1,0", "BOT", "0,1", "V", "-1,0", "BOT", "0,3", "V"}), t.Get("JAN90.DIF"));
   EXPECT_EQ(CrLf({"-1,0", "BOT", "0,2", "V"}), t.Get("JAN90.DUP"));
-  EXPECT_EQ(2, t.run.records_out);
-  EXPECT_EQ(1, t.run.dups_count);
+  EXPECT_EQ(2, t.run.counters.records_out);
+  EXPECT_EQ(1, t.run.counters.dups_count);
 }
 
 TEST(EmitTextTest, LinesPiecesAndClosedTargets) {
@@ -241,7 +241,7 @@ TEST(EmitTextTest, LinesPiecesAndClosedTargets) {
 TEST(WriteRecordTest, FailingWriteEndsWithDiskWriteError) {
   OutputRun t;
   t.OpenFiles(".ASC");
-  t.run.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.ASC");
+  t.run.files.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.ASC");
   t.SetFields({{'T', std::string(40, 'x')}});
   // The writer holds what it is given until its buffer is full; the first
   // write that reaches the disk ends the program.
@@ -249,7 +249,7 @@ TEST(WriteRecordTest, FailingWriteEndsWithDiskWriteError) {
     for (int i = 0; i < 100000; ++i) WriteRecord(t.run);
   });
   EXPECT_EQ(kDosDiskWrite, code);
-  EXPECT_LT(t.run.records_out, 100000);
+  EXPECT_LT(t.run.counters.records_out, 100000);
 }
 
 }  // namespace

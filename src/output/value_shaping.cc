@@ -1,6 +1,6 @@
 #include "output/value_shaping.h"
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace ferrule {
 

@@ -17,10 +17,14 @@ enum DosError : int {
   kDosNotEnoughMemory = 8,
   kDosInvalidAccess = 12,
   kDosInvalidDrive = 15,
+  kDosCurrentDirectory = 16,  // cannot remove the current directory
+  kDosNotSameDevice = 17,     // cannot rename across drives
   kDosDiskRead = 100,
   kDosDiskWrite = 101,
   kDosFileNotAssigned = 102,
   kDosFileNotOpen = 103,
+  kDosFileNotOpenForInput = 104,
+  kDosFileNotOpenForOutput = 105,
   kDosInvalidNumeric = 106,
 };
 

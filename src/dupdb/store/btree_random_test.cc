@@ -55,8 +55,7 @@ void MatchesAMultimap(int entries, size_t stack) {
   index.depth = 0;
   int32_t record = 0;
   std::string key;
-  for (NextKey(store, index, record, key); store.ok; NextKey(store, index, record, key))
-    walked.emplace_back(key, record);
+  while (NextKey(store, index, record, key)) walked.emplace_back(key, record);
   ASSERT_EQ(walked.size(), expected.size());
   EXPECT_TRUE(walked == expected);
 
@@ -64,15 +63,13 @@ void MatchesAMultimap(int entries, size_t stack) {
   for (auto it = expected.begin(); it != expected.end();) {
     auto end = std::find_if(it, expected.end(), [&](const auto& e) { return e.first != it->first; });
     key = it->first;
-    FindKey(store, index, record, key);
-    ASSERT_TRUE(store.ok) << it->first;
+    ASSERT_TRUE(FindKey(store, index, record, key)) << it->first;
     ASSERT_EQ(record, it->second);
     for (auto e = it + 1; e != end; ++e) {
-      NextKey(store, index, record, key);
-      ASSERT_TRUE(store.ok && key == e->first && record == e->second) << e->first;
+      ASSERT_TRUE(NextKey(store, index, record, key) && key == e->first && record == e->second)
+          << e->first;
     }
-    NextKey(store, index, record, key);
-    ASSERT_EQ(store.ok, end != expected.end());
+    ASSERT_EQ(NextKey(store, index, record, key), end != expected.end());
     if (end != expected.end()) {
       ASSERT_EQ(key, end->first);
     }
@@ -87,8 +84,7 @@ void MatchesAMultimap(int entries, size_t stack) {
     auto next = model.lower_bound(missing);
     key = missing;
     record = -1;
-    FindKey(store, index, record, key);
-    ASSERT_FALSE(store.ok);
+    ASSERT_FALSE(FindKey(store, index, record, key));
     if (next != model.end()) {
       ASSERT_EQ(key, next->first);
     }
@@ -98,8 +94,8 @@ void MatchesAMultimap(int entries, size_t stack) {
   // a data file long enough for every record number.
   CloseIndex(store, index);
   DataFileHandle data;
-  MakeFile(store, data, "USED.DBT", 91);
-  CloseFile(store, data);
+  MakeDataFile(store, data, "USED.DBT", 91);
+  CloseDataFile(store, data);
   std::filesystem::resize_file(dir.File("USED.DBT"), 91u * (entries + 1));
   std::string report;
   EXPECT_EQ(CheckDatabase(host, "USED", &report), kCheckSound) << report;

@@ -98,8 +98,8 @@ void TakeRecordNumber(Store& store, DataFileHandle& file, int32_t& record_number
   --file.free_count;
 }
 
-void MakeFile(Store& store, DataFileHandle& file, std::string_view name, int record_size) {
-  EnterRoutine(store, "MakeFile");
+void MakeDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size) {
+  const RoutineScope routine(store, "MakeFile");
   store.status = 0;
   store.ok = OpenStoreFile(store, file, name, record_size, OpenMode::kCreate) == 0;
   if (store.ok) {
@@ -107,22 +107,20 @@ void MakeFile(Store& store, DataFileHandle& file, std::string_view name, int rec
     WriteNewFileHeader(store, file);
     store.ok = true;
   }
-  LeaveRoutine(store);
 }
 
-void OpenFile(Store& store, DataFileHandle& file, std::string_view name, int record_size) {
-  EnterRoutine(store, "OpenFile");
+void OpenDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size) {
+  const RoutineScope routine(store, "OpenFile");
   store.status = OpenStoreFile(store, file, name, record_size, OpenMode::kReadWrite);
   store.ok = store.status == 0;
   if (store.ok) {
     CheckDataRecordSize(store, file, record_size);
     ReadFileHeader(store, file, kStatusDataSizeDiffers);
   }
-  LeaveRoutine(store);
 }
 
-void CloseFile(Store& store, DataFileHandle& file) {
-  EnterRoutine(store, "CloseFile");
+void CloseDataFile(Store& store, DataFileHandle& file) {
+  const RoutineScope routine(store, "CloseFile");
   CheckRecordStep(store, file, 0);
   auto record = store.pages->work().first(file.record_size);
   EncodeFileHeader(FileHeader{file.free_list_head, file.free_count, file.root_page,
@@ -132,20 +130,18 @@ void CloseFile(Store& store, DataFileHandle& file) {
   store.status = file.file->Close();
   file.file.reset();
   CheckStatus(store, file.name, 0);
-  LeaveRoutine(store);
 }
 
 void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
             std::span<const uint8_t> record) {
-  EnterRoutine(store, "AddRec");
+  const RoutineScope routine(store, "AddRec");
   CheckRecordStep(store, file, 0);
   TakeRecordNumber(store, file, record_number, kStatusDataDamaged);
   PutRec(store, file, record_number, record);
-  LeaveRoutine(store);
 }
 
 void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span<uint8_t> record) {
-  EnterRoutine(store, "GetRec");
+  const RoutineScope routine(store, "GetRec");
   CheckRecordStep(store, file, record_number);
   store.status = file.file->Seek(static_cast<uint64_t>(record_number) * file.record_size);
   CheckStatus(store, file.name, record_number);
@@ -162,12 +158,11 @@ void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span
   if (store.status == 0 && got < n) store.status = kStatusReadNothing;
   CheckStatus(store, file.name, record_number);
   if (!spare.empty()) std::copy_n(spare.begin(), record.size(), record.begin());
-  LeaveRoutine(store);
 }
 
 void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
             std::span<const uint8_t> record) {
-  EnterRoutine(store, "PutRec");
+  const RoutineScope routine(store, "PutRec");
   CheckRecordStep(store, file, record_number);
   store.status = file.file->Seek(static_cast<uint64_t>(record_number) * file.record_size);
   CheckStatus(store, file.name, record_number);
@@ -180,7 +175,6 @@ void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
     store.status = file.file->Write(padded.data(), n);
   }
   CheckStatus(store, file.name, record_number);
-  LeaveRoutine(store);
 }
 
 }  // namespace ferrule

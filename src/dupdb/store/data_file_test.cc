@@ -21,7 +21,7 @@ struct DataFileTest : ::testing::Test {
 };
 
 TEST_F(DataFileTest, NewFileHoldsOnlyItsHeader) {
-  MakeFile(f.store, data, Name(), kSize);
+  MakeDataFile(f.store, data, Name(), kSize);
   ASSERT_TRUE(f.store.ok);
   EXPECT_EQ(data.record_count, 1);
   std::string bytes = f.Bytes(Name());
@@ -34,7 +34,7 @@ TEST_F(DataFileTest, NewFileHoldsOnlyItsHeader) {
 }
 
 TEST_F(DataFileTest, AddedRecordsAreNumberedFromOneAndWrittenAtOnce) {
-  MakeFile(f.store, data, Name(), kSize);
+  MakeDataFile(f.store, data, Name(), kSize);
   int32_t first = 0, second = 0;
   AddRec(f.store, data, first, Record('A'));
   AddRec(f.store, data, second, Record('B'));
@@ -52,16 +52,16 @@ TEST_F(DataFileTest, AddedRecordsAreNumberedFromOneAndWrittenAtOnce) {
   PutRec(f.store, data, 1, Record('C'));
   GetRec(f.store, data, 1, back);
   EXPECT_EQ(back, Record('C'));
-  CloseFile(f.store, data);
+  CloseDataFile(f.store, data);
   EXPECT_FALSE(data.file);
 }
 
 TEST_F(DataFileTest, ReopenedFileCountsItsRecords) {
-  MakeFile(f.store, data, Name(), kSize);
+  MakeDataFile(f.store, data, Name(), kSize);
   int32_t n = 0;
   for (char c : std::string("ABC")) AddRec(f.store, data, n, Record(c));
-  CloseFile(f.store, data);
-  OpenFile(f.store, data, Name(), kSize);
+  CloseDataFile(f.store, data);
+  OpenDataFile(f.store, data, Name(), kSize);
   ASSERT_TRUE(f.store.ok);
   EXPECT_EQ(f.store.status, 0);
   EXPECT_EQ(data.record_count, 4);
@@ -71,12 +71,12 @@ TEST_F(DataFileTest, ReopenedFileCountsItsRecords) {
 }
 
 TEST_F(DataFileTest, PartialRecordAtTheEndIsOverwrittenByTheNextAppend) {
-  MakeFile(f.store, data, Name(), kSize);
+  MakeDataFile(f.store, data, Name(), kSize);
   int32_t n = 0;
   AddRec(f.store, data, n, Record('A'));
-  CloseFile(f.store, data);
+  CloseDataFile(f.store, data);
   PatchFile(f.dir.File(Name()), 182, std::string(40, 'Z'));  // 40 bytes of record 2
-  OpenFile(f.store, data, Name(), kSize);
+  OpenDataFile(f.store, data, Name(), kSize);
   EXPECT_EQ(data.record_count, 2);
   AddRec(f.store, data, n, Record('B'));
   EXPECT_EQ(n, 2);
@@ -84,10 +84,10 @@ TEST_F(DataFileTest, PartialRecordAtTheEndIsOverwrittenByTheNextAppend) {
 }
 
 TEST_F(DataFileTest, FileThatCannotBeOpenedOnlyClearsStoreOk) {
-  OpenFile(f.store, data, "MISSING.DBT", kSize);
+  OpenDataFile(f.store, data, "MISSING.DBT", kSize);
   EXPECT_FALSE(f.store.ok);
   EXPECT_EQ(f.store.status, 2);
-  MakeFile(f.store, data, "NODIR\\USED.DBT", kSize);
+  MakeDataFile(f.store, data, "NODIR\\USED.DBT", kSize);
   EXPECT_FALSE(f.store.ok);
   EXPECT_EQ(f.store.status, 0);
   EXPECT_TRUE(f.host.signals.empty());
@@ -96,13 +96,13 @@ TEST_F(DataFileTest, FileThatCannotBeOpenedOnlyClearsStoreOk) {
 
 TEST_F(DataFileTest, OverlongNameIsRefusedNotCut) {
   const std::string longer(67, 'A');
-  MakeFile(f.store, data, longer, kSize);
+  MakeDataFile(f.store, data, longer, kSize);
   EXPECT_FALSE(f.store.ok);
   EXPECT_FALSE(FileThere(f.dir.File(std::string(66, 'A'))));
-  OpenFile(f.store, data, longer, kSize);
+  OpenDataFile(f.store, data, longer, kSize);
   EXPECT_FALSE(f.store.ok);
   EXPECT_EQ(f.store.status, 3);
-  MakeFile(f.store, data, std::string(66, 'A'), kSize);
+  MakeDataFile(f.store, data, std::string(66, 'A'), kSize);
   EXPECT_TRUE(f.store.ok);
 }
 
@@ -117,8 +117,10 @@ TEST_F(DataFileTest, RecordSizesOutsideTheLimitsAreFatal) {
     StoreFixture g;
     if (!c.make) WriteFile(g.dir.File(Name()), std::string(200, '\0'));
     ProgramEnd end = FatalEnd([&] {
-      if (c.make) MakeFile(g.store, data, Name(), c.size);
-      else OpenFile(g.store, data, Name(), c.size);
+      if (c.make)
+        MakeDataFile(g.store, data, Name(), c.size);
+      else
+        OpenDataFile(g.store, data, Name(), c.size);
     });
     EXPECT_EQ(end.code, kAbnormalEndCode) << c.size;
     EXPECT_EQ(g.store.status, c.status) << c.size;
@@ -127,25 +129,25 @@ TEST_F(DataFileTest, RecordSizesOutsideTheLimitsAreFatal) {
 
 TEST_F(DataFileTest, FileShorterThanOneRecordFailsReadingTheHeader) {
   WriteFile(f.dir.File(Name()), std::string(50, '\0'));
-  ProgramEnd end = FatalEnd([&] { OpenFile(f.store, data, Name(), kSize); });
+  ProgramEnd end = FatalEnd([&] { OpenDataFile(f.store, data, Name(), kSize); });
   EXPECT_EQ(end.code, kAbnormalEndCode);
   EXPECT_EQ(f.store.status, 100);
 }
 
 TEST_F(DataFileTest, RecordsThatCannotExistAreFatal) {
-  MakeFile(f.store, data, Name(), kSize);
+  MakeDataFile(f.store, data, Name(), kSize);
   std::vector<uint8_t> buf(kSize);
   FatalEnd([&] { GetRec(f.store, data, 1, buf); });
   EXPECT_EQ(f.store.status, 100);
 
   StoreFixture g;
-  MakeFile(g.store, data, Name(), kSize);
+  MakeDataFile(g.store, data, Name(), kSize);
   FatalEnd([&] { GetRec(g.store, data, -1, buf); });
   EXPECT_EQ(g.store.status, 1008);
 }
 
 TEST_F(DataFileTest, FailedWriteIsFatalWithItsCode) {
-  MakeFile(f.store, data, Name(), kSize);
+  MakeDataFile(f.store, data, Name(), kSize);
   f.logged.fail = [](const Transfer& t) { return t.write ? 101 : 0; };
   int32_t n = 0;
   ProgramEnd end = FatalEnd([&] { AddRec(f.store, data, n, Record('A')); });
@@ -156,34 +158,34 @@ TEST_F(DataFileTest, FailedWriteIsFatalWithItsCode) {
 
 // A free list written by another program: records 2 and then 1 are free.
 TEST_F(DataFileTest, AddRecTakesTheFreeListHead) {
-  MakeFile(f.store, data, Name(), kSize);
+  MakeDataFile(f.store, data, Name(), kSize);
   int32_t n = 0;
   AddRec(f.store, data, n, Record('A'));
   AddRec(f.store, data, n, Record('B'));
-  CloseFile(f.store, data);
+  CloseDataFile(f.store, data);
   const std::string path = f.dir.File(Name());
   PatchFile(path, 0, Int32Bytes(2) + Int32Bytes(2));
   PatchFile(path, 2 * 91, Int32Bytes(1));
   PatchFile(path, 1 * 91, Int32Bytes(-1));
 
-  OpenFile(f.store, data, Name(), kSize);
+  OpenDataFile(f.store, data, Name(), kSize);
   AddRec(f.store, data, n, Record('C'));
   EXPECT_EQ(n, 2);
   AddRec(f.store, data, n, Record('D'));
   EXPECT_EQ(n, 1);
   AddRec(f.store, data, n, Record('E'));
   EXPECT_EQ(n, 3);
-  CloseFile(f.store, data);
+  CloseDataFile(f.store, data);
   std::string bytes = f.Bytes(Name());
   EXPECT_EQ(Le32(bytes, 0), -1);
   EXPECT_EQ(Le32(bytes, 4), 0);
 }
 
 TEST_F(DataFileTest, FreeListHeadOnTheHeaderIsDamage) {
-  MakeFile(f.store, data, Name(), kSize);
-  CloseFile(f.store, data);
+  MakeDataFile(f.store, data, Name(), kSize);
+  CloseDataFile(f.store, data);
   PatchFile(f.dir.File(Name()), 0, Int32Bytes(0) + Int32Bytes(1));
-  OpenFile(f.store, data, Name(), kSize);
+  OpenDataFile(f.store, data, Name(), kSize);
   int32_t n = 0;
   ProgramEnd end = FatalEnd([&] { AddRec(f.store, data, n, Record('A')); });
   EXPECT_EQ(end.code, kAbnormalEndCode);

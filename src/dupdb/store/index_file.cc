@@ -31,7 +31,7 @@ void SetIndexFields(IndexFileHandle& index, int key_length, bool allow_duplicate
 
 void MakeIndex(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
                bool allow_duplicates) {
-  EnterRoutine(store, "MakeIndex");
+  const RoutineScope routine(store, "MakeIndex");
   ResetIndex(store, index);
   const bool fits = KeyLengthFits(key_length);
   store.status = OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0,
@@ -41,12 +41,11 @@ void MakeIndex(Store& store, IndexFileHandle& index, std::string_view name, int 
   WriteNewFileHeader(store, index.data);
   store.ok = true;
   SetIndexFields(index, key_length, allow_duplicates);
-  LeaveRoutine(store);
 }
 
 void OpenIndex(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
                bool allow_duplicates) {
-  EnterRoutine(store, "OpenIndex");
+  const RoutineScope routine(store, "OpenIndex");
   ResetIndex(store, index);
   const bool fits = KeyLengthFits(key_length);
   store.status = OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0,
@@ -58,16 +57,14 @@ void OpenIndex(Store& store, IndexFileHandle& index, std::string_view name, int 
     ReadFileHeader(store, index.data, kStatusIndexSizeDiffers);
     SetIndexFields(index, key_length, allow_duplicates);
   }
-  LeaveRoutine(store);
 }
 
 void CloseIndex(Store& store, IndexFileHandle& index) {
-  EnterRoutine(store, "CloseIndex");
+  const RoutineScope routine(store, "CloseIndex");
   store.pages->Release(store, index);
   index.data.root_page = index.root;
-  CloseFile(store, index.data);
+  CloseDataFile(store, index.data);
   index.depth = 0;
-  LeaveRoutine(store);
 }
 
 }  // namespace ferrule

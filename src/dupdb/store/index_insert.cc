@@ -46,7 +46,7 @@ bool InsertItem(Store& store, IndexFileHandle& index, PageEntry& entry, int p, P
 }  // namespace
 
 void AddKey(Store& store, IndexFileHandle& index, int32_t record_number, std::string& key) {
-  EnterRoutine(store, "AddKey");
+  const RoutineScope routine(store, "AddKey");
   CutKey(index, key);
   store.ok = true;
   // The cursor levels keep the path from the root; the cursor is reset at
@@ -59,7 +59,6 @@ void AddKey(Store& store, IndexFileHandle& index, int32_t record_number, std::st
     if (s.equal) {
       store.ok = false;
       index.depth = 0;
-      LeaveRoutine(store);
       return;
     }
     index.cursor[index.depth - 1].position = s.r;
@@ -84,7 +83,6 @@ void AddKey(Store& store, IndexFileHandle& index, int32_t record_number, std::st
     index.root = root.number;
   }
   index.depth = 0;
-  LeaveRoutine(store);
 }
 
 }  // namespace ferrule

@@ -25,8 +25,8 @@ void PushLevel(Store& store, IndexFileHandle& index, int32_t page) {
   index.cursor[index.depth - 1] = CursorLevel{page, 0};
 }
 
-void FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key) {
-  EnterRoutine(store, "FindKey");
+bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key) {
+  const RoutineScope routine(store, "FindKey");
   CutKey(index, key);
   store.ok = false;
   index.depth = 0;
@@ -53,15 +53,14 @@ void FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
     if (index.depth == 1 && index.cursor[0].position == 0) index.depth = 0;
     if (index.allow_duplicates) {
       const std::string wanted = key;
-      NextKey(store, index, record_number, key);
-      store.ok = store.ok && key == wanted;
+      store.ok = NextKey(store, index, record_number, key) && key == wanted;
     }
   }
-  LeaveRoutine(store);
+  return store.ok;
 }
 
-void NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key) {
-  EnterRoutine(store, "NextKey");
+bool NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key) {
+  const RoutineScope routine(store, "NextKey");
   const IndexPage* page = nullptr;
   int32_t child = index.root;
   if (index.depth > 0) {
@@ -91,7 +90,7 @@ void NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
     }
   }
   store.ok = index.depth > 0;
-  LeaveRoutine(store);
+  return store.ok;
 }
 
 }  // namespace ferrule

@@ -12,15 +12,18 @@ struct IndexSearchTest : ::testing::Test {
   void SetUp() override { MakeIndex(f.store, index, "USED.IX1", 20, true); }
 
   // FindKey as "key/record ok|not", with the caller's variables as left.
+  // The result and StoreOk must agree.
   std::string Find(std::string key, int32_t record = -7) {
-    FindKey(f.store, index, record, key);
-    return key + "/" + std::to_string(record) + (f.store.ok ? " ok" : " not");
+    const bool found = FindKey(f.store, index, record, key);
+    EXPECT_EQ(found, f.store.ok);
+    return key + "/" + std::to_string(record) + (found ? " ok" : " not");
   }
   std::string Next() {
     std::string key = "-";
     int32_t record = -7;
-    NextKey(f.store, index, record, key);
-    return key + "/" + std::to_string(record) + (f.store.ok ? " ok" : " not");
+    const bool found = NextKey(f.store, index, record, key);
+    EXPECT_EQ(found, f.store.ok);
+    return key + "/" + std::to_string(record) + (found ? " ok" : " not");
   }
 
   StoreFixture f;

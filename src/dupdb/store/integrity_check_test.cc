@@ -17,7 +17,7 @@ constexpr size_t kPage = 1861;
 void BuildDatabase(StoreFixture& f, int records, bool second_index = false) {
   DataFileHandle data;
   IndexFileHandle index;
-  MakeFile(f.store, data, "USED.DBT", 91);
+  MakeDataFile(f.store, data, "USED.DBT", 91);
   MakeIndex(f.store, index, "USED.IX1", 20, true);
   for (int i = 1; i <= records; ++i) {
     int32_t n = 0;
@@ -31,7 +31,7 @@ void BuildDatabase(StoreFixture& f, int records, bool second_index = false) {
     AddKeys(f.store, index, {"B", "A", "B"});
     CloseIndex(f.store, index);
   }
-  CloseFile(f.store, data);
+  CloseDataFile(f.store, data);
 }
 
 std::string Check(StoreFixture& f, int* code = nullptr) {

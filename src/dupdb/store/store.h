@@ -3,9 +3,13 @@
 
 // The keyed record store: fixed-length data files and B-tree index files.
 // Every failure of a file step ends the program through ReportFatal
-// (store_error.h), except a file that cannot be opened (OpenFile,
-// OpenIndex) or a data file that cannot be created (MakeFile): those only
-// clear Store::ok.
+// (store_error.h), except a file that cannot be opened (OpenDataFile,
+// OpenIndex) or a data file that cannot be created (MakeDataFile): those
+// only clear Store::ok.
+//
+// The data-file operations carry "DataFile" in their names so that they
+// cannot be taken for the platform's file calls; the fatal report still
+// names them MakeFile, OpenFile and CloseFile, as it always has.
 
 #include <array>
 #include <cstdint>
@@ -86,10 +90,14 @@ struct IndexFileHandle {
 // Record size of an index file for key length `key_length`.
 constexpr int IndexRecordSize(int key_length) { return 5 + kPageCapacity * (key_length + 9); }
 
-// Data files.
-void MakeFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
-void OpenFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
-void CloseFile(Store& store, DataFileHandle& file);
+// Data files. MakeDataFile: store.ok true and a fresh header written, or
+// store.ok false (store.status 0) when the file cannot be created.
+// OpenDataFile: store.ok true and the header read, or store.ok false with
+// the DOS error in store.status when the file cannot be opened. Every other
+// failure is the fatal report.
+void MakeDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
+void OpenDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
+void CloseDataFile(Store& store, DataFileHandle& file);
 // Takes a record number (the free list's head, or the next at the end) and
 // writes `record` (record_size bytes) there.
 void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
@@ -107,8 +115,21 @@ void CloseIndex(Store& store, IndexFileHandle& index);
 
 // Index search and insertion. The key texts are the caller's variables:
 // cutting them to the key length is visible to the caller.
-void FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key);
-void NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key);
+//
+// FindKey: true (and store.ok) when an entry holds exactly the key text;
+// record_number is then the lowest record number stored under it and the
+// cursor stands at that entry. False otherwise; in an index with duplicates
+// key and record_number then hold the entry that follows the search
+// position (both unchanged when none follows).
+bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key);
+// NextKey: true (and store.ok) when an entry follows the cursor: key and
+// record_number are that entry's and the cursor moves to it. False at the
+// end of the index: the outputs are unchanged, the cursor goes back before
+// the first entry.
+bool NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key);
+// AddKey: store.ok false only when the entry is already present (an equal
+// key text in an index without duplicates); the cursor goes back before the
+// first entry either way.
 void AddKey(Store& store, IndexFileHandle& index, int32_t record_number, std::string& key);
 
 }  // namespace ferrule

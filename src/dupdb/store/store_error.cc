@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dupdb/store/store_status.h"
+#include "platform/dos_error.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
@@ -24,6 +25,15 @@ constexpr char kVertical = static_cast<char>(186);
 
 constexpr uint8_t kWhiteOnBlack = 15;
 constexpr int kFrameLeft = 5, kFrameTop = 18, kFrameRight = 75, kFrameBottom = 23;
+
+// The run-time error numbers the report has texts for.
+enum RunTimeError : int {
+  kRunDivisionByZero = 200,
+  kRunRangeCheck = 201,
+  kRunStackOverflow = 202,
+  kRunHeapOverflow = 203,
+  kRunInvalidPointer = 204,
+};
 
 std::string Num(long long n) { return std::to_string(n); }
 
@@ -133,30 +143,31 @@ void ReportFatal(Store& store, std::string_view file_name, int32_t record_number
 }
 
 std::string StatusText(int code) {
+  // clang-format off
   switch (code) {
-    case 1: return "Invalid DOS function code";
-    case 2: return "File not found";
-    case 3: return "Path not found";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 6: return "Invalid file handle";
-    case 8: return "Not enough memory";
-    case 12: return "Invalid file access code";
-    case 15: return "Invalid drive number";
-    case 16: return "Cannot remove current directory";
-    case 17: return "Cannot rename across drives";
-    case 100: return "Disk read error";
-    case 101: return "Disk write error";
-    case 102: return "File not assigned";
-    case 103: return "File not open";
-    case 104: return "File not open for input";
-    case 105: return "File not open for output";
-    case 106: return "Invalid numeric format";
-    case 200: return "Division by zero";
-    case 201: return "Range check error";
-    case 202: return "Stack overflow error";
-    case 203: return "Heap overflow error";
-    case 204: return "Invalid pointer operation";
+    case kDosInvalidFunction: return "Invalid DOS function code";
+    case kDosFileNotFound: return "File not found";
+    case kDosPathNotFound: return "Path not found";
+    case kDosTooManyOpenFiles: return "Too many open files";
+    case kDosAccessDenied: return "File access denied";
+    case kDosInvalidHandle: return "Invalid file handle";
+    case kDosNotEnoughMemory: return "Not enough memory";
+    case kDosInvalidAccess: return "Invalid file access code";
+    case kDosInvalidDrive: return "Invalid drive number";
+    case kDosCurrentDirectory: return "Cannot remove current directory";
+    case kDosNotSameDevice: return "Cannot rename across drives";
+    case kDosDiskRead: return "Disk read error";
+    case kDosDiskWrite: return "Disk write error";
+    case kDosFileNotAssigned: return "File not assigned";
+    case kDosFileNotOpen: return "File not open";
+    case kDosFileNotOpenForInput: return "File not open for input";
+    case kDosFileNotOpenForOutput: return "File not open for output";
+    case kDosInvalidNumeric: return "Invalid numeric format";
+    case kRunDivisionByZero: return "Division by zero";
+    case kRunRangeCheck: return "Range check error";
+    case kRunStackOverflow: return "Stack overflow error";
+    case kRunHeapOverflow: return "Heap overflow error";
+    case kRunInvalidPointer: return "Invalid pointer operation";
     case kStatusRecordTooBig: return "Record size is greater than MaxDataRecSize";
     case kStatusRecordTooSmall: return "Record size is too small";
     case kStatusKeyTooLong: return "Key length is greater than MaxKeyLen";
@@ -168,6 +179,7 @@ std::string StatusText(int code) {
     case kStatusBadRecordNumber: return "Record number out of range";
     default: return "Unknown Error";
   }
+  // clang-format on
 }
 
 }  // namespace ferrule

@@ -1,6 +1,9 @@
 #ifndef FERRULE_DUPDB_STORE_STORE_ERROR_H_
 #define FERRULE_DUPDB_STORE_STORE_ERROR_H_
 
+// The store's failure path: which operations are in progress, and the one
+// fatal report that ends the program when a file step fails.
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,13 +12,40 @@
 
 namespace ferrule {
 
+// Depth + 1; at depth 1 `name` (cut to 40 characters) becomes the outer
+// name, deeper the inner name. Nothing else changes.
 void EnterRoutine(Store& store, std::string_view name);
+// Depth - 1 (never below 0); the names stay as they are, for the report.
 void LeaveRoutine(Store& store);
-// When store.status is not 0: ReportFatal(file_name, record_number).
+
+// The routine-name bookkeeping of one store operation: entered on
+// construction, left on destruction, so that every way out (a return, or
+// the fatal report's exception) leaves the depth as it found it.
+class RoutineScope {
+ public:
+  RoutineScope(Store& store, std::string_view name) : store_(store) { EnterRoutine(store, name); }
+  ~RoutineScope() { LeaveRoutine(store_); }
+  RoutineScope(const RoutineScope&) = delete;
+  RoutineScope& operator=(const RoutineScope&) = delete;
+
+ private:
+  Store& store_;
+};
+
+// Success (store.status 0): nothing happens. Failure (any other status):
+// ReportFatal(file_name, record_number), which does not return.
 void CheckStatus(Store& store, std::string_view file_name, int32_t record_number);
-// The tone, KSTORE.ERR, the "Keyed Store Error" box, a key wait; then ends
-// the program (ProgramEnd with kAbnormalEndCode). Never returns.
+
+// The tone, KSTORE.ERR (replaced; when it cannot be created the report goes
+// on), the "Keyed Store Error" box, one key wait; then ends the program by
+// throwing ProgramEnd with kAbnormalEndCode and a one-line message naming
+// the status, the file, the record and the routines. Leaves store.status
+// and the routine names as they were; closes no file and writes nothing
+// back, so the database files stay as the failing step left them.
 [[noreturn]] void ReportFatal(Store& store, std::string_view file_name, int32_t record_number);
+
+// The text of a status code: a DOS error, a run-time error or one of the
+// store's own codes (store_status.h); "Unknown Error" for any other.
 std::string StatusText(int code);
 
 }  // namespace ferrule

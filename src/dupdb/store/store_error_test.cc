@@ -79,11 +79,11 @@ TEST(StoreErrorTest, MismatchedDataFileReportNamesFileAndOperation) {
   StoreFixture f;
   f.host.now = DateTime{2024, 12, 31, 23, 59, 7};
   DataFileHandle data;
-  MakeFile(f.store, data, "USED.DBT", 50);
+  MakeDataFile(f.store, data, "USED.DBT", 50);
   int32_t n = 0;
   AddRec(f.store, data, n, std::vector<uint8_t>(50));  // long enough for a 91-byte header
-  CloseFile(f.store, data);
-  ProgramEnd end = FatalEnd([&] { OpenFile(f.store, data, "USED.DBT", 91); });
+  CloseDataFile(f.store, data);
+  ProgramEnd end = FatalEnd([&] { OpenDataFile(f.store, data, "USED.DBT", 91); });
 
   EXPECT_EQ(end.code, kAbnormalEndCode);
   EXPECT_EQ(end.message,

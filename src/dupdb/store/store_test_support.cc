@@ -109,8 +109,7 @@ std::vector<std::string> AllEntries(Store& store, IndexFileHandle& index) {
   index.depth = 0;
   int32_t record = 0;
   std::string key;
-  for (NextKey(store, index, record, key); store.ok; NextKey(store, index, record, key))
-    out.push_back(key + "/" + std::to_string(record));
+  while (NextKey(store, index, record, key)) out.push_back(key + "/" + std::to_string(record));
   return out;
 }
 

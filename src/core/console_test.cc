@@ -1,4 +1,4 @@
-#include "driver/console.h"
+#include "core/console.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,32 +10,6 @@
 
 namespace ferrule {
 namespace {
-
-TEST(ConsoleTest, CenterTextKeepsLeftMarginPadPlusOne) {
-  struct Case {
-    size_t len;
-    int width;
-    std::string want;
-  } kCases[] = {
-      {19, 36, std::string(9, '=') + std::string(19, 'x') + std::string(8, '=')},
-      {20, 36, std::string(9, '=') + std::string(20, 'x') + std::string(7, '=')},
-      {36, 36, "=" + std::string(35, 'x')},
-      {40, 36, std::string(36, 'x')},
-      {0, 4, "===="},
-  };
-  for (const Case& c : kCases)
-    EXPECT_EQ(c.want, CenterText(std::string(c.len, 'x'), c.width, '=')) << c.len;
-}
-
-TEST(ConsoleTest, TrimTouchesBlanksOnly) {
-  EXPECT_EQ("a b", Trim("  a b  "));
-  EXPECT_EQ("", Trim("    "));
-  EXPECT_EQ("\ta\t", Trim(" \ta\t "));
-  EXPECT_EQ("", RepeatChar(0, 'x'));
-  EXPECT_EQ("xxx", RepeatChar(3, 'x'));
-  EXPECT_EQ("  7", RightAligned(7, 3));
-  EXPECT_EQ("1234", RightAligned(1234, 3));
-}
 
 TEST(ConsoleTest, AskYesNoIgnoresOtherKeysAndEchoes) {
   ScriptedHost host;
@@ -62,29 +36,29 @@ TEST(ConsoleTest, FileExistsSetsNumberAndText) {
   ScriptedHost host(dir.path());
   RunState run(host);
   EXPECT_FALSE(FileExists(run, "MISSING.TXT"));
-  EXPECT_EQ(2, run.error_number);
-  EXPECT_EQ(" File not found", run.error_text);
+  EXPECT_EQ(2, run.error.number);
+  EXPECT_EQ(" File not found", run.error.text);
   EXPECT_FALSE(FileExists(run, "NODIR\\X.TXT"));
-  EXPECT_EQ(" Invalid Path", run.error_text);
+  EXPECT_EQ(" Invalid Path", run.error.text);
   testing::WriteFile(dir.File("RO.TXT"), "x");
   ::chmod(dir.File("RO.TXT").c_str(), 0444);
   if (::geteuid() != 0) {  // root may write anything
     EXPECT_FALSE(FileExists(run, "RO.TXT"));
-    EXPECT_EQ(5, run.error_number);
-    EXPECT_EQ(" Unknown File Open Error", run.error_text);
+    EXPECT_EQ(5, run.error.number);
+    EXPECT_EQ(" Unknown File Open Error", run.error.text);
   }
   EXPECT_TRUE(FileExists(run, "RO.TXT", /*for_writing=*/false));
-  EXPECT_EQ(0, run.error_number);
-  EXPECT_EQ(" Unknown File Open Error", run.error_text);
+  EXPECT_EQ(0, run.error.number);
+  EXPECT_EQ(" Unknown File Open Error", run.error.text);
 }
 
 TEST(ConsoleTest, FatalBoxDrawsFrameTextAndEndsWithErrorNumber) {
   ScriptedHost host;
   RunState run(host);
   bool closed = false;
-  run.opts.use_index_file = true;
+  WritableSettings(run).opts.use_index_file = true;
   run.close_database = [&] { closed = true; };
-  run.error_number = 2;
+  run.error.number = 2;
   SetErrorText(run, " File not found");
   try {
     ShowFatalBox(run, "REPORT.TXT");
@@ -112,7 +86,7 @@ TEST(ConsoleTest, FatalBoxNeverExitsZero) {
   ScriptedHost host;
   RunState run(host);
   for (int n : {0, 256, 300}) {
-    run.error_number = n;
+    run.error.number = n;
     try {
       ShowFatalBox(run, "X");
     } catch (const ProgramEnd& end) {

@@ -1,10 +1,11 @@
-#ifndef FERRULE_DRIVER_CONSOLE_H_
-#define FERRULE_DRIVER_CONSOLE_H_
+#ifndef FERRULE_CORE_CONSOLE_H_
+#define FERRULE_CORE_CONSOLE_H_
 
 #include <string>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -48,22 +49,6 @@ void DrawTitleBand(RunState& run);
 // Sets the current error text, cut to its 30 characters.
 void SetErrorText(RunState& run, std::string_view text);
 
-// Text operations; each result is at most 255 characters.
-std::string RepeatChar(int count, char ch);
-std::string CenterText(std::string_view text, int width, char fill);
-std::string Trim(std::string_view text);  // blanks (32) only
-// Letters a-z made upper case; every other byte stays.
-std::string ToUpperCase(std::string_view text);
-
-// A number right-aligned in `width` characters (a wider one takes the room
-// it needs).
-std::string RightAligned(long long n, int width);
-
-// Cuts `text` to at most `n` characters.
-inline std::string Cut(std::string_view text, size_t n) {
-  return std::string(text.substr(0, n));
-}
-
 }  // namespace ferrule
 
-#endif  // FERRULE_DRIVER_CONSOLE_H_
+#endif  // FERRULE_CORE_CONSOLE_H_

@@ -1,4 +1,4 @@
-#include "driver/console.h"
+#include "core/console.h"
 
 #include <algorithm>
 #include <array>
@@ -61,7 +61,7 @@ bool AskYesNo(RunState& run, std::string_view question) {
   }
 }
 
-void SetErrorText(RunState& run, std::string_view text) { run.error_text = Cut(text, kMaxErrorText); }
+void SetErrorText(RunState& run, std::string_view text) { run.error.text = Cut(text, kMaxErrorText); }
 
 bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   std::unique_ptr<HostFile> file;
@@ -71,7 +71,7 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   int result =
       run.host.OpenFile(name, for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
   if (file) (void)file->Close();
-  run.error_number = result;
+  run.error.number = result;
   switch (result) {
     case kDosFileNotFound: SetErrorText(run, " File not found"); break;
     case kDosPathNotFound: SetErrorText(run, " Invalid Path"); break;
@@ -83,7 +83,7 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
 }
 
 void ShowFatalBox(RunState& run, std::string_view name) {
-  if (run.opts.use_index_file && run.close_database) run.close_database();
+  if (run.settings.opts.use_index_file && run.close_database) run.close_database();
   Beep(run);
   Screen& screen = run.host.screen();
   screen.SetTextAttr(kAttrFrame);
@@ -101,11 +101,11 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   screen.WriteLn("sure that the input file");
   screen.WriteLn(Cut(name, kMaxFileName));
   screen.WriteLn("is properly formatted");
-  screen.Write(RightAligned(run.error_number, 2) + run.error_text);
+  screen.Write(RightAligned(run.error.number, 2) + run.error.text);
   screen.TextColor(15);
   screen.TextBackground(0);
   run.host.Pause(3000);
-  throw ProgramEnd{ExitCodeOf(run.error_number), {}};
+  throw ProgramEnd{ExitCodeOf(run.error.number), {}};
 }
 
 void DrawTitleBand(RunState& run) {
@@ -116,49 +116,11 @@ void DrawTitleBand(RunState& run) {
   screen.Window(1, 1, Screen::kCols, Screen::kRows);
   screen.SetTextAttr(kAttrFrame);
   screen.GotoXY(21, 19);
-  screen.Write(CenterText(run.opts.title, 36, kDoubleHorizontal));
+  screen.Write(CenterText(run.settings.opts.title, 36, kDoubleHorizontal));
   // Restoring the window puts the cursor at its top left, as a DOS text
   // window does; the cursor is not moved back to where it was.
   screen.Window(x1, y1, x2, y2);
   screen.SetTextAttr(attr);
-}
-
-std::string RepeatChar(int count, char ch) {
-  if (count <= 0) return {};
-  return std::string(static_cast<size_t>(std::min(count, 255)), ch);
-}
-
-std::string CenterText(std::string_view text, int width, char fill) {
-  if (width <= 0) return {};
-  size_t w = static_cast<size_t>(width);
-  if (text.size() > w) return std::string(text.substr(0, w));
-  int pad = (width - static_cast<int>(text.size())) / 2;
-  std::string out = RepeatChar(pad + 1, fill);
-  out += text;
-  out += RepeatChar(pad + 1, fill);
-  out.resize(std::min(out.size(), w), fill);
-  return out;
-}
-
-std::string Trim(std::string_view text) {
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = text.find_last_not_of(' ');
-  return std::string(text.substr(b, e - b + 1));
-}
-
-std::string ToUpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return out;
-}
-
-std::string RightAligned(long long n, int width) {
-  std::string digits = std::to_string(n);
-  if (static_cast<int>(digits.size()) < width)
-    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
-  return digits;
 }
 
 }  // namespace ferrule

@@ -1,4 +1,4 @@
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,30 @@ TEST(TextOpsTest, WordsAreRunsOfNonSpaces) {
   for (const Case& c : kCases) EXPECT_EQ(c.words, WordCount(c.text)) << '"' << c.text << '"';
 }
 
-TEST(TextOpsTest, CountCharAndPosOfNth) {
-  EXPECT_EQ(0, CountChar("", '&'));
-  EXPECT_EQ(2, CountChar("A & B & C", '&'));
+TEST(TextOpsTest, CenterTextKeepsLeftMarginPadPlusOne) {
   struct Case {
-    const char* text;
-    int n;
-    int pos;
+    size_t len;
+    int width;
+    std::string want;
   } kCases[] = {
-      {"a b c", 1, 2}, {"a b c", 2, 4},
-      {"a b c", 3, 5},   // fewer occurrences: the length
-      {"", 1, 0},        // the length of an empty text
-      {"a b c", 0, 0}, {"a b c", -1, 0},
+      {19, 36, std::string(9, '=') + std::string(19, 'x') + std::string(8, '=')},
+      {20, 36, std::string(9, '=') + std::string(20, 'x') + std::string(7, '=')},
+      {36, 36, "=" + std::string(35, 'x')},
+      {40, 36, std::string(36, 'x')},
+      {0, 4, "===="},
   };
-  for (const Case& c : kCases) EXPECT_EQ(c.pos, PosOfNth(c.text, ' ', c.n)) << c.text << " n=" << c.n;
+  for (const Case& c : kCases)
+    EXPECT_EQ(c.want, CenterText(std::string(c.len, 'x'), c.width, '=')) << c.len;
+}
+
+TEST(TextOpsTest, TrimTouchesBlanksOnly) {
+  EXPECT_EQ("a b", Trim("  a b  "));
+  EXPECT_EQ("", Trim("    "));
+  EXPECT_EQ("\ta\t", Trim(" \ta\t "));
+  EXPECT_EQ("", RepeatChar(0, 'x'));
+  EXPECT_EQ("xxx", RepeatChar(3, 'x'));
+  EXPECT_EQ("  7", RightAligned(7, 3));
+  EXPECT_EQ("1234", RightAligned(1234, 3));
 }
 
 TEST(TextOpsTest, PadRightCutsOrPads) {
@@ -49,10 +59,6 @@ TEST(TextOpsTest, GentlePositionsNeverFail) {
       {"sub before the start", SubText("ABCDEF", 0, 2), "AB"},
       {"sub far before the start", SubText("AB", -5, 2), "AB"},
       {"sub of a negative count", SubText("ABCDEF", 2, -1), ""},
-      {"delete inside", DeleteText("ABCDEF", 2, 2), "ADEF"},
-      {"delete past the end", DeleteText("ABCDEF", 5, 10), "ABCD"},
-      {"delete after the end", DeleteText("ABCDEF", 9, 1), "ABCDEF"},
-      {"delete before the start", DeleteText("ABCDEF", 0, 2), "CDEF"},
       {"insert inside", InsertText("ABCD", "-", 3), "AB-CD"},
       {"insert at the end", InsertText("ABCD", "-", 5), "ABCD-"},
       {"insert far after the end", InsertText("ABCD", "-", 99), "ABCD-"},

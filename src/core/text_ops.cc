@@ -1,4 +1,4 @@
-#include "fields/text_ops.h"
+#include "core/text_ops.h"
 
 #include <algorithm>
 
@@ -37,18 +37,6 @@ int WordCount(std::string_view text) {
   return words;
 }
 
-int CountChar(std::string_view text, char ch) {
-  return static_cast<int>(std::count(text.begin(), text.end(), ch));
-}
-
-int PosOfNth(std::string_view text, char ch, int n) {
-  if (n <= 0) return 0;
-  int seen = 0;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == ch && ++seen == n) return static_cast<int>(i + 1);
-  return static_cast<int>(text.size());
-}
-
 std::string PadRight(std::string_view text, int width) {
   if (width <= 0) return {};
   std::string out(text.substr(0, static_cast<size_t>(width)));
@@ -61,18 +49,49 @@ std::string SubText(std::string_view text, long long pos, long long count) {
   return std::string(text.substr(s.begin, s.end - s.begin));
 }
 
-std::string DeleteText(std::string_view text, long long pos, long long count) {
-  Span s = Clamp(text.size(), pos, count);
-  std::string out(text.substr(0, s.begin));
-  out += text.substr(s.end);
-  return out;
-}
-
 std::string InsertText(std::string_view text, std::string_view insert, long long pos) {
   long long at = std::clamp(pos, 1LL, static_cast<long long>(text.size()) + 1) - 1;
   std::string out(text);
   out.insert(static_cast<size_t>(at), insert);
   return out;
+}
+
+std::string RepeatChar(int count, char ch) {
+  if (count <= 0) return {};
+  return std::string(static_cast<size_t>(std::min(count, 255)), ch);
+}
+
+std::string CenterText(std::string_view text, int width, char fill) {
+  if (width <= 0) return {};
+  size_t w = static_cast<size_t>(width);
+  if (text.size() > w) return std::string(text.substr(0, w));
+  int pad = (width - static_cast<int>(text.size())) / 2;
+  std::string out = RepeatChar(pad + 1, fill);
+  out += text;
+  out += RepeatChar(pad + 1, fill);
+  out.resize(std::min(out.size(), w), fill);
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  size_t e = text.find_last_not_of(' ');
+  return std::string(text.substr(b, e - b + 1));
+}
+
+std::string ToUpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
+std::string RightAligned(long long n, int width) {
+  std::string digits = std::to_string(n);
+  if (static_cast<int>(digits.size()) < width)
+    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+  return digits;
 }
 
 }  // namespace ferrule
