@@ -55,80 +55,92 @@ struct Random {
 };
 
 const char* const kSurnames[] = {
-    "SMITH",     "JOHNSON",   "WILLIAMS", "BROWN",     "JONES",     "GARCIA",    "MILLER",
-    "DAVIS",     "RODRIGUEZ", "MARTINEZ", "HERNANDEZ", "LOPEZ",     "GONZALEZ",  "WILSON",
-    "ANDERSON",  "THOMAS",    "TAYLOR",   "MOORE",     "JACKSON",   "MARTIN",    "LEE",
-    "PEREZ",     "THOMPSON",  "WHITE",    "HARRIS",    "SANCHEZ",   "CLARK",     "RAMIREZ",
-    "LEWIS",     "ROBINSON",  "WALKER",   "YOUNG",     "ALLEN",     "KING",      "WRIGHT",
-    "SCOTT",     "TORRES",    "NGUYEN",   "HILL",      "FLORES",    "GREEN",     "ADAMS",
-    "NELSON",    "BAKER",     "HALL",     "RIVERA",    "CAMPBELL",  "MITCHELL",  "CARTER",
-    "ROBERTS",   "GUIDRY",    "BREAUX",   "THERIOT",   "LEBLANC",   "HEBERT",    "DOUCET",
-    "ARCENEAUX", "LANDRY",    "GUILLORY", "BOURQUE",   "BROUSSARD", "ROBICHAUX", "BOUDREAUX",
-    "THIBODEAUX", "FONTENOT", "LEJEUNE",  "MOUTON",    "DUPUIS",    "CORMIER",   "SONNIER",
-    "ARDOIN",    "BABINEAUX", "CHAISSON", "DARDAR",    "FRUGE",     "GAUTREAUX", "HIDALGO",
-    "JEANSONNE", "KLIEBERT",  "LAFLEUR",  "MELANCON",  "NAQUIN",    "OLIVIER",   "PELLERIN",
-    "QUEBEDEAUX", "RICHARD",  "SAVOIE",   "TRAHAN",    "VIDRINE",   "WAGUESPACK", "ZERINGUE",
-    "O'BRIEN",   "MC DONALD", "DE LA CRUZ", "VAN BUREN", "ST. PIERRE", "O'NEAL",  "MACKENZIE",
+    "SMITH",      "JOHNSON",   "WILLIAMS",   "BROWN",     "JONES",      "GARCIA",     "MILLER",
+    "DAVIS",      "RODRIGUEZ", "MARTINEZ",   "HERNANDEZ", "LOPEZ",      "GONZALEZ",   "WILSON",
+    "ANDERSON",   "THOMAS",    "TAYLOR",     "MOORE",     "JACKSON",    "MARTIN",     "LEE",
+    "PEREZ",      "THOMPSON",  "WHITE",      "HARRIS",    "SANCHEZ",    "CLARK",      "RAMIREZ",
+    "LEWIS",      "ROBINSON",  "WALKER",     "YOUNG",     "ALLEN",      "KING",       "WRIGHT",
+    "SCOTT",      "TORRES",    "NGUYEN",     "HILL",      "FLORES",     "GREEN",      "ADAMS",
+    "NELSON",     "BAKER",     "HALL",       "RIVERA",    "CAMPBELL",   "MITCHELL",   "CARTER",
+    "ROBERTS",    "GUIDRY",    "BREAUX",     "THERIOT",   "LEBLANC",    "HEBERT",     "DOUCET",
+    "ARCENEAUX",  "LANDRY",    "GUILLORY",   "BOURQUE",   "BROUSSARD",  "ROBICHAUX",  "BOUDREAUX",
+    "THIBODEAUX", "FONTENOT",  "LEJEUNE",    "MOUTON",    "DUPUIS",     "CORMIER",    "SONNIER",
+    "ARDOIN",     "BABINEAUX", "CHAISSON",   "DARDAR",    "FRUGE",      "GAUTREAUX",  "HIDALGO",
+    "JEANSONNE",  "KLIEBERT",  "LAFLEUR",    "MELANCON",  "NAQUIN",     "OLIVIER",    "PELLERIN",
+    "QUEBEDEAUX", "RICHARD",   "SAVOIE",     "TRAHAN",    "VIDRINE",    "WAGUESPACK", "ZERINGUE",
+    "O'BRIEN",    "MC DONALD", "DE LA CRUZ", "VAN BUREN", "ST. PIERRE", "O'NEAL",     "MACKENZIE",
 };
-const char* const kOnsets[] = {"B",  "BR", "C",  "CH", "D",  "DR", "F",  "G",  "GR", "H",
-                               "J",  "K",  "L",  "M",  "N",  "P",  "PR", "R",  "S",  "ST",
-                               "T",  "TR", "V",  "W",  "Z",  "BL", "CL", "FR", "SH", "TH"};
+const char* const kOnsets[] = {"B", "BR", "C", "CH", "D", "DR", "F",  "G",  "GR", "H",
+                               "J", "K",  "L", "M",  "N", "P",  "PR", "R",  "S",  "ST",
+                               "T", "TR", "V", "W",  "Z", "BL", "CL", "FR", "SH", "TH"};
 const char* const kVowels[] = {"A", "E", "I", "O", "U", "AU", "EA", "OU", "AI", "IE"};
-const char* const kCodas[] = {"B", "D", "G", "L", "LL", "M", "N", "NN", "R", "RR",
-                              "S", "SS", "T", "TT", "V", "Z", "CK", "ND", "RT", "NS"};
-const char* const kEndings[] = {"ER",  "SON", "MAN",  "EAUX", "ARD",  "IER", "ET",   "OT",
-                                "IN",  "LEY", "TON",  "FORD", "WELL", "ING", "ELLI", "OWSKI",
-                                "ETTE", "BERG", "STEIN", "ONE", "ERT", "AS",  "EZ",   "O"};
+const char* const kCodas[] = {"B", "D",  "G", "L",  "LL", "M", "N",  "NN", "R",  "RR",
+                              "S", "SS", "T", "TT", "V",  "Z", "CK", "ND", "RT", "NS"};
+const char* const kEndings[] = {"ER",   "SON",  "MAN",   "EAUX", "ARD",  "IER", "ET",   "OT",
+                                "IN",   "LEY",  "TON",   "FORD", "WELL", "ING", "ELLI", "OWSKI",
+                                "ETTE", "BERG", "STEIN", "ONE",  "ERT",  "AS",  "EZ",   "O"};
 const char* const kFirstNames[] = {
-    "JAMES",   "MARY",    "ROBERT",  "PATRICIA", "JOHN",    "JENNIFER", "MICHAEL", "LINDA",
-    "DAVID",   "ELIZABETH", "WILLIAM", "BARBARA", "RICHARD", "SUSAN",   "JOSEPH",  "JESSICA",
-    "THOMAS",  "SARAH",   "CHARLES", "KAREN",    "DANIEL",  "NANCY",    "MATTHEW", "LISA",
-    "ANTHONY", "BETTY",   "MARK",    "MARGARET", "DONALD",  "SANDRA",   "STEVEN",  "ASHLEY",
-    "PAUL",    "KIMBERLY", "ANDREW", "EMILY",    "JOSHUA",  "DONNA",    "KENNETH", "MICHELLE",
-    "KEVIN",   "CAROL",   "BRIAN",   "AMANDA",   "GEORGE",  "DOROTHY",  "TIMOTHY", "MELISSA",
-    "RONALD",  "DEBORAH", "EDWARD",  "STEPHANIE", "JASON",  "REBECCA",  "JEFFREY", "SHARON",
-    "ANDRE",   "MARIE",   "TERRENCE", "SIMONE",  "CLAUDE",  "EVANGELINE", "WARREN", "ANNE",
-    "HENRY",   "ROLAND",  "DIANE",   "PIERRE",   "CELESTE", "LUCIEN",   "ODILE",   "REMY",
-    "MARY ELLEN", "JO ANN", "BILLY RAY", "ANA",  "LUIS",    "MINH",     "THANH",   "OLUWASEUN",
+    "JAMES",   "MARY",    "ROBERT",     "PATRICIA", "JOHN",      "JENNIFER",   "MICHAEL",
+    "LINDA",   "DAVID",   "ELIZABETH",  "WILLIAM",  "BARBARA",   "RICHARD",    "SUSAN",
+    "JOSEPH",  "JESSICA", "THOMAS",     "SARAH",    "CHARLES",   "KAREN",      "DANIEL",
+    "NANCY",   "MATTHEW", "LISA",       "ANTHONY",  "BETTY",     "MARK",       "MARGARET",
+    "DONALD",  "SANDRA",  "STEVEN",     "ASHLEY",   "PAUL",      "KIMBERLY",   "ANDREW",
+    "EMILY",   "JOSHUA",  "DONNA",      "KENNETH",  "MICHELLE",  "KEVIN",      "CAROL",
+    "BRIAN",   "AMANDA",  "GEORGE",     "DOROTHY",  "TIMOTHY",   "MELISSA",    "RONALD",
+    "DEBORAH", "EDWARD",  "STEPHANIE",  "JASON",    "REBECCA",   "JEFFREY",    "SHARON",
+    "ANDRE",   "MARIE",   "TERRENCE",   "SIMONE",   "CLAUDE",    "EVANGELINE", "WARREN",
+    "ANNE",    "HENRY",   "ROLAND",     "DIANE",    "PIERRE",    "CELESTE",    "LUCIEN",
+    "ODILE",   "REMY",    "MARY ELLEN", "JO ANN",   "BILLY RAY", "ANA",        "LUIS",
+    "MINH",    "THANH",   "OLUWASEUN",
 };
 const char* const kStreetWords[] = {
-    "LAUREL",  "ORCHID",   "ESPLANADE", "RIVERSIDE", "CANAL",   "HICKORY",  "GENTILLY",
-    "MAGNOLIA", "BAYOU",   "DAUPHINE",  "NAPOLEON",  "CAUSEWAY", "TCHOUPITOULAS", "OAK",
-    "PINE",    "CYPRESS",  "WILLOW",    "CEDAR",     "ELM",     "MAPLE",    "PECAN",
-    "JEFFERSON", "MADISON", "WASHINGTON", "LINCOLN", "JACKSON", "CLAIBORNE", "CARROLLTON",
-    "ST. CHARLES", "PRYTANIA", "BURGUNDY", "CHARTRES", "ROYAL",  "BOURBON",  "DECATUR",
-    "ELYSIAN FIELDS", "FRENCHMEN", "LAKESHORE", "METAIRIE", "VETERANS", "AIRLINE", "CLEARVIEW",
+    "LAUREL",        "ORCHID",    "ESPLANADE", "RIVERSIDE",  "CANAL",       "HICKORY",
+    "GENTILLY",      "MAGNOLIA",  "BAYOU",     "DAUPHINE",   "NAPOLEON",    "CAUSEWAY",
+    "TCHOUPITOULAS", "OAK",       "PINE",      "CYPRESS",    "WILLOW",      "CEDAR",
+    "ELM",           "MAPLE",     "PECAN",     "JEFFERSON",  "MADISON",     "WASHINGTON",
+    "LINCOLN",       "JACKSON",   "CLAIBORNE", "CARROLLTON", "ST. CHARLES", "PRYTANIA",
+    "BURGUNDY",      "CHARTRES",  "ROYAL",     "BOURBON",    "DECATUR",     "ELYSIAN FIELDS",
+    "FRENCHMEN",     "LAKESHORE", "METAIRIE",  "VETERANS",   "AIRLINE",     "CLEARVIEW",
 };
-const char* const kStreetTypes[] = {"ST", "AVE", "BLVD", "DR", "RD", "CT", "LN", "PL", "HWY", "PKWY"};
+const char* const kStreetTypes[] = {"ST", "AVE", "BLVD", "DR",  "RD",
+                                    "CT", "LN",  "PL",   "HWY", "PKWY"};
 const char* const kDirections[] = {"N. ", "S. ", "E. ", "W. "};
 const char* const kCities[] = {
-    "NEW ORLEANS LA 701", "METAIRIE LA 700",  "KENNER LA 700",   "GRETNA LA 700",
-    "HARAHAN LA 701",     "SLIDELL LA 704",   "LAFAYETTE LA 705", "BATON ROUGE LA 708",
+    "NEW ORLEANS LA 701", "METAIRIE LA 700",   "KENNER LA 700",    "GRETNA LA 700",
+    "HARAHAN LA 701",     "SLIDELL LA 704",    "LAFAYETTE LA 705", "BATON ROUGE LA 708",
     "HOUMA LA 703",       "MANDEVILLE LA 704", "CHALMETTE LA 700", "MARRERO LA 700",
-    "THIBODAUX LA 703",   "HAMMOND LA 704",   "COVINGTON LA 704", "GULFPORT MS 395",
-    "BILOXI MS 395",      "MOBILE AL 366",    "BEAUMONT TX 777",  "LAKE CHARLES LA 706",
+    "THIBODAUX LA 703",   "HAMMOND LA 704",    "COVINGTON LA 704", "GULFPORT MS 395",
+    "BILOXI MS 395",      "MOBILE AL 366",     "BEAUMONT TX 777",  "LAKE CHARLES LA 706",
 };
 const char* const kAreaCodes[] = {"318", "225", "985", "337", "228", "601", "251", "409"};
 const char* const kBusinessWords[] = {
-    "MAGNOLIA", "CRESCENT CITY", "BAYOU", "DELTA", "GULF COAST", "PELICAN", "LEVEE",
-    "RIVER ROAD", "PONTCHARTRAIN", "CYPRESS", "ACADIANA", "SOUTHERN", "FRENCH QUARTER"};
-const char* const kBusinessKinds[] = {
-    "PLUMBING", "FLORIST", "ELECTRIC", "ROOFING", "CATERING", "MARINE SUPPLY", "AUTO BODY",
-    "LANDSCAPING", "BAKERY", "PHARMACY", "CONSTRUCTION", "SEAFOOD", "REALTY", "DENTAL GROUP"};
+    "MAGNOLIA",   "CRESCENT CITY", "BAYOU",   "DELTA",    "GULF COAST", "PELICAN",       "LEVEE",
+    "RIVER ROAD", "PONTCHARTRAIN", "CYPRESS", "ACADIANA", "SOUTHERN",   "FRENCH QUARTER"};
+const char* const kBusinessKinds[] = {"PLUMBING", "FLORIST",       "ELECTRIC",     "ROOFING",
+                                      "CATERING", "MARINE SUPPLY", "AUTO BODY",    "LANDSCAPING",
+                                      "BAKERY",   "PHARMACY",      "CONSTRUCTION", "SEAFOOD",
+                                      "REALTY",   "DENTAL GROUP"};
 const char* const kBusinessEnds[] = {"", " INC", " CO", " LLC", " & SONS", " CORP"};
 const char* const kSuffixes[] = {"JR", "SR", "II", "III", "IV"};
 const char* const kTitleCodes[] = {"1", "1", "1", "4", "4", "9", "3", "5", "6", "2"};
-const char* const kModels[] = {"EXCEL", "EXCEL", "EXCEL", "VANTAGE", "TRAVELER", "SONATA",
-                               "SCOUPE", "ELANTRA", "TIBURON", "ACCENT"};
-const char* const kColors[] = {"WHITE",  "BLACK",  "SILVER", "GRAY", "RED",    "BLUE",
-                               "GREEN",  "BEIGE",  "MAROON", "GOLD", "CHAMPAGNE", "TEAL"};
-const char* const kLenders[] = {
-    "WHITNEY NATIONAL BANK", "HIBERNIA NATIONAL BANK", "FIRST COMMERCE BANK",
-    "GMAC",                  "FORD MOTOR CREDIT",      "CREDIT UNION OF LOUISIANA",
-    "PREMIER BANK",          "CASH",                   "CAPITAL ONE AUTO FINANCE",
-    "REGIONS BANK",          "CHASE AUTO",             "OCEAN BANK & TRUST"};
-const char* const kSalespeople[] = {"JRB", "MLT", "DAC", "KWF", "TNG", "RLB", "PQS",
-                                    "AMV", "CJD", "LHF", "EWT", "BKO"};
+const char* const kModels[] = {"EXCEL",  "EXCEL",  "EXCEL",   "VANTAGE", "TRAVELER",
+                               "SONATA", "SCOUPE", "ELANTRA", "TIBURON", "ACCENT"};
+const char* const kColors[] = {"WHITE", "BLACK", "SILVER", "GRAY", "RED",       "BLUE",
+                               "GREEN", "BEIGE", "MAROON", "GOLD", "CHAMPAGNE", "TEAL"};
+const char* const kLenders[] = {"WHITNEY NATIONAL BANK",
+                                "HIBERNIA NATIONAL BANK",
+                                "FIRST COMMERCE BANK",
+                                "GMAC",
+                                "FORD MOTOR CREDIT",
+                                "CREDIT UNION OF LOUISIANA",
+                                "PREMIER BANK",
+                                "CASH",
+                                "CAPITAL ONE AUTO FINANCE",
+                                "REGIONS BANK",
+                                "CHASE AUTO",
+                                "OCEAN BANK & TRUST"};
+const char* const kSalespeople[] = {"JRB", "MLT", "DAC", "KWF", "TNG", "RLB",
+                                    "PQS", "AMV", "CJD", "LHF", "EWT", "BKO"};
 const char* const kTeams[] = {"A", "B", "C", "D"};
 const char* const kFinanceManagers[] = {"DLR", "KMC", "SAT", "JPB"};
 const char kVinChars[] = "ABCDEFGHJKLMNPRSTUVWXYZ0123456789";
@@ -308,8 +320,10 @@ struct Record {
 std::string CustomerId(const Customer& c) {
   std::string address;
   for (size_t i = 0; i < c.address.size(); ++i) {
-    if (c.address[i] != '.') address += c.address[i];
-    else if (i + 1 < c.address.size() && c.address[i + 1] != ' ') address += ' ';
+    if (c.address[i] != '.')
+      address += c.address[i];
+    else if (i + 1 < c.address.size() && c.address[i + 1] != ' ')
+      address += ' ';
   }
   size_t space = address.find(' ');
   std::string street = space == std::string::npos ? address : address.substr(space + 1);
@@ -325,14 +339,18 @@ class Generator {
     deal_ += 1 + static_cast<unsigned>(rng_.Below(3));
     const bool again = !customers_.empty() && rng_.Percent(3);
     const Customer c = again ? customers_[rng_.Below(customers_.size())] : NewCustomer(rng_);
-    if (!again && customers_.size() < kRemembered) customers_.push_back(c);
-    else if (!again) customers_[rng_.Below(kRemembered)] = c;
+    if (!again && customers_.size() < kRemembered)
+      customers_.push_back(c);
+    else if (!again)
+      customers_[rng_.Below(kRemembered)] = c;
 
     const unsigned year = 2015 + static_cast<unsigned>(rng_.Below(11));
     const bool resold = !vins_.empty() && rng_.Percent(2);
     const std::string vin = resold ? vins_[rng_.Below(vins_.size())] : Vin(rng_, year);
-    if (!resold && vins_.size() < kRemembered) vins_.push_back(vin);
-    else if (!resold) vins_[rng_.Below(kRemembered)] = vin;
+    if (!resold && vins_.size() < kRemembered)
+      vins_.push_back(vin);
+    else if (!resold)
+      vins_[rng_.Below(kRemembered)] = vin;
     const bool used = resold || rng_.Percent(12);
 
     char deal[16];
@@ -382,8 +400,9 @@ class Generator {
     if (rng_.Percent(15)) l3.Put(21, 10, DateText(rng_, RandomDate(rng_, 2005, 18)));
     l3.PutRight(32, 10, Money(rng_, used ? 4000 : 14000, used ? 30000 : 62000));
     l3.Put(43, 28, c.city);
-    l3.Put(72, 10, DateText(rng_, {1 + (sold.month % 12), 1 + sold.day % 28,
-                                   sold.year + (sold.month == 12 ? 1 : 0)}));
+    l3.Put(72, 10,
+           DateText(rng_, {1 + (sold.month % 12), 1 + sold.day % 28,
+                           sold.year + (sold.month == 12 ? 1 : 0)}));
     l3.PutRight(83, 9, Money(rng_, 0, 9000));
     l3.PutRight(93, 3, std::to_string(12 * (2 + rng_.Below(5))));
     const unsigned rate = static_cast<unsigned>(rng_.Below(19));
@@ -439,8 +458,7 @@ const char* const kHeadings[3][3] = {
     {"VEHICLE LISTING",
      "DEAL#    YR MODEL      NUMBR VIN               T SLS TM COLOR        MILES",
      "-------- -- ---------- ----- ----------------- - --- -- ------------ -------"},
-    {"DEAL LISTING",
-     "DEAL#    DEAL DATE  ORIG DATE      AMOUNT CITY / STATE / ZIP",
+    {"DEAL LISTING", "DEAL#    DEAL DATE  ORIG DATE      AMOUNT CITY / STATE / ZIP",
      "-------- ---------- ---------- ---------- ----------------------------"},
 };
 
@@ -552,13 +570,20 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
-    else if (a == "--report") report = true;
-    else if (a == "--split") split = true;
-    else if (a == "--keys") keys = true;
-    else if (a == "--help-files") help = true;
-    else if (a.starts_with("--")) Usage();
-    else args.push_back(a);
+    if (a == "--seed" && i + 1 < argc)
+      seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--report")
+      report = true;
+    else if (a == "--split")
+      split = true;
+    else if (a == "--keys")
+      keys = true;
+    else if (a == "--help-files")
+      help = true;
+    else if (a.starts_with("--"))
+      Usage();
+    else
+      args.push_back(a);
   }
   if (args.size() != 2) Usage();
   if (!report && !split && !keys && !help) report = split = keys = help = true;

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
       "SELECT rec FROM used WHERE deal = ? LIMIT 1",
   };
   sqlite3_stmt* find[3];
-  for (int i = 0; i < 3; ++i) Check(db, sqlite3_prepare_v2(db, kFind[i], -1, &find[i], NULL), "prepare");
+  for (int i = 0; i < 3; ++i)
+    Check(db, sqlite3_prepare_v2(db, kFind[i], -1, &find[i], NULL), "prepare");
   sqlite3_stmt* insert = NULL;
   sqlite3_stmt* read = NULL;
   Check(db,
