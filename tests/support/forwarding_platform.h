@@ -1,0 +1,53 @@
+#ifndef FERRULE_TESTS_SUPPORT_FORWARDING_PLATFORM_H_
+#define FERRULE_TESTS_SUPPORT_FORWARDING_PLATFORM_H_
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace ferrule::testing {
+
+// Passes every call to `inner`. A test host that fails, counts or logs some
+// calls derives from it and overrides only those, so a new Platform call
+// needs adding here alone.
+class ForwardingPlatform : public Platform {
+ public:
+  explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
+
+  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    return inner_.OpenFile(name, mode, file);
+  }
+  int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
+  std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {
+    return inner_.FindFiles(pattern, limit);
+  }
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  std::string ProgramPath() override { return inner_.ProgramPath(); }
+  void RunProgram(std::string_view path, std::string_view tail) override {
+    inner_.RunProgram(path, tail);
+  }
+  bool PrintQueueInstalled() override { return inner_.PrintQueueInstalled(); }
+  bool SubmitPrintJob(std::string_view name) override { return inner_.SubmitPrintJob(name); }
+  DateTime Now() override { return inner_.Now(); }
+  void Pause(int ms) override { inner_.Pause(ms); }
+  void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
+  bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
+  int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }
+  Screen& screen() override { return inner_.screen(); }
+  void Refresh() override { inner_.Refresh(); }
+
+ protected:
+  Platform& inner() { return inner_; }
+
+ private:
+  Platform& inner_;
+};
+
+}  // namespace ferrule::testing
+
+#endif  // FERRULE_TESTS_SUPPORT_FORWARDING_PLATFORM_H_
