@@ -79,15 +79,20 @@ void ShowRolePage(RunState& run) {
 void ShowRunPage(RunState& run) {
   Screen& screen = run.host.screen();
   screen.GotoXY(1, 1);
-  screen.WriteLn("With : " + run.base_name + run.settings.opts.input_ext);
-  screen.WriteLn("I Will:");
-  screen.WriteLn();
-  for (std::string_view text : RulesInEffect(run)) screen.WriteLn(text);
-  screen.WriteLn();
-  if (run.settings.opts.use_index_file) {
+  // A long list reaches the time rows below the blanked page: every line
+  // clears what is left of the text it is written over.
+  auto line = [&screen](std::string_view text) {
     screen.ClrEol();
-    screen.WriteLn("Use Index: " + run.settings.opts.database_path + ".DBT");
-  }
+    screen.WriteLn(text);
+  };
+  line("With : " + run.base_name + run.settings.opts.input_ext);
+  line("I Will:");
+  line("");
+  for (std::string_view text : RulesInEffect(run)) line(text);
+  line("");
+  if (run.settings.opts.use_index_file)
+    line("Use Index: " + run.settings.opts.database_path + ".DBT");
+  screen.ClrEol();
 }
 
 void ConfirmHelpFile(RunState& run) {
