@@ -24,6 +24,7 @@ struct TerminalOptions {
   std::string base_dir;           // relative DOS names resolve here (current directory when empty)
   int input_fd = STDIN_FILENO;    // the keyboard, or a pipe of keys
   int output_fd = STDOUT_FILENO;  // the terminal, or where the final screen goes
+  int error_fd = STDERR_FILENO;   // notices and questions nobody would see
   // Where the print queue's clients lp and lpstat are; empty: there is no
   // print queue.
   std::string print_client_dir = PrintQueue::kClientDir;
@@ -46,6 +47,12 @@ struct TerminalOptions {
 // Snapshots (options.screens_path): ScreenText() and a line holding only a
 // form feed, appended at each key wait, each pause of 1000 ms or more, and
 // at Finish().
+//
+// A terminal smaller than 80x25 gets a notice on standard error at the
+// start and is then treated as output that is not a terminal: nothing is
+// drawn, the final screen is printed as text. Whenever the screen is not
+// drawn, a key wait that reads the keyboard first writes "ferrule: waiting
+// for a key: <question>" on standard error, so no question waits unseen.
 class TerminalHost : public Platform {
  public:
   explicit TerminalHost(TerminalOptions options);
@@ -108,6 +115,7 @@ class TerminalHost : public Platform {
   uint64_t painted_generation_ = 0;
   int64_t last_paint_ms_ = 0;
   bool screen_broken_ = false;
+  bool draws_ = false;  // the screen is drawn on the output terminal
 
   KeyDecoder decoder_;
   int64_t decoder_clock_ms_ = 0;  // the time up to which the decoder knows
@@ -119,6 +127,10 @@ class TerminalHost : public Platform {
   bool screens_failed_ = false;
   bool finished_ = false;
 };
+
+// The notice for a terminal of `cols` x `rows`; empty when the 80x25 screen
+// fits or the size is not known (0).
+std::string SmallTerminalNotice(int cols, int rows);
 
 }  // namespace ferrule
 
