@@ -30,6 +30,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     } else if (a == "--check-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kCheckDb;
+    } else if (a == "--repair-db") {
+      if (!value(a, &cl.check_db)) return cl;
+      cl.mode = CommandLine::Mode::kRepairDb;
     } else if (a == "--help") {
       cl.mode = CommandLine::Mode::kHelp;
       return cl;
@@ -48,7 +51,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
 
 std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait] InputBase [HelpFile]\n"
-         "       ferrule --check-db PATH\n"
+         "       ferrule --check-db PATH | --repair-db PATH\n"
          "\n"
          "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
          "InputBase is the input's name without extension (* picks a file by letter);\n"
@@ -59,6 +62,7 @@ std::string HelpText() {
          "  --screens FILE  append a snapshot of the screen at every wait and at exit\n"
          "  --no-wait       pauses and tones take no time\n"
          "  --check-db PATH check the used-records database PATH.DBT, PATH.IX1-3\n"
+         "  --repair-db PATH rebuild its index files from PATH.DBT, then check it\n"
          "  --help, --version\n";
 }
 

@@ -9,12 +9,12 @@ namespace ferrule {
 // What the command line asks for. Options come before the arguments;
 // "--" ends them.
 struct CommandLine {
-  enum class Mode { kRun, kHelp, kVersion, kCheckDb, kError };
+  enum class Mode { kRun, kHelp, kVersion, kCheckDb, kRepairDb, kError };
   Mode mode = Mode::kRun;
   std::string keys;          // --keys TEXT
   std::string screens_path;  // --screens FILE
   bool no_wait = false;      // --no-wait
-  std::string check_db;      // --check-db PATH
+  std::string check_db;      // --check-db PATH, --repair-db PATH
   std::vector<std::string> args;  // InputBase [HelpFile]
   std::string error;         // for kError
 };

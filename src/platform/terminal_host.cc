@@ -161,6 +161,8 @@ void TerminalHost::Finish() {
     WriteStandardError(end.message);
   }
   mode_.Restore();
+  for (const std::string& line : held_error_lines_) WriteStandardError(line);
+  held_error_lines_.clear();
 }
 
 // --- Keys -----------------------------------------------------------------
@@ -271,6 +273,16 @@ int TerminalHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr
 }
 
 int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
+
+int TerminalHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }
+
+void TerminalHost::WriteErrorLine(std::string_view line) {
+  if (mode_.output_is_terminal() && !finished_) {
+    held_error_lines_.emplace_back(line);
+    return;
+  }
+  WriteStandardError(std::string(line));
+}
 
 std::vector<std::string> TerminalHost::FindFiles(std::string_view pattern, size_t limit) {
   return files_.Find(pattern, limit);

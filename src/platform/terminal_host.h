@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ansi_renderer.h"
 #include "platform/key_decoder.h"
@@ -76,6 +77,9 @@ class TerminalHost : public Platform {
   Screen& screen() override { return screen_; }
   void Refresh() override;
 
+  int SyncDirectory(std::string_view name) override;
+  void WriteErrorLine(std::string_view line) override;
+
  private:
   enum class Input { kBytes, kNothing, kClosed };
 
@@ -108,6 +112,7 @@ class TerminalHost : public Platform {
   size_t next_key_ = 0;
   bool piped_keys_done_ = false;
 
+  std::vector<std::string> held_error_lines_;  // for standard error after Finish()
   int screens_fd_ = -1;
   bool screens_failed_ = false;
   bool finished_ = false;

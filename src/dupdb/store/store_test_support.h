@@ -34,6 +34,7 @@ class LoggingHost : public Platform {
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
   int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
+  int SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
   std::vector<std::string> FindFiles(std::string_view p, size_t limit) override {
     return inner_.FindFiles(p, limit);
   }
@@ -52,6 +53,7 @@ class LoggingHost : public Platform {
   int WaitKey(std::string_view q) override { return inner_.WaitKey(q); }
   Screen& screen() override { return inner_.screen(); }
   void Refresh() override { inner_.Refresh(); }
+  void WriteErrorLine(std::string_view line) override { inner_.WriteErrorLine(line); }
 
   // The transfers so far, and the record numbers of those that match.
   std::vector<Transfer> log;
