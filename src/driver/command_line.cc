@@ -20,6 +20,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
       ++i;
       break;
     }
+    if (a == "-h") {  // the one short option: what a user tries first
+      cl.mode = CommandLine::Mode::kHelp;
+      return cl;
+    }
     if (a.size() < 2 || a[0] != '-' || a[1] != '-') break;
     if (a == "--keys") {
       if (!value(a, &cl.keys)) return cl;
@@ -27,6 +31,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
       if (!value(a, &cl.screens_path)) return cl;
     } else if (a == "--no-wait") {
       cl.no_wait = true;
+    } else if (a == "--print-queue") {
+      if (!value(a, &cl.print_client_dir)) return cl;
+      if (cl.print_client_dir == "none") {
+        cl.print_client_dir.clear();
+      } else if (cl.print_client_dir.empty()) {
+        cl.mode = CommandLine::Mode::kError;
+        cl.error = a + " needs a directory or none";
+        return cl;
+      }
     } else if (a == "--check-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kCheckDb;
@@ -50,20 +63,45 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
 }
 
 std::string HelpText() {
-  return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait] InputBase [HelpFile]\n"
+  return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
+         "               [--print-queue DIR|none] InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH\n"
+         "       ferrule -h | --help | --version\n"
          "\n"
          "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
          "InputBase is the input's name without extension (* picks a file by letter);\n"
          "HelpFile defaults to ORRIS.INI (.INI is added when it has no extension).\n"
          "\n"
-         "  --keys TEXT     the keys for the program's questions, one byte a key\n"
-         "                  (standard input, when it is not a terminal, follows)\n"
-         "  --screens FILE  append a snapshot of the screen at every wait and at exit\n"
-         "  --no-wait       pauses and tones take no time\n"
-         "  --check-db PATH check the used-records database PATH.DBT, PATH.IX1-3\n"
-         "  --repair-db PATH rebuild its index files from PATH.DBT, then check it\n"
-         "  --help, --version\n";
+         "Options (before the arguments; -- ends them):\n"
+         "  --keys TEXT      the keys for the program's questions, one byte a key\n"
+         "                   (standard input, when it is not a terminal, follows)\n"
+         "  --screens FILE   append a snapshot of the screen at every wait and at exit\n"
+         "  --no-wait        pauses and tones take no time\n"
+         "  --print-queue DIR|none\n"
+         "                   the print queue's clients lp and lpstat are in DIR\n"
+         "                   (default /usr/bin); none: the log is never offered\n"
+         "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
+         "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"
+         "  --repair-db PATH rebuild the index files from PATH.DBT, then check it\n"
+         "  -h, --help       print this text\n"
+         "  --version        print the version\n"
+         "\n"
+         "Exit codes:\n"
+         "  0                normal end\n"
+         "  9                no arguments (usage text), or an unknown option\n"
+         "  11               more than 60 fields or 3 input files in the help file\n"
+         "  98               the used-records database is damaged (see --repair-db)\n"
+         "  99               the used-records data file can be neither opened nor created\n"
+         "  2-5, 15          a file could not be opened (the IMPROPER FILE FORMAT box)\n"
+         "  100, 101, 106    read error, write error, a help-file number not a number\n"
+         "  a line number    the help-file line refused\n"
+         "  a record number  the record the run ended at (a confirmed abort, a form\n"
+         "                   feed inside a line, input files out of step)\n"
+         "  254              a key wait found no key left\n"
+         "  255              any other end that is not normal\n"
+         "Only the low 8 bits reach the shell: record 300 ends with 44.\n"
+         "\n"
+         "The manual page ferrule(1) describes the help file, the files and examples.\n";
 }
 
 }  // namespace ferrule

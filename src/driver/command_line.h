@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/print_queue.h"
+
 namespace ferrule {
 
 // What the command line asks for. Options come before the arguments;
@@ -15,6 +17,9 @@ struct CommandLine {
   std::string screens_path;  // --screens FILE
   bool no_wait = false;      // --no-wait
   std::string check_db;      // --check-db PATH, --repair-db PATH
+  // --print-queue DIR|none: the directory of the print queue's clients lp
+  // and lpstat; empty for none.
+  std::string print_client_dir = PrintQueue::kClientDir;
   std::vector<std::string> args;  // InputBase [HelpFile]
   std::string error;         // for kError
 };

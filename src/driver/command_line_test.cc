@@ -22,6 +22,18 @@ TEST(CommandLineTest, OptionsComeBeforeArgumentsAndDashDashEndsThem) {
   EXPECT_EQ(2u, cl.args.size());
 }
 
+TEST(CommandLineTest, PrintQueueNamesTheClientsDirectoryOrNone) {
+  EXPECT_EQ("/usr/bin", ParseCommandLine({"REP"}).print_client_dir);
+  EXPECT_EQ("/opt/cups/bin",
+            ParseCommandLine({"--print-queue", "/opt/cups/bin", "REP"}).print_client_dir);
+  CommandLine cl = ParseCommandLine({"--print-queue", "none", "REP"});
+  EXPECT_EQ(CommandLine::Mode::kRun, cl.mode);
+  EXPECT_EQ("", cl.print_client_dir);
+  EXPECT_EQ("./none", ParseCommandLine({"--print-queue", "./none", "REP"}).print_client_dir);
+  EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--print-queue", "", "REP"}).mode);
+  EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--print-queue"}).mode);
+}
+
 TEST(CommandLineTest, HelpVersionCheckAndErrors) {
   EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"--help"}).mode);
   EXPECT_EQ(CommandLine::Mode::kVersion, ParseCommandLine({"--version", "X"}).mode);
@@ -35,6 +47,40 @@ TEST(CommandLineTest, HelpVersionCheckAndErrors) {
   EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--keys"}).mode);
   EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--bogus", "REP"}).mode);
   EXPECT_TRUE(ParseCommandLine({}).args.empty());
+}
+
+TEST(CommandLineTest, DashHIsHelpOnlyWhereAnOptionMayStand) {
+  EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"-h"}).mode);
+  EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"--no-wait", "-h", "REP"}).mode);
+  // After the first argument or "--" it is a name, as every other word there.
+  CommandLine cl = ParseCommandLine({"REP", "-h"});
+  EXPECT_EQ(CommandLine::Mode::kRun, cl.mode);
+  EXPECT_EQ((std::vector<std::string>{"REP", "-h"}), cl.args);
+  cl = ParseCommandLine({"--", "-h"});
+  EXPECT_EQ(CommandLine::Mode::kRun, cl.mode);
+  EXPECT_EQ((std::vector<std::string>{"-h"}), cl.args);
+  // The argument of an option is taken whole, even when it looks like one.
+  cl = ParseCommandLine({"--keys", "-h", "REP"});
+  EXPECT_EQ(CommandLine::Mode::kRun, cl.mode);
+  EXPECT_EQ("-h", cl.keys);
+}
+
+TEST(CommandLineTest, HelpTextNamesEveryOptionTheExitCodesAndTheManualPage) {
+  const std::string help = HelpText();
+  for (const char* word :
+       {"--keys TEXT", "--screens FILE", "--no-wait", "--print-queue DIR|none", "--check-db PATH",
+        "-h, --help", "--version", "--", "Exit codes:", "ferrule(1)"}) {
+    EXPECT_NE(std::string::npos, help.find(word)) << word;
+  }
+  for (const char* code : {"\n  0 ", "\n  9 ", "\n  11 ", "\n  99 ", "\n  2-5, 15 ",
+                           "\n  100, 101, 106 ", "\n  254 ", "\n  255 "}) {
+    EXPECT_NE(std::string::npos, help.find(code)) << code;
+  }
+  // It fits an 80-column terminal.
+  for (size_t start = 0, end; start < help.size(); start = end + 1) {
+    end = help.find('\n', start);
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ constexpr const char* kVersion = "ferrule 1.0.0\n";
 int CheckDb(const std::string& path, bool repair) {
   ferrule::TerminalOptions options;
   options.no_wait = true;
-  options.keys = "\r";
+  options.keys.push_back('\r');
   ferrule::TerminalHost host(options);
   std::string report, error_line;
   int code;
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
       std::fputs(kVersion, stdout);
       return 0;
     case ferrule::CommandLine::Mode::kError:
-      std::fprintf(stderr, "ferrule: %s\n%s", cl.error.c_str(), ferrule::HelpText().c_str());
+      std::fprintf(stderr, "ferrule: %s (ferrule --help lists the options)\n", cl.error.c_str());
       return 9;
     case ferrule::CommandLine::Mode::kCheckDb:
       return CheckDb(cl.check_db, false);
@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   options.keys = cl.keys;
   options.screens_path = cl.screens_path;
   options.no_wait = cl.no_wait;
+  options.print_client_dir = cl.print_client_dir;
   std::string message;
   int code;
   {

@@ -30,6 +30,8 @@ bool Occurs(std::string_view ext, std::string_view list) {
 
 bool OutputSelected(const RunState& run) { return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX"); }
 
+// The eight lines of the usage text, and one more for the options this
+// command line has beyond the two arguments.
 void WriteUsage(RunState& run) {
   static constexpr const char* kUsage[] = {
       "This program will translate Line Oriented Files to:",
@@ -40,6 +42,7 @@ void WriteUsage(RunState& run) {
       "Proper call is:  ",
       "FERRULE InputFiles[no ext] [HelpfileName]",
       "...If HelpfileName is not specified, ORRIS.INI is used",
+      "...ferrule --help lists the options and the exit codes",
   };
   for (const char* line : kUsage) run.host.screen().WriteLn(line);
 }
@@ -78,6 +81,8 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ShowProgress(run);
   ReadRecord(run);
   ExtractFields(run);
+  // Any part of the list matches, so ".ST" or ".TX" switch the rules on
+  // too; help files in use rely on the test as it stands.
   if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
   if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
   WriteRecord(run);

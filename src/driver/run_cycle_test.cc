@@ -55,6 +55,7 @@ TEST_F(RunCycleTest, NoArgumentsShowsUsageAndEndsWith9) {
   EXPECT_EQ(" an ASCII file for Comma Delimited (.ASC)", host.Row(5));
   EXPECT_EQ("Proper call is:", host.Row(6));
   EXPECT_EQ("...If HelpfileName is not specified, ORRIS.INI is used", host.Row(8));
+  EXPECT_EQ("...ferrule --help lists the options and the exit codes", host.Row(9));
   EXPECT_TRUE(host.programs_run.empty());
 }
 

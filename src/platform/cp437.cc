@@ -69,4 +69,18 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string Cp437TextToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    uint8_t byte = static_cast<uint8_t>(ch);
+    if (byte < 0x80) {
+      out += ch;
+    } else {
+      AppendUtf8(kGlyphs[byte], out);
+    }
+  }
+  return out;
+}
+
 }  // namespace ferrule

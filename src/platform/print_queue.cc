@@ -3,8 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "platform/process.h"
 
 namespace ferrule {
@@ -13,15 +18,66 @@ namespace {
 
 constexpr std::string_view kDefaultLine = "system default destination:";
 
+// A fixed place rather than the environment's choice: the program takes its
+// settings from the command line only.
+constexpr const char* kCopyTemplate = "/tmp/ferrule-print-XXXXXX";
+
 bool IsRunnable(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+bool ReadWhole(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// A file of its own in kCopyTemplate's directory, readable by this user
+// only, removed when this goes out of scope.
+class TemporaryCopy {
+ public:
+  explicit TemporaryCopy(const std::string& text) {
+    std::string name = kCopyTemplate;
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return;
+    path_ = name;
+    const char* p = text.data();
+    size_t n = text.size();
+    while (n > 0) {
+      ssize_t w = ::write(fd, p, n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      p += w;
+      n -= static_cast<size_t>(w);
+    }
+    written_ = n == 0;
+    if (::close(fd) != 0) written_ = false;
+  }
+  ~TemporaryCopy() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  TemporaryCopy(const TemporaryCopy&) = delete;
+  TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
+  bool written() const { return written_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool written_ = false;
+};
+
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
-PrintQueue::PrintQueue(std::string lp_path, std::string lpstat_path, int timeout_ms)
-    : lp_path_(std::move(lp_path)), lpstat_path_(std::move(lpstat_path)), timeout_ms_(timeout_ms) {}
+PrintQueue::PrintQueue(const std::string& client_dir, int timeout_ms)
+    : lp_path_(client_dir + "/lp"), lpstat_path_(client_dir + "/lpstat"), timeout_ms_(timeout_ms) {}
 
 std::string DefaultDestinationOf(const std::string& lpstat_output) {
   std::istringstream in(lpstat_output);
@@ -44,8 +100,14 @@ bool PrintQueue::Installed() const {
 }
 
 bool PrintQueue::Submit(const std::string& host_path) const {
-  // "--" so that a file name beginning with '-' is never taken for an option.
-  return RunCaptured({lp_path_, "--", host_path}, timeout_ms_).succeeded;
+  std::string text;
+  if (!ReadWhole(host_path, &text)) return false;
+  TemporaryCopy copy(Cp437TextToUtf8(text));
+  if (!copy.written()) return false;
+  // lp has sent the data to the queue by the time it ends, so the copy can
+  // go then. "--" so that no name is ever taken for an option.
+  return RunCaptured({lp_path_, "-t", FileNameOf(host_path), "--", copy.path()}, timeout_ms_)
+      .succeeded;
 }
 
 }  // namespace ferrule

@@ -61,11 +61,17 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::optional<PrintQueue> QueueAt(const std::string& client_dir) {
+  if (client_dir.empty()) return std::nullopt;
+  return PrintQueue(client_dir);
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
       files_(options_.base_dir),
+      print_queue_(QueueAt(options_.print_client_dir)),
       mode_(options_.input_fd, options_.output_fd) {}
 
 TerminalHost::~TerminalHost() {
@@ -304,10 +310,10 @@ void TerminalHost::RunProgram(std::string_view path, std::string_view tail) {
   }
 }
 
-bool TerminalHost::PrintQueueInstalled() { return print_queue_.Installed(); }
+bool TerminalHost::PrintQueueInstalled() { return print_queue_ && print_queue_->Installed(); }
 
 bool TerminalHost::SubmitPrintJob(std::string_view name) {
-  return print_queue_.Submit(files_.Resolve(name));
+  return print_queue_ && print_queue_->Submit(files_.Resolve(name));
 }
 
 }  // namespace ferrule

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct TerminalOptions {
   std::string base_dir;           // relative DOS names resolve here (current directory when empty)
   int input_fd = STDIN_FILENO;    // the keyboard, or a pipe of keys
   int output_fd = STDOUT_FILENO;  // the terminal, or where the final screen goes
+  // Where the print queue's clients lp and lpstat are; empty: there is no
+  // print queue.
+  std::string print_client_dir = PrintQueue::kClientDir;
 };
 
 // The machine the program runs on: a Linux terminal, or a script.
@@ -95,7 +99,7 @@ class TerminalHost : public Platform {
 
   TerminalOptions options_;
   PosixFiles files_;
-  PrintQueue print_queue_;
+  std::optional<PrintQueue> print_queue_;
   TerminalMode mode_;
   Screen screen_;
 

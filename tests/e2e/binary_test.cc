@@ -19,7 +19,10 @@ TEST(BinaryTest, NoArgumentsPrintsUsageAndEndsWith9) {
   testing::BinaryResult r = RunFerrule(dir.path(), {});
   EXPECT_EQ(9, r.exit_code);
   EXPECT_EQ(0u, r.out.find("This program will translate Line Oriented Files to:\n"));
-  EXPECT_NE(std::string::npos, r.out.find("\nFERRULE InputFiles[no ext] [HelpfileName]\n"));
+  EXPECT_NE(std::string::npos,
+            r.out.find("\nFERRULE InputFiles[no ext] [HelpfileName]\n"
+                       "...If HelpfileName is not specified, ORRIS.INI is used\n"
+                       "...ferrule --help lists the options and the exit codes\n"));
   EXPECT_EQ(std::string::npos, r.out.find('\x1b'));  // not a terminal: plain text
 }
 
@@ -28,8 +31,25 @@ TEST(BinaryTest, HelpAndVersionExitZero) {
   testing::BinaryResult help = RunFerrule(dir.path(), {"--help"});
   EXPECT_EQ(0, help.exit_code);
   EXPECT_NE(std::string::npos, help.out.find("--screens FILE"));
+  EXPECT_NE(std::string::npos, help.out.find("\nExit codes:\n"));
+  EXPECT_NE(std::string::npos, help.out.find("ferrule(1)"));
+  EXPECT_TRUE(help.err.empty());
+  // -h is --help, and starts no run: no help file is looked for.
+  testing::BinaryResult h = RunFerrule(dir.path(), {"-h"});
+  EXPECT_EQ(0, h.exit_code);
+  EXPECT_EQ(help.out, h.out);
   EXPECT_EQ(0, RunFerrule(dir.path(), {"--version"}).exit_code);
-  EXPECT_EQ(9, RunFerrule(dir.path(), {"--nonsense", "X"}).exit_code);
+}
+
+TEST(BinaryTest, UnknownOptionEndsWith9AndOneLineNamingIt) {
+  testing::TempDir dir;
+  testing::BinaryResult r = RunFerrule(dir.path(), {"--nonsense", "X"});
+  EXPECT_EQ(9, r.exit_code);
+  EXPECT_EQ("ferrule: unknown option --nonsense (ferrule --help lists the options)\n", r.err);
+  EXPECT_TRUE(r.out.empty());
+  r = RunFerrule(dir.path(), {"--keys"});
+  EXPECT_EQ(9, r.exit_code);
+  EXPECT_EQ("ferrule: --keys needs a value (ferrule --help lists the options)\n", r.err);
 }
 
 TEST(BinaryTest, KeyWaitWithoutKeyEndsAtOnceNamingTheQuestion) {

@@ -27,10 +27,11 @@ std::string SourceDir() {
 }
 
 BinaryResult RunFerrule(const std::string& dir, const std::vector<std::string>& args,
-                        const std::string& input) {
+                        const std::string& input, const std::string& print_queue) {
   std::string in_path = dir + "/.stdin", out_path = dir + "/.stdout", err_path = dir + "/.stderr";
   WriteFile(in_path, input);
   std::vector<std::string> argv_s{FerruleBinary()};
+  if (!args.empty()) argv_s.insert(argv_s.end(), {"--print-queue", print_queue});
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());

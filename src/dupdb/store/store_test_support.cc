@@ -52,9 +52,9 @@ class LoggingFile : public HostFile {
 }  // namespace
 
 int LoggingHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
-  std::unique_ptr<HostFile> inner;
-  int err = inner_.OpenFile(name, mode, &inner);
-  if (err == 0) *file = std::make_unique<LoggingFile>(*this, std::string(name), std::move(inner));
+  std::unique_ptr<HostFile> opened;
+  int err = inner().OpenFile(name, mode, &opened);
+  if (err == 0) *file = std::make_unique<LoggingFile>(*this, std::string(name), std::move(opened));
   return err;
 }
 

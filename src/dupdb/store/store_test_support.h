@@ -14,6 +14,7 @@
 #include "dupdb/store/store.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
+#include "support/forwarding_platform.h"
 #include "support/test_support.h"
 
 namespace ferrule::testing {
@@ -28,32 +29,11 @@ struct Transfer {
 };
 
 // Forwards everything to `inner`, logging reads and writes.
-class LoggingHost : public Platform {
+class LoggingHost : public testing::ForwardingPlatform {
  public:
-  explicit LoggingHost(Platform& inner) : inner_(inner) {}
+  explicit LoggingHost(Platform& inner) : ForwardingPlatform(inner) {}
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
-  int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
-  int SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
-  std::vector<std::string> FindFiles(std::string_view p, size_t limit) override {
-    return inner_.FindFiles(p, limit);
-  }
-  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-  std::string ProgramPath() override { return inner_.ProgramPath(); }
-  void RunProgram(std::string_view path, std::string_view tail) override {
-    inner_.RunProgram(path, tail);
-  }
-  bool PrintQueueInstalled() override { return inner_.PrintQueueInstalled(); }
-  bool SubmitPrintJob(std::string_view name) override { return inner_.SubmitPrintJob(name); }
-  DateTime Now() override { return inner_.Now(); }
-  void Pause(int ms) override { inner_.Pause(ms); }
-  void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
-  bool KeyWaiting() override { return inner_.KeyWaiting(); }
-  int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
-  int WaitKey(std::string_view q) override { return inner_.WaitKey(q); }
-  Screen& screen() override { return inner_.screen(); }
-  void Refresh() override { inner_.Refresh(); }
-  void WriteErrorLine(std::string_view line) override { inner_.WriteErrorLine(line); }
 
   // The transfers so far, and the record numbers of those that match.
   std::vector<Transfer> log;
@@ -64,8 +44,6 @@ class LoggingHost : public Platform {
   // as the transfer's DOS error and nothing is transferred.
   std::function<int(const Transfer&)> fail;
 
- private:
-  Platform& inner_;
 };
 
 // Little-endian fields of file bytes.

@@ -1,11 +1,8 @@
-#ifndef FERRULE_TESTS_SUPPORT_FORWARDING_HOST_H_
-#define FERRULE_TESTS_SUPPORT_FORWARDING_HOST_H_
-
-// A Platform that hands every call to another one, and a HostFile that does
-// the same; a test host derives from them and overrides only what it
-// changes or watches.
+#ifndef FERRULE_TESTS_SUPPORT_FORWARDING_PLATFORM_H_
+#define FERRULE_TESTS_SUPPORT_FORWARDING_PLATFORM_H_
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +11,7 @@
 
 namespace ferrule::testing {
 
+// Passes every call to `inner`, for test files that watch or fail some.
 class ForwardingFile : public HostFile {
  public:
   explicit ForwardingFile(std::unique_ptr<HostFile> inner) : inner_(std::move(inner)) {}
@@ -32,17 +30,20 @@ class ForwardingFile : public HostFile {
   std::unique_ptr<HostFile> inner_;
 };
 
-class ForwardingHost : public Platform {
+// Passes every call to `inner`. A test host that fails, counts or logs some
+// calls derives from it and overrides only those, so a new Platform call
+// needs adding here alone.
+class ForwardingPlatform : public Platform {
  public:
-  explicit ForwardingHost(Platform& inner) : inner_(inner) {}
+  explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     return inner_.OpenFile(name, mode, file);
   }
   int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
   int SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
-  std::vector<std::string> FindFiles(std::string_view p, size_t limit) override {
-    return inner_.FindFiles(p, limit);
+  std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {
+    return inner_.FindFiles(pattern, limit);
   }
   std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
   std::string ProgramPath() override { return inner_.ProgramPath(); }
@@ -56,7 +57,7 @@ class ForwardingHost : public Platform {
   void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
   int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
-  int WaitKey(std::string_view q) override { return inner_.WaitKey(q); }
+  int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }
   Screen& screen() override { return inner_.screen(); }
   void Refresh() override { inner_.Refresh(); }
   void WriteErrorLine(std::string_view line) override { inner_.WriteErrorLine(line); }
@@ -70,4 +71,4 @@ class ForwardingHost : public Platform {
 
 }  // namespace ferrule::testing
 
-#endif  // FERRULE_TESTS_SUPPORT_FORWARDING_HOST_H_
+#endif  // FERRULE_TESTS_SUPPORT_FORWARDING_PLATFORM_H_
