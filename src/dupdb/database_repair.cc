@@ -8,6 +8,7 @@
 #include "core/text_ops.h"
 #include "dupdb/open_marker.h"
 #include "dupdb/store/file_header.h"
+#include "dupdb/store/index_page.h"
 #include "dupdb/store/page_stack.h"
 #include "dupdb/used_record.h"
 #include "platform/dos_error.h"
@@ -58,8 +59,31 @@ int OpenShape(Platform& host, const std::string& name, uint64_t record_size,
   return kDosOk;
 }
 
+// The root page's entries against the records they name: a handful of reads
+// that tell an index of another key, or of another database, at once.
+std::string CheckRootEntries(HostFile& index, HostFile& data, const std::string& name, int key,
+                             int64_t root, int64_t data_records) {
+  std::vector<uint8_t> bytes(kPage);
+  IndexPage page;
+  if (!ReadAt(index, static_cast<uint64_t>(root) * kPage, bytes) ||
+      DecodePage(bytes, kMaxKeyLen, &page) != nullptr || page.item_count == 0)
+    return name + ": its root page is damaged";
+  std::array<uint8_t, kUsedRecordSize> record{};
+  for (int p = 1; p <= page.item_count; ++p) {
+    const PageItem& item = page.Item(p);
+    if (item.record_number <= 0 || item.record_number >= data_records)
+      return name + " names record " + Num(item.record_number) + ", which is not stored";
+    if (!ReadAt(data, static_cast<uint64_t>(item.record_number) * kRecord, record) ||
+        UsedRecordKey(record, key) != item.Key())
+      return name + " holds \"" + std::string(item.Key()) + "\" for record " +
+             Num(item.record_number) + ", which has another key";
+  }
+  return "";
+}
+
 // The problem of index file `key` against `stored` records, or "".
-std::string CheckIndexShape(Platform& host, std::string_view db_path, int key, int64_t stored) {
+std::string CheckIndexShape(Platform& host, std::string_view db_path, int key, int64_t stored,
+                            HostFile& data, int64_t data_records) {
   const std::string name = IndexFileNameOf(db_path, key);
   std::unique_ptr<HostFile> file;
   FileShape s;
@@ -83,7 +107,7 @@ std::string CheckIndexShape(Platform& host, std::string_view db_path, int key, i
   if (pages < fewest || pages > most)
     return name + " has " + Num(pages) + " pages, which cannot hold one entry for each of " +
            Stored(stored);
-  return "";
+  return CheckRootEntries(*file, data, name, key, root, data_records);
 }
 
 // Discards the pages of the rebuild's indexes on every way out, so that the
@@ -196,7 +220,8 @@ std::string QuickCheck(Platform& host, std::string_view db_path, int index_count
     if (last[kFromLengthByte] == 0) return name + " ends in a record that was never written";
   }
   for (int key = 1; key <= std::min(index_count, kKeys); ++key)
-    if (std::string problem = CheckIndexShape(host, db_path, key, stored); !problem.empty())
+    if (std::string problem = CheckIndexShape(host, db_path, key, stored, *file, s.records);
+        !problem.empty())
       return problem;
   return "";
 }
