@@ -98,9 +98,11 @@ void ShowSummary(RunState& run) {
   screen.ClrEol();
   screen.WriteLn("The OUTPUT file has changed");
   screen.ClrEol();
-  screen.WriteLn("Records.. out:" + RightAligned(run.counters.records_in, 4));
+  // Each label with its own counter: the old screen showed them swapped, so
+  // a run that wrote 57 of 60 records read "out: 60 / in: 57".
+  screen.WriteLn("Records.. out:" + RightAligned(run.counters.records_out, 4));
   screen.ClrEol();
-  screen.WriteLn("           in:" + RightAligned(run.counters.records_out, 4));
+  screen.WriteLn("           in:" + RightAligned(run.counters.records_in, 4));
 }
 
 void PerformRun(RunState& run, UsedDatabase& db) {
