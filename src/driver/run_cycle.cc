@@ -81,6 +81,8 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ShowProgress(run);
   ReadRecord(run);
   ExtractFields(run);
+  // Any part of the list matches, so ".ST" or ".TX" switch the rules on
+  // too; help files in use rely on the test as it stands.
   if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
   if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
   WriteRecord(run);
