@@ -1,6 +1,7 @@
 #ifndef FERRULE_DRIVER_RUN_CYCLE_H_
 #define FERRULE_DRIVER_RUN_CYCLE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ namespace ferrule {
 // code; every fault below unwinds to here. Every end that is not a normal
 // end stores its one line for standard error (EndLine) in *error_message
 // (when given); a normal end leaves it alone.
+// `page_stack_size` is the store's page stack in pages, 0 for its default;
+// tests make it small so that a run writes pages back as it goes.
 int RunCycle(Platform& host, const std::vector<std::string>& args,
-             std::string* error_message = nullptr);
+             std::string* error_message = nullptr, size_t page_stack_size = 0);
 
 // Hours, minutes and seconds.
 struct ClockTime {

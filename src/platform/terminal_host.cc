@@ -152,12 +152,19 @@ void TerminalHost::Snapshot() {
   // After a failure the program is ending with its message already.
   if (options_.screens_path.empty() || screens_failed_) return;
   if (screens_fd_ < 0) {
-    screens_fd_ =
-        ::open(options_.screens_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // The snapshots may go to a FIFO that someone watches; one nobody reads
+    // (ENXIO) must not hang the open, so it is opened without blocking.
+    screens_fd_ = ::open(options_.screens_path.c_str(),
+                         O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (screens_fd_ < 0) {
       screens_failed_ = true;
+      if (errno == ENXIO)
+        EndWithIoError(kDosAccessDenied, "screens file " + options_.screens_path,
+                       "a FIFO that nobody reads");
       EndWithIoError(DosErrorFromErrno(errno), "screens file " + options_.screens_path);
     }
+    int fl = ::fcntl(screens_fd_, F_GETFL);
+    if (fl >= 0) ::fcntl(screens_fd_, F_SETFL, fl & ~O_NONBLOCK);
   }
   if (!WriteAll(screens_fd_, ScreenText(screen_) + "\f\n")) {
     screens_failed_ = true;
@@ -190,6 +197,8 @@ ProgramEnd TerminalHost::Finish() {
     if (failure.code == 0) failure = end;
   }
   mode_.Restore();
+  for (const std::string& line : held_error_lines_) WriteLineTo(options_.error_fd, line);
+  held_error_lines_.clear();
   return failure;
 }
 
@@ -304,7 +313,21 @@ int TerminalHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr
   return files_.Open(name, mode, file);
 }
 
+std::string TerminalHost::NonRegularKind(std::string_view name) {
+  return files_.NonRegularKind(name);
+}
+
 int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
+
+int TerminalHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }
+
+void TerminalHost::WriteErrorLine(std::string_view line) {
+  if (draws_ && !finished_) {
+    held_error_lines_.emplace_back(line);
+    return;
+  }
+  WriteLineTo(options_.error_fd, std::string(line));
+}
 
 std::vector<std::string> TerminalHost::FindFiles(std::string_view pattern, size_t limit) {
   return files_.Find(pattern, limit);

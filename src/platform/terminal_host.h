@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ansi_renderer.h"
 #include "platform/key_decoder.h"
@@ -70,6 +71,7 @@ class TerminalHost : public Platform {
   ProgramEnd Finish();
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  std::string NonRegularKind(std::string_view name) override;
   int DeleteFile(std::string_view name) override;
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
   std::string CurrentDirectory() override;
@@ -89,6 +91,9 @@ class TerminalHost : public Platform {
 
   Screen& screen() override { return screen_; }
   void Refresh() override;
+
+  int SyncDirectory(std::string_view name) override;
+  void WriteErrorLine(std::string_view line) override;
 
  private:
   enum class Input { kBytes, kNothing, kClosed };
@@ -123,6 +128,7 @@ class TerminalHost : public Platform {
   size_t next_key_ = 0;
   bool piped_keys_done_ = false;
 
+  std::vector<std::string> held_error_lines_;  // for standard error after Finish()
   int screens_fd_ = -1;
   bool screens_failed_ = false;
   bool finished_ = false;

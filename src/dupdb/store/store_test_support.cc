@@ -30,6 +30,8 @@ class LoggingFile : public HostFile {
     return inner_->Seek(offset);
   }
   int Size(uint64_t* size) override { return inner_->Size(size); }
+  int Truncate(uint64_t size) override { return inner_->Truncate(size); }
+  int Sync() override { return inner_->Sync(); }
   int Close() override { return inner_->Close(); }
 
  private:
