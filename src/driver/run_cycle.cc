@@ -116,6 +116,7 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   OpenInput(run);
   if (OutputSelected(run)) OpenOutputFiles(run);
   WriteDifHeader(run);
+  WriteHeaderRow(run);
   ResetRecord(run);
   run.counters.records_out = 0;
   run.counters.records_in = 0;
@@ -153,9 +154,11 @@ std::string FormatClock(const ClockTime& t) {
          RightAligned(t.seconds, 2);
 }
 
-int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message) {
+int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message,
+             const OutputChoices& choices) {
   RunState run(host);
   run.args = args;
+  run.choices = choices;
   try {
     // The page stack is reserved at program start, whether or not a run
     // uses the database.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -13,9 +14,10 @@ namespace ferrule {
 // program name, options already removed), runs the title program, then one
 // run after another while "Go Again?" is answered yes. Returns the exit
 // code; every fault below unwinds to here. When the end carries a line for
-// standard error, it is stored in *error_message (when given).
+// standard error, it is stored in *error_message (when given). `choices`
+// are the command line's choices for the output files.
 int RunCycle(Platform& host, const std::vector<std::string>& args,
-             std::string* error_message = nullptr);
+             std::string* error_message = nullptr, const OutputChoices& choices = {});
 
 // Hours, minutes and seconds.
 struct ClockTime {

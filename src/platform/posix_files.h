@@ -19,6 +19,7 @@ class PosixFiles {
 
   int Open(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file);
   int Delete(std::string_view name);
+  int Rename(std::string_view from, std::string_view to);
   std::vector<std::string> Find(std::string_view pattern, size_t limit);
   std::string CurrentDirectory();
 

@@ -13,6 +13,10 @@ int ScriptedHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr
 
 int ScriptedHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
 
+int ScriptedHost::RenameFile(std::string_view from, std::string_view to) {
+  return files_.Rename(from, to);
+}
+
 std::vector<std::string> ScriptedHost::FindFiles(std::string_view pattern, size_t limit) {
   return files_.Find(pattern, limit);
 }

@@ -278,6 +278,10 @@ int TerminalHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr
 
 int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
 
+int TerminalHost::RenameFile(std::string_view from, std::string_view to) {
+  return files_.Rename(from, to);
+}
+
 std::vector<std::string> TerminalHost::FindFiles(std::string_view pattern, size_t limit) {
   return files_.Find(pattern, limit);
 }
