@@ -5,6 +5,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
+#include "platform/screen_frame.h"
 
 namespace ferrule {
 
@@ -24,9 +25,6 @@ Place PlaceOf(Pos pos) {
   return {1, 1};
 }
 
-constexpr char kBoxTopLeft = '\xDA', kBoxTopRight = '\xBF';
-constexpr char kBoxBottomLeft = '\xC0', kBoxBottomRight = '\xD9';
-constexpr char kBoxHorizontal = '\xC4', kBoxVertical = '\xB3';
 constexpr char kDoubleHorizontal = '\xCD';
 
 }  // namespace
@@ -86,15 +84,10 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   if (run.settings.opts.use_index_file && run.close_database) run.close_database();
   Beep(run);
   Screen& screen = run.host.screen();
-  screen.SetTextAttr(kAttrFrame);
-  screen.Window(44, 14, 80, 22);
-  const std::string bar = RepeatChar(35, kBoxHorizontal);
-  screen.Write(std::string(1, kBoxTopLeft) + bar + kBoxTopRight);
-  for (int i = 0; i < 6; ++i) screen.Write(std::string(1, kBoxVertical) + RepeatChar(35, ' ') + kBoxVertical);
-  screen.Write(std::string(1, kBoxBottomLeft) + bar + kBoxBottomRight);
+  DrawFrame(screen, 44, 14, 80, 21, FrameLines::kSingle, kAttrFrame);
   screen.Window(45, 15, 79, 20);
-  screen.TextColor(11);
-  screen.TextBackground(4);
+  screen.TextColor(kLightCyan);
+  screen.TextBackground(kRed);
   screen.ClrScr();
   screen.WriteLn("IMPROPER FILE FORMAT");
   screen.WriteLn("Please check to be");
@@ -102,8 +95,8 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   screen.WriteLn(Cut(name, kMaxFileName));
   screen.WriteLn("is properly formatted");
   screen.Write(RightAligned(run.error.number, 2) + run.error.text);
-  screen.TextColor(15);
-  screen.TextBackground(0);
+  screen.TextColor(kWhite);
+  screen.TextBackground(kBlack);
   run.host.Pause(3000);
   throw ProgramEnd{ExitCodeOf(run.error.number), {}};
 }

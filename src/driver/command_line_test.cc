@@ -63,8 +63,9 @@ TEST(CommandLineTest, DashHIsHelpOnlyWhereAnOptionMayStand) {
 
 TEST(CommandLineTest, HelpTextNamesEveryOptionTheExitCodesAndTheManualPage) {
   const std::string help = HelpText();
-  for (const char* word : {"--keys TEXT", "--screens FILE", "--no-wait", "--check-db PATH",
-                           "-h, --help", "--version", "--", "Exit codes:", "ferrule(1)"}) {
+  for (const char* word :
+       {"--keys TEXT", "--screens FILE", "--no-wait", "--print-queue DIR|none", "--check-db PATH",
+        "-h, --help", "--version", "--", "Exit codes:", "ferrule(1)"}) {
     EXPECT_NE(std::string::npos, help.find(word)) << word;
   }
   for (const char* code : {"\n  0 ", "\n  9 ", "\n  11 ", "\n  99 ", "\n  2-5, 15 ",

@@ -15,12 +15,15 @@
 #include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
 #include "support/test_support.h"
+#include "support/whole_run.h"
 
 namespace ferrule {
 namespace {
 
 using testing::LinesOf;
 using testing::LogHead;
+using testing::MainWindowRow;
+using testing::ScreenAtQuestion;
 
 using testing::HelpBlock;
 using testing::HelpContents;
@@ -40,27 +43,16 @@ std::vector<HelpBlock> DatabaseFields() {
           {"@SlsPer 5", 1, 63, kSlsWidth, 'T'}, {"@Vehic 6", 1, 67, 2, 'T'}};
 }
 
-std::string Padded(const std::string& text, int width) {
-  std::string out = text;
-  if (out.size() > static_cast<size_t>(width)) ADD_FAILURE() << text << " is wider than " << width;
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
-}
-
 std::string ReportLine(const Rec& r) {
-  return Padded(r.id, kIdWidth) + Padded(r.name, kNameWidth) + Padded(r.vin, kVinWidth) +
-         Padded(r.deal, kDealWidth) + Padded(r.slsper, kSlsWidth) + r.vehic;
+  constexpr int kName = 1 + kIdWidth, kVin = kName + kNameWidth, kDeal = kVin + kVinWidth;
+  constexpr int kSlsPer = kDeal + kDealWidth, kVehic = kSlsPer + kSlsWidth;
+  return testing::ReportLine(
+      {{1, r.id}, {kName, r.name}, {kVin, r.vin}, {kDeal, r.deal}, {kSlsPer, r.slsper},
+       {kVehic, r.vehic}});
 }
 
 // The record as ASC writes it: every field is a text field.
-std::string Asc(const Rec& r) {
-  std::string line;
-  for (const std::string* v : {&r.id, &r.name, &r.vin, &r.deal, &r.slsper, &r.vehic}) {
-    if (!line.empty()) line += ',';
-    line += '"' + *v + '"';
-  }
-  return line;
-}
+std::string Asc(const Rec& r) { return testing::Asc({r.id, r.name, r.vin, r.deal, r.slsper, r.vehic}); }
 
 // A record of the used-records data file, as the test expects it.
 struct Stored {
@@ -117,29 +109,6 @@ std::string Report(std::string_view message, std::string_view label, const Store
     out += row.label + old_value + row.label + row.new_value + "\r\n";
   }
   return out;
-}
-
-// Row `row` (1-17) of the main window (columns 20-59) in a screen snapshot,
-// trailing blanks cut.
-std::string WindowRow(const std::string& snapshot, int row) {
-  size_t start = 0;
-  for (int r = 0; r < row && start != std::string::npos; ++r) {
-    start = snapshot.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos) return "<no row>";
-  std::string line = snapshot.substr(start, snapshot.find('\n', start) - start);
-  line = line.size() > 19 ? line.substr(19, 40) : "";
-  return line.substr(0, line.find_last_not_of(' ') + 1);
-}
-
-// The screen as it stood when `question` was first asked.
-std::string ScreenAtQuestion(const ScriptedHost& host, std::string_view question) {
-  // One snapshot per key wait, and only long pauses take others; every
-  // question of these runs comes before the first record.
-  for (size_t i = 0; i < host.questions.size() && i < host.snapshots.size(); ++i)
-    if (host.questions[i] == question) return host.snapshots[i];
-  return "<question not asked>";
 }
 
 // A directory holding the help file, the reports, the outputs and the
@@ -221,9 +190,9 @@ TEST_F(DuplicateRunTest, FirstRunCreatesTheDatabaseAndStoresEveryRecord) {
   // The notice row itself is taken by the question right after; the
   // lines of the further index files stay below it.
   const std::string screen = ScreenAtQuestion(*host, "SEED.DAT run before? (Y/N)");
-  EXPECT_EQ("SEED.DAT run before? (Y/N)", WindowRow(screen, 10));
-  EXPECT_EQ("Creating : HAVEUSED.IX2", WindowRow(screen, 11));
-  EXPECT_EQ("Creating : HAVEUSED.IX3", WindowRow(screen, 12));
+  EXPECT_EQ("SEED.DAT run before? (Y/N)", MainWindowRow(screen, 10));
+  EXPECT_EQ("Creating : HAVEUSED.IX2", MainWindowRow(screen, 11));
+  EXPECT_EQ("Creating : HAVEUSED.IX3", MainWindowRow(screen, 12));
   for (const char* index : {"HAVEUSED.IX1", "HAVEUSED.IX2", "HAVEUSED.IX3"})
     EXPECT_TRUE(There(index)) << index;
 
@@ -242,8 +211,8 @@ TEST_F(DuplicateRunTest, FirstRunCreatesTheDatabaseAndStoresEveryRecord) {
   // Opened again, nothing is created.
   ASSERT_EQ(0, RunOn("NEXT", {{"C300", "BROWN", "3VWDX7AJ", "D300", "S3", ""}})) << message;
   const std::string again = ScreenAtQuestion(*host, "NEXT.DAT run before? (Y/N)");
-  EXPECT_EQ("", WindowRow(again, 11));
-  EXPECT_EQ("", WindowRow(again, 12));
+  EXPECT_EQ("", MainWindowRow(again, 11));
+  EXPECT_EQ("", MainWindowRow(again, 12));
   EXPECT_EQ(3u, StoredRecords().size());
 }
 
@@ -415,7 +384,7 @@ TEST_F(DuplicateRunTest, EachOutcomeLandsStoresAndReportsAsDecided) {
   const size_t first = host->questions.size();
   ASSERT_EQ(first + pause_labels.size(), host->snapshots.size());
   for (size_t k = 0; k < pause_labels.size(); ++k)
-    EXPECT_EQ(pause_labels[k], WindowRow(host->snapshots[first + k], 5)) << "pause " << k + 1;
+    EXPECT_EQ(pause_labels[k], MainWindowRow(host->snapshots[first + k], 5)) << "pause " << k + 1;
 }
 
 TEST_F(DuplicateRunTest, UndecidedRecordShowsBothFoundRecordsKeys) {
@@ -425,13 +394,13 @@ TEST_F(DuplicateRunTest, UndecidedRecordShowsBothFoundRecordsKeys) {
   ASSERT_EQ(0, RunOn("NEW", {{"c930", "Moore", "VIN940", "D931", "NW", ""}})) << message;
   ASSERT_EQ(1u, host->pauses.size());
   const std::string& screen = host->snapshots.back();
-  EXPECT_EQ("UNKNOWN...UNKNOWN...", WindowRow(screen, 5));
+  EXPECT_EQ("UNKNOWN...UNKNOWN...", MainWindowRow(screen, 5));
   // The record number shown is the last one found, the VIN's.
-  EXPECT_EQ("Rec:    2  NEW Rec:    1", WindowRow(screen, 6));
-  EXPECT_EQ("Rec:    2  C930", WindowRow(screen, 7));
-  EXPECT_EQ("Rec:    2  VIN940", WindowRow(screen, 8));
-  EXPECT_EQ("Rec:    2  D931", WindowRow(screen, 9));
-  EXPECT_EQ("           Moore", WindowRow(screen, 10));
+  EXPECT_EQ("Rec:    2  NEW Rec:    1", MainWindowRow(screen, 6));
+  EXPECT_EQ("Rec:    2  C930", MainWindowRow(screen, 7));
+  EXPECT_EQ("Rec:    2  VIN940", MainWindowRow(screen, 8));
+  EXPECT_EQ("Rec:    2  D931", MainWindowRow(screen, 9));
+  EXPECT_EQ("           Moore", MainWindowRow(screen, 10));
   EXPECT_EQ(2u, StoredRecords().size());
 }
 
@@ -452,7 +421,7 @@ TEST_F(DuplicateRunTest, WithoutDuplicatesFilePossibleDuplicatesGoToTheOutput) {
   EXPECT_FALSE(There("NEW.DUP"));
   EXPECT_EQ(4u, StoredRecords().size());
   // Every record went out: no closing summary takes the last label's row.
-  EXPECT_EQ("DUPLICATE VIN & DEAL", WindowRow(ScreenText(host->screen()), 5));
+  EXPECT_EQ("DUPLICATE VIN & DEAL", MainWindowRow(ScreenText(host->screen()), 5));
 }
 
 // ---------------------------------------------------------------------------
@@ -495,7 +464,7 @@ TEST_F(DuplicateRunTest, SameInputAgainIsWrittenWhenRunBeforeAndDroppedOtherwise
     EXPECT_EQ(c.reported ? log : "<missing>", ws.File("REP.LOG")) << what;
     // Where no record went out, the closing summary takes the label's row.
     if (c.written) {
-      EXPECT_EQ("Already Have", WindowRow(ScreenText(ws.host->screen()), 5)) << what;
+      EXPECT_EQ("Already Have", MainWindowRow(ScreenText(ws.host->screen()), 5)) << what;
     }
   }
 }
@@ -566,7 +535,7 @@ TEST_F(DuplicateRunTest, IndexCountZeroTakesEveryRecordAsHeld) {
   const std::vector<Rec> records = {{"C100", "SMITH", "VIN100", "D100", "S1", ""},
                                     {"C200", "JONES", "VIN200", "D200", "S2", ""}};
   ASSERT_EQ(0, RunOn("NEW", records)) << message;
-  EXPECT_EQ("", WindowRow(ScreenAtQuestion(*host, "NEW.DAT run before? (Y/N)"), 11));
+  EXPECT_EQ("", MainWindowRow(ScreenAtQuestion(*host, "NEW.DAT run before? (Y/N)"), 11));
   EXPECT_EQ(91u, File("HAVEUSED.DBT").size());  // the header alone
   EXPECT_FALSE(There("HAVEUSED.IX1"));
   EXPECT_FALSE(There("NEW.ASC"));

@@ -12,56 +12,20 @@
 #include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
 #include "support/test_support.h"
+#include "support/whole_run.h"
 
 namespace ferrule {
 namespace {
 
+using testing::Asc;
 using testing::LinesOf;
 using testing::LogHead;
+using testing::ReportLine;
+using testing::ScreenAtQuestion;
 
 using testing::CrLf;
 using testing::HelpBlock;
 using testing::HelpContents;
-
-// A text placed at a column of a report line, counted from 1.
-struct At {
-  int column;
-  std::string_view text;
-};
-
-// One report line; the pieces come in column order and must not overlap.
-std::string ReportLine(std::initializer_list<At> pieces) {
-  std::string line;
-  for (const At& p : pieces) {
-    size_t start = static_cast<size_t>(p.column - 1);
-    if (line.size() > start) ADD_FAILURE() << "piece at column " << p.column << " overlaps";
-    line.resize(start, ' ');
-    line += p.text;
-  }
-  return line;
-}
-
-// One ASC record with the default settings: every field here is a text
-// field, so every value stands between double quotes.
-std::string Asc(const std::vector<std::string>& values) {
-  std::string line;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) line += ',';
-    line += '"' + values[i] + '"';
-  }
-  return line;
-}
-
-// The screen as it stood when `question` was asked for the `nth` time (from
-// 1). The scripted host takes one snapshot per key wait, and these runs
-// make no long pause that would take another.
-std::string ScreenAtQuestion(const ScriptedHost& host, std::string_view question, int nth) {
-  if (host.snapshots.size() != host.questions.size()) return "<snapshots out of step>";
-  for (size_t i = 0; i < host.questions.size(); ++i) {
-    if (host.questions[i] == question && --nth == 0) return host.snapshots[i];
-  }
-  return "<question not asked>";
-}
 
 class RecordRulesRunTest : public ::testing::Test {
  protected:

@@ -81,6 +81,8 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ShowProgress(run);
   ReadRecord(run);
   ExtractFields(run);
+  // Any part of the list matches, so ".ST" or ".TX" switch the rules on
+  // too; help files in use rely on the test as it stands.
   if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
   if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
   WriteRecord(run);
@@ -96,9 +98,11 @@ void ShowSummary(RunState& run) {
   screen.ClrEol();
   screen.WriteLn("The OUTPUT file has changed");
   screen.ClrEol();
-  screen.WriteLn("Records.. out:" + RightAligned(run.counters.records_in, 4));
+  // Each label with its own counter: the old screen showed them swapped, so
+  // a run that wrote 57 of 60 records read "out: 60 / in: 57".
+  screen.WriteLn("Records.. out:" + RightAligned(run.counters.records_out, 4));
   screen.ClrEol();
-  screen.WriteLn("           in:" + RightAligned(run.counters.records_out, 4));
+  screen.WriteLn("           in:" + RightAligned(run.counters.records_in, 4));
 }
 
 void PerformRun(RunState& run, UsedDatabase& db) {

@@ -93,8 +93,8 @@ TEST_F(RunCycleTest, ExtensionOnlyInsideTheListWritesNothingAndSaysSo) {
   EXPECT_EQ(0, Run({"REP"}));
   EXPECT_FALSE(testing::FileThere(dir.File("REPDIF.")));
   EXPECT_EQ("The OUTPUT file has changed", At(host, 6, 20));
-  EXPECT_EQ("Records.. out:   2", At(host, 7, 20));
-  EXPECT_EQ("           in:   0", At(host, 8, 20));
+  EXPECT_EQ("Records.. out:   0", At(host, 7, 20));  // none written
+  EXPECT_EQ("           in:   2", At(host, 8, 20));  // two read
 }
 
 TEST_F(RunCycleTest, ConfirmedEscapeEndsWithRecordNumber) {

@@ -56,6 +56,11 @@ std::string FormatPhone(RunState& run, std::string_view text, int index) {
   // Seven characters are taken for a local number as they stand.
   if (number.size() == 7) return InsertText(number, "-", 4);
 
+  // The local area code is cut only from the front of the text, so
+  // "(504)ddd-dddd" keeps it, and its closing bracket becomes a blank that
+  // is counted with the digits: eleven characters, written as
+  // "5(04 )ddd-dddd". Existing outputs carry that form.
+
   for (char& ch : number)
     if (!IsDigit(ch)) ch = ' ';
   number = Trim(number);

@@ -16,6 +16,13 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The sixteen text colours; backgrounds take the first eight.
+enum TextColour : int {
+  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+  kLightGray = 7, kDarkGray = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
+};
+
 // Colour attribute bytes the program uses.
 inline constexpr uint8_t kAttrNormal = 14;   // yellow on black
 inline constexpr uint8_t kAttrFrame = 31;    // white on blue

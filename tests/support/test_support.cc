@@ -62,6 +62,18 @@ std::string MainWindowRow(const Screen& screen, int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+std::string MainWindowRow(std::string_view snapshot, int row) {
+  size_t start = 0;
+  for (int r = 0; r < row && start != std::string_view::npos; ++r) {
+    start = snapshot.find('\n', start);
+    if (start != std::string_view::npos) ++start;
+  }
+  if (start == std::string_view::npos) return "<no row>";
+  std::string_view line = snapshot.substr(start, snapshot.find('\n', start) - start);
+  std::string text(line.size() > 19 ? line.substr(19, 40) : std::string_view());
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 std::string LogHead(std::string_view log_name) {
   const std::string title = " " + std::string(log_name) + " ";
   const size_t left = (80 - title.size()) / 2 + 1;

@@ -35,9 +35,11 @@ bool FileThere(const std::string& path);
 // (ProgramEnd), or -1 when it returned.
 int EndCode(const std::function<void()>& step);
 
-// Row `row` (1-17) of the main window (columns 20-59) as code page 437
-// bytes, trailing blanks cut.
+// Row `row` (1-17) of the main window (columns 20-59), trailing blanks cut:
+// of the screen as code page 437 bytes, or of a screen snapshot as it was
+// taken (UTF-8 lines).
 std::string MainWindowRow(const Screen& screen, int row);
+std::string MainWindowRow(std::string_view snapshot, int row);
 
 // What every exception log begins with: ESC M, the log's name centred in a
 // band of 80 double lines (code page 437), and an empty line.

@@ -6,6 +6,7 @@
 #include "dupdb/store/store_status.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
+#include "platform/screen_frame.h"
 
 namespace ferrule {
 
@@ -14,14 +15,6 @@ namespace {
 constexpr size_t kMaxRoutineName = 40;
 constexpr size_t kMaxDetail = 80;
 constexpr const char* kErrorFileName = "KSTORE.ERR";
-
-// Box characters of code page 437.
-constexpr char kTopLeft = static_cast<char>(201);
-constexpr char kTopRight = static_cast<char>(187);
-constexpr char kBottomLeft = static_cast<char>(200);
-constexpr char kBottomRight = static_cast<char>(188);
-constexpr char kHorizontal = static_cast<char>(205);
-constexpr char kVertical = static_cast<char>(186);
 
 constexpr uint8_t kWhiteOnBlack = 15;
 constexpr int kFrameLeft = 5, kFrameTop = 18, kFrameRight = 75, kFrameBottom = 23;
@@ -71,29 +64,14 @@ bool WriteErrorFile(Store& store, const std::string& text) {
 }
 
 void DrawBox(Screen& screen, std::string_view detail_line, bool error_file_written) {
-  screen.Window(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
-  screen.SetTextAttr(kWhiteOnBlack);
-  screen.ClrScr();
-  // Edges are placed cell by cell in the whole screen: writing the frame's
-  // last cell inside its own window would scroll it.
-  screen.Window(1, 1, Screen::kCols, Screen::kRows);
-  const std::string bar(kFrameRight - kFrameLeft - 1, kHorizontal);
-  screen.GotoXY(kFrameLeft, kFrameTop);
-  screen.Write(kTopLeft + bar + kTopRight);
-  for (int row = kFrameTop + 1; row < kFrameBottom; ++row) {
-    screen.GotoXY(kFrameLeft, row);
-    screen.Write(std::string(1, kVertical));
-    screen.GotoXY(kFrameRight, row);
-    screen.Write(std::string(1, kVertical));
-  }
-  screen.GotoXY(kFrameLeft, kFrameBottom);
-  screen.Write(kBottomLeft + bar + kBottomRight);
+  DrawFrame(screen, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, FrameLines::kDouble,
+            kWhiteOnBlack);
   screen.GotoXY(kFrameLeft + 24, kFrameTop);
   screen.Write(" Keyed Store Error ");
 
   screen.Window(kFrameLeft + 2, kFrameTop + 1, kFrameRight - 2, kFrameBottom - 1);
-  screen.TextColor(15);
-  screen.TextBackground(0);
+  screen.TextColor(kWhite);
+  screen.TextBackground(kBlack);
   screen.GotoXY(2, 2);
   screen.Write(detail_line);
   const std::string_view last = error_file_written ? "See KSTORE.ERR for more information"

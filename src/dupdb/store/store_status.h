@@ -7,7 +7,6 @@
 namespace ferrule {
 
 inline constexpr int kStatusReadNothing = 100;        // read beyond the end of the file
-inline constexpr int kStatusWriteNothing = 101;       // disk full
 inline constexpr int kStatusRecordTooBig = 1000;      // record size above kMaxDataRecSize
 inline constexpr int kStatusRecordTooSmall = 1001;    // record size below kMinDataRecSize
 inline constexpr int kStatusKeyTooLong = 1002;        // key length above kMaxKeyLen
