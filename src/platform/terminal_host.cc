@@ -301,6 +301,10 @@ void TerminalHost::WriteErrorLine(std::string_view line) {
   WriteStandardError(std::string(line));
 }
 
+int TerminalHost::RenameFile(std::string_view from, std::string_view to) {
+  return files_.Rename(from, to);
+}
+
 std::vector<std::string> TerminalHost::FindFiles(std::string_view pattern, size_t limit) {
   return files_.Find(pattern, limit);
 }
