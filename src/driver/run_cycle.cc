@@ -157,13 +157,14 @@ std::string FormatClock(const ClockTime& t) {
          RightAligned(t.seconds, 2);
 }
 
-int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message) {
+int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message,
+             size_t page_stack_size) {
   RunState run(host);
   run.args = args;
   try {
     // The page stack is reserved at program start, whether or not a run
     // uses the database.
-    Store store(host);
+    Store store(host, page_stack_size);
     UsedDatabase db(store);
     run.close_database = [&db] { CloseUsedDatabase(db); };
     try {

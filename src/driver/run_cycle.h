@@ -1,10 +1,12 @@
 #ifndef FERRULE_DRIVER_RUN_CYCLE_H_
 #define FERRULE_DRIVER_RUN_CYCLE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "dupdb/store/store.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -14,8 +16,11 @@ namespace ferrule {
 // run after another while "Go Again?" is answered yes. Returns the exit
 // code; every fault below unwinds to here. When the end carries a line for
 // standard error, it is stored in *error_message (when given).
+// `page_stack_size` is the store's page stack; the fuzzer runs thousands of
+// whole runs, and under the sanitizers reserving the program's large stack
+// costs more than the run itself.
 int RunCycle(Platform& host, const std::vector<std::string>& args,
-             std::string* error_message = nullptr);
+             std::string* error_message = nullptr, size_t page_stack_size = kDefaultPageStack);
 
 // Hours, minutes and seconds.
 struct ClockTime {
