@@ -19,7 +19,8 @@ namespace ferrule {
 // (when given); a normal end leaves it alone. `choices` are the command
 // line's choices for the output files. `page_stack_size` is the store's page
 // stack in pages, 0 for its default; tests make it small so that a run
-// writes pages back as it goes.
+// writes pages back as it goes, and the fuzzer because reserving the large
+// default for each of thousands of runs costs more than the runs.
 int RunCycle(Platform& host, const std::vector<std::string>& args,
              std::string* error_message = nullptr, const OutputChoices& choices = {},
              size_t page_stack_size = 0);
