@@ -84,7 +84,7 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   if (result == kDosAccessDenied) {
     std::string kind = run.host.NonRegularKind(name);
     if (!kind.empty())
-      run.error.detail = "ferrule: " + std::string(name) + " is " + kind + ", not a regular file";
+      run.error.detail = kind + ", not a regular file";
   }
   return result == kDosOk;
 }
@@ -108,10 +108,11 @@ void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause)
   screen.TextBackground(kBlack);
   run.host.Pause(3000);
   const int code = ExitCodeOf(run.error.number);
-  if (cause.what.empty() && !run.error.detail.empty()) throw ProgramEnd{code, run.error.detail};
   std::string where(name);
   if (cause.line > 0) where += " line " + std::to_string(cause.line);
-  const std::string what = cause.what.empty() ? Trim(run.error.text) : std::string(cause.what);
+  const std::string what = !cause.what.empty()       ? std::string(cause.what)
+                           : !run.error.detail.empty() ? run.error.detail
+                                                       : Trim(run.error.text);
   throw ProgramEnd{code, "ferrule: " + where + ": " + what};
 }
 

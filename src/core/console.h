@@ -51,8 +51,8 @@ struct FatalCause {
 // The fatal message box ("IMPROPER FILE FORMAT") for `name`: closes the
 // used-records database, beeps, draws the box, waits 3 seconds and ends the
 // program with the current error number (ProgramEnd). Never returns. The
-// end carries one line for standard error: "ferrule: NAME[ line L]: WHAT",
-// or run.error.detail when the file test left one and `cause` is empty.
+// end carries one line for standard error: "ferrule: NAME[ line L]: WHAT
+// (exit N)", WHAT from `cause`, else run.error.detail, else the error text.
 [[noreturn]] void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause = {});
 
 // Draws the help file's title centred in the title band (row 19).

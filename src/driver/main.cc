@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   {
     ferrule::TerminalHost host(options);
     try {
-      code = ferrule::RunCycle(host, cl.args, &message);
+      code = ferrule::RunCycle(host, cl.args, &message, cl.choices);
     } catch (const std::exception& e) {
       // Nothing should get here; if something does, the terminal is still
       // put back and the end is not taken for success.

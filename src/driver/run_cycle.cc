@@ -139,6 +139,7 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   OpenInput(run);
   if (OutputSelected(run)) OpenOutputFiles(run);
   WriteDifHeader(run);
+  WriteHeaderRow(run);
   ResetRecord(run);
   run.counters.records_out = 0;
   run.counters.records_in = 0;
@@ -180,9 +181,10 @@ std::string FormatClock(const ClockTime& t) {
 }
 
 int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message,
-             size_t page_stack_size) {
+             const OutputChoices& choices, size_t page_stack_size) {
   RunState run(host);
   run.args = args;
+  run.choices = choices;
   try {
     // The page stack is reserved at program start, whether or not a run
     // uses the database.

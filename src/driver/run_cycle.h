@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -15,11 +16,14 @@ namespace ferrule {
 // run after another while "Go Again?" is answered yes. Returns the exit
 // code; every fault below unwinds to here. Every end that is not a normal
 // end stores its one line for standard error (EndLine) in *error_message
-// (when given); a normal end leaves it alone.
-// `page_stack_size` is the store's page stack in pages, 0 for its default;
-// tests make it small so that a run writes pages back as it goes.
+// (when given); a normal end leaves it alone. `choices` are the command
+// line's choices for the output files. `page_stack_size` is the store's page
+// stack in pages, 0 for its default; tests make it small so that a run
+// writes pages back as it goes, and the fuzzer because reserving the large
+// default for each of thousands of runs costs more than the runs.
 int RunCycle(Platform& host, const std::vector<std::string>& args,
-             std::string* error_message = nullptr, size_t page_stack_size = 0);
+             std::string* error_message = nullptr, const OutputChoices& choices = {},
+             size_t page_stack_size = 0);
 
 // Hours, minutes and seconds.
 struct ClockTime {

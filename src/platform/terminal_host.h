@@ -73,6 +73,7 @@ class TerminalHost : public Platform {
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
   std::string NonRegularKind(std::string_view name) override;
   int DeleteFile(std::string_view name) override;
+  int RenameFile(std::string_view from, std::string_view to) override;
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
   std::string CurrentDirectory() override;
   std::string ProgramPath() override;
@@ -119,6 +120,7 @@ class TerminalHost : public Platform {
   bool drawn_ = false;        // anything was drawn on the terminal
   uint64_t painted_generation_ = 0;
   int64_t last_paint_ms_ = 0;
+  int64_t last_key_poll_ms_ = 0;  // the key test's last read of the keyboard
   bool screen_broken_ = false;
   bool draws_ = false;  // the screen is drawn on the output terminal
 
