@@ -35,7 +35,9 @@ CheckOptions UsedDatabaseCheckOptions();
 // database: the data file's size and header, an empty last record, and for
 // each index file 1 to `index_count` its presence, size and header against
 // the number of stored records (a tree of n entries has between n/64 and
-// (n-1)/32 + 1 pages, and a root when n > 0). Reads headers and one record,
+// (n-1)/32 + 1 pages, and a root when n > 0), and the root page's entries
+// against the records they name (which tells an index of another key at
+// once). Reads headers, the root pages and at most 64 records an index;
 // never writes. Returns an empty text when nothing is wrong, else what is.
 // A file that cannot be opened at all, or one of another record size, is
 // left to the opening, which says why.
