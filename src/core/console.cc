@@ -59,7 +59,10 @@ bool AskYesNo(RunState& run, std::string_view question) {
   }
 }
 
-void SetErrorText(RunState& run, std::string_view text) { run.error.text = Cut(text, kMaxErrorText); }
+void SetErrorText(RunState& run, std::string_view text) {
+  run.error.text = Cut(text, kMaxErrorText);
+  run.error.detail.clear();
+}
 
 bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   std::unique_ptr<HostFile> file;
@@ -76,6 +79,12 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
     case kDosTooManyOpenFiles: SetErrorText(run, " Too many open files"); break;
     case kDosInvalidDrive: SetErrorText(run, " Invalid Drive"); break;
     default: SetErrorText(run, " Unknown File Open Error"); break;
+  }
+  // The box says only " 5 Unknown File Open Error"; standard error says why.
+  if (result == kDosAccessDenied) {
+    std::string kind = run.host.NonRegularKind(name);
+    if (!kind.empty())
+      run.error.detail = "ferrule: " + std::string(name) + " is " + kind + ", not a regular file";
   }
   return result == kDosOk;
 }
@@ -98,7 +107,7 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   screen.TextColor(kWhite);
   screen.TextBackground(kBlack);
   run.host.Pause(3000);
-  throw ProgramEnd{ExitCodeOf(run.error.number), {}};
+  throw ProgramEnd{ExitCodeOf(run.error.number), run.error.detail};
 }
 
 void DrawTitleBand(RunState& run) {

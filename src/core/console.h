@@ -35,12 +35,15 @@ bool AskYesNo(RunState& run, std::string_view question);
 // result, 0 on success) and the current error text. True when the open
 // succeeded. `for_writing` selects the read-and-write test the system uses
 // for files it writes or deletes; files that are only read are opened for
-// reading, so a read-only help file or input file passes.
+// reading, so a read-only help file or input file passes. A name that is
+// not a regular file (a FIFO, a device, a directory) fails at once with 5,
+// and run.error.detail then says what it is.
 bool FileExists(RunState& run, std::string_view name, bool for_writing = true);
 
 // The fatal message box ("IMPROPER FILE FORMAT") for `name`: closes the
 // used-records database, beeps, draws the box, waits 3 seconds and ends the
-// program with the current error number (ProgramEnd). Never returns.
+// program with the current error number (ProgramEnd, with run.error.detail
+// as its line for standard error). Never returns.
 [[noreturn]] void ShowFatalBox(RunState& run, std::string_view name);
 
 // Draws the help file's title centred in the title band (row 19).

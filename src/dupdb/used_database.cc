@@ -30,8 +30,8 @@ std::string IndexFileName(const RunState& run, int key) {
 // learn why it fails; that cannot empty anything, as nothing is there.
 std::string CreateFailureReason(RunState& run, const std::string& name, int open_status,
                                 int create_status) {
-  if (create_status != kDosOk) return DosErrorName(create_status);
-  if (open_status != kDosFileNotFound) return DosErrorName(open_status);
+  if (create_status != kDosOk) return OpenFailureReason(run.host, name, create_status);
+  if (open_status != kDosFileNotFound) return OpenFailureReason(run.host, name, open_status);
   std::unique_ptr<HostFile> probe;
   if (run.host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk) {
     (void)probe->Close();

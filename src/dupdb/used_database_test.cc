@@ -1,6 +1,7 @@
 #include "dupdb/used_database.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -114,13 +115,15 @@ TEST(OpenUsedDatabaseTest, UnusableDataFileEndsWithCode99AndTheReason) {
   } kCases[] = {
       {"NODIR\\HAVEUSED", "ferrule: cannot open or create NODIR\\HAVEUSED.DBT: path not found"},
       {"PLAIN\\HAVEUSED", "ferrule: cannot open or create PLAIN\\HAVEUSED.DBT: path not found"},
-      {"FOLDER", "ferrule: cannot open or create FOLDER.DBT: access denied"},
+      {"FOLDER", "ferrule: cannot open or create FOLDER.DBT: a directory, not a regular file"},
+      {"PIPE", "ferrule: cannot open or create PIPE.DBT: a FIFO, not a regular file"},
       {"DANGLING", "ferrule: cannot open or create DANGLING.DBT: file not found"},
   };
   for (const Case& c : kCases) {
     DbRun t;
     testing::WriteFile(t.dir.File("PLAIN"), "a file, not a directory");
     std::filesystem::create_directory(t.dir.File("FOLDER.DBT"));
+    ASSERT_EQ(0, ::mkfifo(t.dir.File("PIPE.DBT").c_str(), 0666));
     std::filesystem::create_symlink(t.dir.File("NODIR/X.DBT"), t.dir.File("DANGLING.DBT"));
     WritableSettings(t.run).opts.database_path = c.path;
     ProgramEnd end = DbRun::EndOf([&] { t.Open(); });

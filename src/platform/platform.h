@@ -61,6 +61,11 @@ class Platform {
   // On success stores the open file in *file and returns 0; otherwise
   // returns the DOS error number and leaves *file empty.
   virtual int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) = 0;
+  // Files are regular files only: OpenFile refuses a FIFO, a device or a
+  // directory with kDosAccessDenied, at once. This says what such a name
+  // is ("a FIFO", "a directory", "a character device", ...), for the line
+  // on standard error; empty for a regular file or a name not there.
+  virtual std::string NonRegularKind(std::string_view name) = 0;
   virtual int DeleteFile(std::string_view name) = 0;
   // Returns once the directory that holds the file `name` has its entries
   // (files created and deleted in it) on the disk itself.

@@ -31,6 +31,8 @@ inline int ExitCodeOf(int n) {
 // Ends the program with the DOS input/output error `dos_error` (100 read,
 // 101 write, 106 numeric format, 2 not found, ...), without a message box.
 [[noreturn]] void EndWithIoError(int dos_error, const std::string& what);
+// The same, with `reason` in place of the error's name on standard error.
+[[noreturn]] void EndWithIoError(int dos_error, const std::string& what, const std::string& reason);
 
 }  // namespace ferrule
 

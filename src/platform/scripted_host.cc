@@ -11,6 +11,10 @@ int ScriptedHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr
   return files_.Open(name, mode, file);
 }
 
+std::string ScriptedHost::NonRegularKind(std::string_view name) {
+  return files_.NonRegularKind(name);
+}
+
 int ScriptedHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
 
 int ScriptedHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }

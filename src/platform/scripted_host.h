@@ -19,6 +19,7 @@ class ScriptedHost : public Platform {
   explicit ScriptedHost(std::string base_dir = {});
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  std::string NonRegularKind(std::string_view name) override;
   int DeleteFile(std::string_view name) override;
   int SyncDirectory(std::string_view name) override;
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;

@@ -133,12 +133,19 @@ void TerminalHost::Snapshot() {
   // After a failure the program is ending with its message already.
   if (options_.screens_path.empty() || screens_failed_) return;
   if (screens_fd_ < 0) {
-    screens_fd_ =
-        ::open(options_.screens_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // The snapshots may go to a FIFO that someone watches; one nobody reads
+    // (ENXIO) must not hang the open, so it is opened without blocking.
+    screens_fd_ = ::open(options_.screens_path.c_str(),
+                         O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (screens_fd_ < 0) {
       screens_failed_ = true;
+      if (errno == ENXIO)
+        EndWithIoError(kDosAccessDenied, "screens file " + options_.screens_path,
+                       "a FIFO that nobody reads");
       EndWithIoError(DosErrorFromErrno(errno), "screens file " + options_.screens_path);
     }
+    int fl = ::fcntl(screens_fd_, F_GETFL);
+    if (fl >= 0) ::fcntl(screens_fd_, F_SETFL, fl & ~O_NONBLOCK);
   }
   if (!WriteAll(screens_fd_, ScreenText(screen_) + "\f\n")) {
     screens_failed_ = true;
@@ -276,6 +283,10 @@ DateTime TerminalHost::Now() {
 
 int TerminalHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
   return files_.Open(name, mode, file);
+}
+
+std::string TerminalHost::NonRegularKind(std::string_view name) {
+  return files_.NonRegularKind(name);
 }
 
 int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name); }

@@ -61,6 +61,7 @@ class TerminalHost : public Platform {
   void Finish();
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  std::string NonRegularKind(std::string_view name) override;
   int DeleteFile(std::string_view name) override;
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
   std::string CurrentDirectory() override;

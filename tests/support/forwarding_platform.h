@@ -40,6 +40,7 @@ class ForwardingPlatform : public Platform {
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     return inner_.OpenFile(name, mode, file);
   }
+  std::string NonRegularKind(std::string_view name) override { return inner_.NonRegularKind(name); }
   int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
   int SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {

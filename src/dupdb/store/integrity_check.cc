@@ -10,6 +10,7 @@
 #include "dupdb/store/index_page.h"
 #include "dupdb/store/store.h"
 #include "platform/dos_error.h"
+#include "platform/text_file.h"
 
 namespace ferrule {
 
@@ -374,7 +375,8 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
   *report += "Data file " + data.name() + "\n";
   int32_t data_records = -1;
   if (int err = data.Open(host); err != 0) {
-    data.Problem("cannot be opened: " + DosErrorName(err) + " (DOS error " + Num(err) + ")");
+    data.Problem("cannot be opened: " + OpenFailureReason(host, data.name(), err) + " (DOS error " +
+                 Num(err) + ")");
     data.Finish();
     *report += "Result: the data file cannot be checked\n";
     return kCheckNoDataFile;
@@ -397,7 +399,8 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
       continue;
     }
     if (err != 0) {
-      index.Problem("cannot be opened: " + DosErrorName(err) + " (DOS error " + Num(err) + ")");
+      index.Problem("cannot be opened: " + OpenFailureReason(host, index.name(), err) +
+                    " (DOS error " + Num(err) + ")");
       problems += index.Finish();
       continue;
     }
