@@ -192,9 +192,8 @@ std::string IndexFileNameOf(std::string_view db_path, int key) {
 }
 
 std::string UsedRecordKey(std::span<const uint8_t> record, int key) {
-  const UsedRecord r = UsedRecord::Decode(record);
-  const std::string& field = key == 1 ? r.id : key == 2 ? r.vin : r.deal;
-  return Cut(ToUpperCase(field), kMaxKeyLen);
+  // The fields are no longer than kMaxKeyLen; AddKey would cut them there.
+  return Cut(ToUpperCase(UsedRecord::KeyField(record, key)), kMaxKeyLen);
 }
 
 CheckOptions UsedDatabaseCheckOptions() {
