@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "platform/print_queue.h"
 
 namespace ferrule {
@@ -20,6 +21,7 @@ struct CommandLine {
   // --print-queue DIR|none: the directory of the print queue's clients lp
   // and lpstat; empty for none.
   std::string print_client_dir = PrintQueue::kClientDir;
+  OutputChoices choices;          // --charset NAME, --header-row
   std::vector<std::string> args;  // InputBase [HelpFile]
   std::string error;         // for kError
 };

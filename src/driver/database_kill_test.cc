@@ -183,7 +183,7 @@ class DatabaseKillTest : public ::testing::Test {
     host.keys = "YYY";  // both pages, and "run before?"
     KillingHost killing(host, kill_at, torn);
     std::string message;
-    const int code = RunCycle(killing, {"KILL"}, &message, page_stack);
+    const int code = RunCycle(killing, {"KILL"}, &message, {}, page_stack);
     if (events) *events = killing.events;
     if (error_lines) *error_lines = host.error_lines;
     return code;

@@ -70,6 +70,10 @@ class Platform {
   // Returns once the directory that holds the file `name` has its entries
   // (files created and deleted in it) on the disk itself.
   virtual int SyncDirectory(std::string_view name) = 0;
+  // Gives file `from` the name `to`, replacing a file of that name in one
+  // step: a reader sees the old file or the new one, never a mix. `from`'s
+  // data is on disk before the name changes.
+  virtual int RenameFile(std::string_view from, std::string_view to) = 0;
   // Names (without directory) of the ordinary, not hidden files that match
   // a DOS pattern such as C:\WORK\REP*.*; at most `limit` of them.
   virtual std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) = 0;

@@ -244,6 +244,18 @@ int PosixFiles::SyncDirectory(std::string_view name) {
   return result;
 }
 
+int PosixFiles::Rename(std::string_view from, std::string_view to) {
+  std::string from_path = Resolve(from);
+  std::string to_path = Resolve(to);
+  int fd = ::open(from_path.c_str(), O_RDONLY);
+  if (fd < 0) return OpenError(errno, from_path);
+  int synced = ::fsync(fd);
+  int sync_errno = errno;
+  ::close(fd);
+  if (synced != 0) return OpenError(sync_errno, from_path);
+  return ::rename(from_path.c_str(), to_path.c_str()) == 0 ? kDosOk : OpenError(errno, to_path);
+}
+
 std::vector<std::string> PosixFiles::Find(std::string_view pattern, size_t limit) {
   std::string host = HostPathOf(pattern);
   size_t slash = host.rfind('/');

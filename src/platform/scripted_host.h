@@ -22,6 +22,7 @@ class ScriptedHost : public Platform {
   std::string NonRegularKind(std::string_view name) override;
   int DeleteFile(std::string_view name) override;
   int SyncDirectory(std::string_view name) override;
+  int RenameFile(std::string_view from, std::string_view to) override;
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
   std::string CurrentDirectory() override;
   std::string ProgramPath() override { return program_path; }

@@ -43,6 +43,9 @@ class ForwardingPlatform : public Platform {
   std::string NonRegularKind(std::string_view name) override { return inner_.NonRegularKind(name); }
   int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
   int SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
+  int RenameFile(std::string_view from, std::string_view to) override {
+    return inner_.RenameFile(from, to);
+  }
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {
     return inner_.FindFiles(pattern, limit);
   }
