@@ -66,7 +66,7 @@ TEST(RebuildIndexesTest, GivesTheIndexFilesOfRunsThatNeverStopped) {
   testing::WriteFile(t.dir.File("HAVEUSED.IX3"), "");
 
   RebuildResult result;
-  EXPECT_EQ("", RebuildIndexes(t.store, "HAVEUSED", &result));
+  EXPECT_EQ("", RebuildIndexes(t.store, "HAVEUSED", 3, &result));
   EXPECT_EQ(stored, result.stored);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(before[k], Bytes(t, kFiles[k + 1])) << kFiles[k + 1];
 }
@@ -130,6 +130,19 @@ TEST(OpenUsedDatabaseTest, MarkerLeftBehindRebuildsAndTheRunGoesOn) {
     std::string report;
     EXPECT_EQ(kCheckSound, Check(u, &report)) << report;
   }
+}
+
+TEST(OpenUsedDatabaseTest, RebuildKeepsToTheIndexFilesTheDatabaseHas) {
+  DbRun t(1);
+  t.Open();
+  ProcessRecords(t, 1, 20);
+  DbRun u(1);
+  CopyFiles(t, u);
+  u.Open();
+  EXPECT_EQ("Rebuilt  : HAVEUSED.IX1", u.MainRow(10));
+  EXPECT_EQ("", u.MainRow(11));
+  EXPECT_FALSE(testing::FileThere(u.dir.File("HAVEUSED.IX2")));
+  EXPECT_EQ(20, u.Stored());
 }
 
 // Without a marker no write of ours was cut short: damage came from
