@@ -4,8 +4,8 @@ include(GNUInstallDirs)
 
 install(TARGETS ferrule RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/ferrule.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/file-formats.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB ferrule_docs ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${ferrule_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The bundled example, to copy into a folder of one's own and run there:
 # a run removes the report it splits.
 file(GLOB ferrule_example_files ${CMAKE_SOURCE_DIR}/examples/*.TXT

@@ -40,6 +40,10 @@ TEST(CommandLineTest, HelpVersionCheckAndErrors) {
   CommandLine cl = ParseCommandLine({"--check-db", "HAVEUSED"});
   EXPECT_EQ(CommandLine::Mode::kCheckDb, cl.mode);
   EXPECT_EQ("HAVEUSED", cl.check_db);
+  cl = ParseCommandLine({"--repair-db", "HAVEUSED"});
+  EXPECT_EQ(CommandLine::Mode::kRepairDb, cl.mode);
+  EXPECT_EQ("HAVEUSED", cl.check_db);
+  EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--repair-db"}).mode);
   EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--keys"}).mode);
   EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--bogus", "REP"}).mode);
   EXPECT_TRUE(ParseCommandLine({}).args.empty());
@@ -63,8 +67,9 @@ TEST(CommandLineTest, DashHIsHelpOnlyWhereAnOptionMayStand) {
 
 TEST(CommandLineTest, HelpTextNamesEveryOptionTheExitCodesAndTheManualPage) {
   const std::string help = HelpText();
-  for (const char* word : {"--keys TEXT", "--screens FILE", "--no-wait", "--check-db PATH",
-                           "-h, --help", "--version", "--", "Exit codes:", "ferrule(1)"}) {
+  for (const char* word :
+       {"--keys TEXT", "--screens FILE", "--no-wait", "--print-queue DIR|none", "--check-db PATH",
+        "-h, --help", "--version", "--", "Exit codes:", "ferrule(1)"}) {
     EXPECT_NE(std::string::npos, help.find(word)) << word;
   }
   for (const char* code : {"\n  0 ", "\n  9 ", "\n  11 ", "\n  99 ", "\n  2-5, 15 ",

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/cp437.h"
 #include "support/run_binary.h"
 #include "support/test_support.h"
 
@@ -40,11 +41,14 @@ class ExampleTest : public ::testing::Test {
       fs::copy_file(examples_ + "/" + f, dir_.File(f));
   }
 
-  void Run(const std::string& keys, const std::vector<std::string>& args) {
+  // Returns the final screen.
+  std::string Run(const std::string& keys, const std::vector<std::string>& args,
+                  const std::string& print_queue = testing::kNoPrintQueue) {
     std::vector<std::string> argv{"--no-wait", "--keys", keys, "DEALER"};
     argv.insert(argv.end(), args.begin(), args.end());
-    testing::BinaryResult r = testing::RunFerrule(dir_.path(), argv);
-    ASSERT_EQ(0, r.exit_code) << r.err;
+    testing::BinaryResult r = testing::RunFerrule(dir_.path(), argv, {}, print_queue);
+    EXPECT_EQ(0, r.exit_code) << r.err;
+    return r.out;
   }
 
   // Every file of expected/<name> is in the run's folder with the same bytes.
@@ -84,6 +88,35 @@ TEST_F(ExampleTest, EachOtherFormatWritesItsOwnFiles) {
     Run("YY", {help});
     ExpectFilesOf(help);
   }
+}
+
+// A print queue of stand-in clients: a default printer, and an lp that keeps
+// a copy of the file it is handed.
+TEST_F(ExampleTest, LogIsOfferedToAPrintQueueAndQueuedInUtf8OnYes) {
+  testing::TempDir queue;
+  auto client = [&](const char* name, const std::string& body) {
+    testing::WriteFile(queue.File(name), "#!/bin/sh\n" + body);
+    fs::permissions(queue.File(name), fs::perms::owner_all);
+  };
+  client("lpstat", "echo 'system default destination: office'\n");
+  client("lp", "for last; do :; done\ncp -- \"$last\" \"" + queue.File("queued") + "\"\n");
+
+  std::string screen = Run("YYN", {}, queue.path());
+  EXPECT_NE(std::string::npos, screen.find("Is your PRINTER ready ? (Y/N) N")) << screen;
+  EXPECT_EQ(std::string::npos, screen.find("is printing")) << screen;
+  EXPECT_FALSE(testing::FileThere(queue.File("queued")));
+  ExpectFilesOf("ORRIS");
+
+  for (const char* f : {"DEALER.1", "DEALER.2", "DEALER.3", "HAVEUSED.DBT", "HAVEUSED.IX1",
+                        "HAVEUSED.IX2", "HAVEUSED.IX3"})
+    fs::remove(dir_.File(f));
+  fs::copy_file(examples_ + "/DEALER.TXT", dir_.File("DEALER.TXT"));
+  screen = Run("YYY", {}, queue.path());
+  EXPECT_NE(std::string::npos, screen.find("Is your PRINTER ready ? (Y/N) Y")) << screen;
+  EXPECT_NE(std::string::npos, screen.find("DEALER.LOG is printing")) << screen;
+  ExpectFilesOf("ORRIS");  // the log on disk keeps its code page 437
+  const std::string log = testing::ReadFile(dir_.File("DEALER.LOG"));
+  EXPECT_EQ(Cp437TextToUtf8(log), testing::ReadFile(queue.File("queued")));
 }
 
 }  // namespace
