@@ -84,12 +84,12 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   if (result == kDosAccessDenied) {
     std::string kind = run.host.NonRegularKind(name);
     if (!kind.empty())
-      run.error.detail = "ferrule: " + std::string(name) + " is " + kind + ", not a regular file";
+      run.error.detail = kind + ", not a regular file";
   }
   return result == kDosOk;
 }
 
-void ShowFatalBox(RunState& run, std::string_view name) {
+void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause) {
   if (run.settings.opts.use_index_file && run.close_database) run.close_database();
   Beep(run);
   Screen& screen = run.host.screen();
@@ -107,7 +107,13 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   screen.TextColor(kWhite);
   screen.TextBackground(kBlack);
   run.host.Pause(3000);
-  throw ProgramEnd{ExitCodeOf(run.error.number), run.error.detail};
+  const int code = ExitCodeOf(run.error.number);
+  std::string where(name);
+  if (cause.line > 0) where += " line " + std::to_string(cause.line);
+  const std::string what = !cause.what.empty()       ? std::string(cause.what)
+                           : !run.error.detail.empty() ? run.error.detail
+                                                       : Trim(run.error.text);
+  throw ProgramEnd{code, "ferrule: " + where + ": " + what};
 }
 
 void DrawTitleBand(RunState& run) {

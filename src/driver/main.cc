@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
       std::fputs(kVersion, stdout);
       return 0;
     case ferrule::CommandLine::Mode::kError:
-      std::fprintf(stderr, "ferrule: %s (ferrule --help lists the options)\n", cl.error.c_str());
+      std::fprintf(stderr, "ferrule: %s (ferrule --help lists the options) (exit 9)\n",
+                   cl.error.c_str());
       return 9;
     case ferrule::CommandLine::Mode::kCheckDb:
       return CheckDb(cl.check_db, false);
@@ -74,9 +75,15 @@ int main(int argc, char** argv) {
       // Nothing should get here; if something does, the terminal is still
       // put back and the end is not taken for success.
       code = ferrule::kAbnormalEndCode;
-      message = std::string("ferrule: internal error: ") + e.what();
+      message = ferrule::EndLine({code, std::string("ferrule: internal error: ") + e.what()});
     }
-    host.Finish();
+    // A normal end whose final screen or snapshot could not be written is
+    // not a success; an end that has its line already keeps that one line.
+    ferrule::ProgramEnd failure = host.Finish();
+    if (failure.code != 0 && message.empty()) {
+      code = failure.code;
+      message = ferrule::EndLine(failure);
+    }
   }
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   return code;
