@@ -89,8 +89,23 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   return result == kDosOk;
 }
 
+void EndIfSignalled(RunState& run) {
+  if (int sig = run.host.EndSignal()) EndBySignal(sig);
+}
+
 void ShowFatalBox(RunState& run, std::string_view name) {
-  if (run.settings.opts.use_index_file && run.close_database) run.close_database();
+  if (run.settings.opts.use_index_file && run.close_database) {
+    // The log's lines reach the disk before the database's pages, which may
+    // fill it; a failure here is reported when the log is closed on the
+    // way out.
+    if (run.files.log) {
+      try {
+        run.files.log->Flush();
+      } catch (const ProgramEnd&) {
+      }
+    }
+    run.close_database();
+  }
   Beep(run);
   Screen& screen = run.host.screen();
   DrawFrame(screen, 44, 14, 80, 21, FrameLines::kSingle, kAttrFrame);

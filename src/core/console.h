@@ -46,6 +46,11 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing = true);
 // as its line for standard error). Never returns.
 [[noreturn]] void ShowFatalBox(RunState& run, std::string_view name);
 
+// Ends the program (EndBySignal) when a signal has asked it to end. Called
+// between records and between the lines of the other long loops, so that
+// the end comes at a point where every file holds whole records.
+void EndIfSignalled(RunState& run);
+
 // Draws the help file's title centred in the title band (row 19).
 void DrawTitleBand(RunState& run);
 

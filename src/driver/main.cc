@@ -1,6 +1,7 @@
 // ferrule: translates line oriented report files for databases and
 // spreadsheets. See README.md for the options and exit codes.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -19,6 +20,8 @@ constexpr const char* kVersion = "ferrule 1.0.0\n";
 int CheckDb(const std::string& path) {
   ferrule::TerminalOptions options;
   options.no_wait = true;
+  // The check only reads: a signal may end it as it stands.
+  options.catch_end_signals = false;
   ferrule::TerminalHost host(options);
   std::string report;
   int code = ferrule::CheckDatabase(host, path, &report);
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
   options.print_client_dir = cl.print_client_dir;
   std::string message;
   int code;
+  int end_signal = 0;
   {
     ferrule::TerminalHost host(options);
     try {
@@ -63,7 +67,16 @@ int main(int argc, char** argv) {
       message = std::string("ferrule: internal error: ") + e.what();
     }
     host.Finish();
+    end_signal = host.EndSignal();
   }
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (end_signal != 0) {
+    // The files are finished; now the process ends by the signal it was
+    // sent, so a shell or a service manager sees what ended it (a shell
+    // shows 128 + the signal, the code RunCycle gave).
+    std::fflush(nullptr);
+    std::signal(end_signal, SIG_DFL);
+    std::raise(end_signal);
+  }
   return code;
 }

@@ -1,6 +1,7 @@
 #include "driver/run_cycle.h"
 
 #include "core/console.h"
+#include "driver/run_end.h"
 #include "driver/title_program.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/store/store.h"
@@ -15,6 +16,7 @@
 #include "input/spooler.h"
 #include "output/output_files.h"
 #include "output/record_writer.h"
+#include "platform/end_signals.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
@@ -89,6 +91,7 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ResetRecord(run);
   run.host.Refresh();
   if (run.host.KeyWaiting()) CheckUserAbort(run);
+  EndIfSignalled(run);
 }
 
 void ShowSummary(RunState& run) {
@@ -106,6 +109,7 @@ void ShowSummary(RunState& run) {
 }
 
 void PerformRun(RunState& run, UsedDatabase& db) {
+  EndIfSignalled(run);
   Screen& screen = run.host.screen();
   SetMainWindow(screen);
   screen.ClrScr();
@@ -118,15 +122,24 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   run.counters.dups_count = run.settings.opts.dups ? 0 : -1;
   if (run.settings.opts.brk) SplitReport(run);
   OpenInput(run);
-  if (OutputSelected(run)) OpenOutputFiles(run);
-  WriteDifHeader(run);
-  ResetRecord(run);
+  // Zero before the output files exist: an end while they are open finishes
+  // them with this run's counts, never with the last run's.
   run.counters.records_out = 0;
   run.counters.records_in = 0;
-
-  while (!InputAtEnd(run)) ProcessRecord(run, db);
+  try {
+    if (OutputSelected(run)) OpenOutputFiles(run);
+    WriteDifHeader(run);
+    ResetRecord(run);
+    while (!InputAtEnd(run)) ProcessRecord(run, db);
+  } catch (ProgramEnd& early) {
+    FinishOutputAfterEnd(run, early);
+    throw;
+  }
 
   if (OutputSelected(run)) FinishOutputFiles(run);
+  // The log's lines reach the disk before the database's pages, which may
+  // fill it.
+  if (run.files.log) run.files.log->Flush();
   if (run.settings.opts.use_index_file) CloseUsedDatabase(db);
   DateTime end = run.host.Now();
   ShowTime(run, 1, " Ending time: ", ClockOf(end));
@@ -157,9 +170,26 @@ std::string FormatClock(const ClockTime& t) {
          RightAligned(t.seconds, 2);
 }
 
+namespace {
+
+int Runs(RunState& run, UsedDatabase& db) {
+  SpoolerStartup(run);
+  if (run.args.empty()) {
+    WriteUsage(run);
+    return 9;
+  }
+  RunTitleProgram(run);
+  while (run.go_again) PerformRun(run, db);
+  return 0;
+}
+
+}  // namespace
+
 int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message) {
   RunState run(host);
   run.args = args;
+  int code = 0;
+  std::string message;
   try {
     // The page stack is reserved at program start, whether or not a run
     // uses the database.
@@ -167,23 +197,32 @@ int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* 
     UsedDatabase db(store);
     run.close_database = [&db] { CloseUsedDatabase(db); };
     try {
-      SpoolerStartup(run);
-      if (args.empty()) {
-        WriteUsage(run);
-        return 9;
-      }
-      RunTitleProgram(run);
-      while (run.go_again) PerformRun(run, db);
-      return 0;
-    } catch (...) {
+      code = Runs(run, db);
+    } catch (ProgramEnd& end) {
+      CloseFilesAfterEnd(run, end);
       // The lambda refers to db, which is about to go.
       run.close_database = nullptr;
       throw;
+    } catch (...) {
+      run.close_database = nullptr;
+      throw;
     }
+    run.close_database = nullptr;
   } catch (const ProgramEnd& end) {
-    if (error_message) *error_message = end.message;
-    return end.code;
+    code = end.code;
+    message = end.message;
   }
+  // A signal ends the program with its own code, whatever else happened
+  // after it came: a script or a service manager must see that it was ended.
+  if (int sig = host.EndSignal()) {
+    code = SignalEndCode(sig);
+    std::string line = "ferrule: ended by " + SignalName(sig);
+    if (run.counters.records_in > 0)
+      line += " after record " + std::to_string(run.counters.records_in);
+    AddMessageLine(message, line);
+  }
+  if (error_message) *error_message = message;
+  return code;
 }
 
 }  // namespace ferrule

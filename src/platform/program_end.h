@@ -28,6 +28,15 @@ inline int ExitCodeOf(int n) {
   return low == 0 ? kAbnormalEndCode : low;
 }
 
+// The exit code of an end asked for by signal `sig`: 128 + sig, the code a
+// shell shows for a process that the signal ended (143 for SIGTERM, 129
+// for SIGHUP, 130 for SIGINT).
+inline int SignalEndCode(int sig) { return 128 + sig; }
+
+// Ends the program because signal `sig` asked it to (exit code
+// SignalEndCode(sig)). The run cycle adds the line for standard error.
+[[noreturn]] inline void EndBySignal(int sig) { throw ProgramEnd{SignalEndCode(sig), {}}; }
+
 // Ends the program with the DOS input/output error `dos_error` (100 read,
 // 101 write, 106 numeric format, 2 not found, ...), without a message box.
 [[noreturn]] void EndWithIoError(int dos_error, const std::string& what);
