@@ -83,8 +83,7 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   // The box says only " 5 Unknown File Open Error"; standard error says why.
   if (result == kDosAccessDenied) {
     std::string kind = run.host.NonRegularKind(name);
-    if (!kind.empty())
-      run.error.detail = "ferrule: " + std::string(name) + " is " + kind + ", not a regular file";
+    if (!kind.empty()) run.error.detail = kind + ", not a regular file";
   }
   return result == kDosOk;
 }
@@ -93,7 +92,7 @@ void EndIfSignalled(RunState& run) {
   if (int sig = run.host.EndSignal()) EndBySignal(sig);
 }
 
-void ShowFatalBox(RunState& run, std::string_view name) {
+void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause) {
   if (run.settings.opts.use_index_file && run.close_database) {
     // The log's lines reach the disk before the database's pages, which may
     // fill it; a failure here is reported when the log is closed on the
@@ -122,7 +121,13 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   screen.TextColor(kWhite);
   screen.TextBackground(kBlack);
   run.host.Pause(3000);
-  throw ProgramEnd{ExitCodeOf(run.error.number), run.error.detail};
+  const int code = ExitCodeOf(run.error.number);
+  std::string where(name);
+  if (cause.line > 0) where += " line " + std::to_string(cause.line);
+  const std::string what = !cause.what.empty()         ? std::string(cause.what)
+                           : !run.error.detail.empty() ? run.error.detail
+                                                       : Trim(run.error.text);
+  throw ProgramEnd{code, "ferrule: " + where + ": " + what};
 }
 
 void DrawTitleBand(RunState& run) {

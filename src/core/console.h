@@ -40,11 +40,20 @@ bool AskYesNo(RunState& run, std::string_view question);
 // and run.error.detail then says what it is.
 bool FileExists(RunState& run, std::string_view name, bool for_writing = true);
 
+// What the line on standard error says of a fatal end where the box's own
+// error text does not say it well: what failed (the current error text,
+// trimmed, when empty) and the help-file line it was found on (0: none).
+struct FatalCause {
+  std::string_view what;
+  int line = 0;
+};
+
 // The fatal message box ("IMPROPER FILE FORMAT") for `name`: closes the
 // used-records database, beeps, draws the box, waits 3 seconds and ends the
-// program with the current error number (ProgramEnd, with run.error.detail
-// as its line for standard error). Never returns.
-[[noreturn]] void ShowFatalBox(RunState& run, std::string_view name);
+// program with the current error number (ProgramEnd). Never returns. The
+// end carries one line for standard error: "ferrule: NAME[ line L]: WHAT
+// (exit N)", WHAT from `cause`, else run.error.detail, else the error text.
+[[noreturn]] void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause = {});
 
 // Ends the program (EndBySignal) when a signal has asked it to end. Called
 // between records and between the lines of the other long loops, so that

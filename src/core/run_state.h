@@ -70,6 +70,12 @@ struct Options {
 // What the help file sets for a run.
 struct HelpSettings {
   Options opts;
+  // Heading lines that follow each page break inside a listing, dropped by
+  // the split (line 5, after the Break value); 0: pages are not looked for.
+  int page_heading_lines = 0;
+  // The field names as the help file writes them (block line 1), trimmed;
+  // for the ASC header row.
+  std::array<std::string, kMaxFields + 1> names;
   std::array<FieldLayout, kMaxFields + 1> fields{};  // entry 0 is never filled
   std::array<FieldLayout, 4> keys{};                 // key entries 1-3
   std::array<int, kRoleCount> roles{};               // field numbers; 0: none
@@ -118,6 +124,16 @@ struct Counters {
   int32_t expected_count = 0;
 };
 
+// The character set of the files written for importers (the output and
+// duplicates files); everything else stays code page 437.
+enum class OutputCharset { kCp437, kUtf8, kLatin1 };
+
+// What the command line asks of the output files.
+struct OutputChoices {
+  OutputCharset charset = OutputCharset::kCp437;  // --charset
+  bool header_row = false;                        // --header-row: ASC field names first
+};
+
 // The shared records of one program execution. Every stage is a free
 // procedure taking this by reference; nothing else is shared.
 struct RunState {
@@ -127,6 +143,7 @@ struct RunState {
 
   Platform& host;
   std::vector<std::string> args;  // command-line arguments 1 and 2 (as given)
+  OutputChoices choices;          // command-line choices for the output files
 
   // Help file. Only the help file reader writes the settings (through
   // WritableSettings); every other stage reads them here.

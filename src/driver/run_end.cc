@@ -20,10 +20,15 @@ void Try(ProgramEnd& end, Step step) {
 }  // namespace
 
 void AddMessageLine(std::string& message, const std::string& line) {
-  // A file that failed fails again when it is closed: one line says it.
+  // A file that failed fails again when it is closed: it is said once.
   if (line.empty() || message.find(line) != std::string::npos) return;
-  if (!message.empty()) message += '\n';
-  message += line;
+  if (message.empty()) {
+    message = line;
+    return;
+  }
+  constexpr std::string_view kPrefix = "ferrule: ";
+  message += "; ";
+  message += line.starts_with(kPrefix) ? line.substr(kPrefix.size()) : line;
 }
 
 void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {

@@ -10,8 +10,8 @@ namespace ferrule {
 
 // How a run that ends early (the user's confirmed abort, a fatal box, a
 // signal, an I/O error) still leaves its files finished. The run cycle
-// calls these while the ProgramEnd unwinds; each step that fails adds its
-// line to end.message and the next step still runs; end.code stays the
+// calls these while the ProgramEnd unwinds; each step that fails adds what
+// failed to end.message and the next step still runs; end.code stays the
 // code of the end itself.
 
 // While the output files are open: finishes them for the records they hold,
@@ -27,7 +27,9 @@ void FinishOutputAfterEnd(RunState& run, ProgramEnd& end);
 // written back). Files already closed are left alone.
 void CloseFilesAfterEnd(RunState& run, ProgramEnd& end);
 
-// Adds `line` to a message for standard error, on a line of its own.
+// Adds `line` ("ferrule: what failed") to the one line for standard error
+// that `message` is: "ferrule: first; second". A line already in it is
+// not added again.
 void AddMessageLine(std::string& message, const std::string& line);
 
 }  // namespace ferrule

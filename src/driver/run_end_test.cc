@@ -119,10 +119,10 @@ TEST_F(RunEndTest, EveryEarlyEndFinishesTheFilesForWhatTheyHold) {
     int code;
     const char* message;
   } kCases[] = {
-      {"confirmed abort", 4, ""},
-      {"SIGTERM", 128 + SIGTERM, "ferrule: ended by SIGTERM after record 4"},
-      {"SIGHUP", 128 + SIGHUP, "ferrule: ended by SIGHUP after record 4"},
-      {"SIGINT", 128 + SIGINT, "ferrule: ended by SIGINT after record 4"},
+      {"confirmed abort", 4, "ferrule: REP: ended by the user at record 4 (exit 4)"},
+      {"SIGTERM", 128 + SIGTERM, "ferrule: ended by SIGTERM after record 4 (exit 143)"},
+      {"SIGHUP", 128 + SIGHUP, "ferrule: ended by SIGHUP after record 4 (exit 129)"},
+      {"SIGINT", 128 + SIGINT, "ferrule: ended by SIGINT after record 4 (exit 130)"},
   };
   // Records 5 and 6 log nothing, so the log is the whole run's log.
   Workspace whole;
@@ -156,7 +156,7 @@ TEST_F(RunEndTest, EveryEarlyEndFinishesTheFilesForWhatTheyHold) {
 TEST_F(RunEndTest, SignalDuringAKeyWaitEndsTheRunThere) {
   host.signal_at_wait = {{3, SIGTERM}};  // " run before?"
   EXPECT_EQ(128 + SIGTERM, RunProgram());
-  EXPECT_EQ("ferrule: ended by SIGTERM", message);
+  EXPECT_EQ("ferrule: ended by SIGTERM (exit 143)", message);
   EXPECT_FALSE(testing::FileThere(dir.File("REP.DIF")));
   ExpectDatabaseSound(0);
 }

@@ -73,20 +73,25 @@ TEST(OpenUsedDatabaseTest, IndexCountSaysWhichIndexFilesExist) {
   }
 }
 
-TEST(OpenUsedDatabaseTest, MissingIndexIsCreatedEmptyBesideTheStoredRecords) {
+// An index file lost beside stored records would make every one of them
+// new again: the run stops before deciding anything, and says how to mend.
+TEST(OpenUsedDatabaseTest, MissingIndexBesideStoredRecordsStopsTheRun) {
   DbRun t;
   t.Open();
   t.Process({"SMIMAIN12", "VIN1", "D1", "SMITH"});
   CloseUsedDatabase(t.db);
   std::filesystem::remove(t.dir.File("HAVEUSED.IX2"));
   t.host.screen().ClrScr();
-  t.NextRun(false);
-  EXPECT_EQ("Creating : HAVEUSED.IX2", t.MainRow(10));
-  EXPECT_EQ("", t.MainRow(11));
-  EXPECT_EQ(1, t.Stored());
-  CloseUsedDatabase(t.db);
-  EXPECT_EQ(Header(0, kIndexRecord), testing::ReadFile(t.dir.File("HAVEUSED.IX2")));
-  EXPECT_EQ(2 * kIndexRecord, testing::ReadFile(t.dir.File("HAVEUSED.IX1")).size());
+  ProgramEnd end = DbRun::EndOf([&] { t.NextRun(false); });
+  EXPECT_EQ(98, end.code);
+  EXPECT_EQ(
+      "ferrule: the used-records database HAVEUSED is damaged: HAVEUSED.IX2 is missing beside 1 "
+      "stored record; run ferrule --repair-db HAVEUSED",
+      end.message);
+  EXPECT_FALSE(t.db.open);
+  EXPECT_FALSE(testing::FileThere(t.dir.File("HAVEUSED.IX2")));
+  EXPECT_FALSE(testing::FileThere(t.dir.File("HAVEUSED.OPN")));
+  EXPECT_EQ("", t.MainRow(10));
 }
 
 TEST(OpenUsedDatabaseTest, MissingDataFileEmptiesEveryIndex) {

@@ -61,6 +61,20 @@ class PosixFile : public HostFile {
     return kDosOk;
   }
 
+  int Truncate(uint64_t size) override {
+    uint64_t now = 0;
+    if (int err = Size(&now)) return err;
+    if (size > now) return kDosInvalidAccess;
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? kDosOk : kDosDiskWrite;
+  }
+
+  int Sync() override {
+    for (;;) {
+      if (::fsync(fd_) == 0) return kDosOk;
+      if (errno != EINTR) return kDosDiskWrite;
+    }
+  }
+
   int Close() override {
     int fd = fd_;
     fd_ = -1;
@@ -208,6 +222,38 @@ std::string PosixFiles::NonRegularKind(std::string_view name) {
 int PosixFiles::Delete(std::string_view name) {
   std::string path = Resolve(name);
   return ::unlink(path.c_str()) == 0 ? kDosOk : OpenError(errno, path);
+}
+
+int PosixFiles::SyncDirectory(std::string_view name) {
+  std::string path = Resolve(name);
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? (base_dir_.empty() ? "." : base_dir_)
+                    : slash == 0               ? "/"
+                                               : path.substr(0, slash);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return OpenError(errno, path);
+  int result = kDosOk;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // Some file systems cannot sync a directory; their entries are then
+    // as safe as they get.
+    if (errno != EINVAL && errno != EROFS) result = kDosDiskWrite;
+    break;
+  }
+  ::close(fd);
+  return result;
+}
+
+int PosixFiles::Rename(std::string_view from, std::string_view to) {
+  std::string from_path = Resolve(from);
+  std::string to_path = Resolve(to);
+  int fd = ::open(from_path.c_str(), O_RDONLY);
+  if (fd < 0) return OpenError(errno, from_path);
+  int synced = ::fsync(fd);
+  int sync_errno = errno;
+  ::close(fd);
+  if (synced != 0) return OpenError(sync_errno, from_path);
+  return ::rename(from_path.c_str(), to_path.c_str()) == 0 ? kDosOk : OpenError(errno, to_path);
 }
 
 std::vector<std::string> PosixFiles::Find(std::string_view pattern, size_t limit) {

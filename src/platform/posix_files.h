@@ -28,6 +28,8 @@ class PosixFiles {
   // See Platform::NonRegularKind.
   std::string NonRegularKind(std::string_view name);
   int Delete(std::string_view name);
+  int SyncDirectory(std::string_view name);
+  int Rename(std::string_view from, std::string_view to);
   std::vector<std::string> Find(std::string_view pattern, size_t limit);
   std::string CurrentDirectory();
 

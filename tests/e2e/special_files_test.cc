@@ -43,18 +43,20 @@ TEST(SpecialFilesTest, EveryFileOfARunMustBeARegularFile) {
     int code;
     const char* err;  // what standard error says
   } kCases[] = {
-      {"REP.DAT", Kind::kFifo, false, 5, "ferrule: REP.DAT is a FIFO, not a regular file\n"},
+      {"REP.DAT", Kind::kFifo, false, 5, "ferrule: REP.DAT: a FIFO, not a regular file (exit 5)\n"},
       {"REP.DAT", Kind::kDirectory, false, 5,
-       "ferrule: REP.DAT is a directory, not a regular file\n"},
-      {"ORRIS.INI", Kind::kFifo, false, 5, "ferrule: ORRIS.INI is a FIFO, not a regular file\n"},
+       "ferrule: REP.DAT: a directory, not a regular file (exit 5)\n"},
+      {"ORRIS.INI", Kind::kFifo, false, 5,
+       "ferrule: ORRIS.INI: a FIFO, not a regular file (exit 5)\n"},
       {"REP.DIF", Kind::kFifo, false, 5,
-       "ferrule: creating REP.DIF: a FIFO, not a regular file (I/O error 5)\n"},
+       "ferrule: creating REP.DIF: a FIFO, not a regular file (I/O error 5) (exit 5)\n"},
       {"REP.DIF", Kind::kDevNull, false, 5,
-       "ferrule: creating REP.DIF: a character device, not a regular file (I/O error 5)\n"},
+       "ferrule: creating REP.DIF: a character device, not a regular file (I/O error 5) (exit "
+       "5)\n"},
       {"REP.LOG", Kind::kFifo, false, 5,
-       "ferrule: creating REP.LOG: a FIFO, not a regular file (I/O error 5)\n"},
+       "ferrule: creating REP.LOG: a FIFO, not a regular file (I/O error 5) (exit 5)\n"},
       {"HAVEUSED.DBT", Kind::kFifo, true, 99,
-       "ferrule: cannot open or create HAVEUSED.DBT: a FIFO, not a regular file\n"},
+       "ferrule: cannot open or create HAVEUSED.DBT: a FIFO, not a regular file (exit 99)\n"},
   };
   for (const Case& c : kCases) {
     testing::TempDir dir;
@@ -86,7 +88,7 @@ TEST(SpecialFilesTest, NumberedLineFileThatIsAFifoIsRefused) {
   testing::RunningFerrule run(dir.path(), {"--no-wait", "--keys", "YY", "REP"});
   testing::BinaryResult r = run.Wait(kTimeoutMs);
   EXPECT_EQ(5, r.exit_code) << r.err;
-  EXPECT_EQ("ferrule: REP.2 is a FIFO, not a regular file\n", r.err);
+  EXPECT_EQ("ferrule: REP.2: a FIFO, not a regular file (exit 5)\n", r.err);
 }
 
 TEST(SpecialFilesTest, CheckOfADataFileThatIsAFifoEndsAtOnce) {

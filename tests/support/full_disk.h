@@ -32,24 +32,20 @@ class FullDisk : public ForwardingPlatform {
   void set_room(uint64_t room) { room_ = room; }
 
  private:
-  class File : public HostFile {
+  class File : public ForwardingFile {
    public:
-    File(std::unique_ptr<HostFile> inner, FullDisk* disk) : inner_(std::move(inner)), disk_(disk) {}
-    int Read(void* buf, size_t n, size_t* got) override { return inner_->Read(buf, n, got); }
+    File(std::unique_ptr<HostFile> inner, FullDisk* disk)
+        : ForwardingFile(std::move(inner)), disk_(disk) {}
     int Write(const void* buf, size_t n) override {
       size_t fits = static_cast<size_t>(std::min<uint64_t>(n, disk_->room_));
       disk_->room_ -= fits;
       if (fits > 0) {
-        if (int err = inner_->Write(buf, fits); err != kDosOk) return err;
+        if (int err = inner().Write(buf, fits); err != kDosOk) return err;
       }
       return fits == n ? kDosOk : kDosDiskWrite;
     }
-    int Seek(uint64_t offset) override { return inner_->Seek(offset); }
-    int Size(uint64_t* size) override { return inner_->Size(size); }
-    int Close() override { return inner_->Close(); }
 
    private:
-    std::unique_ptr<HostFile> inner_;
     FullDisk* disk_;
   };
 
