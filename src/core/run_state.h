@@ -111,6 +111,9 @@ struct OpenFiles {
 struct ConsoleError {
   std::string text = " Improper Number form";  // at most kMaxErrorText characters
   int number = 0;
+  // A line for standard error that says more than the box can, e.g. that
+  // the name is a FIFO; empty when there is none. Setting the text clears it.
+  std::string detail;
 };
 
 // The counters of a run. 32-bit, so that large reports count right.

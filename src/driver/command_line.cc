@@ -55,6 +55,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     } else if (a == "--check-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kCheckDb;
+    } else if (a == "--repair-db") {
+      if (!value(a, &cl.check_db)) return cl;
+      cl.mode = CommandLine::Mode::kRepairDb;
     } else if (a == "--help") {
       cl.mode = CommandLine::Mode::kHelp;
       return cl;
@@ -75,7 +78,7 @@ std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
          "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
          "               InputBase [HelpFile]\n"
-         "       ferrule --check-db PATH\n"
+         "       ferrule --check-db PATH | --repair-db PATH\n"
          "       ferrule -h | --help | --version\n"
          "\n"
          "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
@@ -95,6 +98,7 @@ std::string HelpText() {
          "  --header-row     ASC output: the field names as the first line\n"
          "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
          "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"
+         "  --repair-db PATH rebuild the index files from PATH.DBT, then check it\n"
          "  -h, --help       print this text\n"
          "  --version        print the version\n"
          "\n"
@@ -102,6 +106,7 @@ std::string HelpText() {
          "  0                normal end\n"
          "  9                no arguments (usage text), or an unknown option\n"
          "  11               more than 60 fields or 3 input files in the help file\n"
+         "  98               the used-records database is damaged (see --repair-db)\n"
          "  99               the used-records data file can be neither opened nor created\n"
          "  2-5, 15          a file could not be opened (the IMPROPER FILE FORMAT box)\n"
          "  100, 101, 106    read error, write error, a help-file number not a number\n"

@@ -129,7 +129,7 @@ void RefuseLtxWithoutBlanks(RunState& run) {
   screen.ClrEol();
   screen.Write("   for .LTX output");
   screen.ClrEol();
-  ShowFatalBox(run, run.help_name);
+  ShowFatalBox(run, run.help_name, {"fill blanks must be true for .LTX output", run.help_line});
 }
 
 void ReadOutput(RunState& run, HelpLines& lines) {
@@ -161,8 +161,9 @@ void CheckLimits(RunState& run) {
   Beep(run);
   run.host.screen().WriteLn("Fatal Error, Too many fields or " + run.help_name);
   run.host.screen().WriteLn("is improperly formatted.");
-  throw ProgramEnd{
-      11, "ferrule: help file " + run.help_name + ": more than 60 fields or 3 input files"};
+  const bool fields = run.settings.opts.field_count > kMaxFields;
+  throw ProgramEnd{11, "ferrule: " + run.help_name + " line " + (fields ? "2" : "3") +
+                           ": more than " + (fields ? "60 fields" : "3 input files")};
 }
 
 // Line, column, length and type letter of an entry block. A field's line

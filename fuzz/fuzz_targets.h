@@ -1,0 +1,23 @@
+#ifndef FERRULE_FUZZ_FUZZ_TARGETS_H_
+#define FERRULE_FUZZ_FUZZ_TARGETS_H_
+
+// The fuzz targets, one per file of this folder. Each takes one input and
+// returns 0; a finding aborts (a crash, a sanitizer report, a failed
+// invariant) or never returns (a hang). The fuzzers call them from
+// LLVMFuzzerTestOneInput; the regression test replays fuzz/regressions/
+// through them without libFuzzer.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ferrule::fuzz {
+
+int FuzzHelpFile(const uint8_t* data, size_t size);
+int FuzzRecordPath(const uint8_t* data, size_t size);
+int FuzzStore(const uint8_t* data, size_t size);
+int FuzzIntegrityCheck(const uint8_t* data, size_t size);
+int FuzzKeyDecoder(const uint8_t* data, size_t size);
+
+}  // namespace ferrule::fuzz
+
+#endif  // FERRULE_FUZZ_FUZZ_TARGETS_H_

@@ -1,0 +1,61 @@
+// The help-file reader on arbitrary bytes as ORRIS.INI, both pages
+// accepted: every input either ends the program through ProgramEnd or
+// leaves settings the rest of a run can hold.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/console.h"
+#include "core/run_state.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
+#include "helpfile/help_file.h"
+#include "platform/program_end.h"
+
+namespace ferrule::fuzz {
+
+namespace {
+
+void CheckSettings(const RunState& run) {
+  const Options& opts = run.settings.opts;
+  Check(opts.field_count >= 0 && opts.field_count <= kMaxFields, "field count out of range");
+  Check(opts.input_file_count >= 0 && opts.input_file_count <= 3, "input file count out of range");
+  Check(opts.index_count >= 0 && opts.index_count <= 3, "index count out of range");
+  Check(opts.input_ext.size() <= kMaxExt && opts.output_ext.size() <= kMaxExt,
+        "extension longer than its room");
+  Check(opts.database_path.size() <= kMaxFileName, "database path longer than its room");
+  Check(!opts.mrg_separator.empty() &&
+            opts.mrg_replacement.find(opts.mrg_separator) == std::string::npos,
+        "MRG separator that a replacement would bring back");
+}
+
+}  // namespace
+
+int FuzzHelpFile(const uint8_t* data, size_t size) {
+  Scratch& scratch = Scratch::Get();
+  scratch.Clear();
+  scratch.Write("ORRIS.INI", AsText(data, size));
+  {
+    ScratchHost host;
+    host.keys = "YY";
+    RunState run(host);
+    run.args = {"DEALER"};
+    SetMainWindow(host.screen());
+    try {
+      ReadHelpFile(run);
+      CheckSettings(run);
+    } catch (const ProgramEnd&) {
+      // A refused help file is an ordinary outcome.
+    }
+  }
+  scratch.Clear();
+  return 0;
+}
+
+}  // namespace ferrule::fuzz
+
+#ifdef FERRULE_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return ferrule::fuzz::FuzzHelpFile(data, size);
+}
+#endif
