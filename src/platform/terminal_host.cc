@@ -22,6 +22,8 @@ namespace {
 // About 30 frames a second: enough for the progress line, and a record
 // loop of thousands of records a second writes almost nothing.
 constexpr int64_t kPaintIntervalMs = 33;
+// How often the record loop's key test reads the keyboard.
+constexpr int64_t kKeyPollIntervalMs = 20;
 
 constexpr char kHideCursor[] = "\x1b[?25l";  // DECTCEM off
 constexpr char kShowCursor[] = "\x1b[?25h";  // DECTCEM on
@@ -245,6 +247,12 @@ int TerminalHost::NextKeyboardKey() {
 bool TerminalHost::KeyWaiting() {
   if (!mode_.input_is_terminal()) return false;
   if (decoder_.HasKey()) return true;
+  // The record loop asks after every record; the keyboard is read at most
+  // once a poll interval, so a run costs no system call per record and
+  // Escape still stops it within a few hundredths of a second.
+  const int64_t now = ClockMs();
+  if (now - last_key_poll_ms_ < kKeyPollIntervalMs) return false;
+  last_key_poll_ms_ = now;
   mode_.EnterRaw();
   ReadKeyboard(0);
   return decoder_.HasKey();

@@ -120,6 +120,7 @@ class TerminalHost : public Platform {
   bool drawn_ = false;        // anything was drawn on the terminal
   uint64_t painted_generation_ = 0;
   int64_t last_paint_ms_ = 0;
+  int64_t last_key_poll_ms_ = 0;  // the key test's last read of the keyboard
   bool screen_broken_ = false;
   bool draws_ = false;  // the screen is drawn on the output terminal
 
