@@ -59,7 +59,7 @@ int FuzzRecordPath(const uint8_t* data, size_t size) {
     if (control & 8) host.typed_at_poll[(control >> 4) + 1] = kEscapeKey;
     // The smallest page stack: pages are taken and written back all through
     // the run, not only at the close.
-    int code = RunCycle(host, {"DEALER", choice.help}, nullptr, kMinPageStack);
+    int code = RunCycle(host, {"DEALER", choice.help}, nullptr, {}, kMinPageStack);
     if (code == 0) {
       std::string report;
       if (CheckDatabase(host, choice.database, &report) != kCheckSound)

@@ -59,7 +59,10 @@ bool AskYesNo(RunState& run, std::string_view question) {
   }
 }
 
-void SetErrorText(RunState& run, std::string_view text) { run.error.text = Cut(text, kMaxErrorText); }
+void SetErrorText(RunState& run, std::string_view text) {
+  run.error.text = Cut(text, kMaxErrorText);
+  run.error.detail.clear();
+}
 
 bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   std::unique_ptr<HostFile> file;
@@ -77,10 +80,16 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
     case kDosInvalidDrive: SetErrorText(run, " Invalid Drive"); break;
     default: SetErrorText(run, " Unknown File Open Error"); break;
   }
+  // The box says only " 5 Unknown File Open Error"; standard error says why.
+  if (result == kDosAccessDenied) {
+    std::string kind = run.host.NonRegularKind(name);
+    if (!kind.empty())
+      run.error.detail = kind + ", not a regular file";
+  }
   return result == kDosOk;
 }
 
-void ShowFatalBox(RunState& run, std::string_view name) {
+void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause) {
   if (run.settings.opts.use_index_file && run.close_database) run.close_database();
   Beep(run);
   Screen& screen = run.host.screen();
@@ -98,7 +107,13 @@ void ShowFatalBox(RunState& run, std::string_view name) {
   screen.TextColor(kWhite);
   screen.TextBackground(kBlack);
   run.host.Pause(3000);
-  throw ProgramEnd{ExitCodeOf(run.error.number), {}};
+  const int code = ExitCodeOf(run.error.number);
+  std::string where(name);
+  if (cause.line > 0) where += " line " + std::to_string(cause.line);
+  const std::string what = !cause.what.empty()       ? std::string(cause.what)
+                           : !run.error.detail.empty() ? run.error.detail
+                                                       : Trim(run.error.text);
+  throw ProgramEnd{code, "ferrule: " + where + ": " + what};
 }
 
 void DrawTitleBand(RunState& run) {

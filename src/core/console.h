@@ -35,13 +35,25 @@ bool AskYesNo(RunState& run, std::string_view question);
 // result, 0 on success) and the current error text. True when the open
 // succeeded. `for_writing` selects the read-and-write test the system uses
 // for files it writes or deletes; files that are only read are opened for
-// reading, so a read-only help file or input file passes.
+// reading, so a read-only help file or input file passes. A name that is
+// not a regular file (a FIFO, a device, a directory) fails at once with 5,
+// and run.error.detail then says what it is.
 bool FileExists(RunState& run, std::string_view name, bool for_writing = true);
+
+// What the line on standard error says of a fatal end where the box's own
+// error text does not say it well: what failed (the current error text,
+// trimmed, when empty) and the help-file line it was found on (0: none).
+struct FatalCause {
+  std::string_view what;
+  int line = 0;
+};
 
 // The fatal message box ("IMPROPER FILE FORMAT") for `name`: closes the
 // used-records database, beeps, draws the box, waits 3 seconds and ends the
-// program with the current error number (ProgramEnd). Never returns.
-[[noreturn]] void ShowFatalBox(RunState& run, std::string_view name);
+// program with the current error number (ProgramEnd). Never returns. The
+// end carries one line for standard error: "ferrule: NAME[ line L]: WHAT
+// (exit N)", WHAT from `cause`, else run.error.detail, else the error text.
+[[noreturn]] void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause = {});
 
 // Draws the help file's title centred in the title band (row 19).
 void DrawTitleBand(RunState& run);

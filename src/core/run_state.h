@@ -70,6 +70,12 @@ struct Options {
 // What the help file sets for a run.
 struct HelpSettings {
   Options opts;
+  // Heading lines that follow each page break inside a listing, dropped by
+  // the split (line 5, after the Break value); 0: pages are not looked for.
+  int page_heading_lines = 0;
+  // The field names as the help file writes them (block line 1), trimmed;
+  // for the ASC header row.
+  std::array<std::string, kMaxFields + 1> names;
   std::array<FieldLayout, kMaxFields + 1> fields{};  // entry 0 is never filled
   std::array<FieldLayout, 4> keys{};                 // key entries 1-3
   std::array<int, kRoleCount> roles{};               // field numbers; 0: none
@@ -105,6 +111,9 @@ struct OpenFiles {
 struct ConsoleError {
   std::string text = " Improper Number form";  // at most kMaxErrorText characters
   int number = 0;
+  // A line for standard error that says more than the box can, e.g. that
+  // the name is a FIFO; empty when there is none. Setting the text clears it.
+  std::string detail;
 };
 
 // The counters of a run. 32-bit, so that large reports count right.
@@ -113,6 +122,16 @@ struct Counters {
   int32_t records_out = 0;
   int32_t dups_count = -1;  // -1: no duplicates file; 0 or more: it is open
   int32_t expected_count = 0;
+};
+
+// The character set of the files written for importers (the output and
+// duplicates files); everything else stays code page 437.
+enum class OutputCharset { kCp437, kUtf8, kLatin1 };
+
+// What the command line asks of the output files.
+struct OutputChoices {
+  OutputCharset charset = OutputCharset::kCp437;  // --charset
+  bool header_row = false;                        // --header-row: ASC field names first
 };
 
 // The shared records of one program execution. Every stage is a free
@@ -124,6 +143,7 @@ struct RunState {
 
   Platform& host;
   std::vector<std::string> args;  // command-line arguments 1 and 2 (as given)
+  OutputChoices choices;          // command-line choices for the output files
 
   // Help file. Only the help file reader writes the settings (through
   // WritableSettings); every other stage reads them here.

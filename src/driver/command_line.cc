@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include "output/charset.h"
+
 namespace ferrule {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
@@ -29,6 +31,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
       if (!value(a, &cl.keys)) return cl;
     } else if (a == "--screens") {
       if (!value(a, &cl.screens_path)) return cl;
+    } else if (a == "--charset") {
+      std::string name;
+      if (!value(a, &name)) return cl;
+      if (!ParseCharsetName(name, &cl.choices.charset)) {
+        cl.mode = CommandLine::Mode::kError;
+        cl.error = "--charset takes cp437, utf-8 or latin-1, not " + name;
+        return cl;
+      }
+    } else if (a == "--header-row") {
+      cl.choices.header_row = true;
     } else if (a == "--no-wait") {
       cl.no_wait = true;
     } else if (a == "--print-queue") {
@@ -43,6 +55,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     } else if (a == "--check-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kCheckDb;
+    } else if (a == "--repair-db") {
+      if (!value(a, &cl.check_db)) return cl;
+      cl.mode = CommandLine::Mode::kRepairDb;
     } else if (a == "--help") {
       cl.mode = CommandLine::Mode::kHelp;
       return cl;
@@ -61,8 +76,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
 
 std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
-         "               [--print-queue DIR|none] InputBase [HelpFile]\n"
-         "       ferrule --check-db PATH\n"
+         "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
+         "               InputBase [HelpFile]\n"
+         "       ferrule --check-db PATH | --repair-db PATH\n"
          "       ferrule -h | --help | --version\n"
          "\n"
          "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
@@ -77,8 +93,12 @@ std::string HelpText() {
          "  --print-queue DIR|none\n"
          "                   the print queue's clients lp and lpstat are in DIR\n"
          "                   (default /usr/bin); none: the log is never offered\n"
+         "  --charset NAME   the character set of the output and duplicates files:\n"
+         "                   cp437 (default), utf-8, or latin-1 (? for what it lacks)\n"
+         "  --header-row     ASC output: the field names as the first line\n"
          "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
          "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"
+         "  --repair-db PATH rebuild the index files from PATH.DBT, then check it\n"
          "  -h, --help       print this text\n"
          "  --version        print the version\n"
          "\n"
@@ -86,6 +106,7 @@ std::string HelpText() {
          "  0                normal end\n"
          "  9                no arguments (usage text), or an unknown option\n"
          "  11               more than 60 fields or 3 input files in the help file\n"
+         "  98               the used-records database is damaged (see --repair-db)\n"
          "  99               the used-records data file can be neither opened nor created\n"
          "  2-5, 15          a file could not be opened (the IMPROPER FILE FORMAT box)\n"
          "  100, 101, 106    read error, write error, a help-file number not a number\n"

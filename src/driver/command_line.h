@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "platform/print_queue.h"
 
 namespace ferrule {
@@ -11,15 +12,16 @@ namespace ferrule {
 // What the command line asks for. Options come before the arguments;
 // "--" ends them.
 struct CommandLine {
-  enum class Mode { kRun, kHelp, kVersion, kCheckDb, kError };
+  enum class Mode { kRun, kHelp, kVersion, kCheckDb, kRepairDb, kError };
   Mode mode = Mode::kRun;
   std::string keys;          // --keys TEXT
   std::string screens_path;  // --screens FILE
   bool no_wait = false;      // --no-wait
-  std::string check_db;      // --check-db PATH
+  std::string check_db;      // --check-db PATH, --repair-db PATH
   // --print-queue DIR|none: the directory of the print queue's clients lp
   // and lpstat; empty for none.
   std::string print_client_dir = PrintQueue::kClientDir;
+  OutputChoices choices;          // --charset NAME, --header-row
   std::vector<std::string> args;  // InputBase [HelpFile]
   std::string error;         // for kError
 };

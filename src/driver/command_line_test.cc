@@ -40,6 +40,10 @@ TEST(CommandLineTest, HelpVersionCheckAndErrors) {
   CommandLine cl = ParseCommandLine({"--check-db", "HAVEUSED"});
   EXPECT_EQ(CommandLine::Mode::kCheckDb, cl.mode);
   EXPECT_EQ("HAVEUSED", cl.check_db);
+  cl = ParseCommandLine({"--repair-db", "HAVEUSED"});
+  EXPECT_EQ(CommandLine::Mode::kRepairDb, cl.mode);
+  EXPECT_EQ("HAVEUSED", cl.check_db);
+  EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--repair-db"}).mode);
   EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--keys"}).mode);
   EXPECT_EQ(CommandLine::Mode::kError, ParseCommandLine({"--bogus", "REP"}).mode);
   EXPECT_TRUE(ParseCommandLine({}).args.empty());

@@ -8,7 +8,7 @@
 
 #include "driver/command_line.h"
 #include "driver/run_cycle.h"
-#include "dupdb/store/integrity_check.h"
+#include "dupdb/database_repair.h"
 #include "platform/program_end.h"
 #include "platform/terminal_host.h"
 
@@ -16,13 +16,25 @@ namespace {
 
 constexpr const char* kVersion = "ferrule 1.0.0\n";
 
-int CheckDb(const std::string& path) {
+// --check-db and --repair-db. Both may write (a repair), so a failure of
+// the store ends them through its fatal report; its one key wait is
+// answered, and its line goes to standard error.
+int CheckDb(const std::string& path, bool repair) {
   ferrule::TerminalOptions options;
   options.no_wait = true;
+  options.keys.push_back('\r');
   ferrule::TerminalHost host(options);
-  std::string report;
-  int code = ferrule::CheckDatabase(host, path, &report);
+  std::string report, error_line;
+  int code;
+  try {
+    code = repair ? ferrule::RepairUsedDatabase(host, path, &report)
+                  : ferrule::CheckUsedDatabase(host, path, &report, &error_line);
+  } catch (const ferrule::ProgramEnd& end) {
+    code = end.code;
+    error_line = end.message;
+  }
   std::fputs(report.c_str(), stdout);
+  if (!error_line.empty()) std::fprintf(stderr, "%s\n", error_line.c_str());
   return code;
 }
 
@@ -38,10 +50,13 @@ int main(int argc, char** argv) {
       std::fputs(kVersion, stdout);
       return 0;
     case ferrule::CommandLine::Mode::kError:
-      std::fprintf(stderr, "ferrule: %s (ferrule --help lists the options)\n", cl.error.c_str());
+      std::fprintf(stderr, "ferrule: %s (ferrule --help lists the options) (exit 9)\n",
+                   cl.error.c_str());
       return 9;
     case ferrule::CommandLine::Mode::kCheckDb:
-      return CheckDb(cl.check_db);
+      return CheckDb(cl.check_db, false);
+    case ferrule::CommandLine::Mode::kRepairDb:
+      return CheckDb(cl.check_db, true);
     case ferrule::CommandLine::Mode::kRun:
       break;
   }
@@ -55,14 +70,20 @@ int main(int argc, char** argv) {
   {
     ferrule::TerminalHost host(options);
     try {
-      code = ferrule::RunCycle(host, cl.args, &message);
+      code = ferrule::RunCycle(host, cl.args, &message, cl.choices);
     } catch (const std::exception& e) {
       // Nothing should get here; if something does, the terminal is still
       // put back and the end is not taken for success.
       code = ferrule::kAbnormalEndCode;
-      message = std::string("ferrule: internal error: ") + e.what();
+      message = ferrule::EndLine({code, std::string("ferrule: internal error: ") + e.what()});
     }
-    host.Finish();
+    // A normal end whose final screen or snapshot could not be written is
+    // not a success; an end that has its line already keeps that one line.
+    ferrule::ProgramEnd failure = host.Finish();
+    if (failure.code != 0 && message.empty()) {
+      code = failure.code;
+      message = ferrule::EndLine(failure);
+    }
   }
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   return code;

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kEscape = 27;
 constexpr int kCtrlC = 3;
+// The time rows and the "Go Again?" row: rows 14 to 17 of the main window.
+constexpr int kTimeRowsBelowPage = 4;
 
 bool Occurs(std::string_view ext, std::string_view list) {
   return !ext.empty() && list.find(ext) != std::string_view::npos;
@@ -49,10 +51,23 @@ void WriteUsage(RunState& run) {
 
 void ShowTime(RunState& run, int row, std::string_view label, const ClockTime& t) {
   GotoPos(run, Pos::kTime, 0, row);
+  // The time rows may hold a longer text, such as an answered question.
+  run.host.screen().ClrEol();
   run.host.screen().Write(std::string(label) + FormatClock(t));
 }
 
 ClockTime ClockOf(const DateTime& t) { return {t.hour, t.minute, t.second}; }
+
+// A long second confirmation page or file list runs down over the time rows,
+// and blanking the page leaves those rows as they were: what is left there
+// goes, and the begin time comes back to its row.
+void ClearBelowHelpPages(RunState& run, const ClockTime& begin) {
+  for (int row = 0; row < kTimeRowsBelowPage; ++row) {
+    GotoPos(run, Pos::kTime, 0, row);
+    run.host.screen().ClrEol();
+  }
+  ShowTime(run, 0, "  Begin time: ", begin);
+}
 
 void ShowProgress(RunState& run) {
   GotoPos(run, Pos::kStatus, 0, 2);
@@ -67,10 +82,13 @@ void CheckUserAbort(RunState& run) {
   int key = run.host.ReadWaitingKey();
   if (key != kEscape && key != kCtrlC) return;
   GotoPos(run, Pos::kTime, 0, 1);
+  run.host.screen().ClrEol();
   if (AskYesNo(run, "Are You Sure!!")) {
     run.error.number = run.counters.records_in;
     SetErrorText(run, " Program ended by user ");
-    ShowFatalBox(run, run.base_name);
+    const std::string what =
+        "ended by the user at record " + std::to_string(run.counters.records_in);
+    ShowFatalBox(run, run.base_name, {what});
   }
   GotoPos(run, Pos::kTime, 0, 1);
   run.host.screen().ClrEol();
@@ -114,12 +132,14 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   ShowTime(run, 0, "  Begin time: ", ClockOf(begin));
 
   ReadHelpFile(run);
+  ClearBelowHelpPages(run, ClockOf(begin));
   if (run.settings.opts.use_index_file) OpenUsedDatabase(run, db);
   run.counters.dups_count = run.settings.opts.dups ? 0 : -1;
   if (run.settings.opts.brk) SplitReport(run);
   OpenInput(run);
   if (OutputSelected(run)) OpenOutputFiles(run);
   WriteDifHeader(run);
+  WriteHeaderRow(run);
   ResetRecord(run);
   run.counters.records_out = 0;
   run.counters.records_in = 0;
@@ -134,7 +154,10 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   if (run.counters.records_out != run.counters.records_in && OutputSelected(run)) ShowSummary(run);
   FinishLog(run);
   GotoPos(run, Pos::kTime, 20, 3);
-  if (run.go_again) run.go_again = AskYesNo(run, "Go Again?");
+  if (run.go_again) {
+    run.host.screen().ClrEol();
+    run.go_again = AskYesNo(run, "Go Again?");
+  }
 }
 
 }  // namespace
@@ -158,20 +181,21 @@ std::string FormatClock(const ClockTime& t) {
 }
 
 int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message,
-             size_t page_stack_size) {
+             const OutputChoices& choices, size_t page_stack_size) {
   RunState run(host);
   run.args = args;
+  run.choices = choices;
   try {
     // The page stack is reserved at program start, whether or not a run
     // uses the database.
-    Store store(host, page_stack_size);
+    Store store(host, page_stack_size == 0 ? kDefaultPageStack : page_stack_size);
     UsedDatabase db(store);
     run.close_database = [&db] { CloseUsedDatabase(db); };
     try {
       SpoolerStartup(run);
       if (args.empty()) {
         WriteUsage(run);
-        return 9;
+        throw ProgramEnd{9, "ferrule: no InputBase given, usage shown"};
       }
       RunTitleProgram(run);
       while (run.go_again) PerformRun(run, db);
@@ -182,7 +206,7 @@ int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* 
       throw;
     }
   } catch (const ProgramEnd& end) {
-    if (error_message) *error_message = end.message;
+    if (error_message) *error_message = EndLine(end);
     return end.code;
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dupdb/store/store.h"
+#include "core/run_state.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -14,13 +14,16 @@ namespace ferrule {
 // The program: checks the command line (`args` are the arguments after the
 // program name, options already removed), runs the title program, then one
 // run after another while "Go Again?" is answered yes. Returns the exit
-// code; every fault below unwinds to here. When the end carries a line for
-// standard error, it is stored in *error_message (when given).
-// `page_stack_size` is the store's page stack; the fuzzer runs thousands of
-// whole runs, and under the sanitizers reserving the program's large stack
-// costs more than the run itself.
+// code; every fault below unwinds to here. Every end that is not a normal
+// end stores its one line for standard error (EndLine) in *error_message
+// (when given); a normal end leaves it alone. `choices` are the command
+// line's choices for the output files. `page_stack_size` is the store's page
+// stack in pages, 0 for its default; tests make it small so that a run
+// writes pages back as it goes, and the fuzzer because reserving the large
+// default for each of thousands of runs costs more than the runs.
 int RunCycle(Platform& host, const std::vector<std::string>& args,
-             std::string* error_message = nullptr, size_t page_stack_size = kDefaultPageStack);
+             std::string* error_message = nullptr, const OutputChoices& choices = {},
+             size_t page_stack_size = 0);
 
 // Hours, minutes and seconds.
 struct ClockTime {

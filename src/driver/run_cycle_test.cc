@@ -130,6 +130,55 @@ TEST_F(RunCycleTest, WildcardOffersGoAgainWithNewSelection) {
   EXPECT_EQ(2, std::count(host.questions.begin(), host.questions.end(), "Go Again? (Y/N)"));
 }
 
+// Every rule on: the second confirmation page runs down over the time rows.
+void AllRulesOn(HelpContents& help) {
+  const char* roles[] = {"Cusid", "Fname", "Lname", "StrAdr", "Titl",
+                         "Src",   "ODate", "Dear",  "SlsPer", "Mod#"};
+  help.fields.clear();
+  int n = 0;
+  for (const char* role : roles) {
+    ++n;
+    help.fields.push_back({"@" + std::string(role) + " " + std::to_string(n), 1, 1, 1, 'T'});
+  }
+  help.rule_line = "FL/FM/FP/CU/ZP/TI/SO/OD/FD/LD/NS/MO/";
+}
+
+// Rows 14 to 18 of a snapshot (the main window's last five), from column 20,
+// trailing blanks cut.
+std::vector<std::string> LowerRows(const std::string& snapshot) {
+  std::vector<std::string> rows;
+  size_t at = 0;
+  for (int row = 1; row <= 25 && at <= snapshot.size(); ++row) {
+    size_t end = snapshot.find('\n', at);
+    std::string line = snapshot.substr(at, end - at);
+    if (row >= 14 && row <= 18) rows.push_back(line.size() > 19 ? line.substr(19) : "");
+    at = end + 1;
+  }
+  return rows;
+}
+
+TEST_F(RunCycleTest, TextsWrittenOverLongerOnesLeaveNothingBehind) {
+  AllRulesOn(help);
+  host.now.second = 42;
+  testing::WriteFile(dir.File("REP.DAT"), CrLf({"a", "b"}));
+  host.typed_at_poll = {{1, 27}};
+  host.keys = "YYN";
+  EXPECT_EQ(0, Run({"REP"}));
+  ASSERT_EQ(4u, host.snapshots.size());
+  // Page 2 over the begin time: not `Put a "N" in SlsPer:42`.
+  EXPECT_EQ((std::vector<std::string>{"Generate Last name \"Dear\"", "Put a \"N\" in SlsPer",
+                                      "Translate Model Number", "", "Is This OK? (Y/N)"}),
+            LowerRows(host.snapshots[1]));
+  // The page's rows below are cleared when it is accepted and the begin time
+  // comes back; the abort question and the times clear what they cover.
+  EXPECT_EQ(
+      (std::vector<std::string>{"", "  Begin time:  9: 5:42", "Are You Sure!! (Y/N)", "", ""}),
+      LowerRows(host.snapshots[2]));
+  EXPECT_EQ((std::vector<std::string>{"", "  Begin time:  9: 5:42", " Ending time:  9: 5:42",
+                                      "Elapsed time:  0: 0: 0", ""}),
+            LowerRows(host.snapshots[3]));
+}
+
 TEST_F(RunCycleTest, FortyThousandRecordsAreCountedRight) {
   std::string input;
   for (int i = 0; i < 40000; ++i) input += "x\r\n";

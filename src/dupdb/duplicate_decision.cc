@@ -160,12 +160,15 @@ void ShowDecision(RunState& run, UsedDatabase& db) {
   GotoPos(run, Pos::kMessage);
   screen.ClrEol();
   screen.WriteLn(ScreenLabel(db.match_state));
+  // A line as wide as the window would wrap onto the next one and push the
+  // rest down over older text: each is cut to one row.
+  const size_t room = static_cast<size_t>(screen.WindowWidth() - 1);
   for (int d = 0; d <= db.index_count; ++d) {
-    screen.Write("Rec: " + RightAligned(db.current, 4) + "  " + Desc(db, d).key);
+    screen.Write(Cut("Rec: " + RightAligned(db.current, 4) + "  " + Desc(db, d).key, room));
     screen.ClrEol();
     screen.WriteLn();
   }
-  screen.Write(std::string(11, ' ') + db.new_record.name);
+  screen.Write(Cut(std::string(11, ' ') + db.new_record.name, room));
   screen.ClrEol();
   screen.WriteLn();
   if (db.match_state >= kDupVinDeal) run.host.Pause(kDecisionPauseMs);

@@ -453,6 +453,20 @@ TEST(ShowDecisionTest, ShowsTheNumberAndKeyOfEachDescription) {
   EXPECT_EQ("Rec:    1  REPORT Rec:    3", t.MainRow(6));
 }
 
+TEST(ShowDecisionTest, LongLinesAreCutToOneRowInsteadOfWrapping) {
+  DbRun t;
+  t.Open();
+  // A long input name makes description 0 (the source label) wider than
+  // the window.
+  t.run.input_name = "DEALERSHIP_CUSTOMER_REPORT_DECEMBER";
+  t.Process({"AAA", "V1", "D1", "SMITH"});
+  t.Process({"AAA", "V1", "D1", "SMITH"});
+  EXPECT_EQ("Already Have", t.MainRow(5));
+  EXPECT_EQ("Rec:    1  DEALERSHIP_CUSTOMER_REPORT_D", t.MainRow(6));
+  EXPECT_EQ("Rec:    1  AAA", t.MainRow(7));
+  EXPECT_EQ("           SMITH", t.MainRow(10));
+}
+
 TEST(CheckDuplicateTest, NothingWhileTheDatabaseIsClosed) {
   DbRun t;
   t.Process({"AAA", "V1", "D1", "SMITH"});

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/console.h"
+#include "dupdb/database_repair.h"
+#include "dupdb/open_marker.h"
 #include "dupdb/record_fields.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -14,10 +16,12 @@ namespace {
 constexpr int kDatabaseEndCode = 99;
 constexpr bool kAllowDuplicates = true;
 
-std::string DataFileName(const RunState& run) { return run.settings.opts.database_path + ".DBT"; }
+std::string DataFileName(const RunState& run) {
+  return DataFileNameOf(run.settings.opts.database_path);
+}
 
 std::string IndexFileName(const RunState& run, int key) {
-  return run.settings.opts.database_path + ".IX" + std::to_string(key);
+  return IndexFileNameOf(run.settings.opts.database_path, key);
 }
 
 // Why the data file could be neither opened nor created, for the one line
@@ -26,8 +30,8 @@ std::string IndexFileName(const RunState& run, int key) {
 // learn why it fails; that cannot empty anything, as nothing is there.
 std::string CreateFailureReason(RunState& run, const std::string& name, int open_status,
                                 int create_status) {
-  if (create_status != kDosOk) return DosErrorName(create_status);
-  if (open_status != kDosFileNotFound) return DosErrorName(open_status);
+  if (create_status != kDosOk) return OpenFailureReason(run.host, name, create_status);
+  if (open_status != kDosFileNotFound) return OpenFailureReason(run.host, name, open_status);
   std::unique_ptr<HostFile> probe;
   if (run.host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk) {
     (void)probe->Close();
@@ -53,6 +57,40 @@ bool OpenOrMakeDataFile(RunState& run, UsedDatabase& db) {
                        CreateFailureReason(run, name, open_status, db.store.status)};
 }
 
+// What a run does before it opens the database: a marker left behind by a
+// run that did not end means index pages that may never have reached their
+// files, so the indexes are rebuilt from the data file (the notice rows and
+// standard error say so); without one, the checks that cost nothing must
+// pass, or the run stops before deciding anything on a damaged database.
+void PrepareDatabase(RunState& run, UsedDatabase& db) {
+  const std::string& path = run.settings.opts.database_path;
+  if (!OpenMarkerThere(run.host, path)) {
+    const std::string problem = QuickCheck(run.host, path, db.index_count);
+    if (problem.empty()) return;
+    throw ProgramEnd{kDamagedDatabaseCode, "ferrule: the used-records database " + path +
+                                               " is damaged: " + problem +
+                                               "; run ferrule --repair-db " + path};
+  }
+  RebuildResult result;
+  const std::string why = RebuildIndexes(db.store, path, &result);
+  if (!why.empty()) {
+    // Nothing was changed; the opening reports the data file's fault.
+    run.host.WriteErrorLine("ferrule: " + OpenMarkerName(path) +
+                            " was left behind by a run that did not end, but " + why);
+    return;
+  }
+  if (!result.data_file) return;
+  GotoPos(run, Pos::kNotice);
+  Screen& screen = run.host.screen();
+  for (int d = 1; d <= kMaxIndexKeys; ++d) {
+    screen.ClrEol();
+    screen.WriteLn("Rebuilt  : " + IndexFileName(run, d));
+  }
+  run.host.WriteErrorLine("ferrule: " + OpenMarkerName(path) +
+                          " was left behind by a run that did not end; " +
+                          RebuildNote(path, result));
+}
+
 }  // namespace
 
 int KeyRoom(int key) {
@@ -74,7 +112,23 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   CloseUsedDatabase(db);
   db.index_count = std::clamp(run.settings.opts.index_count, 0, kMaxIndexKeys);
   db.open_indexes = 0;
-  const bool created = OpenOrMakeDataFile(run, db);
+  db.path = run.settings.opts.database_path;
+  PrepareDatabase(run, db);
+  // The marker is on the disk before any database file is changed.
+  const int marker = PlaceOpenMarker(run.host, db.path);
+  bool created = false;
+  try {
+    created = OpenOrMakeDataFile(run, db);
+  } catch (const ProgramEnd&) {
+    if (marker == kDosOk) (void)RemoveOpenMarker(run.host, db.path);
+    throw;
+  }
+  if (marker != kDosOk) {
+    // The data file was only opened or made empty: nothing to close.
+    db.data.file.reset();
+    throw ProgramEnd{kDatabaseEndCode, "ferrule: cannot create " + OpenMarkerName(db.path) + ": " +
+                                           DosErrorName(marker)};
+  }
   db.open = true;
 
   GotoPos(run, Pos::kNotice);
@@ -135,6 +189,9 @@ void CloseUsedDatabase(UsedDatabase& db) {
   db.open_indexes = 0;
   CloseDataFile(db.store, db.data);
   for (int d = 1; d <= indexes; ++d) CloseIndex(db.store, db.desc[static_cast<size_t>(d)].index);
+  // Every file is synced: only now may the marker go. When it cannot, the
+  // next run rebuilds the indexes and loses nothing.
+  (void)RemoveOpenMarker(db.store.host, db.path);
 }
 
 }  // namespace ferrule

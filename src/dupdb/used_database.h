@@ -49,6 +49,7 @@ struct UsedDatabase {
   int32_t current = 0;    // data record number last found or added
   MatchState match_state = kNoMatchState;  // of the latest decision
   bool open = false;
+  std::string path;      // the database path while open
   int index_count = 0;   // keys in use, 0-3, fixed while open
   int open_indexes = 0;  // index files 1..open_indexes are open
 };

@@ -1,6 +1,7 @@
 #include "dupdb/used_database.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -72,20 +73,25 @@ TEST(OpenUsedDatabaseTest, IndexCountSaysWhichIndexFilesExist) {
   }
 }
 
-TEST(OpenUsedDatabaseTest, MissingIndexIsCreatedEmptyBesideTheStoredRecords) {
+// An index file lost beside stored records would make every one of them
+// new again: the run stops before deciding anything, and says how to mend.
+TEST(OpenUsedDatabaseTest, MissingIndexBesideStoredRecordsStopsTheRun) {
   DbRun t;
   t.Open();
   t.Process({"SMIMAIN12", "VIN1", "D1", "SMITH"});
   CloseUsedDatabase(t.db);
   std::filesystem::remove(t.dir.File("HAVEUSED.IX2"));
   t.host.screen().ClrScr();
-  t.NextRun(false);
-  EXPECT_EQ("Creating : HAVEUSED.IX2", t.MainRow(10));
-  EXPECT_EQ("", t.MainRow(11));
-  EXPECT_EQ(1, t.Stored());
-  CloseUsedDatabase(t.db);
-  EXPECT_EQ(Header(0, kIndexRecord), testing::ReadFile(t.dir.File("HAVEUSED.IX2")));
-  EXPECT_EQ(2 * kIndexRecord, testing::ReadFile(t.dir.File("HAVEUSED.IX1")).size());
+  ProgramEnd end = DbRun::EndOf([&] { t.NextRun(false); });
+  EXPECT_EQ(98, end.code);
+  EXPECT_EQ(
+      "ferrule: the used-records database HAVEUSED is damaged: HAVEUSED.IX2 is missing beside 1 "
+      "stored record; run ferrule --repair-db HAVEUSED",
+      end.message);
+  EXPECT_FALSE(t.db.open);
+  EXPECT_FALSE(testing::FileThere(t.dir.File("HAVEUSED.IX2")));
+  EXPECT_FALSE(testing::FileThere(t.dir.File("HAVEUSED.OPN")));
+  EXPECT_EQ("", t.MainRow(10));
 }
 
 TEST(OpenUsedDatabaseTest, MissingDataFileEmptiesEveryIndex) {
@@ -109,13 +115,15 @@ TEST(OpenUsedDatabaseTest, UnusableDataFileEndsWithCode99AndTheReason) {
   } kCases[] = {
       {"NODIR\\HAVEUSED", "ferrule: cannot open or create NODIR\\HAVEUSED.DBT: path not found"},
       {"PLAIN\\HAVEUSED", "ferrule: cannot open or create PLAIN\\HAVEUSED.DBT: path not found"},
-      {"FOLDER", "ferrule: cannot open or create FOLDER.DBT: access denied"},
+      {"FOLDER", "ferrule: cannot open or create FOLDER.DBT: a directory, not a regular file"},
+      {"PIPE", "ferrule: cannot open or create PIPE.DBT: a FIFO, not a regular file"},
       {"DANGLING", "ferrule: cannot open or create DANGLING.DBT: file not found"},
   };
   for (const Case& c : kCases) {
     DbRun t;
     testing::WriteFile(t.dir.File("PLAIN"), "a file, not a directory");
     std::filesystem::create_directory(t.dir.File("FOLDER.DBT"));
+    ASSERT_EQ(0, ::mkfifo(t.dir.File("PIPE.DBT").c_str(), 0666));
     std::filesystem::create_symlink(t.dir.File("NODIR/X.DBT"), t.dir.File("DANGLING.DBT"));
     WritableSettings(t.run).opts.database_path = c.path;
     ProgramEnd end = DbRun::EndOf([&] { t.Open(); });

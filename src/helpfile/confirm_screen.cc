@@ -51,11 +51,12 @@ void BlankPage(RunState& run) {
   screen.GotoXY(1, 1);
 }
 
-void Ask(RunState& run, std::string_view question, std::string_view refusal) {
+void Ask(RunState& run, std::string_view question, std::string_view refusal,
+         std::string_view page) {
   SetErrorText(run, question);
   if (AskYesNo(run, run.error.text)) return;
   SetErrorText(run, refusal);
-  ShowFatalBox(run, run.help_name);
+  ShowFatalBox(run, run.help_name, {"refused on the " + std::string(page) + " confirmation page"});
 }
 
 }  // namespace
@@ -78,23 +79,28 @@ void ShowRolePage(RunState& run) {
 void ShowRunPage(RunState& run) {
   Screen& screen = run.host.screen();
   screen.GotoXY(1, 1);
-  screen.WriteLn("With : " + run.base_name + run.settings.opts.input_ext);
-  screen.WriteLn("I Will:");
-  screen.WriteLn();
-  for (std::string_view text : RulesInEffect(run)) screen.WriteLn(text);
-  screen.WriteLn();
-  if (run.settings.opts.use_index_file) {
+  // A long list reaches the time rows below the blanked page: every line
+  // clears what is left of the text it is written over.
+  auto line = [&screen](std::string_view text) {
     screen.ClrEol();
-    screen.WriteLn("Use Index: " + run.settings.opts.database_path + ".DBT");
-  }
+    screen.WriteLn(text);
+  };
+  line("With : " + run.base_name + run.settings.opts.input_ext);
+  line("I Will:");
+  line("");
+  for (std::string_view text : RulesInEffect(run)) line(text);
+  line("");
+  if (run.settings.opts.use_index_file)
+    line("Use Index: " + run.settings.opts.database_path + ".DBT");
+  screen.ClrEol();
 }
 
 void ConfirmHelpFile(RunState& run) {
   ShowRolePage(run);
-  Ask(run, "HelpFile read Successfully ?", " HelpFile Bad");
+  Ask(run, "HelpFile read Successfully ?", " HelpFile Bad", "first");
   BlankPage(run);
   ShowRunPage(run);
-  Ask(run, "Is This OK?", " Last Line HelpFile Bad");
+  Ask(run, "Is This OK?", " Last Line HelpFile Bad", "second");
   BlankPage(run);
 }
 

@@ -68,7 +68,7 @@ std::string SelectFile(RunState& run, std::string_view pattern) {
   int key = AskLetter(run, run.error.text, std::string(kLetters) + "X");
   if (key == 'X') {
     SetErrorText(run, " Program aborted by user");
-    ShowFatalBox(run, pattern);
+    ShowFatalBox(run, pattern, {"file selection left with X"});
   }
   size_t k = kLetters.find(static_cast<char>(key));
   std::string chosen = directory + (k < names.size() ? names[k] : "");

@@ -22,6 +22,7 @@ constexpr size_t kRuleLineWidth = 80;
 constexpr int kMaxInputFiles = 3;
 constexpr int kTracePauseMs = 80;
 constexpr int kWarningPauseMs = 2000;
+constexpr int kMaxPageHeadingLines = 255;
 
 void Trace(RunState& run) {
   if (run.settings.opts.trace_pause) run.host.Pause(kTracePauseMs);
@@ -57,6 +58,20 @@ std::string OptionValue(RunState& run, const std::string& line) {
   return value;
 }
 
+// The page heading count after the Break value: the first word of the
+// rest of the line when it is a whole number up to kMaxPageHeadingLines,
+// else 0. Any other text there was ignored before the count existed, and
+// still is, so an older help file reads as it always did.
+int PageHeadingLines(const std::string& line) {
+  std::string rest = Trim(AfterValue(line));
+  std::string word = rest.substr(0, rest.find(' '));
+  if (word.empty() || word.size() > 3) return 0;
+  for (char c : word)
+    if (c < '0' || c > '9') return 0;
+  int n = std::stoi(word);
+  return n <= kMaxPageHeadingLines ? n : 0;
+}
+
 void ReadTitle(RunState& run, HelpLines& lines) {
   WritableSettings(run).opts.title = Cut(" " + Trim(lines.Text(kTitleWidth)) + " ", kTitleWidth);
   DrawTitleBand(run);
@@ -78,7 +93,9 @@ void ReadOptions(RunState& run, HelpLines& lines) {
   Trace(run);
   bool* flags[] = {&opts.brk, &opts.dups, &opts.dups_in_log, &opts.use_index_file};
   for (bool* flag : flags) {
-    *flag = IsTrue(OptionValue(run, lines.Line()));
+    std::string flag_line = lines.Line();
+    *flag = IsTrue(OptionValue(run, flag_line));
+    if (flag == &opts.brk) WritableSettings(run).page_heading_lines = PageHeadingLines(flag_line);
     Trace(run);
   }
 }
@@ -112,7 +129,7 @@ void RefuseLtxWithoutBlanks(RunState& run) {
   screen.ClrEol();
   screen.Write("   for .LTX output");
   screen.ClrEol();
-  ShowFatalBox(run, run.help_name);
+  ShowFatalBox(run, run.help_name, {"fill blanks must be true for .LTX output", run.help_line});
 }
 
 void ReadOutput(RunState& run, HelpLines& lines) {
@@ -144,8 +161,9 @@ void CheckLimits(RunState& run) {
   Beep(run);
   run.host.screen().WriteLn("Fatal Error, Too many fields or " + run.help_name);
   run.host.screen().WriteLn("is improperly formatted.");
-  throw ProgramEnd{
-      11, "ferrule: help file " + run.help_name + ": more than 60 fields or 3 input files"};
+  const bool fields = run.settings.opts.field_count > kMaxFields;
+  throw ProgramEnd{11, "ferrule: " + run.help_name + " line " + (fields ? "2" : "3") +
+                           ": more than " + (fields ? "60 fields" : "3 input files")};
 }
 
 // Line, column, length and type letter of an entry block. A field's line
@@ -177,6 +195,7 @@ void ReadFieldEntries(RunState& run, HelpLines& lines) {
   for (int i = 1; i <= run.settings.opts.field_count; ++i) {
     std::string name = lines.Text(kNameWidth);
     if (!name.empty() && name[0] == '@') ParseFieldKeyword(run, name);
+    WritableSettings(run).names[static_cast<size_t>(i)] = Trim(name);
     ReadEntry(run, lines, WritableSettings(run).fields[static_cast<size_t>(i)], /*is_field=*/true);
     run.record.values[static_cast<size_t>(i)].clear();
     lines.Skip();

@@ -60,10 +60,20 @@ int HelpLines::NumberFrom(std::string_view rest) {
   return value;
 }
 
+std::string RefusalForStandardError(std::string_view what) {
+  const size_t semicolon = what.find("; (");
+  if (semicolon == std::string_view::npos || what.back() != ')') return Trim(what);
+  const std::string subject = Trim(what.substr(0, semicolon));
+  std::string reason(what.substr(semicolon + 3, what.size() - semicolon - 4));
+  if (subject != "Ln") reason += ": " + subject;
+  return reason;
+}
+
 void RefuseHelpFile(RunState& run, int line, std::string_view what) {
   run.error.number = line;
   SetErrorText(run, what);
-  ShowFatalBox(run, run.help_name);
+  const std::string reason = RefusalForStandardError(what);
+  ShowFatalBox(run, run.help_name, {reason, line});
 }
 
 }  // namespace ferrule

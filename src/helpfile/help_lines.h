@@ -56,6 +56,11 @@ class HelpLines {
 // box is shown for the help file name. Never returns.
 [[noreturn]] void RefuseHelpFile(RunState& run, int line, std::string_view what);
 
+// The refusal text `what` (whole, not cut) as standard error says it: " Ln;
+// (Column not 0 to 255)" is "Column not 0 to 255", and " x; (Keyword IDX
+// Number format)" is "Keyword IDX Number format: x".
+std::string RefusalForStandardError(std::string_view what);
+
 }  // namespace ferrule
 
 #endif  // FERRULE_HELPFILE_HELP_LINES_H_

@@ -28,7 +28,8 @@ void ComputeKey(RunState& run, int k) {
 [[noreturn]] void EndOutOfStep(RunState& run, std::string_view text, const std::string& name) {
   SetErrorText(run, text);
   run.error.number = run.counters.records_in;
-  ShowFatalBox(run, name);
+  const std::string what = Trim(text) + " at record " + std::to_string(run.counters.records_in);
+  ShowFatalBox(run, name, {what});
 }
 
 }  // namespace

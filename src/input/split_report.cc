@@ -1,5 +1,6 @@
 #include "input/split_report.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -53,7 +54,7 @@ void CreateLineFiles(RunState& run, const std::string& report, LineFiles& files)
     std::string name = NumberedFileName(run, k);
     RefuseOverwritingReport(run, report, name);
     if (FileExists(run, name) && !AskYesNo(run, name + " Already Exists, OverWrite It?"))
-      ShowFatalBox(run, name);
+      ShowFatalBox(run, name, {"already exists, overwrite refused"});
     files[k] = CreateTextWriter(run.host, name);
   }
 }
@@ -94,18 +95,20 @@ bool StartNextListing(TextReader& report, std::string& line) {
   return true;
 }
 
-void CopyListings(RunState& run, TextReader& report, LineFiles& files) {
+// Returns the width of the last count shown on the counting row.
+size_t CopyListings(RunState& run, TextReader& report, LineFiles& files) {
   Screen& screen = run.host.screen();
   const int count = InputFileCount(run);
   int k = 1;
   int section_lines = 0;
+  size_t shown_width = 0;
   std::string line;
   while (!report.AtEnd()) {
     report.ReadLine(&line);
     if (IsSectionMarker(line)) {
-      if (++k > count) return;
+      if (++k > count) return shown_width;
       section_lines = 0;
-      if (!StartNextListing(report, line)) return;
+      if (!StartNextListing(report, line)) return shown_width;
     }
     if (StripFormFeed(line)) {
       GotoPos(run, Pos::kStatus, 0, kMidLineRow - 1);
@@ -117,7 +120,9 @@ void CopyListings(RunState& run, TextReader& report, LineFiles& files) {
     ++section_lines;
     if (k == 1) run.counters.expected_count = section_lines;
     ShowCounts(run, k, section_lines);
+    shown_width = std::to_string(section_lines).size();
   }
+  return shown_width;
 }
 
 }  // namespace
@@ -130,7 +135,8 @@ void SplitReport(RunState& run) {
   if (!FileExists(run, report_name)) {
     run.rerun = true;
     screen.WriteLn(report_name);
-    if (!AskYesNo(run, " Does not Exist, Already split ?")) ShowFatalBox(run, report_name);
+    if (!AskYesNo(run, " Does not Exist, Already split ?"))
+      ShowFatalBox(run, report_name, {"does not exist, and not already split"});
     SwitchBreakOffForRun(run);
     return;
   }
@@ -146,13 +152,16 @@ void SplitReport(RunState& run) {
   run.counters.expected_count = 0;
   SetErrorText(run, "Initial PageBreak missing");
   SkipHeading(run, *report, report_name);
-  CopyListings(run, *report, files);
+  const size_t shown_width = CopyListings(run, *report, files);
 
   for (int k = 1; k <= InputFileCount(run); ++k) files[k]->Close();
   report->Close();
   if (int err = run.host.DeleteFile(report_name); err != kDosOk)
     EndWithIoError(err, "deleting " + report_name);
-  GotoPos(run, Pos::kStatus, kUsedColumn, 1);
+  // A count that reaches the "Used" column moves it right, one blank after
+  // the count, instead of running into it.
+  GotoPos(run, Pos::kStatus,
+          std::max(kUsedColumn, kCountColumn + static_cast<int>(shown_width) + 1), 1);
   screen.ClrEol();
   screen.WriteLn(std::to_string(run.counters.expected_count) + " Used");
 }

@@ -83,6 +83,14 @@ TEST(SplitReportTest, StatusRowsShowListingAndCounts) {
   EXPECT_EQ("Counting record...1     2 Used", t.MainRow(2));
 }
 
+TEST(SplitReportTest, SixDigitCountsDoNotRunIntoTheUsedCount) {
+  std::string report = "\f\r\n";
+  for (int i = 0; i < 100000; ++i) report += "x\r\n";
+  SplitRun t(report, 1);
+  SplitReport(t.run);
+  EXPECT_EQ("Counting record...100000 100000 Used", t.MainRow(2));
+}
+
 TEST(SplitReportTest, MidLineFormFeedSplitsTheLineWithANotice) {
   SplitRun t(CrLf({"\f", "1a", "ab\fcd", "x\fy\fz", "1d"}), 1);
   SplitReport(t.run);

@@ -2,16 +2,16 @@
 
 namespace ferrule {
 
-std::string FourCharCount(int64_t count) {
+std::string DifCountText(int64_t count, size_t width) {
   std::string text = std::to_string(count);
-  text.resize(kDifCountWidth, ' ');
+  if (text.size() < width) text.resize(width, ' ');
   return text;
 }
 
 std::vector<std::string> DifHeaderLines(int64_t field_count, int64_t record_count) {
   return {
-      "TABLE",  "0,1", "\"\"", "VECTORS", "0," + FourCharCount(field_count),
-      "\"\"",   "TUPLES", "0," + FourCharCount(record_count), "\"\"",
+      "TABLE",  "0,1", "\"\"", "VECTORS", "0," + DifCountText(field_count),
+      "\"\"",   "TUPLES", "0," + DifCountText(record_count), "\"\"",
       "DATA",   "0,0", "\"\"",
   };
 }

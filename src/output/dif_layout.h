@@ -26,18 +26,21 @@ namespace ferrule {
 //   data (the tuples of the record writer) from byte 72
 //   trailer: -1,0 and EOD
 //
-// In DIF terms the vectors are the fields and the tuples the records. The
-// record count sits at a fixed place so that the end of a run can correct
-// it in place.
+// In DIF terms the vectors are the fields and the tuples the records. A
+// count of five digits or more is written whole, so line 8 and every
+// offset after it grow by a byte for each digit past the fourth. The record
+// count starts at a fixed place so that the end of a run can correct it in
+// place when the new count fits the old one's width; a wider count makes
+// the end of the run write the file anew (output_files.cc).
 
 inline constexpr uint64_t kDifCountOffset = 47;
 inline constexpr uint64_t kDifDataOffset = 72;
 inline constexpr size_t kDifCountWidth = 4;
 
-// A count as the header holds it: its decimal digits cut to the first 4
-// and padded on the right with blanks to exactly 4 ("7   ", "26  ",
-// "1234"; 12345 gives "1234").
-std::string FourCharCount(int64_t count);
+// A count as the header holds it: its decimal digits, padded on the right
+// with blanks to `width` (at least 4) characters ("7   ", "26  ", "1234";
+// 12345 gives "12345"; 7 in a width of 5 gives "7    ").
+std::string DifCountText(int64_t count, size_t width = kDifCountWidth);
 
 // The 12 header lines, without line ends.
 std::vector<std::string> DifHeaderLines(int64_t field_count, int64_t record_count);

@@ -1,9 +1,14 @@
 #include "output/output_files.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/console.h"
+#include "output/cell_values.h"
 #include "output/dif_layout.h"
+#include "output/output_format.h"
+#include "output/record_writer.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 
@@ -40,19 +45,66 @@ void EraseFile(RunState& run, const std::string& name) {
   if (err != kDosOk) EndWithIoError(err, "erasing " + name);
 }
 
-// Writes the four-character count over the old one in the closed file's
-// header.
+void Check(int err, const std::string& what) {
+  if (err != kDosOk) EndWithIoError(err, what);
+}
+
+// The width of the record count in the header of an open DIF file: the
+// characters from byte 47 to the line's CR. A header the file does not
+// hold (cut short) counts as the four-character one.
+size_t CountWidth(HostFile& file, const std::string& name) {
+  char buf[32];
+  size_t got = 0;
+  Check(file.Seek(kDifCountOffset), "seeking in " + name);
+  Check(file.Read(buf, sizeof buf, &got), "reading " + name);
+  std::string_view text(buf, got);
+  size_t cr = text.find('\r');
+  return cr == std::string_view::npos ? kDifCountWidth : cr;
+}
+
+// A count wider than the header's: the file is written anew beside the old
+// one, with the new count line, and then takes the old one's name, so that
+// a failure on the way leaves the old file whole (and a stray "~" copy).
+void RewriteWithCount(RunState& run, const std::string& name, size_t old_width, int32_t count) {
+  const std::string temp = name + "~";
+  std::unique_ptr<HostFile> from, to;
+  Check(run.host.OpenFile(name, OpenMode::kRead, &from), "opening " + name);
+  Check(run.host.OpenFile(temp, OpenMode::kCreate, &to), "creating " + temp);
+  std::vector<char> buf(1 << 16);
+  size_t got = 0;
+  Check(from->Read(buf.data(), kDifCountOffset, &got), "reading " + name);
+  if (got != kDifCountOffset) EndWithIoError(kDosDiskRead, "reading " + name);
+  Check(to->Write(buf.data(), got), "writing " + temp);
+  std::string text = DifCountText(count);
+  Check(to->Write(text.data(), text.size()), "writing " + temp);
+  Check(from->Seek(kDifCountOffset + old_width), "seeking in " + name);
+  for (;;) {
+    Check(from->Read(buf.data(), buf.size(), &got), "reading " + name);
+    if (got == 0) break;
+    Check(to->Write(buf.data(), got), "writing " + temp);
+  }
+  Check(to->Close(), "closing " + temp);
+  Check(from->Close(), "closing " + name);
+  Check(run.host.RenameFile(temp, name), "renaming " + temp);
+}
+
+// Puts the true record count into the closed file's header: over the old
+// count when it fits that width (padded with blanks, so that a file whose
+// counts have four digits or fewer keeps every other byte), else through
+// RewriteWithCount.
 void CorrectCount(RunState& run, const std::string& name, int32_t count) {
   std::unique_ptr<HostFile> file;
-  int err = run.host.OpenFile(name, OpenMode::kReadWrite, &file);
-  if (err != kDosOk) EndWithIoError(err, "opening " + name);
-  err = file->Seek(kDifCountOffset);
-  if (err != kDosOk) EndWithIoError(err, "seeking in " + name);
-  std::string text = FourCharCount(count);
-  err = file->Write(text.data(), text.size());
-  if (err != kDosOk) EndWithIoError(err, "writing " + name);
-  err = file->Close();
-  if (err != kDosOk) EndWithIoError(err, "closing " + name);
+  Check(run.host.OpenFile(name, OpenMode::kReadWrite, &file), "opening " + name);
+  size_t width = CountWidth(*file, name);
+  std::string text = DifCountText(count, width);
+  if (text.size() > width) {
+    Check(file->Close(), "closing " + name);
+    RewriteWithCount(run, name, width, count);
+    return;
+  }
+  Check(file->Seek(kDifCountOffset), "seeking in " + name);
+  Check(file->Write(text.data(), text.size()), "writing " + name);
+  Check(file->Close(), "closing " + name);
 }
 
 // The duplicates counter marks a duplicates file made by OpenOutputFiles;
@@ -126,6 +178,31 @@ void WriteDifHeader(RunState& run) {
   std::vector<std::string> header = DifHeaderLines(run.settings.opts.field_count, run.counters.expected_count);
   if (run.files.out) WriteLines(*run.files.out, header);
   if (run.files.dup) WriteLines(*run.files.dup, header);
+}
+
+namespace {
+
+// A role name's keyword: from after the "@" up to the first blank.
+std::string HeadingOf(const std::string& name) {
+  if (name.empty() || name[0] != '@') return name;
+  size_t blank = name.find(' ');
+  return name.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
+}
+
+}  // namespace
+
+void WriteHeaderRow(RunState& run) {
+  if (!run.choices.header_row || FormatOf(run.settings.opts.output_ext) != OutputFormat::kAsc)
+    return;
+  std::string line;
+  int count = std::clamp(run.settings.opts.field_count, 0, kMaxFields);
+  for (int i = 1; i <= count; ++i) {
+    if (i > 1) line.push_back(run.settings.opts.asc_separator);
+    line += QuotedDoubling(HeadingOf(run.settings.names[static_cast<size_t>(i)]),
+                           run.settings.opts.quote);
+  }
+  EmitText(run, EmitMode::kLine, Target::kOutput, line);
+  EmitText(run, EmitMode::kLine, Target::kDuplicates, line);
 }
 
 void FinishOutputFiles(RunState& run) {

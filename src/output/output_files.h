@@ -32,6 +32,15 @@ void OpenOutputFiles(RunState& run);
 // nothing.
 void WriteDifHeader(RunState& run);
 
+// With the --header-row choice and ASC output: writes the field names as
+// a first line of the output file and, when open, the duplicates file, in
+// the form of a record whose fields are all text. A name that gives a
+// field its role ("@Lname 4", "@Cusid 1|1") is written as its keyword as
+// the help file spells it ("Lname", "Cusid"); every other name as written,
+// trimmed. Otherwise does nothing: DIF, MRG and LTX have no place for
+// names that a reader would not take for a record.
+void WriteHeaderRow(RunState& run);
+
 // After the last record. DIF: writes the trailer to both files; then for
 // every format closes both files and erases each one that received no
 // record. DIF again: when the output file is kept with a record count

@@ -1,6 +1,7 @@
 #include "output/output_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -96,20 +97,22 @@ TEST(WriteDifHeaderTest, HeaderBytesAndOffsets) {
     EXPECT_EQ(std::string(l.text) + "\r\n", header.substr(l.offset, std::strlen(l.text) + 2)) << l.text;
 }
 
-TEST(WriteDifHeaderTest, FourCharacterCounts) {
+TEST(WriteDifHeaderTest, CountsArePaddedToFourAndNeverCut) {
   struct Case {
     int64_t count;
+    size_t width;
     const char* text;
-  } kCases[] = {{0, "0   "},     {7, "7   "},     {26, "26  "},   {999, "999 "},
-                {1234, "1234"},  {10000, "1000"}, {12345, "1234"}, {-1, "-1  "}};
-  for (const Case& c : kCases) EXPECT_EQ(c.text, FourCharCount(c.count)) << c.count;
+  } kCases[] = {{0, 4, "0   "},    {7, 4, "7   "},       {26, 4, "26  "},     {999, 4, "999 "},
+                {1234, 4, "1234"}, {10000, 4, "10000"},  {12345, 4, "12345"}, {-1, 4, "-1  "},
+                {7, 5, "7    "},   {123456, 5, "123456"}};
+  for (const Case& c : kCases) EXPECT_EQ(c.text, DifCountText(c.count, c.width)) << c.count;
 
   OutputRun t;
   t.OpenFiles(".DIF");
   WritableSettings(t.run).opts.field_count = 26;
   t.run.counters.expected_count = 10000;
   WriteDifHeader(t.run);
-  EXPECT_EQ(Header("26  ", "1000"), t.Get("JAN90.DIF"));
+  EXPECT_EQ(Header("26  ", "10000"), t.Get("JAN90.DIF"));
 }
 
 TEST(WriteDifHeaderTest, OnlyExactlyDifGetsAHeader) {
@@ -175,13 +178,49 @@ TEST(FinishOutputFilesTest, DuplicatesHeaderIsCorrectedAlsoWhenOutputIsErased) {
   EXPECT_EQ("", t.Log());
 }
 
-TEST(FinishOutputFilesTest, CorrectedCountKeepsItsFirstFourDigits) {
-  DifRun t(20000, false);
-  t.Records(12345, 0);
+// The header's TUPLES count is the number of records the finished file
+// holds, whatever its width: it is corrected in place when it fits the
+// width written at the start, and the file is written anew when it does not.
+TEST(FinishOutputFilesTest, TrueCountsAtEveryWidth) {
+  struct Case {
+    int32_t expected, out;
+    const char* count;  // what line 8 holds after "0,"
+  } kCases[] = {
+      {9999, 9999, "9999"},    {10000, 10000, "10000"}, {12000, 12000, "12000"},
+      {12000, 9999, "9999 "},  {9999, 12000, "12000"},  {9999, 10000, "10000"},
+      {20000, 12345, "12345"}, {12000, 57, "57   "},    {0, 12000, "12000"},
+  };
+  for (const Case& c : kCases) {
+    DifRun t(c.expected, false);
+    t.Records(c.out, 0);
+    FinishOutputFiles(t.run);
+    std::string text = t.Get("JAN90.DIF");
+    std::string tuples;
+    for (int i = 0; i < c.out; ++i) tuples += Tuple("1");
+    EXPECT_EQ(Header("1   ", c.count) + tuples + kTrailer, text) << c.expected << " " << c.out;
+    EXPECT_FALSE(t.There("JAN90.DIF~")) << c.expected << " " << c.out;
+  }
+}
+
+TEST(FinishOutputFilesTest, DuplicatesCountGrowsLikeTheOutputCount) {
+  DifRun t(9000);
+  t.Records(3, 10500);
   FinishOutputFiles(t.run);
-  std::string text = t.Get("JAN90.DIF");
-  EXPECT_EQ("1234", text.substr(kDifCountOffset, 4));
-  EXPECT_EQ(Header("1   ", "1234"), text.substr(0, kDifDataOffset));
+  EXPECT_EQ(Header("1   ", "10500").size(), t.Get("JAN90.DUP").find("-1,0"));
+  EXPECT_EQ(Header("1   ", "3   "), t.Get("JAN90.DIF").substr(0, kDifDataOffset));
+  EXPECT_EQ(CrLf({kLogLine}), t.Log());
+}
+
+TEST(FinishOutputFilesTest, FailedRewriteKeepsTheFileWhole) {
+  // A directory in the way of the new copy: the file keeps its old header
+  // and every record.
+  DifRun t(9999, false);
+  t.Records(10000, 0);
+  ASSERT_EQ(0, ::mkdir(t.dir.File("JAN90.DIF~").c_str(), 0700));
+  EXPECT_NE(0, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
+  std::string text = testing::ReadFile(t.dir.File("JAN90.DIF"));
+  EXPECT_EQ(Header("1   ", "9999"), text.substr(0, kDifDataOffset));
+  EXPECT_EQ(kDifDataOffset + 10000 * Tuple("1").size() + kTrailer.size(), text.size());
 }
 
 TEST(FinishOutputFilesTest, EmptyFilesAreErasedInEveryFormat) {

@@ -28,6 +28,8 @@ class FullDisk : public HostFile {
     *size = 0;
     return kDosOk;
   }
+  int Truncate(uint64_t) override { return kDosOk; }
+  int Sync() override { return kDosDiskWrite; }
   int Close() override { return kDosOk; }
 };
 

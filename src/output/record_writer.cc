@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "output/cell_values.h"
+#include "output/charset.h"
 #include "output/output_format.h"
 #include "output/value_shaping.h"
 
@@ -33,10 +35,11 @@ void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text
     case Target::kNone: break;
   }
   if (!file) return;
+  std::string bytes = ToOutputCharset(text, run.choices.charset);
   if (mode == EmitMode::kLine) {
-    file->WriteLine(text);
+    file->WriteLine(bytes);
   } else {
-    file->Write(text);
+    file->Write(bytes);
   }
 }
 
@@ -46,11 +49,15 @@ void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
     const FieldLayout& field = run.settings.fields[i];
     const std::string& value = run.record.values[i];
-    if (IsTextField(field.type)) {
+    // A quote inside a DIF string stays single: the importers take the
+    // string up to its last quote, and would keep a doubled one doubled.
+    NumericCell cell =
+        IsTextField(field.type) ? NumericCell{true, value} : ShapeNumericValue(value);
+    if (cell.as_text) {
       EmitText(run, EmitMode::kLine, target, "1,0");
-      EmitText(run, EmitMode::kLine, target, Quoted(run, value));
+      EmitText(run, EmitMode::kLine, target, Quoted(run, cell.text));
     } else {
-      EmitText(run, EmitMode::kLine, target, "0," + value);
+      EmitText(run, EmitMode::kLine, target, "0," + cell.text);
       EmitText(run, EmitMode::kLine, target, "V");
     }
   }
@@ -62,7 +69,9 @@ void WriteAscRecord(RunState& run, Target target, int32_t& counter) {
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
     const std::string& value = run.record.values[i];
     if (i > 1) line.push_back(run.settings.opts.asc_separator);
-    line += IsTextField(run.settings.fields[i].type) ? Quoted(run, value) : value;
+    NumericCell cell = IsTextField(run.settings.fields[i].type) ? NumericCell{true, value}
+                                                                : ShapeNumericValue(value);
+    line += cell.as_text ? QuotedDoubling(cell.text, run.settings.opts.quote) : cell.text;
   }
   EmitText(run, EmitMode::kLine, target, line);
   ++counter;

@@ -32,8 +32,9 @@ enum class Target {
 // MRG and LTX change the field values as they write them.
 void WriteRecord(RunState& run);
 
-// The one low-level writer of the four formats. A target whose file is not
-// open, or kNone, writes nothing. A write the disk refuses ends the program
+// The one low-level writer of the four formats: `text` is code page 437 and
+// is written in the character set run.choices.charset names. A target whose
+// file is not open, or kNone, writes nothing. A write the disk refuses ends the program
 // with I/O error 101 (ProgramEnd); the file is buffered, so the refusal may
 // surface at a later write or at the close. What was written before stays
 // in the file.
@@ -42,9 +43,14 @@ void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text
 // One record in each format to `target`, then ++counter.
 // DIF: "-1,0", "BOT", then per field "1,0" and the quoted value (text
 // fields) or "0,value" and "V" (numeric fields); nothing closes the tuple.
+// A numeric field's value is shaped by ShapeNumericValue (cell_values.h):
+// grouping commas are dropped, and a value that is no number becomes a
+// text cell, "1,0" and the quoted value.
 void WriteDifRecord(RunState& run, Target target, int32_t& counter);
 // ASC: one line, the fields separated by the ASC separator, text fields
-// between quote characters, numeric fields bare. Nothing is escaped.
+// between quote characters with every quote character inside doubled,
+// numeric fields bare, shaped as in DIF (a value that is no number is
+// quoted like a text field).
 void WriteAscRecord(RunState& run, Target target, int32_t& counter);
 // MRG: one line, the MRG separator first when the leading flag is on, then
 // every field followed by the separator; separators inside a value are

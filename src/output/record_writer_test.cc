@@ -119,18 +119,87 @@ TEST(WriteRecordTest, ExtensionOutsideTheListWritesNothing) {
   }
 }
 
-TEST(WriteRecordTest, QuotesAndSeparatorsInsideValuesAreNotEscaped) {
-  OutputRun t;
-  t.OpenFiles(".DIF");
-  t.SetFields({{'M', "Joe \"Bud\" Smith, Jr"}});
-  WriteRecord(t.run);
-  EXPECT_EQ(CrLf({"-1,0", "BOT", "1,0", "\"Joe \"Bud\" Smith, Jr\""}), t.Get("JAN90.DIF"));
+// The values that once split, shifted or changed a cell on import: one
+// field each, in DIF (its two lines) and in ASC with the default and with
+// a semicolon-and-apostrophe setting.
+TEST(WriteRecordTest, ValuesThatImportersMisreadAreWrittenWhole) {
+  struct Case {
+    char type;
+    const char* value;
+    const char* dif_type;  // the DIF cell's first line
+    const char* dif_value;
+    const char* asc;       // separator ',', quote '"'
+    const char* asc_semi;  // separator ';', quote '\''
+  } kCases[] = {
+      {'M', "Crescent \"City\" Plumbing", "1,0", "\"Crescent \"City\" Plumbing\"",
+       "\"Crescent \"\"City\"\" Plumbing\"", "'Crescent \"City\" Plumbing'"},
+      {'U', "O'NEIL, JR", "1,0", "\"O'NEIL, JR\"", "\"O'NEIL, JR\"", "'O''NEIL, JR'"},
+      {'N', "12,400.00", "0,12400.00", "V", "12400.00", "12400.00"},
+      {'N', "-1,000", "0,-1000", "V", "-1000", "-1000"},
+      {'N', "N/A", "1,0", "\"N/A\"", "\"N/A\"", "'N/A'"},
+      {'N', "12-400", "1,0", "\"12-400\"", "\"12-400\"", "'12-400'"},
+      {'N', "1;5", "1,0", "\"1;5\"", "\"1;5\"", "'1;5'"},
+      {'N', "5\"", "1,0", "\"5\"\"", "\"5\"\"\"", "'5\"'"},
+      {'N', "12'", "1,0", "\"12'\"", "\"12'\"", "'12'''"},
+      {'N', "02134", "0,02134", "V", "02134", "02134"},
+      {'N', "10995.00", "0,10995.00", "V", "10995.00", "10995.00"},
+      {'N', "", "0,", "V", "", ""},
+      {'Z', "02134", "1,0", "\"02134\"", "\"02134\"", "'02134'"},
+  };
+  for (const Case& c : kCases) {
+    OutputRun d;
+    d.OpenFiles(".DIF");
+    d.SetFields({{c.type, c.value}});
+    WriteRecord(d.run);
+    EXPECT_EQ(CrLf({"-1,0", "BOT", c.dif_type, c.dif_value}), d.Get("JAN90.DIF")) << c.value;
 
-  OutputRun a;
-  a.OpenFiles(".ASC");
-  a.SetFields({{'M', "Joe \"Bud\" Smith, Jr"}, {'N', "5"}});
-  WriteRecord(a.run);
-  EXPECT_EQ(CrLf({"\"Joe \"Bud\" Smith, Jr\",5"}), a.Get("JAN90.ASC"));
+    OutputRun a;
+    a.OpenFiles(".ASC");
+    a.SetFields({{'N', "1"}, {c.type, c.value}, {'N', "2"}});
+    WriteRecord(a.run);
+    EXPECT_EQ(CrLf({std::string("1,") + c.asc + ",2"}), a.Get("JAN90.ASC")) << c.value;
+
+    OutputRun s;
+    s.OpenFiles(".ASC");
+    WritableSettings(s.run).opts.asc_separator = ';';
+    WritableSettings(s.run).opts.quote = '\'';
+    s.SetFields({{'N', "1"}, {c.type, c.value}, {'N', "2"}});
+    WriteRecord(s.run);
+    EXPECT_EQ(CrLf({std::string("1;") + c.asc_semi + ";2"}), s.Get("JAN90.ASC")) << c.value;
+  }
+}
+
+TEST(WriteRecordTest, MrgAndLtxKeepValuesAsTheyAre) {
+  OutputRun m;
+  m.OpenFiles(".MRG");
+  m.SetFields({{'M', "A \"B\""}, {'N', "12,400.00"}, {'N', "N/A"}});
+  WriteRecord(m.run);
+  EXPECT_EQ(CrLf({"A \"B\"\\12,400.00\\N/A\\"}), m.Get("JAN90.MRG"));
+
+  OutputRun l;
+  l.OpenFiles(".LTX");
+  l.SetFields({{'M', "A \"B\""}, {'N', "12,400.00"}, {'N', "N/A"}});
+  WriteRecord(l.run);
+  EXPECT_EQ(CrLf({"A \"B\"   12,400.00   N/A   "}), l.Get("JAN90.LTX"));
+}
+
+TEST(WriteRecordTest, CharsetConvertsWhatIsWritten) {
+  struct Case {
+    OutputCharset charset;
+    const char* asc;
+  } kCases[] = {
+      {OutputCharset::kCp437, "\"ANDR\x90\",\"PI\xA5ON\""},
+      {OutputCharset::kUtf8, "\"ANDR\xC3\x89\",\"PI\xC3\x91ON\""},
+      {OutputCharset::kLatin1, "\"ANDR\xC9\",\"PI\xD1ON\""},
+  };
+  for (const Case& c : kCases) {
+    OutputRun t;
+    t.OpenFiles(".ASC");
+    t.run.choices.charset = c.charset;
+    t.SetFields({{'U', "ANDR\x90"}, {'U', "PI\xA5ON"}});
+    WriteRecord(t.run);
+    EXPECT_EQ(CrLf({c.asc}), t.Get("JAN90.ASC"));
+  }
 }
 
 TEST(WriteRecordTest, AscUsesItsSeparatorAndQuoteCharacter) {
@@ -146,10 +215,20 @@ TEST(WriteRecordTest, AscUsesItsSeparatorAndQuoteCharacter) {
 TEST(WriteRecordTest, TypeLettersDecideTextOrNumber) {
   OutputRun t;
   t.OpenFiles(".ASC");
-  t.SetFields({{'D', "d"}, {'H', "h"}, {'L', "l"}, {'M', "m"}, {'S', "s"}, {'T', "t"},
-               {'U', "u"}, {'Z', "z"}, {'N', "n"}, {'X', "x"}, {' ', "b"}, {'u', "lower"}});
+  t.SetFields({{'D', "d"},
+               {'H', "h"},
+               {'L', "l"},
+               {'M', "m"},
+               {'S', "s"},
+               {'T', "t"},
+               {'U', "u"},
+               {'Z', "z"},
+               {'N', "1"},
+               {'X', "2"},
+               {' ', "3"},
+               {'u', "4"}});
   WriteRecord(t.run);
-  EXPECT_EQ(CrLf({"\"d\",\"h\",\"l\",\"m\",\"s\",\"t\",\"u\",\"z\",n,x,b,lower"}), t.Get("JAN90.ASC"));
+  EXPECT_EQ(CrLf({"\"d\",\"h\",\"l\",\"m\",\"s\",\"t\",\"u\",\"z\",1,2,3,4"}), t.Get("JAN90.ASC"));
 }
 
 TEST(WriteRecordTest, MrgSettingsShapeTheLine) {

@@ -49,8 +49,12 @@ std::string DosErrorName(int dos_error) {
 }
 
 void EndWithIoError(int dos_error, const std::string& what) {
-  throw ProgramEnd{ExitCodeOf(dos_error), "ferrule: " + what + ": " + DosErrorName(dos_error) +
-                                              " (I/O error " + std::to_string(dos_error) + ")"};
+  EndWithIoError(dos_error, what, DosErrorName(dos_error));
+}
+
+void EndWithIoError(int dos_error, const std::string& what, const std::string& reason) {
+  throw ProgramEnd{ExitCodeOf(dos_error), "ferrule: " + what + ": " + reason + " (I/O error " +
+                                              std::to_string(dos_error) + ")"};
 }
 
 }  // namespace ferrule

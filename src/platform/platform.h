@@ -35,6 +35,11 @@ class HostFile {
   virtual int Write(const void* buf, size_t n) = 0;
   virtual int Seek(uint64_t offset) = 0;
   virtual int Size(uint64_t* size) = 0;
+  // Cuts the file to `size` bytes (a size beyond the end is refused).
+  virtual int Truncate(uint64_t size) = 0;
+  // Returns once everything written to the file is on the disk itself, so
+  // that it survives a power loss (101 when the disk cannot take it).
+  virtual int Sync() = 0;
   virtual int Close() = 0;
 };
 
@@ -56,7 +61,19 @@ class Platform {
   // On success stores the open file in *file and returns 0; otherwise
   // returns the DOS error number and leaves *file empty.
   virtual int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) = 0;
+  // Files are regular files only: OpenFile refuses a FIFO, a device or a
+  // directory with kDosAccessDenied, at once. This says what such a name
+  // is ("a FIFO", "a directory", "a character device", ...), for the line
+  // on standard error; empty for a regular file or a name not there.
+  virtual std::string NonRegularKind(std::string_view name) = 0;
   virtual int DeleteFile(std::string_view name) = 0;
+  // Returns once the directory that holds the file `name` has its entries
+  // (files created and deleted in it) on the disk itself.
+  virtual int SyncDirectory(std::string_view name) = 0;
+  // Gives file `from` the name `to`, replacing a file of that name in one
+  // step: a reader sees the old file or the new one, never a mix. `from`'s
+  // data is on disk before the name changes.
+  virtual int RenameFile(std::string_view from, std::string_view to) = 0;
   // Names (without directory) of the ordinary, not hidden files that match
   // a DOS pattern such as C:\WORK\REP*.*; at most `limit` of them.
   virtual std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) = 0;
@@ -96,6 +113,13 @@ class Platform {
   virtual Screen& screen() = 0;
   // Called often (once a record); repaints at most about 30 times a second.
   virtual void Refresh() = 0;
+
+  // --- Standard error ----------------------------------------------------
+  // One line for standard error, about a run that goes on (what ends the
+  // program travels in ProgramEnd). While the screen is on a terminal the
+  // line waits until the terminal is put back, so it never lands inside
+  // the drawn screen.
+  virtual void WriteErrorLine(std::string_view line) = 0;
 };
 
 }  // namespace ferrule

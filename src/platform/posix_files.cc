@@ -61,6 +61,20 @@ class PosixFile : public HostFile {
     return kDosOk;
   }
 
+  int Truncate(uint64_t size) override {
+    uint64_t now = 0;
+    if (int err = Size(&now)) return err;
+    if (size > now) return kDosInvalidAccess;
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? kDosOk : kDosDiskWrite;
+  }
+
+  int Sync() override {
+    for (;;) {
+      if (::fsync(fd_) == 0) return kDosOk;
+      if (errno != EINTR) return kDosDiskWrite;
+    }
+  }
+
   int Close() override {
     int fd = fd_;
     fd_ = -1;
@@ -109,6 +123,25 @@ int OpenError(int err, const std::string& path) {
 
 }  // namespace
 
+std::string KindOf(unsigned mode) {
+  switch (mode & S_IFMT) {
+    case S_IFREG:
+      return {};
+    case S_IFIFO:
+      return "a FIFO";
+    case S_IFDIR:
+      return "a directory";
+    case S_IFCHR:
+      return "a character device";
+    case S_IFBLK:
+      return "a block device";
+    case S_IFSOCK:
+      return "a socket";
+    default:
+      return "a special file";
+  }
+}
+
 PosixFiles::PosixFiles(std::string base_dir) : base_dir_(std::move(base_dir)) {}
 
 std::string PosixFiles::Resolve(std::string_view name) {
@@ -145,20 +178,82 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
     case OpenMode::kReadWrite: flags |= O_RDWR; break;
     case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
-  int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return OpenError(errno, path);
+  // Not blocking: opening a FIFO would otherwise wait for its other end.
+  // Not a controlling terminal: a terminal device named as a file must not
+  // become the program's terminal before it is refused.
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) {
+    int err = errno;
+    // A socket cannot be opened at all (ENXIO); it is refused as what it is.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kDosAccessDenied;
+    return OpenError(err, path);
+  }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return DosErrorFromErrno(err);
+  }
+  // Every file the program reads or writes is a regular file: a FIFO, a
+  // device or a directory would hang a read, swallow the output or fail
+  // later in odd ways.
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     return kDosAccessDenied;
+  }
+  int fl = ::fcntl(fd, F_GETFL);
+  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
+    int err = errno;
+    ::close(fd);
+    return DosErrorFromErrno(err);
   }
   *file = std::make_unique<PosixFile>(fd);
   return kDosOk;
 }
 
+std::string PosixFiles::NonRegularKind(std::string_view name) {
+  if (name.empty()) return {};
+  struct stat st;
+  if (::stat(Resolve(name).c_str(), &st) != 0) return {};
+  return KindOf(st.st_mode);
+}
+
 int PosixFiles::Delete(std::string_view name) {
   std::string path = Resolve(name);
   return ::unlink(path.c_str()) == 0 ? kDosOk : OpenError(errno, path);
+}
+
+int PosixFiles::SyncDirectory(std::string_view name) {
+  std::string path = Resolve(name);
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? (base_dir_.empty() ? "." : base_dir_)
+                    : slash == 0               ? "/"
+                                               : path.substr(0, slash);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return OpenError(errno, path);
+  int result = kDosOk;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // Some file systems cannot sync a directory; their entries are then
+    // as safe as they get.
+    if (errno != EINVAL && errno != EROFS) result = kDosDiskWrite;
+    break;
+  }
+  ::close(fd);
+  return result;
+}
+
+int PosixFiles::Rename(std::string_view from, std::string_view to) {
+  std::string from_path = Resolve(from);
+  std::string to_path = Resolve(to);
+  int fd = ::open(from_path.c_str(), O_RDONLY);
+  if (fd < 0) return OpenError(errno, from_path);
+  int synced = ::fsync(fd);
+  int sync_errno = errno;
+  ::close(fd);
+  if (synced != 0) return OpenError(sync_errno, from_path);
+  return ::rename(from_path.c_str(), to_path.c_str()) == 0 ? kDosOk : OpenError(errno, to_path);
 }
 
 std::vector<std::string> PosixFiles::Find(std::string_view pattern, size_t limit) {

@@ -13,12 +13,23 @@ namespace ferrule {
 // The host's files seen the DOS way; shared by the terminal host and the
 // scripted host. Relative names resolve against `base_dir` (the process's
 // current directory when empty).
+// What a file of type `mode` (st_mode) is when it is not a regular file:
+// "a FIFO", "a directory", ...; empty for a regular file.
+std::string KindOf(unsigned mode);
+
 class PosixFiles {
  public:
   explicit PosixFiles(std::string base_dir = {});
 
+  // Opens regular files only: anything else (a FIFO, a device, a directory)
+  // is refused with kDosAccessDenied at once, without waiting for a FIFO's
+  // other end.
   int Open(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file);
+  // See Platform::NonRegularKind.
+  std::string NonRegularKind(std::string_view name);
   int Delete(std::string_view name);
+  int SyncDirectory(std::string_view name);
+  int Rename(std::string_view from, std::string_view to);
   std::vector<std::string> Find(std::string_view pattern, size_t limit);
   std::string CurrentDirectory();
 

@@ -28,9 +28,19 @@ inline int ExitCodeOf(int n) {
   return low == 0 ? kAbnormalEndCode : low;
 }
 
+// The one line standard error gets for an end that is not a normal end:
+// the end's message ("ferrule: " what failed, and where) and the exit code,
+// so a script reads all three from one line.
+inline std::string EndLine(const ProgramEnd& end) {
+  const std::string text = end.message.empty() ? "ferrule: ended" : end.message;
+  return text + " (exit " + std::to_string(end.code) + ")";
+}
+
 // Ends the program with the DOS input/output error `dos_error` (100 read,
 // 101 write, 106 numeric format, 2 not found, ...), without a message box.
 [[noreturn]] void EndWithIoError(int dos_error, const std::string& what);
+// The same, with `reason` in place of the error's name on standard error.
+[[noreturn]] void EndWithIoError(int dos_error, const std::string& what, const std::string& reason);
 
 }  // namespace ferrule
 

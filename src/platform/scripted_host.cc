@@ -11,7 +11,17 @@ int ScriptedHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr
   return files_.Open(name, mode, file);
 }
 
+std::string ScriptedHost::NonRegularKind(std::string_view name) {
+  return files_.NonRegularKind(name);
+}
+
 int ScriptedHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
+
+int ScriptedHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }
+
+int ScriptedHost::RenameFile(std::string_view from, std::string_view to) {
+  return files_.Rename(from, to);
+}
 
 std::vector<std::string> ScriptedHost::FindFiles(std::string_view pattern, size_t limit) {
   return files_.Find(pattern, limit);

@@ -19,7 +19,10 @@ class ScriptedHost : public Platform {
   explicit ScriptedHost(std::string base_dir = {});
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  std::string NonRegularKind(std::string_view name) override;
   int DeleteFile(std::string_view name) override;
+  int SyncDirectory(std::string_view name) override;
+  int RenameFile(std::string_view from, std::string_view to) override;
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
   std::string CurrentDirectory() override;
   std::string ProgramPath() override { return program_path; }
@@ -38,6 +41,7 @@ class ScriptedHost : public Platform {
 
   Screen& screen() override { return screen_; }
   void Refresh() override { ++refreshes; }
+  void WriteErrorLine(std::string_view line) override { error_lines.emplace_back(line); }
 
   // Appends a snapshot of the screen, as the binary's --screens file would.
   void Snapshot() { snapshots.push_back(ScreenText(screen_)); }
@@ -60,6 +64,7 @@ class ScriptedHost : public Platform {
   std::vector<std::vector<Tone>> signals;
   std::vector<std::string> programs_run;
   std::vector<std::string> print_jobs;
+  std::vector<std::string> error_lines;  // for standard error
   int refreshes = 0;
   int key_polls = 0;
 

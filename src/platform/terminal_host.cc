@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,17 +22,19 @@ namespace {
 // About 30 frames a second: enough for the progress line, and a record
 // loop of thousands of records a second writes almost nothing.
 constexpr int64_t kPaintIntervalMs = 33;
+// How often the record loop's key test reads the keyboard.
+constexpr int64_t kKeyPollIntervalMs = 20;
 
 constexpr char kHideCursor[] = "\x1b[?25l";  // DECTCEM off
 constexpr char kShowCursor[] = "\x1b[?25h";  // DECTCEM on
 constexpr char kBell[] = "\a";
 
-void WriteStandardError(const std::string& line) {
+void WriteLineTo(int fd, const std::string& line) {
   std::string text = line + "\n";
   const char* p = text.data();
   size_t n = text.size();
   while (n > 0) {
-    ssize_t w = ::write(STDERR_FILENO, p, n);
+    ssize_t w = ::write(fd, p, n);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return;
     p += w;
@@ -72,7 +75,25 @@ TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
       files_(options_.base_dir),
       print_queue_(QueueAt(options_.print_client_dir)),
-      mode_(options_.input_fd, options_.output_fd) {}
+      mode_(options_.input_fd, options_.output_fd) {
+  draws_ = mode_.output_is_terminal();
+  winsize size{};
+  if (draws_ && ::ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0) {
+    const std::string notice = SmallTerminalNotice(size.ws_col, size.ws_row);
+    if (!notice.empty()) {
+      // Drawn, the screen would lose its lower rows and the fatal box its
+      // right side; as text at the end it is whole.
+      WriteLineTo(options_.error_fd, notice);
+      draws_ = false;
+    }
+  }
+}
+
+std::string SmallTerminalNotice(int cols, int rows) {
+  if (cols <= 0 || rows <= 0 || (cols >= Screen::kCols && rows >= Screen::kRows)) return "";
+  return "ferrule: the terminal is " + std::to_string(cols) + "x" + std::to_string(rows) +
+         ", smaller than 80x25: the screen is not drawn, the final screen is printed at the end";
+}
 
 TerminalHost::~TerminalHost() {
   // An end that did not pass through Finish(): at least the shell's prompt
@@ -98,7 +119,7 @@ void TerminalHost::WriteScreen(std::string_view bytes) {
 }
 
 void TerminalHost::Paint(bool before_wait) {
-  if (!mode_.output_is_terminal() || screen_broken_) return;
+  if (!draws_ || screen_broken_) return;
   // Keys typed while the screen shows must not be echoed into it.
   mode_.EnterRaw();
   mode_.StartDrawing();
@@ -124,7 +145,7 @@ void TerminalHost::Paint(bool before_wait) {
 }
 
 void TerminalHost::Refresh() {
-  if (screen_.generation() == painted_generation_ || !mode_.output_is_terminal()) return;
+  if (screen_.generation() == painted_generation_ || !draws_) return;
   if (ClockMs() - last_paint_ms_ < kPaintIntervalMs) return;
   Paint(false);
 }
@@ -133,12 +154,19 @@ void TerminalHost::Snapshot() {
   // After a failure the program is ending with its message already.
   if (options_.screens_path.empty() || screens_failed_) return;
   if (screens_fd_ < 0) {
-    screens_fd_ =
-        ::open(options_.screens_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // The snapshots may go to a FIFO that someone watches; one nobody reads
+    // (ENXIO) must not hang the open, so it is opened without blocking.
+    screens_fd_ = ::open(options_.screens_path.c_str(),
+                         O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (screens_fd_ < 0) {
       screens_failed_ = true;
+      if (errno == ENXIO)
+        EndWithIoError(kDosAccessDenied, "screens file " + options_.screens_path,
+                       "a FIFO that nobody reads");
       EndWithIoError(DosErrorFromErrno(errno), "screens file " + options_.screens_path);
     }
+    int fl = ::fcntl(screens_fd_, F_GETFL);
+    if (fl >= 0) ::fcntl(screens_fd_, F_SETFL, fl & ~O_NONBLOCK);
   }
   if (!WriteAll(screens_fd_, ScreenText(screen_) + "\f\n")) {
     screens_failed_ = true;
@@ -146,27 +174,34 @@ void TerminalHost::Snapshot() {
   }
 }
 
-void TerminalHost::Finish() {
-  if (finished_) return;
+ProgramEnd TerminalHost::Finish() {
+  if (finished_) return {};
   finished_ = true;
+  ProgramEnd failure;
   try {
-    if (mode_.output_is_terminal()) {
+    if (draws_) {
       Paint(false);
       // Below the drawn screen, with the line ended: the shell's prompt
       // comes after the final screen, which stays visible.
       if (!screen_broken_) WriteScreen(CursorTo(1, Screen::kRows) + "\r\n");
-    } else if (!WriteAll(options_.output_fd, ScreenText(screen_))) {
-      WriteStandardError("ferrule: final screen: " + DosErrorName(DosErrorFromErrno(errno)));
+    } else {
+      // Plain text on a (small) terminal wants its normal modes back first.
+      mode_.Restore();
+      if (!WriteAll(options_.output_fd, ScreenText(screen_)))
+        EndWithIoError(kDosDiskWrite, "final screen");
     }
   } catch (const ProgramEnd& end) {
-    WriteStandardError(end.message);
+    failure = end;
   }
   try {
     Snapshot();
   } catch (const ProgramEnd& end) {
-    WriteStandardError(end.message);
+    if (failure.code == 0) failure = end;
   }
   mode_.Restore();
+  for (const std::string& line : held_error_lines_) WriteLineTo(options_.error_fd, line);
+  held_error_lines_.clear();
+  return failure;
 }
 
 // --- Keys -----------------------------------------------------------------
@@ -212,6 +247,12 @@ int TerminalHost::NextKeyboardKey() {
 bool TerminalHost::KeyWaiting() {
   if (!mode_.input_is_terminal()) return false;
   if (decoder_.HasKey()) return true;
+  // The record loop asks after every record; the keyboard is read at most
+  // once a poll interval, so a run costs no system call per record and
+  // Escape still stops it within a few hundredths of a second.
+  const int64_t now = ClockMs();
+  if (now - last_key_poll_ms_ < kKeyPollIntervalMs) return false;
+  last_key_poll_ms_ = now;
   mode_.EnterRaw();
   ReadKeyboard(0);
   return decoder_.HasKey();
@@ -233,6 +274,10 @@ int TerminalHost::WaitKey(std::string_view question) {
       piped_keys_done_ = true;  // the end of the pipe, or no input at all
     }
   } else {
+    // Nobody sees a question on a screen that is not drawn: it goes to
+    // standard error, where the user at the keyboard reads it.
+    if (!draws_)
+      WriteLineTo(options_.error_fd, "ferrule: waiting for a key: " + std::string(question));
     int key = NextKeyboardKey();
     if (key >= 0) return key;
   }
@@ -256,7 +301,7 @@ void TerminalHost::Pause(int ms) {
 
 void TerminalHost::Sound(std::span<const Tone> tones) {
   Paint(true);
-  if (mode_.output_is_terminal() && !screen_broken_) WriteScreen(kBell);
+  if (draws_ && !screen_broken_) WriteScreen(kBell);
   int64_t total = 0;
   for (const Tone& t : tones) total += t.ms > 0 ? t.ms : 0;
   Wait(total);
@@ -276,7 +321,25 @@ int TerminalHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr
   return files_.Open(name, mode, file);
 }
 
+std::string TerminalHost::NonRegularKind(std::string_view name) {
+  return files_.NonRegularKind(name);
+}
+
 int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
+
+int TerminalHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }
+
+void TerminalHost::WriteErrorLine(std::string_view line) {
+  if (mode_.output_is_terminal() && !finished_) {
+    held_error_lines_.emplace_back(line);
+    return;
+  }
+  WriteLineTo(options_.error_fd, std::string(line));
+}
+
+int TerminalHost::RenameFile(std::string_view from, std::string_view to) {
+  return files_.Rename(from, to);
+}
 
 std::vector<std::string> TerminalHost::FindFiles(std::string_view pattern, size_t limit) {
   return files_.Find(pattern, limit);

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ansi_renderer.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/print_queue.h"
+#include "platform/program_end.h"
 #include "platform/terminal_mode.h"
 
 namespace ferrule {
@@ -23,6 +25,7 @@ struct TerminalOptions {
   std::string base_dir;           // relative DOS names resolve here (current directory when empty)
   int input_fd = STDIN_FILENO;    // the keyboard, or a pipe of keys
   int output_fd = STDOUT_FILENO;  // the terminal, or where the final screen goes
+  int error_fd = STDERR_FILENO;   // notices and questions nobody would see
   // Where the print queue's clients lp and lpstat are; empty: there is no
   // print queue.
   std::string print_client_dir = PrintQueue::kClientDir;
@@ -45,6 +48,12 @@ struct TerminalOptions {
 // Snapshots (options.screens_path): ScreenText() and a line holding only a
 // form feed, appended at each key wait, each pause of 1000 ms or more, and
 // at Finish().
+//
+// A terminal smaller than 80x25 gets a notice on standard error at the
+// start and is then treated as output that is not a terminal: nothing is
+// drawn, the final screen is printed as text. Whenever the screen is not
+// drawn, a key wait that reads the keyboard first writes "ferrule: waiting
+// for a key: <question>" on standard error, so no question waits unseen.
 class TerminalHost : public Platform {
  public:
   explicit TerminalHost(TerminalOptions options);
@@ -55,12 +64,16 @@ class TerminalHost : public Platform {
 
   // The end of the program, called once on every way out: the final paint
   // with the cursor put below the screen (or the final screen as plain
-  // text), the final snapshot, the terminal restored. Never throws; a
-  // failure is reported on standard error. Later calls do nothing.
-  void Finish();
+  // text), the final snapshot, the terminal restored. Never throws; the
+  // first failure is returned (code 0 and no message when all went well),
+  // for main to report unless the program is ending with a message of its
+  // own. Later calls do nothing.
+  ProgramEnd Finish();
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  std::string NonRegularKind(std::string_view name) override;
   int DeleteFile(std::string_view name) override;
+  int RenameFile(std::string_view from, std::string_view to) override;
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
   std::string CurrentDirectory() override;
   std::string ProgramPath() override;
@@ -79,6 +92,9 @@ class TerminalHost : public Platform {
 
   Screen& screen() override { return screen_; }
   void Refresh() override;
+
+  int SyncDirectory(std::string_view name) override;
+  void WriteErrorLine(std::string_view line) override;
 
  private:
   enum class Input { kBytes, kNothing, kClosed };
@@ -104,7 +120,9 @@ class TerminalHost : public Platform {
   bool drawn_ = false;        // anything was drawn on the terminal
   uint64_t painted_generation_ = 0;
   int64_t last_paint_ms_ = 0;
+  int64_t last_key_poll_ms_ = 0;  // the key test's last read of the keyboard
   bool screen_broken_ = false;
+  bool draws_ = false;  // the screen is drawn on the output terminal
 
   KeyDecoder decoder_;
   int64_t decoder_clock_ms_ = 0;  // the time up to which the decoder knows
@@ -112,10 +130,15 @@ class TerminalHost : public Platform {
   size_t next_key_ = 0;
   bool piped_keys_done_ = false;
 
+  std::vector<std::string> held_error_lines_;  // for standard error after Finish()
   int screens_fd_ = -1;
   bool screens_failed_ = false;
   bool finished_ = false;
 };
+
+// The notice for a terminal of `cols` x `rows`; empty when the 80x25 screen
+// fits or the size is not known (0).
+std::string SmallTerminalNotice(int cols, int rows);
 
 }  // namespace ferrule
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -230,6 +231,44 @@ TEST_F(TerminalHostTest, ScreenIsRedrawnAfterAnotherProgram) {
   host.Refresh();
   host.Pause(0);
   EXPECT_NE(pty_.Drain().find("\x1b[2J"), std::string::npos) << "what it drew is painted over";
+}
+
+TEST(SmallTerminalNoticeTest, OnlyForAKnownSizeBelow80x25) {
+  EXPECT_EQ("", SmallTerminalNotice(80, 25));
+  EXPECT_EQ("", SmallTerminalNotice(132, 50));
+  EXPECT_EQ("", SmallTerminalNotice(0, 0));  // size not known
+  EXPECT_EQ(0u,
+            SmallTerminalNotice(60, 20).find("ferrule: the terminal is 60x20, smaller than 80x25"));
+  EXPECT_NE("", SmallTerminalNotice(80, 24));
+}
+
+// A 60x20 terminal: a notice, nothing drawn, the questions on standard
+// error, and the final screen as plain text.
+TEST_F(TerminalHostTest, SmallTerminalIsNotDrawnAndQuestionsGoToStandardError) {
+  winsize small{};
+  small.ws_col = 60;
+  small.ws_row = 20;
+  ASSERT_EQ(0, ::ioctl(pty_.slave(), TIOCSWINSZ, &small));
+  int err[2];
+  ASSERT_EQ(0, ::pipe(err));
+  TerminalOptions options = Options();
+  options.error_fd = err[1];
+  {
+    TerminalHost host(options);
+    host.screen().Write("shown at the end");
+    pty_.Type("y");
+    EXPECT_EQ('y', host.WaitKey("Is This OK? (Y/N)"));
+    EXPECT_EQ(std::string::npos, pty_.Drain().find('\x1b')) << "nothing drawn";
+    host.Finish();
+    EXPECT_EQ(0u, pty_.Drain().find("shown at the end"));
+  }
+  ::close(err[1]);
+  std::string text(4096, '\0');
+  ssize_t n = ::read(err[0], text.data(), text.size());
+  ::close(err[0]);
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  EXPECT_EQ(SmallTerminalNotice(60, 20) + "\nferrule: waiting for a key: Is This OK? (Y/N)\n",
+            text);
 }
 
 }  // namespace

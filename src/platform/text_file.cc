@@ -81,7 +81,7 @@ TextWriter::TextWriter(std::unique_ptr<HostFile> file, std::string name)
 TextWriter::~TextWriter() {
   // A writer dropped without Close (the program ends on a fault) still puts
   // on disk what was written before the fault.
-  if (file_ && !buf_.empty()) (void)file_->Write(buf_.data(), buf_.size());
+  if (file_ && !failed_ && !buf_.empty()) (void)file_->Write(buf_.data(), buf_.size());
 }
 
 void TextWriter::Write(std::string_view text) {
@@ -96,30 +96,57 @@ void TextWriter::WriteLine(std::string_view text) {
 
 void TextWriter::Flush() {
   if (!file_ || buf_.empty()) return;
+  // After a failed write the file may end inside a line; anything appended
+  // behind that (a trailer, say) would make a torn file look finished.
+  if (failed_) {
+    buf_.clear();
+    EndWithIoError(kDosDiskWrite, "writing " + name_);
+  }
   int err = file_->Write(buf_.data(), buf_.size());
   buf_.clear();
-  if (err != kDosOk) EndWithIoError(kDosDiskWrite, "writing " + name_);
+  if (err != kDosOk) {
+    failed_ = true;
+    EndWithIoError(kDosDiskWrite, "writing " + name_);
+  }
 }
 
 void TextWriter::Close() {
   if (!file_) return;
-  Flush();
+  // The file is closed even when the last bytes cannot be written, so a
+  // second Close does nothing.
+  try {
+    Flush();
+  } catch (const ProgramEnd&) {
+    (void)file_->Close();
+    file_.reset();
+    throw;
+  }
   int err = file_->Close();
   file_.reset();
   if (err != kDosOk) EndWithIoError(kDosDiskWrite, "closing " + name_);
 }
 
+std::string OpenFailureReason(Platform& host, std::string_view name, int dos_error) {
+  if (dos_error == kDosAccessDenied) {
+    std::string kind = host.NonRegularKind(name);
+    if (!kind.empty()) return kind + ", not a regular file";
+  }
+  return DosErrorName(dos_error);
+}
+
 std::unique_ptr<TextReader> OpenTextReader(Platform& host, std::string_view name) {
   std::unique_ptr<HostFile> file;
   int err = host.OpenFile(name, OpenMode::kRead, &file);
-  if (err != kDosOk) EndWithIoError(err, "opening " + std::string(name));
+  if (err != kDosOk)
+    EndWithIoError(err, "opening " + std::string(name), OpenFailureReason(host, name, err));
   return std::make_unique<TextReader>(std::move(file), std::string(name));
 }
 
 std::unique_ptr<TextWriter> CreateTextWriter(Platform& host, std::string_view name) {
   std::unique_ptr<HostFile> file;
   int err = host.OpenFile(name, OpenMode::kCreate, &file);
-  if (err != kDosOk) EndWithIoError(err, "creating " + std::string(name));
+  if (err != kDosOk)
+    EndWithIoError(err, "creating " + std::string(name), OpenFailureReason(host, name, err));
   return std::make_unique<TextWriter>(std::move(file), std::string(name));
 }
 

@@ -43,6 +43,9 @@ class TextReader {
 
 // Writes a DOS text file: every line ends with CR LF, no end-of-file mark.
 // Buffered; a failed write or close ends the program with I/O error 101.
+// After a failed write nothing more reaches the file (each later flush
+// ends the program again), and Close closes the file even when its last
+// bytes fail, so a second Close does nothing.
 class TextWriter {
  public:
   TextWriter(std::unique_ptr<HostFile> file, std::string name);
@@ -58,7 +61,13 @@ class TextWriter {
   std::unique_ptr<HostFile> file_;
   std::string name_;
   std::string buf_;
+  bool failed_ = false;  // a write failed: the file may end inside a line
 };
+
+// Why opening `name` failed with `dos_error`, for standard error: "a FIFO,
+// not a regular file" and the like for a name OpenFile refuses as not a
+// regular file, otherwise the DOS error's name ("file not found", ...).
+std::string OpenFailureReason(Platform& host, std::string_view name, int dos_error);
 
 // Opens `name` for reading, or ends the program with the open's I/O error.
 std::unique_ptr<TextReader> OpenTextReader(Platform& host, std::string_view name);

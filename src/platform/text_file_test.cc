@@ -4,6 +4,7 @@
 
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
+#include "support/full_disk.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -76,16 +77,22 @@ TEST(TextWriterTest, EndsLinesWithCrLfAndFailingOpenEndsWithItsCode) {
   }
 }
 
-TEST(TextWriterTest, FullDiskEndsWithWriteError) {
-  ScriptedHost host;
-  auto w = CreateTextWriter(host, "/dev/full");
-  w->WriteLine("x");
-  try {
-    w->Close();
-    FAIL();
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(101, end.code);
-  }
+// A full disk: the write ends the program with 101, what fitted stays, and
+// nothing is appended behind the torn line afterwards, not even by Close.
+TEST(TextWriterTest, FullDiskEndsWithWriteErrorAndNothingFollowsTheTornLine) {
+  testing::TempDir dir;
+  ScriptedHost inner(dir.path());
+  testing::FullDisk host(inner, 8);
+  auto w = CreateTextWriter(host, "OUT.TXT");
+  w->WriteLine("first");
+  w->WriteLine("second");
+  EXPECT_EQ(101, testing::EndCode([&] { w->Flush(); }));
+  host.set_room(1000);  // room again: still nothing may follow
+  w->WriteLine("-1,0");
+  EXPECT_EQ(101, testing::EndCode([&] { w->Close(); }));
+  EXPECT_EQ(-1, testing::EndCode([&] { w->Close(); }));  // closed already
+  w.reset();
+  EXPECT_EQ("first\r\ns", testing::ReadFile(dir.File("OUT.TXT")));
 }
 
 }  // namespace

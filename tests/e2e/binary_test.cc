@@ -45,11 +45,12 @@ TEST(BinaryTest, UnknownOptionEndsWith9AndOneLineNamingIt) {
   testing::TempDir dir;
   testing::BinaryResult r = RunFerrule(dir.path(), {"--nonsense", "X"});
   EXPECT_EQ(9, r.exit_code);
-  EXPECT_EQ("ferrule: unknown option --nonsense (ferrule --help lists the options)\n", r.err);
+  EXPECT_EQ("ferrule: unknown option --nonsense (ferrule --help lists the options) (exit 9)\n",
+            r.err);
   EXPECT_TRUE(r.out.empty());
   r = RunFerrule(dir.path(), {"--keys"});
   EXPECT_EQ(9, r.exit_code);
-  EXPECT_EQ("ferrule: --keys needs a value (ferrule --help lists the options)\n", r.err);
+  EXPECT_EQ("ferrule: --keys needs a value (ferrule --help lists the options) (exit 9)\n", r.err);
 }
 
 TEST(BinaryTest, KeyWaitWithoutKeyEndsAtOnceNamingTheQuestion) {
@@ -64,6 +65,34 @@ TEST(BinaryTest, KeyWaitWithoutKeyEndsAtOnceNamingTheQuestion) {
   // Standard input that is not a terminal supplies keys after --keys.
   r = RunFerrule(dir.path(), {"--no-wait", "--keys", "Y", "REP"}, "Y");
   EXPECT_EQ(0, r.exit_code) << r.err;
+}
+
+// Each abnormal end writes exactly one line on standard error, with the exit
+// code; the final screen still shows the fatal box.
+TEST(BinaryTest, AbnormalEndsWriteOneLineOnStandardError) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.fields = {{"Name", 1, 300, 10, 'U'}};
+  testing::WriteFile(dir.File("BAD.INI"), testing::HelpFileText(help));
+  struct {
+    std::vector<std::string> args;
+    int code;
+    const char* err;
+  } cases[] = {
+      {{"--no-wait", "REP", "NONE"}, 2, "ferrule: NONE.INI: File not found (exit 2)\n"},
+      {{"--no-wait", "REP", "BAD"},
+       22,
+       "ferrule: BAD.INI line 22: Column not 0 to 255 (exit 22)\n"},
+      {{}, 9, "ferrule: no InputBase given, usage shown (exit 9)\n"},
+  };
+  for (const auto& c : cases) {
+    testing::BinaryResult r = RunFerrule(dir.path(), c.args);
+    EXPECT_EQ(c.code, r.exit_code) << r.err;
+    EXPECT_EQ(c.err, r.err);
+    if (c.code != 9) {
+      EXPECT_NE(std::string::npos, r.out.find("IMPROPER FILE FORMAT"));
+    }
+  }
 }
 
 // A printed report of three listings, split, read in step and written as ASC.

@@ -11,6 +11,25 @@
 
 namespace ferrule::testing {
 
+// Passes every call to `inner`, for test files that watch or fail some.
+class ForwardingFile : public HostFile {
+ public:
+  explicit ForwardingFile(std::unique_ptr<HostFile> inner) : inner_(std::move(inner)) {}
+  int Read(void* buf, size_t n, size_t* got) override { return inner_->Read(buf, n, got); }
+  int Write(const void* buf, size_t n) override { return inner_->Write(buf, n); }
+  int Seek(uint64_t offset) override { return inner_->Seek(offset); }
+  int Size(uint64_t* size) override { return inner_->Size(size); }
+  int Truncate(uint64_t size) override { return inner_->Truncate(size); }
+  int Sync() override { return inner_->Sync(); }
+  int Close() override { return inner_->Close(); }
+
+ protected:
+  HostFile& inner() { return *inner_; }
+
+ private:
+  std::unique_ptr<HostFile> inner_;
+};
+
 // Passes every call to `inner`. A test host that fails, counts or logs some
 // calls derives from it and overrides only those, so a new Platform call
 // needs adding here alone.
@@ -21,7 +40,12 @@ class ForwardingPlatform : public Platform {
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     return inner_.OpenFile(name, mode, file);
   }
+  std::string NonRegularKind(std::string_view name) override { return inner_.NonRegularKind(name); }
   int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
+  int SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
+  int RenameFile(std::string_view from, std::string_view to) override {
+    return inner_.RenameFile(from, to);
+  }
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {
     return inner_.FindFiles(pattern, limit);
   }
@@ -40,6 +64,7 @@ class ForwardingPlatform : public Platform {
   int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }
   Screen& screen() override { return inner_.screen(); }
   void Refresh() override { inner_.Refresh(); }
+  void WriteErrorLine(std::string_view line) override { inner_.WriteErrorLine(line); }
 
  protected:
   Platform& inner() { return inner_; }

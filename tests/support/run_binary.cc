@@ -1,10 +1,12 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -55,6 +57,73 @@ BinaryResult RunFerrule(const std::string& dir, const std::vector<std::string>& 
   r.out = ReadFile(out_path);
   r.err = ReadFile(err_path);
   for (const auto& p : {in_path, out_path, err_path}) ::unlink(p.c_str());
+  return r;
+}
+
+RunningFerrule::RunningFerrule(const std::string& dir, const std::vector<std::string>& args,
+                               int in_fd, int out_fd)
+    : err_path_(dir + "/.stderr") {
+  std::vector<std::string> argv_s{FerruleBinary(), "--print-queue", kNoPrintQueue};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (in_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&fa, in_fd, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  }
+  if (out_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&fa, 2, err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+  int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) throw std::runtime_error("cannot start " + argv_s[0]);
+}
+
+RunningFerrule::~RunningFerrule() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void RunningFerrule::Signal(int sig) const {
+  if (pid_ > 0) ::kill(pid_, sig);
+}
+
+bool RunningFerrule::Ended() const {
+  siginfo_t info{};
+  return pid_ > 0 &&
+         waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid_;
+}
+
+BinaryResult RunningFerrule::Wait(int timeout_ms) {
+  BinaryResult r;
+  int status = 0;
+  for (int waited = 0;; waited += 10) {
+    pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) break;
+    if (waited >= timeout_ms) {
+      ::kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      pid_ = -1;
+      r.err = ReadFile(err_path_);
+      return r;  // exit_code -1: it hung
+    }
+    ::usleep(10000);
+  }
+  pid_ = -1;
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.err = ReadFile(err_path_);
+  ::unlink(err_path_.c_str());
   return r;
 }
 

@@ -1,6 +1,8 @@
 #ifndef FERRULE_TESTS_SUPPORT_RUN_BINARY_H_
 #define FERRULE_TESTS_SUPPORT_RUN_BINARY_H_
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,32 @@ inline constexpr const char* kNoPrintQueue = "none";
 BinaryResult RunFerrule(const std::string& dir, const std::vector<std::string>& args,
                         const std::string& input = {},
                         const std::string& print_queue = kNoPrintQueue);
+
+// The binary running in the background, for tests that act on it while it
+// runs (signals) or that must not wait forever if it hangs.
+class RunningFerrule {
+ public:
+  // Starts the binary in `dir` with "--print-queue none" and `args`;
+  // standard input and output are `in_fd` and `out_fd` (-1: /dev/null),
+  // standard error goes to a file read by Wait.
+  RunningFerrule(const std::string& dir, const std::vector<std::string>& args, int in_fd = -1,
+                 int out_fd = -1);
+  ~RunningFerrule();  // kills it if it still runs
+  RunningFerrule(const RunningFerrule&) = delete;
+  RunningFerrule& operator=(const RunningFerrule&) = delete;
+
+  void Signal(int sig) const;
+  // Waits up to `timeout_ms` for the end. The exit code is the process's
+  // own, or 128 + the signal that ended it (as a shell shows it); a run
+  // still going at the deadline is killed and gives -1.
+  BinaryResult Wait(int timeout_ms);
+  // True once the process has ended (without reaping it).
+  bool Ended() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::string err_path_;
+};
 
 // Splits a --screens file into its snapshots (each 25 lines, LF ended).
 std::vector<std::string> Snapshots(const std::string& screens_file_text);

@@ -127,6 +127,10 @@ void CloseDataFile(Store& store, DataFileHandle& file) {
                               file.record_size},
                    record);
   PutRec(store, file, 0, record);
+  // On the disk before the caller may take the file for closed cleanly.
+  store.status = file.file->Sync();
+  if (store.status != 0) file.file.reset();
+  CheckStatus(store, file.name, 0);
   store.status = file.file->Close();
   file.file.reset();
   CheckStatus(store, file.name, 0);

@@ -1,6 +1,7 @@
 #include "dupdb/store/integrity_check.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "dupdb/store/index_page.h"
 #include "dupdb/store/store.h"
 #include "platform/dos_error.h"
+#include "platform/text_file.h"
 
 namespace ferrule {
 
@@ -22,6 +24,43 @@ constexpr int kMaxListedProblems = 50;
 constexpr int kMaxHeight = 32;
 
 std::string Num(long long n) { return std::to_string(n); }
+
+uint64_t Mix(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// An order-free fingerprint of a set of (key, record number) pairs: equal
+// sets give equal sums, and any difference shows but for a chance of about
+// one in 2^128.
+struct PairSum {
+  uint64_t a = 0, b = 0;
+  long long count = 0;
+
+  void Add(std::string_view key, int32_t record) {
+    uint64_t h1 = 0xCBF29CE484222325ull ^ key.size(), h2 = 0x84222325CBF29CE4ull + key.size();
+    for (unsigned char c : key) {
+      h1 = (h1 ^ c) * 0x100000001B3ull;
+      h2 = Mix(h2 + c);
+    }
+    const uint64_t r = static_cast<uint32_t>(record);
+    a += Mix(h1 ^ Mix(r + 0x9E3779B97F4A7C15ull));
+    b += Mix(h2 ^ (r << 32 | r));
+    ++count;
+  }
+  bool operator==(const PairSum&) const = default;
+};
+
+// What the data file holds, for the content check: one sum per index.
+struct Content {
+  bool on = false;
+  bool known = false;             // the data file could be read through
+  std::array<PairSum, 4> sums{};  // by key number 1-3
+  long long stored = 0;           // records not on the free list
+};
 
 // One file opened for reading, with its problems.
 class CheckedFile {
@@ -91,10 +130,13 @@ bool ReadHeader(CheckedFile& f, FileHeader* header, int32_t* records) {
   return true;
 }
 
-// Walks the free list; marks its records in `used` (when given).
-void CheckFreeList(CheckedFile& f, const FileHeader& h, int32_t records,
-                   std::vector<uint8_t>* used) {
-  std::vector<bool> seen;
+// Walks the free list; marks its records in `used` (when given) and
+// leaves them in *free (when given; empty when the list is).
+void CheckFreeList(CheckedFile& f, const FileHeader& h, int32_t records, std::vector<uint8_t>* used,
+                   std::vector<bool>* free = nullptr) {
+  std::vector<bool> local;
+  std::vector<bool>& seen = free ? *free : local;
+  seen.clear();
   if (h.free_list_head != -1) seen.assign(records, false);
   int32_t count = 0;
   std::vector<uint8_t> link(4);
@@ -120,9 +162,33 @@ void CheckFreeList(CheckedFile& f, const FileHeader& h, int32_t records,
               " records on the free list");
 }
 
+// Sums the key pairs of every stored record, reading the file front to
+// back in large steps.
+void SumRecords(CheckedFile& f, const FileHeader& h, int32_t count, const std::vector<bool>& free,
+                const CheckOptions& options, Content* content) {
+  constexpr int32_t kStep = 4096;
+  std::vector<uint8_t> bytes(static_cast<size_t>(kStep) * h.record_size);
+  for (int32_t first = 1; first < count; first += kStep) {
+    const int32_t n = std::min(kStep, count - first);
+    std::span<uint8_t> chunk(bytes.data(), static_cast<size_t>(n) * h.record_size);
+    if (!f.ReadAt(static_cast<uint64_t>(first) * h.record_size, chunk)) {
+      f.Problem("records from " + Num(first) + " on cannot be read");
+      return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t r = first + i;
+      if (!free.empty() && free[r]) continue;
+      auto record = chunk.subspan(static_cast<size_t>(i) * h.record_size, h.record_size);
+      for (int k = 1; k <= 3; ++k) content->sums[k].Add(options.record_key(record, k), r);
+      ++content->stored;
+    }
+  }
+  content->known = true;
+}
+
 // The data file; *records is its record count (header included), or -1
 // when it is unknown.
-int CheckDataFile(CheckedFile& f, int32_t* records) {
+int CheckDataFile(CheckedFile& f, int32_t* records, const CheckOptions& options, Content* content) {
   *records = -1;
   FileHeader h;
   int32_t count = 0;
@@ -132,7 +198,12 @@ int CheckDataFile(CheckedFile& f, int32_t* records) {
   if (h.record_size != kUsedRecordSize)
     f.Problem("record size " + Num(h.record_size) + ", the used-records database needs " +
               Num(kUsedRecordSize));
-  CheckFreeList(f, h, count, nullptr);
+  std::vector<bool> free;
+  CheckFreeList(f, h, count, nullptr, &free);
+  if (content->on && h.record_size == kUsedRecordSize) {
+    SumRecords(f, h, count, free, options, content);
+    if (content->known) f.Line("stored records: " + Num(content->stored));
+  }
   *records = count;
   return f.Finish();
 }
@@ -146,6 +217,7 @@ struct TreeWalk {
   bool ordered = true;
   bool has_last = false;
   PageItem last;
+  PairSum sum;
 };
 
 struct Frame {
@@ -164,6 +236,7 @@ void VisitItem(CheckedFile& f, TreeWalk& w, const Frame& fr, int p, int32_t data
   }
   w.last = item;
   w.has_last = true;
+  w.sum.Add(item.Key(), item.record_number);
   if (item.record_number <= 0 || (data_records >= 0 && item.record_number >= data_records))
     f.Problem("page " + Num(fr.number) + " item " + Num(p) + " points to data record " +
               Num(item.record_number) + ", past the data file's records");
@@ -243,7 +316,23 @@ void WalkTree(CheckedFile& f, TreeWalk& w, const IndexShape& shape, int32_t data
   }
 }
 
-int CheckIndexFile(CheckedFile& f, int32_t data_records) {
+// The index's entries against the data file's records.
+void CompareContent(CheckedFile& f, const TreeWalk& w, const Content& content, int key) {
+  if (!content.on || !content.known) return;
+  const PairSum& want = content.sums[key];
+  if (w.sum.count != want.count) {
+    f.Problem(Num(w.sum.count) + " entries for " + Num(want.count) +
+              " stored records: every stored record needs one entry");
+  } else if (!(w.sum == want)) {
+    f.Problem(
+        "the entries do not match the keys of the stored records (the index of another "
+        "key, or entries of other records)");
+  } else {
+    f.Line("content: every entry names a stored record under its key, every record is found");
+  }
+}
+
+int CheckIndexFile(CheckedFile& f, int32_t data_records, const Content& content, int key) {
   FileHeader h;
   int32_t records = 0;
   if (!ReadHeader(f, &h, &records)) return f.Finish();
@@ -274,36 +363,48 @@ int CheckIndexFile(CheckedFile& f, int32_t data_records) {
   long long unreached = 0;
   for (int32_t p = 1; p <= shape.pages; ++p) unreached += w.used[p] ? 0 : 1;
   if (unreached > 0) f.Problem(Num(unreached) + " pages neither in the tree nor on the free list");
+  CompareContent(f, w, content, key);
   return f.Finish();
 }
 
-int CheckFiles(Platform& host, std::string_view db_path, std::string* report) {
+int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
+               const CheckOptions& options) {
   const std::string base(db_path);
   int problems = 0;
   CheckedFile data(base + ".DBT", report);
   *report += "Data file " + data.name() + "\n";
   int32_t data_records = -1;
   if (int err = data.Open(host); err != 0) {
-    data.Problem("cannot be opened: " + DosErrorName(err) + " (DOS error " + Num(err) + ")");
+    data.Problem("cannot be opened: " + OpenFailureReason(host, data.name(), err) + " (DOS error " +
+                 Num(err) + ")");
     data.Finish();
     *report += "Result: the data file cannot be checked\n";
     return kCheckNoDataFile;
   }
-  problems += CheckDataFile(data, &data_records);
+  Content content;
+  content.on = static_cast<bool>(options.record_key);
+  problems += CheckDataFile(data, &data_records, options, &content);
   for (int k = 1; k <= 3; ++k) {
     CheckedFile index(base + ".IX" + Num(k), report);
     *report += "Index file " + index.name() + "\n";
     int err = index.Open(host);
     if (err == kDosFileNotFound) {
-      index.Line("not present");
+      if (content.on && content.known && content.stored > 0) {
+        index.Problem("missing: the data file stores " + Num(content.stored) +
+                      " records this index must find");
+        problems += index.Finish();
+      } else {
+        index.Line("not present");
+      }
       continue;
     }
     if (err != 0) {
-      index.Problem("cannot be opened: " + DosErrorName(err) + " (DOS error " + Num(err) + ")");
+      index.Problem("cannot be opened: " + OpenFailureReason(host, index.name(), err) +
+                    " (DOS error " + Num(err) + ")");
       problems += index.Finish();
       continue;
     }
-    problems += CheckIndexFile(index, data_records);
+    problems += CheckIndexFile(index, data_records, content, k);
   }
   *report += problems == 0 ? "Result: sound\n"
                            : "Result: " + Num(problems) +
@@ -313,9 +414,10 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report) {
 
 }  // namespace
 
-int CheckDatabase(Platform& host, std::string_view db_path, std::string* report) {
+int CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
+                  const CheckOptions& options) {
   try {
-    return CheckFiles(host, db_path, report);
+    return CheckFiles(host, db_path, report, options);
   } catch (const std::bad_alloc&) {
     *report += "Result: not enough memory to check the files\n";
     return kCheckDamaged;

@@ -4,6 +4,9 @@
 // A read-only check of a used-records database: the data file
 // `db_path`.DBT and each index file `db_path`.IX1 .. .IX3 that exists.
 
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,7 +26,21 @@ inline constexpr int kCheckNoDataFile = 2;  // the data file cannot be opened
 // point past the end of the data file). Opens the files for reading only,
 // never writes, never ends the program, and reads every page at most once,
 // so it stops on any file. Returns kCheckSound when nothing is wrong.
-int CheckDatabase(Platform& host, std::string_view db_path, std::string* report);
+//
+// With options.record_key set it also compares content: every entry of each
+// index must name a stored record (one not on the free list) whose key, as
+// record_key gives it, is the entry's key; every stored record must be found
+// in each index under its key (the entry count equals the stored-record
+// count); and an index file that is missing while the data file stores
+// records is damage. The comparison is a sum of 128-bit hashes of the
+// (key, record number) pairs on either side, so it needs one pass over the
+// data file and no memory that grows with the database.
+struct CheckOptions {
+  // The key text that index `key` (1-3) holds for a stored record.
+  std::function<std::string(std::span<const uint8_t> record, int key)> record_key;
+};
+int CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
+                  const CheckOptions& options = {});
 
 }  // namespace ferrule
 

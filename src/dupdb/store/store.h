@@ -97,6 +97,7 @@ constexpr int IndexRecordSize(int key_length) { return 5 + kPageCapacity * (key_
 // failure is the fatal report.
 void MakeDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
 void OpenDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
+// Writes the header, syncs the file to the disk and closes it.
 void CloseDataFile(Store& store, DataFileHandle& file);
 // Takes a record number (the free list's head, or the next at the end) and
 // writes `record` (record_size bytes) there.

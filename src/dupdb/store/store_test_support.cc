@@ -7,30 +7,28 @@ namespace ferrule::testing {
 
 namespace {
 
-class LoggingFile : public HostFile {
+class LoggingFile : public testing::ForwardingFile {
  public:
   LoggingFile(LoggingHost& host, std::string name, std::unique_ptr<HostFile> inner)
-      : host_(host), name_(std::move(name)), inner_(std::move(inner)) {}
+      : ForwardingFile(std::move(inner)), host_(host), name_(std::move(name)) {}
 
   int Read(void* buf, size_t n, size_t* got) override {
     *got = 0;
     if (int err = Note(false, n)) return err;
-    int err = inner_->Read(buf, n, got);
+    int err = inner().Read(buf, n, got);
     offset_ += *got;
     return err;
   }
   int Write(const void* buf, size_t n) override {
     if (int err = Note(true, n)) return err;
-    int err = inner_->Write(buf, n);
+    int err = inner().Write(buf, n);
     offset_ += n;
     return err;
   }
   int Seek(uint64_t offset) override {
     offset_ = offset;
-    return inner_->Seek(offset);
+    return inner().Seek(offset);
   }
-  int Size(uint64_t* size) override { return inner_->Size(size); }
-  int Close() override { return inner_->Close(); }
 
  private:
   int Note(bool write, size_t n) {
@@ -43,7 +41,6 @@ class LoggingFile : public HostFile {
 
   LoggingHost& host_;
   std::string name_;
-  std::unique_ptr<HostFile> inner_;
   uint64_t offset_ = 0;
 };
 

@@ -1,0 +1,320 @@
+#include "dupdb/database_repair.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/text_ops.h"
+#include "dupdb/open_marker.h"
+#include "dupdb/store/file_header.h"
+#include "dupdb/store/index_page.h"
+#include "dupdb/store/page_stack.h"
+#include "dupdb/used_record.h"
+#include "platform/dos_error.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr int kKeys = 3;
+constexpr uint64_t kRecord = kUsedRecordSize;
+constexpr uint64_t kPage = IndexRecordSize(kMaxKeyLen);
+constexpr size_t kFromLengthByte = 4;  // a stored record's source text is never empty
+constexpr int32_t kChunkRecords = 4096;
+
+std::string Num(long long n) { return std::to_string(n); }
+
+std::string Stored(long long n) { return Num(n) + (n == 1 ? " stored record" : " stored records"); }
+
+// Reads into.size() bytes at `offset`; false when fewer are there.
+bool ReadAt(HostFile& file, uint64_t offset, std::span<uint8_t> into) {
+  if (file.Seek(offset) != kDosOk) return false;
+  size_t got = 0;
+  while (got < into.size()) {
+    size_t step = 0;
+    if (file.Read(into.data() + got, into.size() - got, &step) != kDosOk || step == 0) break;
+    got += step;
+  }
+  return got == into.size();
+}
+
+// An open file's header and whole-record count.
+struct FileShape {
+  uint64_t size = 0;
+  FileHeader header;
+  int64_t records = 0;  // whole records, header included
+};
+
+// Opens `name` for reading; false (and *absent) when it is not there.
+int OpenShape(Platform& host, const std::string& name, uint64_t record_size,
+              std::unique_ptr<HostFile>* file, FileShape* shape) {
+  int err = host.OpenFile(name, OpenMode::kRead, file);
+  if (err != kDosOk) return err;
+  if ((err = (*file)->Size(&shape->size)) != kDosOk) return err;
+  std::array<uint8_t, kFileHeaderBytes> bytes{};
+  if (shape->size >= kFileHeaderBytes && ReadAt(**file, 0, bytes))
+    shape->header = DecodeFileHeader(bytes);
+  shape->records = static_cast<int64_t>(shape->size / record_size);
+  return kDosOk;
+}
+
+// The root page's entries against the records they name: a handful of reads
+// that tell an index of another key, or of another database, at once.
+std::string CheckRootEntries(HostFile& index, HostFile& data, const std::string& name, int key,
+                             int64_t root, int64_t data_records) {
+  std::vector<uint8_t> bytes(kPage);
+  IndexPage page;
+  if (!ReadAt(index, static_cast<uint64_t>(root) * kPage, bytes) ||
+      DecodePage(bytes, kMaxKeyLen, &page) != nullptr || page.item_count == 0)
+    return name + ": its root page is damaged";
+  std::array<uint8_t, kUsedRecordSize> record{};
+  for (int p = 1; p <= page.item_count; ++p) {
+    const PageItem& item = page.Item(p);
+    if (item.record_number <= 0 || item.record_number >= data_records)
+      return name + " names record " + Num(item.record_number) + ", which is not stored";
+    if (!ReadAt(data, static_cast<uint64_t>(item.record_number) * kRecord, record) ||
+        UsedRecordKey(record, key) != item.Key())
+      return name + " holds \"" + std::string(item.Key()) + "\" for record " +
+             Num(item.record_number) + ", which has another key";
+  }
+  return "";
+}
+
+// The problem of index file `key` against `stored` records, or "".
+std::string CheckIndexShape(Platform& host, std::string_view db_path, int key, int64_t stored,
+                            HostFile& data, int64_t data_records) {
+  const std::string name = IndexFileNameOf(db_path, key);
+  std::unique_ptr<HostFile> file;
+  FileShape s;
+  const int err = OpenShape(host, name, kPage, &file, &s);
+  if (err == kDosFileNotFound)
+    return stored > 0 ? name + " is missing beside " + Stored(stored) : "";
+  if (err != kDosOk) return "";  // the opening says why
+  if (s.size < kPage) return name + " is shorter than its header";
+  if (s.header.record_size != kPage) return "";  // 1004 at the opening
+  if (s.size % kPage != 0) return name + " ends in a partial page";
+  const int64_t pages = s.records - 1 - s.header.free_count;
+  const int64_t root = s.header.root_page;
+  if (s.header.free_count < 0 || pages < 0) return name + " has an impossible free count";
+  if (stored == 0) {
+    if (pages != 0 || root != 0) return name + " holds entries, but no record is stored";
+    return "";
+  }
+  if (root <= 0 || root >= s.records) return name + " holds no entry beside " + Stored(stored);
+  const int64_t fewest = (stored + kPageCapacity - 1) / kPageCapacity;
+  const int64_t most = (stored - 1) / (kPageCapacity / 2) + 1;
+  if (pages < fewest || pages > most)
+    return name + " has " + Num(pages) + " pages, which cannot hold one entry for each of " +
+           Stored(stored);
+  return CheckRootEntries(*file, data, name, key, root, data_records);
+}
+
+// Discards the pages of the rebuild's indexes on every way out, so that the
+// page stack never refers to handles that are gone.
+struct IndexSet {
+  explicit IndexSet(Store& s) : store(s) {}
+  ~IndexSet() {
+    for (IndexFileHandle& index : handles) store.pages->Discard(index);
+  }
+  Store& store;
+  std::array<IndexFileHandle, kKeys> handles;
+};
+
+// What the data file's end holds that no write finished, cut off; the free
+// records in *free. Returns "" or why the file cannot be rebuilt from.
+std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* result,
+                         std::vector<bool>* free, int64_t* records) {
+  Platform& host = store.host;
+  std::unique_ptr<HostFile> file;
+  int err = host.OpenFile(name, OpenMode::kReadWrite, &file);
+  if (err == kDosFileNotFound) {
+    result->data_file = false;
+    return "";
+  }
+  if (err != kDosOk) return name + ": " + DosErrorName(err);
+  uint64_t size = 0;
+  if ((err = file->Size(&size)) != kDosOk) return name + ": " + DosErrorName(err);
+  if (size < kRecord) {
+    // The file was being created: it never held a record.
+    (void)file->Close();
+    file.reset();
+    DataFileHandle data;
+    MakeDataFile(store, data, name, kUsedRecordSize);
+    if (!store.ok) return name + ": cannot be created";
+    CloseDataFile(store, data);
+    result->partial_bytes = size;
+    *records = 1;
+    free->clear();
+    return "";
+  }
+  std::array<uint8_t, kUsedRecordSize> record{};
+  if (!ReadAt(*file, 0, record)) return name + ": the header cannot be read";
+  const FileHeader header = DecodeFileHeader(record);
+  if (header.record_size != kRecord)
+    return name + ": record size " + Num(header.record_size) + ", not " + Num(kRecord);
+  int64_t whole = static_cast<int64_t>(size / kRecord);
+  result->partial_bytes = size % kRecord;
+  while (whole > 1) {
+    if (!ReadAt(*file, static_cast<uint64_t>(whole - 1) * kRecord, record))
+      return name + ": record " + Num(whole - 1) + " cannot be read";
+    if (record[kFromLengthByte] != 0) break;
+    --whole;
+    ++result->empty_records;
+  }
+  if (static_cast<uint64_t>(whole) * kRecord != size) {
+    if ((err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)) != kDosOk ||
+        (err = file->Sync()) != kDosOk)
+      return name + ": cannot be cut: " + DosErrorName(err);
+  }
+  free->clear();
+  if (header.free_list_head != -1) {
+    free->assign(static_cast<size_t>(whole), false);
+    std::array<uint8_t, 4> link{};
+    for (int32_t r = header.free_list_head; r != -1;) {
+      if (r <= 0 || r >= whole || (*free)[static_cast<size_t>(r)] ||
+          !ReadAt(*file, static_cast<uint64_t>(r) * kRecord, link))
+        return name + ": the free list is damaged at record " + Num(r);
+      (*free)[static_cast<size_t>(r)] = true;
+      r = LoadInt32(link, 0);
+    }
+  }
+  *records = whole;
+  return file->Close() == kDosOk ? "" : name + ": cannot be closed";
+}
+
+}  // namespace
+
+std::string DataFileNameOf(std::string_view db_path) { return std::string(db_path) + ".DBT"; }
+
+std::string IndexFileNameOf(std::string_view db_path, int key) {
+  return std::string(db_path) + ".IX" + std::to_string(key);
+}
+
+std::string UsedRecordKey(std::span<const uint8_t> record, int key) {
+  const UsedRecord r = UsedRecord::Decode(record);
+  const std::string& field = key == 1 ? r.id : key == 2 ? r.vin : r.deal;
+  return Cut(ToUpperCase(field), kMaxKeyLen);
+}
+
+CheckOptions UsedDatabaseCheckOptions() {
+  CheckOptions options;
+  options.record_key = UsedRecordKey;
+  return options;
+}
+
+std::string QuickCheck(Platform& host, std::string_view db_path, int index_count) {
+  const std::string name = DataFileNameOf(db_path);
+  std::unique_ptr<HostFile> file;
+  FileShape s;
+  if (OpenShape(host, name, kRecord, &file, &s) != kDosOk) return "";  // made, or refused
+  if (s.size < kRecord) return name + " is shorter than its header";
+  if (s.header.record_size != kRecord) return "";  // 1003 at the opening
+  if (s.size % kRecord != 0) return name + " ends in a partial record";
+  const int64_t stored = s.records - 1 - s.header.free_count;
+  if (s.header.free_count < 0 || stored < 0) return name + " has an impossible free count";
+  if (s.records > 1) {
+    std::array<uint8_t, kUsedRecordSize> last{};
+    if (!ReadAt(*file, static_cast<uint64_t>(s.records - 1) * kRecord, last))
+      return name + ": its last record cannot be read";
+    if (last[kFromLengthByte] == 0) return name + " ends in a record that was never written";
+  }
+  for (int key = 1; key <= std::min(index_count, kKeys); ++key)
+    if (std::string problem = CheckIndexShape(host, db_path, key, stored, *file, s.records);
+        !problem.empty())
+      return problem;
+  return "";
+}
+
+std::string RebuildIndexes(Store& store, std::string_view db_path, RebuildResult* result) {
+  *result = RebuildResult{};
+  const std::string data_name = DataFileNameOf(db_path);
+  std::vector<bool> free;
+  int64_t records = 0;
+  if (std::string why = TrimDataFile(store, data_name, result, &free, &records); !why.empty())
+    return why;
+  if (!result->data_file) return "";
+
+  IndexSet indexes(store);
+  for (int k = 0; k < kKeys; ++k)
+    MakeIndex(store, indexes.handles[static_cast<size_t>(k)], IndexFileNameOf(db_path, k + 1),
+              kMaxKeyLen, true);
+  std::unique_ptr<HostFile> file;
+  if (int err = store.host.OpenFile(data_name, OpenMode::kRead, &file); err != kDosOk)
+    return data_name + ": " + DosErrorName(err);
+  std::vector<uint8_t> chunk(static_cast<size_t>(kChunkRecords) * kRecord);
+  for (int64_t first = 1; first < records; first += kChunkRecords) {
+    const int64_t n = std::min<int64_t>(kChunkRecords, records - first);
+    std::span<uint8_t> bytes(chunk.data(), static_cast<size_t>(n) * kRecord);
+    if (!ReadAt(*file, static_cast<uint64_t>(first) * kRecord, bytes))
+      return data_name + ": records from " + Num(first) + " on cannot be read";
+    for (int64_t i = 0; i < n; ++i) {
+      const auto r = static_cast<int32_t>(first + i);
+      if (!free.empty() && free[static_cast<size_t>(r)]) continue;
+      const auto record = bytes.subspan(static_cast<size_t>(i) * kRecord, kRecord);
+      for (int k = 0; k < kKeys; ++k) {
+        std::string key = UsedRecordKey(record, k + 1);
+        AddKey(store, indexes.handles[static_cast<size_t>(k)], r, key);
+      }
+      ++result->stored;
+    }
+  }
+  (void)file->Close();
+  for (IndexFileHandle& index : indexes.handles) CloseIndex(store, index);
+  return "";
+}
+
+std::string RebuildNote(std::string_view db_path, const RebuildResult& result) {
+  std::string note = "the index files of " + std::string(db_path) +
+                     " were rebuilt from its data file (" + Stored(result.stored);
+  if (result.empty_records > 0)
+    note += "; " + Num(result.empty_records) + " records never written cut from its end";
+  if (result.partial_bytes > 0)
+    note += "; a partial record of " + Num(static_cast<long long>(result.partial_bytes)) +
+            " bytes cut from its end";
+  return note + ")";
+}
+
+int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report) {
+  const bool marker_was_there = OpenMarkerThere(host, db_path);
+  if (int err = PlaceOpenMarker(host, db_path); err != kDosOk) {
+    *report += "Repair: cannot place " + OpenMarkerName(db_path) + ": " + DosErrorName(err) + "\n";
+    return kCheckDamaged;
+  }
+  RebuildResult result;
+  std::string why;
+  {
+    Store store(host);
+    why = RebuildIndexes(store, db_path, &result);
+  }
+  if (!why.empty()) {
+    if (!marker_was_there) (void)RemoveOpenMarker(host, db_path);
+    *report += "Repair: not done: " + why + "\n";
+  } else if (!result.data_file) {
+    if (!marker_was_there) (void)RemoveOpenMarker(host, db_path);
+  } else {
+    (void)RemoveOpenMarker(host, db_path);
+    *report += "Repair: " + RebuildNote(db_path, result) + "\n";
+  }
+  const int code = CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
+  return why.empty() ? code : std::max(code, kCheckDamaged);
+}
+
+int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
+                      std::string* error_line) {
+  if (!OpenMarkerThere(host, db_path))
+    return CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
+  *report += "Open marker " + OpenMarkerName(db_path) +
+             ": a run ended without closing the database; its index files are rebuilt first\n";
+  std::string repair;
+  const int code = RepairUsedDatabase(host, db_path, &repair);
+  *report += repair;
+  if (error_line)
+    *error_line = "ferrule: " + OpenMarkerName(db_path) +
+                  " was left behind by a run that did not end; " +
+                  (code == kCheckNoDataFile ? std::string("there is no data file")
+                                            : "the index files were rebuilt");
+  return code;
+}
+
+}  // namespace ferrule

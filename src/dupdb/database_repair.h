@@ -1,0 +1,77 @@
+#ifndef FERRULE_DUPDB_DATABASE_REPAIR_H_
+#define FERRULE_DUPDB_DATABASE_REPAIR_H_
+
+// Checking and repairing the used-records database as a whole: the checks
+// a run makes before it opens the database, the rebuild of the index files
+// from the data file, and the integrity check with content (--check-db,
+// --repair-db).
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dupdb/store/integrity_check.h"
+#include "dupdb/store/store.h"
+#include "platform/platform.h"
+
+namespace ferrule {
+
+// The exit code of a run that finds its database damaged.
+inline constexpr int kDamagedDatabaseCode = 98;
+
+std::string DataFileNameOf(std::string_view db_path);            // PATH.DBT
+std::string IndexFileNameOf(std::string_view db_path, int key);  // PATH.IX1 .. PATH.IX3
+
+// The key text that index `key` (1-3) holds for the stored record `record`,
+// as AddUsedRecord adds it: the record's ID, VIN or deal number in capitals.
+std::string UsedRecordKey(std::span<const uint8_t> record, int key);
+
+// CheckDatabase's options for the used-records database: the content check
+// with UsedRecordKey.
+CheckOptions UsedDatabaseCheckOptions();
+
+// The checks that cost next to nothing, made before a run opens the
+// database: the data file's size and header, an empty last record, and for
+// each index file 1 to `index_count` its presence, size and header against
+// the number of stored records (a tree of n entries has between n/64 and
+// (n-1)/32 + 1 pages, and a root when n > 0). Reads headers and one record,
+// never writes. Returns an empty text when nothing is wrong, else what is.
+// A file that cannot be opened at all, or one of another record size, is
+// left to the opening, which says why.
+std::string QuickCheck(Platform& host, std::string_view db_path, int index_count);
+
+struct RebuildResult {
+  bool data_file = true;       // false: there is no data file, nothing was done
+  int32_t stored = 0;          // records indexed
+  int32_t empty_records = 0;   // records cut from the end that were never written
+  uint64_t partial_bytes = 0;  // bytes of a partial last record cut
+};
+
+// Rebuilds index files 1-3 from the data file: cuts what a write that never
+// ended left at the data file's end (a partial record, records whose source
+// text is empty), then makes each index anew and adds every stored record's
+// keys in record-number order, as the runs that stored them did, so that the
+// indexes are byte for byte those of runs that never stopped. Every file is
+// synced when it returns. Returns an empty text, or why the data file
+// cannot be rebuilt from (nothing was changed then). Store failures end
+// through the store's fatal report.
+// REQUIRES: no file of the database is open in `store`.
+std::string RebuildIndexes(Store& store, std::string_view db_path, RebuildResult* result);
+
+// One line for standard error about a rebuild (without "ferrule: ").
+std::string RebuildNote(std::string_view db_path, const RebuildResult& result);
+
+// --repair-db: places the open marker, rebuilds the index files, removes
+// the marker, then checks with content (report appended to *report).
+// Returns the check's code (integrity_check.h).
+int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report);
+
+// --check-db: when the open marker is there the database is repaired first
+// (the report and *error_line say so); then the check with content.
+int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
+                      std::string* error_line);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DUPDB_DATABASE_REPAIR_H_

@@ -1,0 +1,70 @@
+#include "platform/posix_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/dos_error.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+namespace {
+
+// Names that are not regular files are refused at once in every mode, and
+// said to be what they are; a FIFO without a writer or reader would
+// otherwise hang the open or the first read.
+TEST(PosixFilesTest, OnlyRegularFilesOpen) {
+  testing::TempDir dir;
+  ASSERT_EQ(0, ::mkfifo(dir.File("PIPE").c_str(), 0666));
+  std::filesystem::create_directory(dir.File("FOLDER"));
+  testing::WriteFile(dir.File("PLAIN.TXT"), "x");
+  std::filesystem::create_symlink(dir.File("PLAIN.TXT"), dir.File("LINK.TXT"));
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string sock_path = dir.File("SOCK");
+  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+  sock_path.copy(addr.sun_path, sock_path.size());
+  ASSERT_EQ(0, ::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+  struct Case {
+    const char* name;
+    int result;
+    const char* kind;
+  } kCases[] = {
+      {"PIPE", kDosAccessDenied, "a FIFO"},
+      {"FOLDER", kDosAccessDenied, "a directory"},
+      {"SOCK", kDosAccessDenied, "a socket"},
+      {"/dev/null", kDosAccessDenied, "a character device"},
+      {"PLAIN.TXT", kDosOk, ""},
+      {"LINK.TXT", kDosOk, ""},  // a link to a regular file is that file
+      {"MISSING", kDosFileNotFound, ""},
+  };
+  PosixFiles files(dir.path());
+  for (const Case& c : kCases) {
+    for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreate}) {
+      if (mode == OpenMode::kCreate && c.result == kDosFileNotFound) continue;
+      std::unique_ptr<HostFile> file;
+      EXPECT_EQ(c.result, files.Open(c.name, mode, &file))
+          << c.name << " " << static_cast<int>(mode);
+      EXPECT_EQ(c.result == kDosOk, file != nullptr) << c.name;
+    }
+    EXPECT_EQ(c.kind, files.NonRegularKind(c.name)) << c.name;
+  }
+  ::close(sock);
+  // An open regular file blocks as usual: reads and writes go through whole.
+  testing::WriteFile(dir.File("PLAIN.TXT"), "x");
+  std::unique_ptr<HostFile> file;
+  ASSERT_EQ(kDosOk, files.Open("PLAIN.TXT", OpenMode::kReadWrite, &file));
+  char buf[4] = {};
+  size_t got = 0;
+  EXPECT_EQ(kDosOk, file->Read(buf, sizeof buf, &got));
+  EXPECT_EQ(1u, got);
+  EXPECT_TRUE(testing::FileThere(dir.File("PIPE")));  // refused, not replaced
+}
+
+}  // namespace
+}  // namespace ferrule
