@@ -1,6 +1,7 @@
 // ferrule: translates line oriented report files for databases and
 // spreadsheets. See README.md for the options and exit codes.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -25,6 +26,9 @@ int CheckDb(const std::string& path, bool repair) {
   ferrule::TerminalOptions options;
   options.no_wait = true;
   options.keys.push_back('\r');
+  // A check only reads, and a repair killed half-way is done again next
+  // time: a signal ends either as it stands.
+  options.catch_end_signals = false;
   ferrule::TerminalHost host(options);
   std::string report, error_line;
   int code;
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
   options.print_client_dir = cl.print_client_dir;
   std::string message;
   int code;
+  int end_signal = 0;
   {
     ferrule::TerminalHost host(options);
     try {
@@ -102,7 +107,16 @@ int main(int argc, char** argv) {
       code = failure.code;
       message = ferrule::EndLine(failure);
     }
+    end_signal = host.EndSignal();
   }
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (end_signal != 0) {
+    // The files are finished; now the process ends by the signal it was
+    // sent, so a shell or a service manager sees what ended it (a shell
+    // shows 128 + the signal, the code RunCycle gave).
+    std::fflush(nullptr);
+    std::signal(end_signal, SIG_DFL);
+    std::raise(end_signal);
+  }
   return code;
 }
