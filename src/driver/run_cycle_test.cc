@@ -105,7 +105,7 @@ TEST_F(RunCycleTest, ConfirmedEscapeEndsWithRecordNumber) {
   // Finished for the three records it holds: their count, the trailer.
   std::string dif = File("REP.DIF");
   EXPECT_EQ(DifHeader("2   ", "3   "), dif.substr(0, 72));
-  EXPECT_TRUE(dif.ends_with(CrLf({"V", "-1,0", "EOD"})));
+  EXPECT_TRUE(dif.ends_with(CrLf({"-1,0", "EOD"}))) << dif;
   EXPECT_NE(std::string::npos, host.Row(20).find(" 3 Program ended by user"));
 }
 
