@@ -162,11 +162,6 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
     --whole;
     ++result->empty_records;
   }
-  if (static_cast<uint64_t>(whole) * kRecord != size) {
-    if ((err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)) != kDosOk ||
-        (err = file->Sync()) != kDosOk)
-      return name + ": cannot be cut: " + DosErrorName(err);
-  }
   free->clear();
   if (header.free_list_head != -1) {
     free->assign(static_cast<size_t>(whole), false);
@@ -178,6 +173,13 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
       (*free)[static_cast<size_t>(r)] = true;
       r = LoadInt32(link, 0);
     }
+  }
+  // Cut only once everything else is known to be sound, so that a file
+  // that cannot be rebuilt from stays as it was.
+  if (static_cast<uint64_t>(whole) * kRecord != size) {
+    if ((err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)) != kDosOk ||
+        (err = file->Sync()) != kDosOk)
+      return name + ": cannot be cut: " + DosErrorName(err);
   }
   *records = whole;
   return file->Close() == kDosOk ? "" : name + ": cannot be closed";

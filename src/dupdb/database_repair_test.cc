@@ -295,6 +295,13 @@ TEST(OpenMarkerTest, IsThereExactlyWhileTheDatabaseIsOpen) {
   WritableSettings(t.run).opts.database_path = "FOLDER";
   EXPECT_EQ(99, DbRun::EndOf([&] { t.Open(); }).code);
   EXPECT_FALSE(OpenMarkerThere(t.host, "FOLDER"));
+  // No run writes to a database it cannot mark as open.
+  std::filesystem::create_directory(t.dir.File("NOMARK.OPN"));
+  WritableSettings(t.run).opts.database_path = "NOMARK";
+  const ProgramEnd end = DbRun::EndOf([&] { t.Open(); });
+  EXPECT_EQ(99, end.code);
+  EXPECT_EQ("ferrule: cannot create NOMARK.OPN: access denied", end.message);
+  EXPECT_FALSE(t.db.open);
 }
 
 }  // namespace
