@@ -10,7 +10,9 @@
 #include "driver/command_line.h"
 #include "driver/run_cycle.h"
 #include "dupdb/database_repair.h"
+#include "helpfile/help_check.h"
 #include "platform/program_end.h"
+#include "platform/scripted_host.h"
 #include "platform/terminal_host.h"
 
 namespace {
@@ -42,6 +44,20 @@ int CheckDb(const std::string& path, bool repair) {
   return code;
 }
 
+// The help file is read on a screen nobody sees, with no keys and no
+// pauses: the files are the current directory's.
+int CheckHelp(const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) {
+    std::fputs("ferrule: --check-help needs HELPFILE [InputBase] (exit 9)\n", stderr);
+    return 9;
+  }
+  ferrule::ScriptedHost host;
+  ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
+  std::fputs(check.report.c_str(), stdout);
+  if (!check.refusal.empty()) std::fprintf(stderr, "%s\n", check.refusal.c_str());
+  return check.code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +77,8 @@ int main(int argc, char** argv) {
       return CheckDb(cl.check_db, false);
     case ferrule::CommandLine::Mode::kRepairDb:
       return CheckDb(cl.check_db, true);
+    case ferrule::CommandLine::Mode::kCheckHelp:
+      return CheckHelp(cl.args);
     case ferrule::CommandLine::Mode::kRun:
       break;
   }

@@ -353,7 +353,7 @@ int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name)
 int TerminalHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }
 
 void TerminalHost::WriteErrorLine(std::string_view line) {
-  if (mode_.output_is_terminal() && !finished_) {
+  if (draws_ && !finished_) {
     held_error_lines_.emplace_back(line);
     return;
   }
