@@ -55,6 +55,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     } else if (a == "--check-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kCheckDb;
+    } else if (a == "--check-help") {
+      // HELPFILE [InputBase] follow as the arguments.
+      cl.mode = CommandLine::Mode::kCheckHelp;
     } else if (a == "--repair-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kRepairDb;
@@ -79,6 +82,7 @@ std::string HelpText() {
          "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
          "               InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH\n"
+         "       ferrule --check-help HELPFILE [InputBase]\n"
          "       ferrule -h | --help | --version\n"
          "\n"
          "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
@@ -99,6 +103,10 @@ std::string HelpText() {
          "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
          "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"
          "  --repair-db PATH rebuild the index files from PATH.DBT, then check it\n"
+         "  --check-help HELPFILE [InputBase]\n"
+         "                   read the help file as a run would and report its settings\n"
+         "                   and warnings (exit code 0 clean, 1 warnings, else the\n"
+         "                   run's code for the refusal); nothing is written\n"
          "  -h, --help       print this text\n"
          "  --version        print the version\n"
          "\n"

@@ -12,7 +12,7 @@ namespace ferrule {
 // What the command line asks for. Options come before the arguments;
 // "--" ends them.
 struct CommandLine {
-  enum class Mode { kRun, kHelp, kVersion, kCheckDb, kRepairDb, kError };
+  enum class Mode { kRun, kHelp, kVersion, kCheckDb, kCheckHelp, kRepairDb, kError };
   Mode mode = Mode::kRun;
   std::string keys;          // --keys TEXT
   std::string screens_path;  // --screens FILE
