@@ -224,6 +224,9 @@ TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
       {"an index file missing",
        [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX1")); },
        "PROBLEM: missing: the data file stores 130 records this index must find"},
+      // What a help file with an index count of 2 keeps: no third index file.
+      {"a database of two keys",
+       [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX3")); }, nullptr},
       {"records without entries",
        [](const DbRun& t) {
          const std::string bytes = Bytes(t, "HAVEUSED.DBT");
