@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/command_line.h"
+#include "driver/database_modes.h"
 #include "driver/run_cycle.h"
 #include "dupdb/database_repair.h"
 #include "platform/program_end.h"
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
       return CheckDb(cl.check_db, false);
     case ferrule::CommandLine::Mode::kRepairDb:
       return CheckDb(cl.check_db, true);
+    case ferrule::CommandLine::Mode::kDumpDb:
+    case ferrule::CommandLine::Mode::kFindDb:
+    case ferrule::CommandLine::Mode::kForgetRun:
+      return ferrule::RunDatabaseMode(cl);
     case ferrule::CommandLine::Mode::kRun:
       break;
   }
