@@ -28,6 +28,10 @@ else
   trap 'rm -rf "$dir"' EXIT
 fi
 cd "$dir"
+# No print queue where the binary knows the option: a printer set up on the
+# machine would otherwise ask "Is your PRINTER ready ?" at the end of a run.
+queue=""
+if "$bin" --help 2>/dev/null | grep -q -- --print-queue; then queue="--print-queue none"; fi
 
 # The help file: six fields, three index keys.
 help_file() {  # $1: TRUE or FALSE for UseIndexFile
@@ -55,7 +59,7 @@ awk -v n="$records" 'BEGIN {
 
 seconds() {  # runs the program with keys $1, prints its wall time
   start=$(date +%s.%N)
-  "$bin" --no-wait --keys "$1" BENCH </dev/null >/dev/null 2>&1 || {
+  "$bin" --no-wait $queue --keys "$1" BENCH </dev/null >/dev/null 2>&1 || {
     echo "run failed (exit $?)" >&2
     exit 1
   }
@@ -65,7 +69,7 @@ seconds() {  # runs the program with keys $1, prints its wall time
 
 # Reads and writes of 91-byte data records and 1861-byte index pages.
 io_counts() {  # $1: keys
-  strace -f -o trace.txt -e trace=read,write "$bin" --no-wait --keys "$1" BENCH \
+  strace -f -o trace.txt -e trace=read,write "$bin" --no-wait $queue --keys "$1" BENCH \
     </dev/null >/dev/null 2>&1 || true
   awk '/= 1861$/ { if ($0 ~ /read\(/) pr++; else pw++ }
        /= 91$/   { if ($0 ~ /read\(/) dr++; else dw++ }

@@ -17,6 +17,7 @@ int FuzzRecordPath(const uint8_t* data, size_t size);
 int FuzzStore(const uint8_t* data, size_t size);
 int FuzzIntegrityCheck(const uint8_t* data, size_t size);
 int FuzzKeyDecoder(const uint8_t* data, size_t size);
+int FuzzWholeRun(const uint8_t* data, size_t size);
 
 }  // namespace ferrule::fuzz
 

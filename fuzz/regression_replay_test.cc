@@ -27,6 +27,7 @@ constexpr Target kTargets[] = {
     {"store", FuzzStore},
     {"integrity_check", FuzzIntegrityCheck},
     {"key_decoder", FuzzKeyDecoder},
+    {"whole_run", FuzzWholeRun},
 };
 
 std::vector<std::filesystem::path> Inputs(const char* target) {

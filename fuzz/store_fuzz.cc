@@ -3,10 +3,10 @@
 // writes back every changed page) — with a page stack of the smallest size,
 // so that pages are taken and written back all the time.
 //
-// Input: three parts split at kPartSeparator: a script, the data file
-// (FZ.DBT, records of 91 bytes), the index file (FZ.IX1).
+// Input: parts split at kPartSeparator: a script, the data file (FZ.DBT,
+// records of 91 bytes), the index files FZ.IX1 to FZ.IX3.
 //   script byte 0: bit 0 duplicates allowed; bit 1 set: key length
-//   (bits 2-6) % 20 + 1, else 20.
+//   (bits 2-6) % 20 + 1, else 20. Byte 1: the index file worked on, % 3 + 1.
 //   then operations, one byte each (the low 3 bits), some with operands:
 //     0 FindKey <n> <n bytes>     1 NextKey
 //     2 walk with NextKey to the end (at most kMaxWalk steps)
@@ -14,7 +14,9 @@
 //     4 GetRec of the record last found    5 AddRec <91 bytes>
 //     6 PutRec <record> <91 bytes>         7 FindKey of the key last found
 // Every failure ends through the store's fatal report, which is an ordinary
-// outcome here; nothing else may happen.
+// outcome here; nothing else may happen. On files the integrity check finds
+// sound, the cursor must also move through ascending keys and every key
+// added must be found again.
 
 #include <algorithm>
 #include <array>
@@ -23,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "dupdb/store/integrity_check.h"
 #include "dupdb/store/store.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
@@ -60,7 +63,26 @@ class Script {
   size_t at_ = 0;
 };
 
-void RunScript(Store& store, DataFileHandle& data, IndexFileHandle& index, Script& script) {
+// On an index that the integrity check found sound, the cursor must move
+// through ascending keys, and a key just added must be found.
+struct SoundIndex {
+  bool sound = false;
+  bool have_previous = false;
+  std::string previous;
+
+  void Moved(bool found, const std::string& key) {
+    if (!found) {
+      have_previous = false;  // at the end: back before the first entry
+      return;
+    }
+    if (sound && have_previous) Check(previous <= key, "NextKey went back in a sound index");
+    previous = key;
+    have_previous = true;
+  }
+};
+
+void RunScript(Store& store, DataFileHandle& data, IndexFileHandle& index, Script& script,
+               SoundIndex& tree) {
   int32_t record = 0;
   std::string key;
   for (int n = 0; n < kMaxOperations && !script.AtEnd(); ++n) {
@@ -68,18 +90,28 @@ void RunScript(Store& store, DataFileHandle& data, IndexFileHandle& index, Scrip
       case 0:
         key = script.Counted();
         FindKey(store, index, record, key);
+        tree.have_previous = false;
         break;
       case 1:
-        NextKey(store, index, record, key);
+        tree.Moved(NextKey(store, index, record, key), key);
         break;
       case 2:
-        for (int step = 0; step < kMaxWalk && NextKey(store, index, record, key); ++step) {
+        for (int step = 0; step < kMaxWalk; ++step) {
+          bool found = NextKey(store, index, record, key);
+          tree.Moved(found, key);
+          if (!found) break;
         }
         break;
       case 3: {
         int32_t at = script.Byte();
         std::string text = script.Counted();
         AddKey(store, index, at, text);
+        if (tree.sound) {
+          int32_t found = 0;
+          std::string again = text;
+          Check(FindKey(store, index, found, again), "a key just added is not found");
+        }
+        tree.have_previous = false;
         break;
       }
       case 4:
@@ -104,6 +136,7 @@ void RunScript(Store& store, DataFileHandle& data, IndexFileHandle& index, Scrip
         break;
       case 7:
         FindKey(store, index, record, key);
+        tree.have_previous = false;
         break;
     }
   }
@@ -112,12 +145,11 @@ void RunScript(Store& store, DataFileHandle& data, IndexFileHandle& index, Scrip
 }  // namespace
 
 int FuzzStore(const uint8_t* data_bytes, size_t size) {
-  std::vector<std::string_view> parts = SplitParts(AsText(data_bytes, size), 3);
-  parts.resize(3);
+  static constexpr const char* kFiles[] = {"FZ.DBT", "FZ.IX1", "FZ.IX2", "FZ.IX3"};
+  std::vector<std::string_view> parts = SplitParts(AsText(data_bytes, size), 5);
   Scratch& scratch = Scratch::Get();
   scratch.Clear();
-  scratch.Write("FZ.DBT", parts[1]);
-  scratch.Write("FZ.IX1", parts[2]);
+  for (size_t i = 1; i < parts.size(); ++i) scratch.Write(kFiles[i - 1], parts[i]);
   {
     ScratchHost host;
     host.keys.push_back('x');  // the fatal report's key wait
@@ -125,15 +157,19 @@ int FuzzStore(const uint8_t* data_bytes, size_t size) {
     uint8_t flags = script.Byte();
     bool duplicates = flags & 1;
     int key_length = (flags & 2) ? ((flags >> 2) & 31) % kMaxKeyLen + 1 : kMaxKeyLen;
+    const char* index_name = kFiles[script.Byte() % 3 + 1];
+    SoundIndex tree;
+    std::string report;
+    tree.sound = CheckDatabase(host, "FZ", &report) == kCheckSound;
     try {
       Store store(host, kMinPageStack);
       DataFileHandle data;
       IndexFileHandle index;
       OpenDataFile(store, data, "FZ.DBT", kRecordSize);
       if (!store.ok) data.file.reset();
-      OpenIndex(store, index, "FZ.IX1", key_length, duplicates);
+      OpenIndex(store, index, index_name, key_length, duplicates);
       if (store.ok) {
-        RunScript(store, data, index, script);
+        RunScript(store, data, index, script, tree);
         CloseIndex(store, index);
       }
       if (data.file) CloseDataFile(store, data);

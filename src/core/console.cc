@@ -83,14 +83,28 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   // The box says only " 5 Unknown File Open Error"; standard error says why.
   if (result == kDosAccessDenied) {
     std::string kind = run.host.NonRegularKind(name);
-    if (!kind.empty())
-      run.error.detail = kind + ", not a regular file";
+    if (!kind.empty()) run.error.detail = kind + ", not a regular file";
   }
   return result == kDosOk;
 }
 
+void EndIfSignalled(RunState& run) {
+  if (int sig = run.host.EndSignal()) EndBySignal(sig);
+}
+
 void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause) {
-  if (run.settings.opts.use_index_file && run.close_database) run.close_database();
+  if (run.settings.opts.use_index_file && run.close_database) {
+    // The log's lines reach the disk before the database's pages, which may
+    // fill it; a failure here is reported when the log is closed on the
+    // way out.
+    if (run.files.log) {
+      try {
+        run.files.log->Flush();
+      } catch (const ProgramEnd&) {
+      }
+    }
+    run.close_database();
+  }
   Beep(run);
   Screen& screen = run.host.screen();
   DrawFrame(screen, 44, 14, 80, 21, FrameLines::kSingle, kAttrFrame);
@@ -110,7 +124,7 @@ void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause)
   const int code = ExitCodeOf(run.error.number);
   std::string where(name);
   if (cause.line > 0) where += " line " + std::to_string(cause.line);
-  const std::string what = !cause.what.empty()       ? std::string(cause.what)
+  const std::string what = !cause.what.empty()         ? std::string(cause.what)
                            : !run.error.detail.empty() ? run.error.detail
                                                        : Trim(run.error.text);
   throw ProgramEnd{code, "ferrule: " + where + ": " + what};

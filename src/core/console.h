@@ -55,6 +55,11 @@ struct FatalCause {
 // (exit N)", WHAT from `cause`, else run.error.detail, else the error text.
 [[noreturn]] void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause = {});
 
+// Ends the program (EndBySignal) when a signal has asked it to end. Called
+// between records and between the lines of the other long loops, so that
+// the end comes at a point where every file holds whole records.
+void EndIfSignalled(RunState& run);
+
 // Draws the help file's title centred in the title band (row 19).
 void DrawTitleBand(RunState& run);
 

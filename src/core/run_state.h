@@ -165,6 +165,9 @@ struct RunState {
   // Input and log.
   bool rerun = false;     // the re-run answer
   bool log_used = false;
+  // Log lines found before the log exists (the split's page notices);
+  // written right after the log's head when it is created.
+  std::vector<std::string> split_notices;
   int dos_major = 0, dos_minor = 0;  // read once at program start, for the print spooler
   int spooler_error = 0;             // result of the last spooler operation
 

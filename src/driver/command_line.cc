@@ -56,6 +56,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     } else if (a == "--check-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kCheckDb;
+    } else if (a == "--check-help") {
+      // HELPFILE [InputBase] follow as the arguments.
+      cl.mode = CommandLine::Mode::kCheckHelp;
     } else if (a == "--repair-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kRepairDb;
@@ -101,6 +104,7 @@ std::string HelpText() {
          "               InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
+         "       ferrule --check-help HELPFILE [InputBase]\n"
          "       ferrule -h | --help | --version\n"
          "\n"
          "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
@@ -131,6 +135,10 @@ std::string HelpText() {
          "  --yes            --forget-run asks nothing (for scripts)\n"
          "                   (these modes: exit code 0 done; 1 damaged, nothing\n"
          "                   found, or not confirmed; 2 no data file)\n"
+         "  --check-help HELPFILE [InputBase]\n"
+         "                   read the help file as a run would and report its settings\n"
+         "                   and warnings (exit code 0 clean, 1 warnings, else the\n"
+         "                   run's code for the refusal); nothing is written\n"
          "  -h, --help       print this text\n"
          "  --version        print the version\n"
          "\n"

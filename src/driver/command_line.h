@@ -13,7 +13,16 @@ namespace ferrule {
 // "--" ends them.
 struct CommandLine {
   enum class Mode {
-    kRun, kHelp, kVersion, kCheckDb, kRepairDb, kDumpDb, kFindDb, kForgetRun, kError
+    kRun,
+    kHelp,
+    kVersion,
+    kCheckDb,
+    kCheckHelp,
+    kRepairDb,
+    kDumpDb,
+    kFindDb,
+    kForgetRun,
+    kError
   };
   Mode mode = Mode::kRun;
   std::string keys;          // --keys TEXT
@@ -27,7 +36,7 @@ struct CommandLine {
   std::string print_client_dir = PrintQueue::kClientDir;
   OutputChoices choices;          // --charset NAME, --header-row
   std::vector<std::string> args;  // InputBase [HelpFile]
-  std::string error;         // for kError
+  std::string error;              // for kError
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& argv);

@@ -1,6 +1,7 @@
 // ferrule: translates line oriented report files for databases and
 // spreadsheets. See README.md for the options and exit codes.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,7 +11,9 @@
 #include "driver/database_modes.h"
 #include "driver/run_cycle.h"
 #include "dupdb/database_repair.h"
+#include "helpfile/help_check.h"
 #include "platform/program_end.h"
+#include "platform/scripted_host.h"
 #include "platform/terminal_host.h"
 
 namespace {
@@ -24,6 +27,9 @@ int CheckDb(const std::string& path, bool repair) {
   ferrule::TerminalOptions options;
   options.no_wait = true;
   options.keys.push_back('\r');
+  // A check only reads, and a repair killed half-way is done again next
+  // time: a signal ends either as it stands.
+  options.catch_end_signals = false;
   ferrule::TerminalHost host(options);
   std::string report, error_line;
   int code;
@@ -37,6 +43,20 @@ int CheckDb(const std::string& path, bool repair) {
   std::fputs(report.c_str(), stdout);
   if (!error_line.empty()) std::fprintf(stderr, "%s\n", error_line.c_str());
   return code;
+}
+
+// The help file is read on a screen nobody sees, with no keys and no
+// pauses: the files are the current directory's.
+int CheckHelp(const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) {
+    std::fputs("ferrule: --check-help needs HELPFILE [InputBase] (exit 9)\n", stderr);
+    return 9;
+  }
+  ferrule::ScriptedHost host;
+  ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
+  std::fputs(check.report.c_str(), stdout);
+  if (!check.refusal.empty()) std::fprintf(stderr, "%s\n", check.refusal.c_str());
+  return check.code;
 }
 
 }  // namespace
@@ -62,6 +82,8 @@ int main(int argc, char** argv) {
     case ferrule::CommandLine::Mode::kFindDb:
     case ferrule::CommandLine::Mode::kForgetRun:
       return ferrule::RunDatabaseMode(cl);
+    case ferrule::CommandLine::Mode::kCheckHelp:
+      return CheckHelp(cl.args);
     case ferrule::CommandLine::Mode::kRun:
       break;
   }
@@ -72,6 +94,7 @@ int main(int argc, char** argv) {
   options.print_client_dir = cl.print_client_dir;
   std::string message;
   int code;
+  int end_signal = 0;
   {
     ferrule::TerminalHost host(options);
     try {
@@ -89,7 +112,16 @@ int main(int argc, char** argv) {
       code = failure.code;
       message = ferrule::EndLine(failure);
     }
+    end_signal = host.EndSignal();
   }
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (end_signal != 0) {
+    // The files are finished; now the process ends by the signal it was
+    // sent, so a shell or a service manager sees what ended it (a shell
+    // shows 128 + the signal, the code RunCycle gave).
+    std::fflush(nullptr);
+    std::signal(end_signal, SIG_DFL);
+    std::raise(end_signal);
+  }
   return code;
 }

@@ -1,6 +1,7 @@
 #include "driver/run_cycle.h"
 
 #include "core/console.h"
+#include "driver/run_end.h"
 #include "driver/title_program.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/store/store.h"
@@ -15,6 +16,7 @@
 #include "input/spooler.h"
 #include "output/output_files.h"
 #include "output/record_writer.h"
+#include "platform/end_signals.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
@@ -107,6 +109,7 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ResetRecord(run);
   run.host.Refresh();
   if (run.host.KeyWaiting()) CheckUserAbort(run);
+  EndIfSignalled(run);
 }
 
 void ShowSummary(RunState& run) {
@@ -124,6 +127,7 @@ void ShowSummary(RunState& run) {
 }
 
 void PerformRun(RunState& run, UsedDatabase& db) {
+  EndIfSignalled(run);
   Screen& screen = run.host.screen();
   SetMainWindow(screen);
   screen.ClrScr();
@@ -137,16 +141,25 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   run.counters.dups_count = run.settings.opts.dups ? 0 : -1;
   if (run.settings.opts.brk) SplitReport(run);
   OpenInput(run);
-  if (OutputSelected(run)) OpenOutputFiles(run);
-  WriteDifHeader(run);
-  WriteHeaderRow(run);
-  ResetRecord(run);
+  // Zero before the output files exist: an end while they are open finishes
+  // them with this run's counts, never with the last run's.
   run.counters.records_out = 0;
   run.counters.records_in = 0;
-
-  while (!InputAtEnd(run)) ProcessRecord(run, db);
+  try {
+    if (OutputSelected(run)) OpenOutputFiles(run);
+    WriteDifHeader(run);
+    WriteHeaderRow(run);
+    ResetRecord(run);
+    while (!InputAtEnd(run)) ProcessRecord(run, db);
+  } catch (ProgramEnd& early) {
+    FinishOutputAfterEnd(run, early);
+    throw;
+  }
 
   if (OutputSelected(run)) FinishOutputFiles(run);
+  // The log's lines reach the disk before the database's pages, which may
+  // fill it.
+  if (run.files.log) run.files.log->Flush();
   if (run.settings.opts.use_index_file) CloseUsedDatabase(db);
   DateTime end = run.host.Now();
   ShowTime(run, 1, " Ending time: ", ClockOf(end));
@@ -180,11 +193,27 @@ std::string FormatClock(const ClockTime& t) {
          RightAligned(t.seconds, 2);
 }
 
+namespace {
+
+void Runs(RunState& run, UsedDatabase& db) {
+  SpoolerStartup(run);
+  if (run.args.empty()) {
+    WriteUsage(run);
+    throw ProgramEnd{9, "ferrule: no InputBase given, usage shown"};
+  }
+  RunTitleProgram(run);
+  while (run.go_again) PerformRun(run, db);
+}
+
+}  // namespace
+
 int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message,
              const OutputChoices& choices, size_t page_stack_size) {
   RunState run(host);
   run.args = args;
   run.choices = choices;
+  ProgramEnd end{0, {}};
+  bool ended = false;  // not a normal end
   try {
     // The page stack is reserved at program start, whether or not a run
     // uses the database.
@@ -192,23 +221,33 @@ int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* 
     UsedDatabase db(store);
     run.close_database = [&db] { CloseUsedDatabase(db); };
     try {
-      SpoolerStartup(run);
-      if (args.empty()) {
-        WriteUsage(run);
-        throw ProgramEnd{9, "ferrule: no InputBase given, usage shown"};
-      }
-      RunTitleProgram(run);
-      while (run.go_again) PerformRun(run, db);
-      return 0;
-    } catch (...) {
+      Runs(run, db);
+    } catch (ProgramEnd& early) {
+      CloseFilesAfterEnd(run, early);
       // The lambda refers to db, which is about to go.
       run.close_database = nullptr;
       throw;
+    } catch (...) {
+      run.close_database = nullptr;
+      throw;
     }
-  } catch (const ProgramEnd& end) {
-    if (error_message) *error_message = EndLine(end);
-    return end.code;
+    run.close_database = nullptr;
+  } catch (const ProgramEnd& thrown) {
+    end = thrown;
+    ended = true;
   }
+  // A signal ends the program with its own code, whatever else happened
+  // after it came: a script or a service manager must see that it was ended.
+  if (int sig = host.EndSignal()) {
+    std::string line = "ferrule: ended by " + SignalName(sig);
+    if (run.counters.records_in > 0)
+      line += " after record " + std::to_string(run.counters.records_in);
+    AddMessageLine(line, end.message);
+    end = {SignalEndCode(sig), line};
+    ended = true;
+  }
+  if (ended && error_message) *error_message = EndLine(end);
+  return end.code;
 }
 
 }  // namespace ferrule

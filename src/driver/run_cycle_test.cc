@@ -102,8 +102,10 @@ TEST_F(RunCycleTest, ConfirmedEscapeEndsWithRecordNumber) {
   host.typed_at_poll = {{1, 'x'}, {3, 27}};
   host.keys = "YYY";
   EXPECT_EQ(3, Run({"REP"}));
+  // Finished for the three records it holds: their count, the trailer.
   std::string dif = File("REP.DIF");
-  EXPECT_EQ(std::string::npos, dif.find("EOD"));  // not finished
+  EXPECT_EQ(DifHeader("2   ", "3   "), dif.substr(0, 72));
+  EXPECT_TRUE(dif.ends_with(CrLf({"V", "-1,0", "EOD"})));
   EXPECT_NE(std::string::npos, host.Row(20).find(" 3 Program ended by user"));
 }
 

@@ -185,9 +185,8 @@ std::string IndexFileNameOf(std::string_view db_path, int key) {
 }
 
 std::string UsedRecordKey(std::span<const uint8_t> record, int key) {
-  const UsedRecord r = UsedRecord::Decode(record);
-  const std::string& field = key == 1 ? r.id : key == 2 ? r.vin : r.deal;
-  return Cut(ToUpperCase(field), kMaxKeyLen);
+  // The fields are no longer than kMaxKeyLen; AddKey would cut them there.
+  return Cut(ToUpperCase(UsedRecord::KeyField(record, key)), kMaxKeyLen);
 }
 
 CheckOptions UsedDatabaseCheckOptions() {
@@ -219,7 +218,8 @@ std::string QuickCheck(Platform& host, std::string_view db_path, int index_count
   return "";
 }
 
-std::string RebuildIndexes(Store& store, std::string_view db_path, RebuildResult* result) {
+std::string RebuildIndexes(Store& store, std::string_view db_path, int index_count,
+                           RebuildResult* result) {
   *result = RebuildResult{};
   const std::string data_name = DataFileNameOf(db_path);
   std::vector<bool> free;
@@ -229,9 +229,15 @@ std::string RebuildIndexes(Store& store, std::string_view db_path, RebuildResult
   if (!result->data_file) return "";
 
   IndexSet indexes(store);
-  for (int k = 0; k < kKeys; ++k)
-    MakeIndex(store, indexes.handles[static_cast<size_t>(k)], IndexFileNameOf(db_path, k + 1),
-              kMaxKeyLen, true);
+  for (int k = 0; k < kKeys; ++k) {
+    const std::string name = IndexFileNameOf(db_path, k + 1);
+    std::unique_ptr<HostFile> probe;
+    const bool there = store.host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk;
+    probe.reset();
+    if (k >= index_count && !there) continue;
+    MakeIndex(store, indexes.handles[static_cast<size_t>(k)], name, kMaxKeyLen, true);
+    result->rebuilt[static_cast<size_t>(k)] = true;
+  }
   std::unique_ptr<HostFile> file;
   if (int err = store.host.OpenFile(data_name, OpenMode::kRead, &file); err != kDosOk)
     return data_name + ": " + DosErrorName(err);
@@ -246,6 +252,7 @@ std::string RebuildIndexes(Store& store, std::string_view db_path, RebuildResult
       if (!free.empty() && free[static_cast<size_t>(r)]) continue;
       const auto record = bytes.subspan(static_cast<size_t>(i) * kRecord, kRecord);
       for (int k = 0; k < kKeys; ++k) {
+        if (!result->rebuilt[static_cast<size_t>(k)]) continue;
         std::string key = UsedRecordKey(record, k + 1);
         AddKey(store, indexes.handles[static_cast<size_t>(k)], r, key);
       }
@@ -253,7 +260,9 @@ std::string RebuildIndexes(Store& store, std::string_view db_path, RebuildResult
     }
   }
   (void)file->Close();
-  for (IndexFileHandle& index : indexes.handles) CloseIndex(store, index);
+  for (int k = 0; k < kKeys; ++k)
+    if (result->rebuilt[static_cast<size_t>(k)])
+      CloseIndex(store, indexes.handles[static_cast<size_t>(k)]);
   return "";
 }
 
@@ -278,7 +287,7 @@ int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* re
   std::string why;
   {
     Store store(host);
-    why = RebuildIndexes(store, db_path, &result);
+    why = RebuildIndexes(store, db_path, kKeys, &result);
   }
   if (!why.empty()) {
     if (!marker_was_there) (void)RemoveOpenMarker(host, db_path);

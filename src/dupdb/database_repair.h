@@ -6,6 +6,7 @@
 // from the data file, and the integrity check with content (--check-db,
 // --repair-db).
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,7 +36,9 @@ CheckOptions UsedDatabaseCheckOptions();
 // database: the data file's size and header, an empty last record, and for
 // each index file 1 to `index_count` its presence, size and header against
 // the number of stored records (a tree of n entries has between n/64 and
-// (n-1)/32 + 1 pages, and a root when n > 0). Reads headers and one record,
+// (n-1)/32 + 1 pages, and a root when n > 0), and the root page's entries
+// against the records they name (which tells an index of another key at
+// once). Reads headers, the root pages and at most 64 records an index;
 // never writes. Returns an empty text when nothing is wrong, else what is.
 // A file that cannot be opened at all, or one of another record size, is
 // left to the opening, which says why.
@@ -46,9 +49,12 @@ struct RebuildResult {
   int32_t stored = 0;          // records indexed
   int32_t empty_records = 0;   // records cut from the end that were never written
   uint64_t partial_bytes = 0;  // bytes of a partial last record cut
+  std::array<bool, 3> rebuilt{};  // by key number - 1
 };
 
-// Rebuilds index files 1-3 from the data file: cuts what a write that never
+// Rebuilds index files 1 to `index_count`, and any other of 1-3 that is
+// there, from the data file (a database kept with fewer keys gains no index
+// file that its runs would let go stale). First cuts what a write that never
 // ended left at the data file's end (a partial record, records whose source
 // text is empty), then makes each index anew and adds every stored record's
 // keys in record-number order, as the runs that stored them did, so that the
@@ -57,7 +63,8 @@ struct RebuildResult {
 // cannot be rebuilt from (nothing was changed then). Store failures end
 // through the store's fatal report.
 // REQUIRES: no file of the database is open in `store`.
-std::string RebuildIndexes(Store& store, std::string_view db_path, RebuildResult* result);
+std::string RebuildIndexes(Store& store, std::string_view db_path, int index_count,
+                           RebuildResult* result);
 
 // One line for standard error about a rebuild (without "ferrule: ").
 std::string RebuildNote(std::string_view db_path, const RebuildResult& result);

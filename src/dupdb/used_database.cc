@@ -72,7 +72,7 @@ void PrepareDatabase(RunState& run, UsedDatabase& db) {
                                                "; run ferrule --repair-db " + path};
   }
   RebuildResult result;
-  const std::string why = RebuildIndexes(db.store, path, &result);
+  const std::string why = RebuildIndexes(db.store, path, db.index_count, &result);
   if (!why.empty()) {
     // Nothing was changed; the opening reports the data file's fault.
     run.host.WriteErrorLine("ferrule: " + OpenMarkerName(path) +
@@ -83,6 +83,7 @@ void PrepareDatabase(RunState& run, UsedDatabase& db) {
   GotoPos(run, Pos::kNotice);
   Screen& screen = run.host.screen();
   for (int d = 1; d <= kMaxIndexKeys; ++d) {
+    if (!result.rebuilt[static_cast<size_t>(d - 1)]) continue;
     screen.ClrEol();
     screen.WriteLn("Rebuilt  : " + IndexFileName(run, d));
   }

@@ -58,10 +58,16 @@ struct UsedDatabase {
 // right-aligned in 4 and cut to its first 4 digits.
 std::string RecordTag(const std::string& input_name, int32_t n);
 
-// Opens the data file path + ".DBT" (record size 91) or, when it cannot be
-// opened, creates it; then opens index files 1 to the index count, creating
-// (with a "Creating : " line at the notice row) each one that cannot be
-// opened and every one when the data file was just created. Leaves `db`
+// First, when the open marker (open_marker.h) is there, rebuilds the index
+// files from the data file (RebuildIndexes; "Rebuilt  : " lines at the
+// notice row and a line for standard error), or else makes the checks that
+// cost nothing (QuickCheck) and, when one fails, ends the program with
+// kDamagedDatabaseCode and a line pointing to --repair-db, having written
+// nothing. Then places the marker and opens the data file path + ".DBT"
+// (record size 91) or, when it cannot be opened, creates it; then opens
+// index files 1 to the index count, creating (with a "Creating : " line at
+// the notice row) each one that cannot be opened and every one when the
+// data file was just created. Leaves `db`
 // open with description 0's key text the input name. An open database is
 // closed first.
 // A data file that can be neither opened nor created ends the program with
@@ -82,8 +88,15 @@ void BuildUsedRecord(RunState& run, UsedDatabase& db);
 // REQUIRES: db is open.
 void AddUsedRecord(RunState& run, UsedDatabase& db);
 
-// Closes the data file, then index files 1 to the index count. Nothing when
+// Closes the data file, then index files 1 to the index count (each written
+// back and synced to the disk), then removes the open marker. Nothing when
 // the database is not open. The indexes are complete on disk only after it.
+// This is the one clean close, for every way a run ends that lets code run:
+// the end of the run, a confirmed abort (RunState::close_database) and a
+// signal turned into an orderly end; it does file I/O, so it must not be
+// called from within a signal handler itself. A store failure on the way
+// ends through the store's fatal report and leaves the marker, so the next
+// run rebuilds the indexes.
 void CloseUsedDatabase(UsedDatabase& db);
 
 }  // namespace ferrule

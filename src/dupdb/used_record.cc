@@ -44,6 +44,10 @@ std::array<uint8_t, kUsedRecordSize> UsedRecord::Encode() const {
   return bytes;
 }
 
+std::string UsedRecord::KeyField(std::span<const uint8_t> bytes, int key) {
+  return Get(bytes, key == 1 ? kId : key == 2 ? kVin : kDeal);
+}
+
 UsedRecord UsedRecord::Decode(std::span<const uint8_t> bytes) {
   UsedRecord r;
   r.from = Get(bytes, kFrom);

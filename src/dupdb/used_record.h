@@ -47,6 +47,10 @@ struct UsedRecord {
   // zeros. A length byte beyond its field's room (a damaged record) is
   // taken as the room, so the texts never reach into the next field.
   static UsedRecord Decode(std::span<const uint8_t> bytes);
+
+  // The field that index key `key` (1 ID, 2 VIN, 3 deal number) is made
+  // from, as Decode would give it, without decoding the others.
+  static std::string KeyField(std::span<const uint8_t> bytes, int key);
 };
 
 }  // namespace ferrule

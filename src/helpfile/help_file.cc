@@ -191,9 +191,10 @@ void ReadKeyEntries(RunState& run, HelpLines& lines) {
   }
 }
 
-void ReadFieldEntries(RunState& run, HelpLines& lines) {
+void ReadFieldEntries(RunState& run, HelpLines& lines, HelpFileNotes* notes) {
   for (int i = 1; i <= run.settings.opts.field_count; ++i) {
     std::string name = lines.Text(kNameWidth);
+    if (notes) notes->field_names[static_cast<size_t>(i)] = name;
     if (!name.empty() && name[0] == '@') ParseFieldKeyword(run, name);
     WritableSettings(run).names[static_cast<size_t>(i)] = Trim(name);
     ReadEntry(run, lines, WritableSettings(run).fields[static_cast<size_t>(i)], /*is_field=*/true);
@@ -204,7 +205,7 @@ void ReadFieldEntries(RunState& run, HelpLines& lines) {
 
 }  // namespace
 
-void ReadHelpFile(RunState& run) {
+void ReadHelpSettings(RunState& run, HelpFileNotes* notes) {
   Screen& screen = run.host.screen();
   screen.SetTextAttr(kAttrNormal);
   DetermineHelpFileName(run);
@@ -229,12 +230,16 @@ void ReadHelpFile(RunState& run) {
   CheckLimits(run);
   lines.Skip();
   ReadKeyEntries(run, lines);
-  ReadFieldEntries(run, lines);
+  ReadFieldEntries(run, lines, notes);
   std::string rule_line = lines.Text(kRuleLineWidth);
+  if (notes) notes->rule_line = rule_line;
   Trace(run);
   ParseRuleLine(run, rule_line);
   lines.Close();
+}
 
+void ReadHelpFile(RunState& run) {
+  ReadHelpSettings(run);
   DetermineBaseName(run);
   ConfirmHelpFile(run);
 }

@@ -1,6 +1,8 @@
 #ifndef FERRULE_HELPFILE_HELP_FILE_H_
 #define FERRULE_HELPFILE_HELP_FILE_H_
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "core/run_state.h"
@@ -27,6 +29,18 @@ namespace ferrule {
 // reading stay; the index key fields are cleared at every reading.
 // REQUIRES: the main window is the current window.
 void ReadHelpFile(RunState& run);
+
+// What the reading sees that the settings do not keep: the field names
+// (emptied once read) and the rule line as written.
+struct HelpFileNotes {
+  std::array<std::string, kMaxFields + 1> field_names;  // entry 0 unused
+  std::string rule_line;
+};
+
+// The reading part of ReadHelpFile, up to and including the rule line, with
+// the same refusals and texts; no base name, no confirmation pages. Fills
+// *notes when given.
+void ReadHelpSettings(RunState& run, HelpFileNotes* notes = nullptr);
 
 // Interprets a field name that begins with "@": "@Keyword n" sets the role
 // of the keyword to n, and "@Keyword n|k" also makes n index key field k

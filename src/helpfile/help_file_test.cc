@@ -90,6 +90,35 @@ TEST(ReadHelpFileTest, OptionIsTrueOnlyForFourUpperCaseLetters) {
   }
 }
 
+// The page heading count after the Break value; any other text there is
+// ignored as it always was.
+TEST(ReadHelpFileTest, BreakLineMayEndWithAPageHeadingCount) {
+  struct Case {
+    std::string_view line;
+    bool brk;
+    int heading_lines;
+  };
+  static constexpr Case kCases[] = {
+      {"TRUE", true, 0},
+      {"TRUE 5", true, 5},
+      {"TRUE   3 heading lines", true, 3},
+      {"TRUE5", true, 5},
+      {"TRUEX 4", true, 0},
+      {"FALSE 5", false, 0},
+      {"TRUE split first", true, 0},
+      {"TRUE 3x", true, 0},
+      {"TRUE 256", true, 0},
+      {"TRUE 255", true, 255},
+      {"TRUE -2", true, 0},
+  };
+  for (const Case& c : kCases) {
+    ReaderRun t;
+    ASSERT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), 5, std::string(c.line)))) << c.line;
+    EXPECT_EQ(c.brk, t.run.settings.opts.brk) << c.line;
+    EXPECT_EQ(c.heading_lines, t.run.settings.page_heading_lines) << c.line;
+  }
+}
+
 TEST(ReadHelpFileTest, BlanksLineGivesFillTextAndTracePause) {
   struct Case {
     std::string_view line;

@@ -13,7 +13,9 @@ constexpr size_t kCodeStride = 3;  // each code with its following blank
 
 bool Set(const RunState& run, Role role) { return run.settings.roles[role] > 0; }
 
-bool ConditionHolds(const RunState& run, RuleCode code) {
+}  // namespace
+
+bool RuleConditionHolds(const RunState& run, RuleCode code) {
   switch (code) {
     case kRuleFL:
     case kRuleFM:
@@ -47,12 +49,30 @@ bool ConditionHolds(const RunState& run, RuleCode code) {
   return false;
 }
 
-void ApplyCode(RunState& run, std::string_view code) {
-  size_t at = kCodeList.find(code);
-  if (at == std::string_view::npos || at % kCodeStride != 0) return;
-  RuleCode rule = static_cast<RuleCode>(at / kCodeStride);
-  if (ConditionHolds(run, rule)) WritableSettings(run).rules[rule] = true;
+std::vector<RuleLineCode> RuleLineCodes(std::string_view line) {
+  std::vector<RuleLineCode> codes;
+  std::string_view rest = line;
+  while (rest.size() > 1) {
+    RuleLineCode c;
+    c.code = ToUpperCase(rest.substr(0, 2));
+    size_t at = kCodeList.find(c.code);
+    c.known = at != std::string_view::npos && at % kCodeStride == 0;
+    if (c.known) c.rule = static_cast<RuleCode>(at / kCodeStride);
+    codes.push_back(std::move(c));
+    // Without a further slash the text cannot get shorter: it was the last
+    // code (or a trailing remark) and the reading ends.
+    size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return codes;
 }
+
+std::string_view RuleCodeName(RuleCode rule) {
+  return kCodeList.substr(static_cast<size_t>(rule) * kCodeStride, 2);
+}
+
+namespace {
 
 struct Listed {
   RuleCode code;
@@ -77,16 +97,8 @@ constexpr std::array<Listed, 12> kListOrder = {{
 }  // namespace
 
 void ParseRuleLine(RunState& run, std::string_view line) {
-  std::string_view rest = line;
-  while (rest.size() > 1) {
-    std::string code = ToUpperCase(rest.substr(0, 2));
-    size_t slash = rest.find('/');
-    ApplyCode(run, code);
-    // Without a further slash the text cannot get shorter: it was the last
-    // code (or a trailing remark) and the reading ends.
-    if (slash == std::string_view::npos) break;
-    rest.remove_prefix(slash + 1);
-  }
+  for (const RuleLineCode& c : RuleLineCodes(line))
+    if (c.known && RuleConditionHolds(run, c.rule)) WritableSettings(run).rules[c.rule] = true;
 }
 
 std::vector<std::string_view> RulesInEffect(const RunState& run) {

@@ -1,6 +1,7 @@
 #ifndef FERRULE_HELPFILE_RULE_CODES_H_
 #define FERRULE_HELPFILE_RULE_CODES_H_
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,24 @@ namespace ferrule {
 // code behind it. Text after the last slash, when two characters or more,
 // is taken once as a code and ends the reading. Flags are only ever set.
 void ParseRuleLine(RunState& run, std::string_view line);
+
+// One code of a rule line, as ParseRuleLine takes it: its two letters
+// upper-cased, and whether it is one of the 14 codes (then `rule`).
+struct RuleLineCode {
+  std::string code;
+  bool known = false;
+  RuleCode rule = kRuleFL;
+};
+
+// The codes of a rule line, in the order ParseRuleLine takes them.
+std::vector<RuleLineCode> RuleLineCodes(std::string_view line);
+
+// True when the field roles allow the rule: the condition under which its
+// code switches it on.
+bool RuleConditionHolds(const RunState& run, RuleCode rule);
+
+// The two letters of a rule's code ("FL").
+std::string_view RuleCodeName(RuleCode rule);
 
 // The "I Will:" lines of the confirmation page: one text for each rule
 // flag that is on, in the page's fixed order (FL FM FP CU ZP TI SO OD FD LD

@@ -38,6 +38,9 @@ void CreateLog(RunState& run) {
   run.files.log->Write(std::string{kEscape, 'M'});
   run.files.log->WriteLine(CenterText(" " + name + " ", kLogWidth, kDoubleHorizontal));
   run.files.log->WriteLine();
+  for (const std::string& notice : run.split_notices) run.files.log->WriteLine(notice);
+  if (!run.split_notices.empty()) run.log_used = true;
+  run.split_notices.clear();
 }
 
 void CountRecords(RunState& run) {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/console.h"
+#include "core/text_ops.h"
+#include "input/page_heading.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -23,6 +26,7 @@ constexpr int kMaxHeadingLines = 15;
 constexpr int kCountColumn = 18;
 constexpr int kUsedColumn = 24;
 constexpr int kMidLineRow = 15;
+constexpr int kPageNoticeRow = 16;
 
 bool IsPageBreak(const std::string& line) { return line.find(kFormFeed) != std::string::npos; }
 bool IsSectionMarker(const std::string& line) {
@@ -70,33 +74,127 @@ void ShowCounts(RunState& run, int k, int section_lines) {
   run.host.Refresh();
 }
 
+// The report as the split reads it: the number of the line read last, and
+// one line handed back to be read again.
+class ReportLines {
+ public:
+  explicit ReportLines(TextReader& file) : file_(file) {}
+  bool AtEnd() { return !pending_ && file_.AtEnd(); }
+  void ReadLine(std::string* line) {
+    if (pending_) {
+      *line = std::move(*pending_);
+      pending_.reset();
+      return;
+    }
+    file_.ReadLine(line);
+    ++number_;
+  }
+  void HandBack(std::string line) { pending_ = std::move(line); }
+  int number() const { return number_; }
+
+ private:
+  TextReader& file_;
+  std::optional<std::string> pending_;
+  int number_ = 0;
+};
+
 // Reads up to and including the first page break, which must come within
 // kMaxHeadingLines lines; reading past the end gives empty lines, so a
 // report without a page break ends here too.
-void SkipHeading(RunState& run, TextReader& report, const std::string& report_name) {
+void SkipHeading(RunState& run, ReportLines& report, const std::string& report_name,
+                 PageHeading& heading) {
   std::string line;
   int lines = 0;
   while (!IsPageBreak(line)) {
     if (++lines > kMaxHeadingLines) ShowFatalBox(run, report_name);
+    if (lines > 1) heading.NoteOpeningLine(line);
     report.ReadLine(&line);
   }
+  heading.CloseOpening();
 }
 
 // Drops the rest of a section marker's page, up to and including the page
 // break, and reads the first line of the next listing into `line`. False
 // when the report ends first.
-bool StartNextListing(TextReader& report, std::string& line) {
+bool StartNextListing(ReportLines& report, std::string& line, PageHeading& heading) {
+  heading.StartListing();
   do {
     if (report.AtEnd()) return false;
     report.ReadLine(&line);
+    if (!IsPageBreak(line)) heading.NoteOpeningLine(line);
   } while (!IsPageBreak(line));
+  heading.CloseOpening();
   if (report.AtEnd()) return false;
   report.ReadLine(&line);
   return true;
 }
 
+// A page break inside a listing: with a page heading count, a line whose
+// first character is a form feed.
+bool IsListingPageBreak(const PageHeading& heading, const std::string& line) {
+  return heading.lines() > 0 && !line.empty() && line[0] == kFormFeed;
+}
+
+// "Page heading shorter: line 145" on the screen (it fits the main
+// window), the file, the line and the count said in the log.
+void ReportPageHeading(RunState& run, const std::string& report_name, int line_number,
+                       const char* what, int lines) {
+  Screen& screen = run.host.screen();
+  GotoPos(run, Pos::kStatus, 0, kPageNoticeRow - 1);
+  screen.ClrEol();
+  screen.Write("Page heading " + std::string(what) + ": line " + std::to_string(line_number));
+  Beep(run);
+  run.split_notices.push_back(report_name + " line " + std::to_string(line_number) +
+                              ": page heading " + what + " than " + std::to_string(lines) +
+                              " lines");
+}
+
+// Drops the heading of a page that starts with the page break `line`. The
+// form feed may stand alone on its line or begin the first heading line.
+// A line that differs from the reference heading ends the heading early
+// (reported as shorter) and is handed back to be copied; lines after the
+// full heading that repeat a heading line are dropped too (reported as
+// longer). A section marker or the end of the report ends the heading
+// without a notice.
+void SkipPageHeading(RunState& run, ReportLines& report, const std::string& report_name,
+                     PageHeading& heading, const std::string& line) {
+  const int page_line = report.number();
+  int i = 0;
+  std::string first = line.substr(1);
+  if (!Trim(first).empty()) {
+    if (!heading.IsLine(0, first)) {
+      ReportPageHeading(run, report_name, page_line, "shorter", heading.lines());
+      report.HandBack(first);
+      return;
+    }
+    i = 1;
+  }
+  std::string next;
+  for (; i < heading.lines(); ++i) {
+    if (report.AtEnd()) return;
+    report.ReadLine(&next);
+    if (IsSectionMarker(next) || !heading.IsLine(i, next)) {
+      if (!IsSectionMarker(next))
+        ReportPageHeading(run, report_name, page_line, "shorter", heading.lines());
+      report.HandBack(next);
+      return;
+    }
+  }
+  bool longer = false;
+  while (!report.AtEnd()) {
+    report.ReadLine(&next);
+    if (!heading.IsAnyLine(next)) {
+      report.HandBack(next);
+      break;
+    }
+    longer = true;
+  }
+  if (longer) ReportPageHeading(run, report_name, page_line, "longer", heading.lines());
+}
+
 // Returns the width of the last count shown on the counting row.
-size_t CopyListings(RunState& run, TextReader& report, LineFiles& files) {
+size_t CopyListings(RunState& run, ReportLines& report, const std::string& report_name,
+                    LineFiles& files, PageHeading& heading) {
   Screen& screen = run.host.screen();
   const int count = InputFileCount(run);
   int k = 1;
@@ -108,7 +206,10 @@ size_t CopyListings(RunState& run, TextReader& report, LineFiles& files) {
     if (IsSectionMarker(line)) {
       if (++k > count) return shown_width;
       section_lines = 0;
-      if (!StartNextListing(report, line)) return shown_width;
+      if (!StartNextListing(report, line, heading)) return shown_width;
+    } else if (IsListingPageBreak(heading, line)) {
+      SkipPageHeading(run, report, report_name, heading, line);
+      continue;
     }
     if (StripFormFeed(line)) {
       GotoPos(run, Pos::kStatus, 0, kMidLineRow - 1);
@@ -151,8 +252,10 @@ void SplitReport(RunState& run) {
   screen.WriteLn("Counting record...");
   run.counters.expected_count = 0;
   SetErrorText(run, "Initial PageBreak missing");
-  SkipHeading(run, *report, report_name);
-  const size_t shown_width = CopyListings(run, *report, files);
+  ReportLines lines(*report);
+  PageHeading heading(run.settings.page_heading_lines);
+  SkipHeading(run, lines, report_name, heading);
+  const size_t shown_width = CopyListings(run, lines, report_name, files, heading);
 
   for (int k = 1; k <= InputFileCount(run); ++k) files[k]->Close();
   report->Close();

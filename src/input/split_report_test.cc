@@ -200,3 +200,125 @@ TEST(SplitReportTest, SplitFilesAreReadAsTheInput) {
 
 }  // namespace
 }  // namespace ferrule
+
+namespace ferrule {
+namespace {
+
+std::string JoinCrLf(const std::vector<std::string>& lines);
+
+// A listing of `records` lines paginated every `per_page` records: each
+// later page starts with a form feed line and `heading` (the heading of the
+// first page, which stands before the listing's opening break).
+std::string Paginated(const std::string& marker, const std::vector<std::string>& heading,
+                      int records, int per_page, const std::string& prefix) {
+  std::vector<std::string> lines;
+  if (!marker.empty()) lines.push_back(marker);
+  lines.insert(lines.end(), heading.begin(), heading.end());
+  lines.push_back("\f");
+  for (int r = 1; r <= records; ++r) {
+    if (r > 1 && (r - 1) % per_page == 0) {
+      lines.push_back("\f");
+      for (const std::string& h : heading) lines.push_back(h);
+    }
+    lines.push_back(prefix + std::to_string(100 + r));
+  }
+  return JoinCrLf(lines);
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::string Records(int records, const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (int r = 1; r <= records; ++r) lines.push_back(prefix + std::to_string(100 + r));
+  return JoinCrLf(lines);
+}
+
+struct PagedRun : SplitRun {
+  PagedRun(std::string_view report, int heading_lines, int files = 2) : SplitRun(report, files) {
+    WritableSettings(run).page_heading_lines = heading_lines;
+  }
+};
+
+TEST(SplitReportPagesTest, PaginatedReportSplitsLikeTheUnpaginatedOne) {
+  // Page numbers right-aligned: "PAGE  1" and "PAGE 12" are one heading.
+  std::string report =
+      Paginated("", {"MOTORS   PAGE  1", "", "DEAL# NAME"}, 25, 10, "1-") +
+      Paginated("START REPORT  B", {"MOTORS   PAGE 12", "", "DEAL# CAR"}, 25, 7, "2-");
+  PagedRun t(report, 3);
+  SplitReport(t.run);
+  EXPECT_EQ(Records(25, "1-"), t.Get("REPORT.1"));
+  EXPECT_EQ(Records(25, "2-"), t.Get("REPORT.2"));
+  EXPECT_EQ(25, t.run.counters.expected_count);
+  EXPECT_TRUE(t.run.split_notices.empty());
+}
+
+TEST(SplitReportPagesTest, FormFeedMayBeginTheFirstHeadingLine) {
+  PagedRun t(CrLf({"TITLE PAGE 1", "COLS", "\f", "1-101", "\fTITLE PAGE 2", "COLS", "1-102"}), 2,
+             1);
+  SplitReport(t.run);
+  EXPECT_EQ(CrLf({"1-101", "1-102"}), t.Get("REPORT.1"));
+  EXPECT_TRUE(t.run.split_notices.empty());
+}
+
+TEST(SplitReportPagesTest, HeadingShorterOrLongerIsReportedWithItsLine) {
+  struct Case {
+    const char* name;
+    std::string report;
+    std::string want;
+    std::string notice;
+    std::string screen;
+  } kCases[] = {
+      {"shorter: the line that differs is kept",
+       CrLf({"TITLE PAGE 1", "COLS", "\f", "1-101", "\f", "TITLE PAGE 2", "1-102", "1-103"}),
+       CrLf({"1-101", "1-102", "1-103"}), "REPORT.TXT line 5: page heading shorter than 2 lines",
+       "Page heading shorter: line 5"},
+      {"longer: a repeated heading line is dropped too",
+       CrLf({"TITLE PAGE 1", "COLS", "\f", "1-101", "\f", "TITLE PAGE 2", "COLS", "COLS", "1-102"}),
+       CrLf({"1-101", "1-102"}), "REPORT.TXT line 5: page heading longer than 2 lines",
+       "Page heading longer: line 5"},
+      {"no heading at all", CrLf({"TITLE PAGE 1", "COLS", "\f", "1-101", "\f", "1-102"}),
+       CrLf({"1-101", "1-102"}), "REPORT.TXT line 5: page heading shorter than 2 lines",
+       "Page heading shorter: line 5"},
+  };
+  for (const Case& c : kCases) {
+    PagedRun t(c.report, 2, 1);
+    SplitReport(t.run);
+    EXPECT_EQ(c.want, t.Get("REPORT.1")) << c.name;
+    ASSERT_EQ(1u, t.run.split_notices.size()) << c.name;
+    EXPECT_EQ(c.notice, t.run.split_notices[0]) << c.name;
+    EXPECT_EQ(c.screen, t.MainRow(16)) << c.name;
+  }
+}
+
+TEST(SplitReportPagesTest, MarkerOnANewPageStartsTheNextListingQuietly) {
+  PagedRun t(CrLf({"COLS", "\f", "1-101", "\f", "START REPORT B", "COLS", "\f", "2-101"}), 1);
+  SplitReport(t.run);
+  EXPECT_EQ(CrLf({"1-101"}), t.Get("REPORT.1"));
+  EXPECT_EQ(CrLf({"2-101"}), t.Get("REPORT.2"));
+  EXPECT_TRUE(t.run.split_notices.empty());
+}
+
+TEST(SplitReportPagesTest, WithoutACountPageHeadingsAreCopiedAsBefore) {
+  SplitRun t(CrLf({"COLS", "\f", "1-101", "\f", "COLS", "1-102"}), 1);
+  SplitReport(t.run);
+  EXPECT_EQ(CrLf({"1-101", "", "COLS", "1-102"}), t.Get("REPORT.1"));
+}
+
+TEST(SplitReportPagesTest, NoticesReachTheLogWhenItIsCreated) {
+  PagedRun t(CrLf({"TITLE", "COLS", "\f", "1-101", "\f", "TITLE", "1-102"}), 2);
+  SplitReport(t.run);
+  OpenInput(t.run);
+  t.run.files.log->Flush();
+  EXPECT_NE(
+      std::string::npos,
+      t.Get("REPORT.LOG").find("\r\nREPORT.TXT line 5: page heading shorter than 2 lines\r\n"));
+  EXPECT_TRUE(t.run.log_used);
+  EXPECT_TRUE(t.run.split_notices.empty());
+}
+
+}  // namespace
+}  // namespace ferrule

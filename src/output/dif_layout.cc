@@ -10,9 +10,18 @@ std::string DifCountText(int64_t count, size_t width) {
 
 std::vector<std::string> DifHeaderLines(int64_t field_count, int64_t record_count) {
   return {
-      "TABLE",  "0,1", "\"\"", "VECTORS", "0," + DifCountText(field_count),
-      "\"\"",   "TUPLES", "0," + DifCountText(record_count), "\"\"",
-      "DATA",   "0,0", "\"\"",
+      "TABLE",
+      "0,1",
+      "\"\"",
+      "VECTORS",
+      "0," + DifCountText(field_count),
+      "\"\"",
+      "TUPLES",
+      "0," + DifCountText(record_count),
+      "\"\"",
+      "DATA",
+      "0,0",
+      "\"\"",
   };
 }
 

@@ -53,6 +53,9 @@ void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
     // string up to its last quote, and would keep a doubled one doubled.
     NumericCell cell =
         IsTextField(field.type) ? NumericCell{true, value} : ShapeNumericValue(value);
+    // An empty number ("0," alone) stops one importer reading the file at
+    // that cell, so an empty numeric field is an empty text cell.
+    if (cell.text.empty()) cell.as_text = true;
     if (cell.as_text) {
       EmitText(run, EmitMode::kLine, target, "1,0");
       EmitText(run, EmitMode::kLine, target, Quoted(run, cell.text));

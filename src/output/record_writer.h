@@ -44,8 +44,8 @@ void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text
 // DIF: "-1,0", "BOT", then per field "1,0" and the quoted value (text
 // fields) or "0,value" and "V" (numeric fields); nothing closes the tuple.
 // A numeric field's value is shaped by ShapeNumericValue (cell_values.h):
-// grouping commas are dropped, and a value that is no number becomes a
-// text cell, "1,0" and the quoted value.
+// grouping commas are dropped, and a value that is no number, or an empty
+// one, becomes a text cell, "1,0" and the quoted value.
 void WriteDifRecord(RunState& run, Target target, int32_t& counter);
 // ASC: one line, the fields separated by the ASC separator, text fields
 // between quote characters with every quote character inside doubled,

@@ -98,6 +98,13 @@ class Platform {
   // One signal: the terminal bell rings once, and the durations are waited.
   virtual void Sound(std::span<const Tone> tones) = 0;
 
+  // --- Ending from outside ------------------------------------------------
+  // The signal (SIGTERM, SIGHUP or SIGINT) that asked the program to end; 0
+  // while none has. Once set it stays. Pauses and tones end at once after
+  // it, and WaitKey ends the program (EndBySignal) instead of waiting; the
+  // record loop and the other long loops look here between steps.
+  virtual int EndSignal() = 0;
+
   // --- Keyboard ----------------------------------------------------------
   // True when the user has pressed a key on the keyboard that has not been
   // read yet. Scripted keys are never seen here.

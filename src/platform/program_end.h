@@ -28,6 +28,15 @@ inline int ExitCodeOf(int n) {
   return low == 0 ? kAbnormalEndCode : low;
 }
 
+// The exit code of an end asked for by signal `sig`: 128 + sig, the code a
+// shell shows for a process that the signal ended (143 for SIGTERM, 129
+// for SIGHUP, 130 for SIGINT).
+inline int SignalEndCode(int sig) { return 128 + sig; }
+
+// Ends the program because signal `sig` asked it to (exit code
+// SignalEndCode(sig)). The run cycle adds the line for standard error.
+[[noreturn]] inline void EndBySignal(int sig) { throw ProgramEnd{SignalEndCode(sig), {}}; }
+
 // The one line standard error gets for an end that is not a normal end:
 // the end's message ("ferrule: " what failed, and where) and the exit code,
 // so a script reads all three from one line.

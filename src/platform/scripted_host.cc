@@ -48,7 +48,10 @@ void ScriptedHost::Sound(std::span<const Tone> tones) {
 }
 
 bool ScriptedHost::KeyWaiting() {
-  auto typed = typed_at_poll.find(++key_polls);
+  ++key_polls;
+  if (auto sig = signal_at_poll.find(key_polls); sig != signal_at_poll.end() && end_signal == 0)
+    end_signal = sig->second;
+  auto typed = typed_at_poll.find(key_polls);
   if (typed != typed_at_poll.end()) keyboard.push_back(typed->second);
   return !keyboard.empty();
 }
@@ -61,8 +64,14 @@ int ScriptedHost::ReadWaitingKey() {
 }
 
 int ScriptedHost::WaitKey(std::string_view question) {
+  if (end_signal != 0) EndBySignal(end_signal);
   questions.emplace_back(question);
   Snapshot();
+  if (auto sig = signal_at_wait.find(static_cast<int>(questions.size()));
+      sig != signal_at_wait.end()) {
+    end_signal = sig->second;
+    EndBySignal(end_signal);
+  }
   if (next_key_ >= keys.size())
     throw ProgramEnd{kNoKeyLeftCode, "ferrule: no key left for: " + std::string(question)};
   return static_cast<unsigned char>(keys[next_key_++]);

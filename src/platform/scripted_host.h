@@ -35,6 +35,8 @@ class ScriptedHost : public Platform {
   void Pause(int ms) override;
   void Sound(std::span<const Tone> tones) override;
 
+  int EndSignal() override { return end_signal; }
+
   bool KeyWaiting() override;
   int ReadWaitingKey() override;
   int WaitKey(std::string_view question) override;
@@ -53,6 +55,13 @@ class ScriptedHost : public Platform {
   std::string keys;                // handed out at key waits, in order
   std::deque<int> keyboard;        // keys "typed" during the record loop
   std::map<int, int> typed_at_poll;  // key typed just before the n-th KeyWaiting (from 1)
+  // End signals, as the terminal host reports SIGTERM, SIGHUP or SIGINT:
+  // the signal received so far (a test may set it at any time), one that
+  // comes just before the n-th KeyWaiting (from 1), and one that comes
+  // while the n-th key wait (from 1) waits, which then ends the program.
+  int end_signal = 0;
+  std::map<int, int> signal_at_poll;
+  std::map<int, int> signal_at_wait;
   DateTime now{1990, 1, 5, 9, 5, 0};
   std::string program_path = "C:\\FERRULE\\FERRULE.EXE";
   bool print_queue_installed = false;

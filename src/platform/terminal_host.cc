@@ -22,6 +22,8 @@ namespace {
 // About 30 frames a second: enough for the progress line, and a record
 // loop of thousands of records a second writes almost nothing.
 constexpr int64_t kPaintIntervalMs = 33;
+// How often the record loop's key test reads the keyboard.
+constexpr int64_t kKeyPollIntervalMs = 20;
 
 constexpr char kHideCursor[] = "\x1b[?25l";  // DECTCEM off
 constexpr char kShowCursor[] = "\x1b[?25h";  // DECTCEM on
@@ -74,6 +76,7 @@ TerminalHost::TerminalHost(TerminalOptions options)
       files_(options_.base_dir),
       print_queue_(QueueAt(options_.print_client_dir)),
       mode_(options_.input_fd, options_.output_fd) {
+  if (options_.catch_end_signals) end_signals_ = std::make_unique<EndSignals>();
   draws_ = mode_.output_is_terminal();
   winsize size{};
   if (draws_ && ::ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0) {
@@ -204,15 +207,28 @@ ProgramEnd TerminalHost::Finish() {
 
 // --- Keys -----------------------------------------------------------------
 
+int TerminalHost::EndSignal() { return end_signals_ ? end_signals_->received() : 0; }
+
+bool TerminalHost::WaitReadable(int fd, int timeout_ms) {
+  pollfd fds[2] = {{fd, POLLIN, 0}, {end_signals_ ? end_signals_->wake_fd() : -1, POLLIN, 0}};
+  for (;;) {
+    if (EndSignal()) return false;
+    int ready = ::poll(fds, 2, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready != 0 && !EndSignal();
+  }
+}
+
 TerminalHost::Input TerminalHost::ReadKeyboard(int timeout_ms) {
   if (keyboard_closed_) return Input::kClosed;
-  pollfd in{options_.input_fd, POLLIN, 0};
-  int ready = ::poll(&in, 1, timeout_ms);
+  pollfd in[2] = {{options_.input_fd, POLLIN, 0},
+                  {end_signals_ ? end_signals_->wake_fd() : -1, POLLIN, 0}};
+  int ready = ::poll(in, 2, timeout_ms);
   if (ready < 0 && errno != EINTR) {
     keyboard_closed_ = true;
     return Input::kClosed;
   }
-  if (ready > 0) {
+  if (ready > 0 && in[0].revents != 0) {
     char buf[64];
     ssize_t n = ::read(options_.input_fd, buf, sizeof buf);
     if (n > 0) {
@@ -236,6 +252,7 @@ TerminalHost::Input TerminalHost::ReadKeyboard(int timeout_ms) {
 int TerminalHost::NextKeyboardKey() {
   mode_.EnterRaw();
   while (!decoder_.HasKey()) {
+    if (EndSignal()) return -1;
     int timeout = decoder_.Pending() ? decoder_.MsUntilTimeout() : -1;
     if (ReadKeyboard(timeout) == Input::kClosed && !decoder_.HasKey()) return -1;
   }
@@ -245,6 +262,12 @@ int TerminalHost::NextKeyboardKey() {
 bool TerminalHost::KeyWaiting() {
   if (!mode_.input_is_terminal()) return false;
   if (decoder_.HasKey()) return true;
+  // The record loop asks after every record; the keyboard is read at most
+  // once a poll interval, so a run costs no system call per record and
+  // Escape still stops it within a few hundredths of a second.
+  const int64_t now = ClockMs();
+  if (now - last_key_poll_ms_ < kKeyPollIntervalMs) return false;
+  last_key_poll_ms_ = now;
   mode_.EnterRaw();
   ReadKeyboard(0);
   return decoder_.HasKey();
@@ -253,16 +276,20 @@ bool TerminalHost::KeyWaiting() {
 int TerminalHost::ReadWaitingKey() { return decoder_.HasKey() ? decoder_.PopKey() : 0; }
 
 int TerminalHost::WaitKey(std::string_view question) {
+  // Asked to end: no question is put any more.
+  if (int sig = EndSignal()) EndBySignal(sig);
   Paint(true);
   Snapshot();
   if (next_key_ < options_.keys.size())
     return static_cast<unsigned char>(options_.keys[next_key_++]);
   if (!mode_.input_is_terminal()) {
     while (!piped_keys_done_) {
+      // A pipe may stay open with no key coming; a signal still ends the wait.
+      if (!WaitReadable(options_.input_fd, -1)) break;
       unsigned char byte;
       ssize_t n = ::read(options_.input_fd, &byte, 1);
       if (n == 1) return byte;
-      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       piped_keys_done_ = true;  // the end of the pipe, or no input at all
     }
   } else {
@@ -273,6 +300,7 @@ int TerminalHost::WaitKey(std::string_view question) {
     int key = NextKeyboardKey();
     if (key >= 0) return key;
   }
+  if (int sig = EndSignal()) EndBySignal(sig);
   throw ProgramEnd{kNoKeyLeftCode, "ferrule: no key left for: " + std::string(question)};
 }
 
@@ -280,8 +308,11 @@ int TerminalHost::WaitKey(std::string_view question) {
 
 void TerminalHost::Wait(int64_t ms) {
   if (options_.no_wait || ms <= 0) return;
-  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  // A signal cuts the wait short; the program ends at its next stop.
+  const int64_t until = ClockMs() + ms;
+  pollfd wake{end_signals_ ? end_signals_->wake_fd() : -1, POLLIN, 0};
+  for (int64_t left = ms; left > 0 && !EndSignal(); left = until - ClockMs()) {
+    if (::poll(&wake, 1, static_cast<int>(std::min<int64_t>(left, 1000))) > 0) return;
   }
 }
 
@@ -322,7 +353,7 @@ int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name)
 int TerminalHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }
 
 void TerminalHost::WriteErrorLine(std::string_view line) {
-  if (mode_.output_is_terminal() && !finished_) {
+  if (draws_ && !finished_) {
     held_error_lines_.emplace_back(line);
     return;
   }

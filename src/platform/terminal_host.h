@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ansi_renderer.h"
+#include "platform/end_signals.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -29,6 +31,9 @@ struct TerminalOptions {
   // Where the print queue's clients lp and lpstat are; empty: there is no
   // print queue.
   std::string print_client_dir = PrintQueue::kClientDir;
+  // SIGTERM, SIGHUP and SIGINT are caught and reported by EndSignal();
+  // otherwise they keep their default action.
+  bool catch_end_signals = true;
 };
 
 // The machine the program runs on: a Linux terminal, or a script.
@@ -48,6 +53,11 @@ struct TerminalOptions {
 // Snapshots (options.screens_path): ScreenText() and a line holding only a
 // form feed, appended at each key wait, each pause of 1000 ms or more, and
 // at Finish().
+//
+// End signals (options.catch_end_signals): once SIGTERM, SIGHUP or SIGINT
+// has come, EndSignal() names it, pauses and tones end at once, and a key
+// wait (also one already waiting) ends the program: EndBySignal. A second
+// such signal ends the process at once, the terminal put back.
 //
 // A terminal smaller than 80x25 gets a notice on standard error at the
 // start and is then treated as output that is not a terminal: nothing is
@@ -86,6 +96,8 @@ class TerminalHost : public Platform {
   void Pause(int ms) override;
   void Sound(std::span<const Tone> tones) override;
 
+  int EndSignal() override;
+
   bool KeyWaiting() override;
   int ReadWaitingKey() override;
   int WaitKey(std::string_view question) override;
@@ -106,10 +118,14 @@ class TerminalHost : public Platform {
   void Snapshot();
   int NextKeyboardKey();  // -1 when the keyboard is gone
   Input ReadKeyboard(int timeout_ms);
+  // Waits until `fd` is readable (or the timeout); false when an end
+  // signal came first.
+  bool WaitReadable(int fd, int timeout_ms);
   void Wait(int64_t ms);
   static int64_t ClockMs();
 
   TerminalOptions options_;
+  std::unique_ptr<EndSignals> end_signals_;
   PosixFiles files_;
   std::optional<PrintQueue> print_queue_;
   TerminalMode mode_;
@@ -120,6 +136,7 @@ class TerminalHost : public Platform {
   bool drawn_ = false;        // anything was drawn on the terminal
   uint64_t painted_generation_ = 0;
   int64_t last_paint_ms_ = 0;
+  int64_t last_key_poll_ms_ = 0;  // the key test's last read of the keyboard
   bool screen_broken_ = false;
   bool draws_ = false;  // the screen is drawn on the output terminal
 

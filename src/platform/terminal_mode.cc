@@ -43,15 +43,22 @@ void WriteAll(int fd, const char* bytes, size_t n) {
   }
 }
 
+}  // namespace
+
+void EmergencyRestoreTerminal() {
+  if (!emergency.armed) return;
+  emergency.armed = 0;
+  if (emergency.display)
+    WriteAll(emergency.out_fd, kDisplayEmergency, sizeof kDisplayEmergency - 1);
+  if (emergency.restore_termios) ::tcsetattr(emergency.in_fd, TCSANOW, &emergency.saved);
+}
+
+namespace {
+
 // Everything here is async-signal-safe: write, tcsetattr, sigaction, raise.
 void OnFatalSignal(int sig) {
   int saved_errno = errno;
-  if (emergency.armed) {
-    emergency.armed = 0;
-    if (emergency.display)
-      WriteAll(emergency.out_fd, kDisplayEmergency, sizeof kDisplayEmergency - 1);
-    if (emergency.restore_termios) ::tcsetattr(emergency.in_fd, TCSANOW, &emergency.saved);
-  }
+  EmergencyRestoreTerminal();
   struct sigaction dfl;
   std::memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;

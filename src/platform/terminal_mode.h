@@ -19,10 +19,12 @@ namespace ferrule {
 //
 // Both are undone by Restore(), by the destructor (so a ProgramEnd or any
 // exception unwinding through main undoes them), and by the handlers this
-// class installs for SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): they put back the saved
-// terminal modes, show the cursor, reset the colours, move below the drawn
-// screen, then raise the signal again with its default action.
+// class installs for SIGQUIT and the crash signals (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGABRT): they put back the saved terminal modes, show
+// the cursor, reset the colours, move below the drawn screen, then raise
+// the signal again with its default action. SIGTERM, SIGHUP and SIGINT end
+// the program in order instead (EndSignals), and only a second one of them
+// uses the same emergency restore.
 //
 // REQUIRES: at most one TerminalMode is active in the process, since signal
 // handlers can reach only process-wide state.
@@ -64,13 +66,18 @@ class TerminalMode {
   bool suspended_ = false;
   bool handlers_ = false;
   termios saved_{};
-  std::array<struct sigaction, 9> old_actions_{};
+  std::array<struct sigaction, 6> old_actions_{};
 };
 
-// The signals whose default action ends the process and after which the
-// terminal is put back first.
-inline constexpr std::array<int, 9> kRestoreSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                                       SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+// The signals that end the process at once, after the terminal is put back.
+inline constexpr std::array<int, 6> kRestoreSignals = {SIGQUIT, SIGSEGV, SIGBUS,
+                                                       SIGFPE,  SIGILL,  SIGABRT};
+
+// Puts the terminal back as the crash handlers do, once: the saved modes
+// of the active TerminalMode, cursor shown, colours reset, the cursor below
+// the drawn screen. Nothing when no TerminalMode has changed the terminal.
+// Async-signal-safe; for signal handlers.
+void EmergencyRestoreTerminal();
 
 }  // namespace ferrule
 

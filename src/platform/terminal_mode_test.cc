@@ -68,7 +68,7 @@ TEST(TerminalModeTest, NothingHappensWithoutTerminal) {
 // The signal arrives in a child process that owns the terminal; the child
 // must die of that very signal with the terminal put back.
 TEST(TerminalModeTest, SignalRestoresTerminalThenEndsWithIt) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV}) {
+  for (int sig : {SIGQUIT, SIGSEGV, SIGABRT}) {
     PseudoTerminal pty;
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);

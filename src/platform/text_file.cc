@@ -95,7 +95,7 @@ void TextWriter::WriteLine(std::string_view text) {
 }
 
 void TextWriter::Flush() {
-  if (!file_ || buf_.empty()) return;
+  if (!file_ || (buf_.empty() && !failed_)) return;
   // After a failed write the file may end inside a line; anything appended
   // behind that (a trailer, say) would make a torn file look finished.
   if (failed_) {

@@ -43,9 +43,9 @@ class TextReader {
 
 // Writes a DOS text file: every line ends with CR LF, no end-of-file mark.
 // Buffered; a failed write or close ends the program with I/O error 101.
-// After a failed write nothing more reaches the file (each later flush
-// ends the program again), and Close closes the file even when its last
-// bytes fail, so a second Close does nothing.
+// After a failed write nothing more reaches the file (each later Flush or
+// Close ends the program again), and Close closes the file even when it
+// fails, so a second Close does nothing.
 class TextWriter {
  public:
   TextWriter(std::unique_ptr<HostFile> file, std::string name);

@@ -67,6 +67,53 @@ TEST(BinaryTest, KeyWaitWithoutKeyEndsAtOnceNamingTheQuestion) {
   EXPECT_EQ(0, r.exit_code) << r.err;
 }
 
+// The database commands and a run on a damaged database, as a script sees
+// them: exit codes, one line on standard error, the report on standard
+// output.
+TEST(BinaryTest, DamagedDatabaseStopsTheRunUntilRepaired) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.fields = {{"@Cusid 1|1", 1, 1, 6, 'T'}, {"@Vin# 2|2", 1, 7, 6, 'T'},
+                 {"@Deal# 3|3", 1, 13, 6, 'T'}};
+  help.use_index = "TRUE";
+  help.index_count = 3;
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+  testing::WriteFile(dir.File("REP.DAT"), CrLf({"C1    V1    D1", "C2    V2    D2"}));
+  auto run = [&] { return RunFerrule(dir.path(), {"--no-wait", "--keys", "YYY", "REP"}); };
+  ASSERT_EQ(0, run().exit_code);
+  testing::BinaryResult r = RunFerrule(dir.path(), {"--check-db", "HAVEUSED"});
+  EXPECT_EQ(0, r.exit_code) << r.out;
+  EXPECT_EQ("", r.err);
+
+  // Index files 2 and 3 swapped.
+  const std::string ix2 = testing::ReadFile(dir.File("HAVEUSED.IX2"));
+  testing::WriteFile(dir.File("HAVEUSED.IX2"), testing::ReadFile(dir.File("HAVEUSED.IX3")));
+  testing::WriteFile(dir.File("HAVEUSED.IX3"), ix2);
+  r = run();
+  EXPECT_EQ(98, r.exit_code);
+  EXPECT_EQ(
+      "ferrule: the used-records database HAVEUSED is damaged: HAVEUSED.IX2 holds \"D1\" for "
+      "record 1, which has another key; run ferrule --repair-db HAVEUSED (exit 98)\n",
+      r.err);
+  r = RunFerrule(dir.path(), {"--check-db", "HAVEUSED"});
+  EXPECT_EQ(1, r.exit_code) << r.out;
+  r = RunFerrule(dir.path(), {"--repair-db", "HAVEUSED"});
+  EXPECT_EQ(0, r.exit_code) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("Result: sound\n")) << r.out;
+  EXPECT_EQ(0, run().exit_code);
+
+  // A marker left behind: --check-db rebuilds, and says so.
+  testing::WriteFile(dir.File("HAVEUSED.OPN"), "");
+  r = RunFerrule(dir.path(), {"--check-db", "HAVEUSED"});
+  EXPECT_EQ(0, r.exit_code) << r.out;
+  EXPECT_EQ(
+      "ferrule: HAVEUSED.OPN was left behind by a run that did not end; the index files were "
+      "rebuilt\n",
+      r.err);
+  EXPECT_FALSE(testing::FileThere(dir.File("HAVEUSED.OPN")));
+  EXPECT_EQ(2u, (testing::ReadFile(dir.File("HAVEUSED.DBT")).size() / 91) - 1);
+}
+
 // Each abnormal end writes exactly one line on standard error, with the exit
 // code; the final screen still shows the fatal box.
 TEST(BinaryTest, AbnormalEndsWriteOneLineOnStandardError) {

@@ -90,6 +90,33 @@ TEST_F(ExampleTest, EachOtherFormatWritesItsOwnFiles) {
   }
 }
 
+// The same report printed with a page break every 25 deals, each later
+// page repeating the listing's heading (help file line 5: "TRUE 5"), gives
+// the same files as the report printed without them.
+TEST_F(ExampleTest, PaginatedReportGivesTheSameFiles) {
+  for (const char* f : {"DEALER.TXT", "ORRIS.INI"})
+    fs::copy_file(examples_ + "/paged/" + f, dir_.File(f), fs::copy_options::overwrite_existing);
+  Run("YY", {});
+  ExpectFilesOf("ORRIS");
+}
+
+TEST_F(ExampleTest, HeaderRowLeadsTheAscFilesOnly) {
+  std::vector<std::string> argv{"--no-wait", "--keys", "YY",     "--header-row",
+                                "--charset", "utf-8",  "DEALER", "ASC"};
+  testing::BinaryResult r = testing::RunFerrule(dir_.path(), argv, {}, testing::kNoPrintQueue);
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  const std::string header =
+      "\"Cusid\",\"Fname\",\"Middle initial\",\"Lname\",\"Suffix\",\"Titl\",\"Dear\",\"StrAdr\","
+      "\"City State Zip\",\"ZPcode\",\"HPhone\",\"Deal#\",\"Deal date\",\"ODate\",\"Vehic\","
+      "\"Model\",\"Mod#\",\"Vin#\",\"Model year\",\"SlsPer\",\"Team\",\"Amount\",\"Src\"\r\n";
+  for (const char* f : {"DEALER.ASC", "DEALER.DUP"}) {
+    std::string want = WithToday(testing::ReadFile(examples_ + "/expected/ASC/" + f));
+    EXPECT_EQ(header + want, testing::ReadFile(dir_.File(f))) << f;
+  }
+  EXPECT_EQ(WithToday(testing::ReadFile(examples_ + "/expected/ASC/DEALER.LOG")),
+            testing::ReadFile(dir_.File("DEALER.LOG")));
+}
+
 // A print queue of stand-in clients: a default printer, and an lp that keeps
 // a copy of the file it is handed.
 TEST_F(ExampleTest, LogIsOfferedToAPrintQueueAndQueuedInUtf8OnYes) {

@@ -59,6 +59,7 @@ class ForwardingPlatform : public Platform {
   DateTime Now() override { return inner_.Now(); }
   void Pause(int ms) override { inner_.Pause(ms); }
   void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
+  int EndSignal() override { return inner_.EndSignal(); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
   int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
   int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }

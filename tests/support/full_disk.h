@@ -13,15 +13,18 @@
 namespace ferrule::testing {
 
 // A disk with `room` bytes left for writes: every file opened through it
-// writes until the room is used up, then takes the part that fits and fails
-// with 101, as a real full disk does. Closing and reading are untouched.
+// (or only those whose name ends with `only`) writes until the room is used
+// up, then takes the part that fits and fails with 101, as a real full disk
+// does. Closing and reading are untouched.
 class FullDisk : public ForwardingPlatform {
  public:
-  FullDisk(Platform& inner, uint64_t room) : ForwardingPlatform(inner), room_(room) {}
+  FullDisk(Platform& inner, uint64_t room, std::string only = {})
+      : ForwardingPlatform(inner), room_(room), only_(std::move(only)) {}
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     int err = inner().OpenFile(name, mode, file);
-    if (err == kDosOk) *file = std::make_unique<File>(std::move(*file), this);
+    if (err == kDosOk && name.ends_with(only_))
+      *file = std::make_unique<File>(std::move(*file), this);
     return err;
   }
 
@@ -47,6 +50,7 @@ class FullDisk : public ForwardingPlatform {
   };
 
   uint64_t room_;
+  std::string only_;
 };
 
 }  // namespace ferrule::testing

@@ -41,11 +41,13 @@ struct PairSum {
   long long count = 0;
 
   void Add(std::string_view key, int32_t record) {
+    // Two multiply-xor lanes over the key, each mixed well at the end.
     uint64_t h1 = 0xCBF29CE484222325ull ^ key.size(), h2 = 0x84222325CBF29CE4ull + key.size();
     for (unsigned char c : key) {
       h1 = (h1 ^ c) * 0x100000001B3ull;
-      h2 = Mix(h2 + c);
+      h2 = (h2 ^ c) * 0x9E3779B97F4A7C15ull;
     }
+    h2 = Mix(h2);
     const uint64_t r = static_cast<uint32_t>(record);
     a += Mix(h1 ^ Mix(r + 0x9E3779B97F4A7C15ull));
     b += Mix(h2 ^ (r << 32 | r));

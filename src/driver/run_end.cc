@@ -1,0 +1,56 @@
+#include "driver/run_end.h"
+
+#include "output/output_files.h"
+
+namespace ferrule {
+
+namespace {
+
+// Runs one finishing step; a failure of it is noted, not thrown, so that
+// the steps after it still run.
+template <typename Step>
+void Try(ProgramEnd& end, Step step) {
+  try {
+    step();
+  } catch (const ProgramEnd& failed) {
+    AddMessageLine(end.message, failed.message);
+  }
+}
+
+}  // namespace
+
+void AddMessageLine(std::string& message, const std::string& line) {
+  // A file that failed fails again when it is closed: it is said once.
+  if (line.empty() || message.find(line) != std::string::npos) return;
+  if (message.empty()) {
+    message = line;
+    return;
+  }
+  constexpr std::string_view kPrefix = "ferrule: ";
+  message += "; ";
+  message += line.starts_with(kPrefix) ? line.substr(kPrefix.size()) : line;
+}
+
+void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
+  if (!run.files.out && !run.files.dup) return;
+  Try(end, [&] { FinishOutputFiles(run); });
+  // Whatever the finish left open is dropped unwritten: a second finish
+  // would append behind a half-done one.
+  run.files.out.reset();
+  run.files.dup.reset();
+}
+
+void CloseFilesAfterEnd(RunState& run, ProgramEnd& end) {
+  if (run.files.log) {
+    Try(end, [&] { run.files.log->Close(); });
+    run.files.log.reset();
+  }
+  for (auto& input : run.files.input) {
+    if (!input) continue;
+    Try(end, [&] { input->Close(); });
+    input.reset();
+  }
+  if (run.close_database) Try(end, [&] { run.close_database(); });
+}
+
+}  // namespace ferrule

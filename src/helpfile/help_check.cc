@@ -1,0 +1,257 @@
+#include "helpfile/help_check.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <vector>
+
+#include "core/console.h"
+#include "core/run_state.h"
+#include "helpfile/help_file.h"
+#include "helpfile/rule_codes.h"
+#include "platform/program_end.h"
+#include "platform/text_file.h"
+
+namespace ferrule {
+
+namespace {
+
+// The roles' keywords, in the order of the Role enumeration.
+constexpr std::array<std::string_view, kRoleCount> kRoleNames = {
+    "Cusid", "Fname", "Lname", "Dear",  "StrAdr", "HPhone", "SlsPer", "Team",
+    "Mod#",  "Vin#",  "Deal#", "Vehic", "Titl",   "Src",    "ODate",  "ZPcode"};
+
+// What a rule's code needs of the field roles, in the order of RuleCode.
+constexpr std::array<std::string_view, kRuleCount> kRuleNeeds = {"needs Fname and Lname",
+                                                                 "needs StrAdr",
+                                                                 "needs Cusid, StrAdr and Lname",
+                                                                 "needs Titl",
+                                                                 "needs Src",
+                                                                 "needs ODate",
+                                                                 "needs Dear",
+                                                                 "needs Dear",
+                                                                 "needs SlsPer",
+                                                                 "switches nothing on",
+                                                                 "needs Mod# at field 3 or later",
+                                                                 "switches nothing on",
+                                                                 "needs Fname and Lname",
+                                                                 ""};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string RightAlignedText(int n, size_t width) {
+  std::string text = std::to_string(n);
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+std::string RolesOf(const RunState& run, int field) {
+  std::string roles;
+  auto add = [&roles](std::string_view name) {
+    if (!roles.empty()) roles += ", ";
+    roles += name;
+  };
+  for (int r = 0; r < kRoleCount; ++r)
+    if (run.settings.roles[static_cast<size_t>(r)] == field)
+      add(kRoleNames[static_cast<size_t>(r)]);
+  for (int k = 1; k <= 3; ++k)
+    if (run.settings.index_key_field[static_cast<size_t>(k)] == field)
+      add("IDX " + std::to_string(k));
+  return roles;
+}
+
+void FieldTable(const RunState& run, const HelpFileNotes& notes, std::ostream& out) {
+  out << "Fields: " << run.settings.opts.field_count
+      << "  (no  name  line  column  length  type  role)\n";
+  for (int i = 1; i <= run.settings.opts.field_count; ++i) {
+    const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
+    out << RightAlignedText(i, 4) << "  " << Padded(notes.field_names[static_cast<size_t>(i)], 24)
+        << RightAlignedText(f.line, 3) << RightAlignedText(f.column, 5)
+        << RightAlignedText(f.length, 5) << "  " << f.type;
+    std::string roles = RolesOf(run, i);
+    if (!roles.empty()) out << "  " << roles;
+    out << "\n";
+  }
+}
+
+void Rules(const RunState& run, const HelpFileNotes& notes, std::ostream& out,
+           std::vector<std::string>& warnings) {
+  std::string on, off;
+  for (int r = 0; r < kRuleCount; ++r)
+    if (run.settings.rules[static_cast<size_t>(r)])
+      on += " " + std::string(RuleCodeName(static_cast<RuleCode>(r)));
+  std::vector<RuleCode> reported;
+  for (const RuleLineCode& c : RuleLineCodes(notes.rule_line)) {
+    if (!c.known) {
+      warnings.push_back("rule code " + Quoted(c.code) + " is not a rule code; it is ignored");
+      continue;
+    }
+    if (run.settings.rules[c.rule] ||
+        std::find(reported.begin(), reported.end(), c.rule) != reported.end())
+      continue;
+    reported.push_back(c.rule);
+    off += "\n  " + c.code + ": " + std::string(kRuleNeeds[c.rule]);
+  }
+  out << "Rule line: " << Quoted(notes.rule_line) << "\n";
+  out << "Rules on:" << (on.empty() ? " none" : on) << "\n";
+  for (std::string_view text : RulesInEffect(run)) out << "  " << text << "\n";
+  if (!off.empty()) out << "Asked for but off:" << off << "\n";
+}
+
+void Format(const RunState& run, std::ostream& out, std::vector<std::string>& warnings) {
+  const Options& o = run.settings.opts;
+  out << "Input: " << o.input_file_count << " file(s), extension " << Quoted(o.input_ext)
+      << ", Break " << (o.brk ? "on" : "off") << "\n";
+  out << "Output: " << Quoted(o.output_ext);
+  const std::string list = ".DIF.ASC.MRG.LTX";
+  const size_t at = o.output_ext.empty() ? std::string::npos : list.find(o.output_ext);
+  if (at == 0) {
+    out << " (DIF)";
+  } else if (at == 4) {
+    out << " (ASC), separator " << Quoted(std::string(1, o.asc_separator)) << ", quote "
+        << Quoted(std::string(1, o.quote));
+  } else if (at == 8) {
+    out << " (MRG), separator " << Quoted(o.mrg_separator) << ", replacement "
+        << Quoted(o.mrg_replacement) << ", leading separator " << (o.mrg_leading ? "on" : "off");
+  } else if (at == 12) {
+    out << " (LTX)";
+  } else {
+    out << " (no output)";
+    warnings.push_back("output extension " + Quoted(o.output_ext) +
+                       " is not one of .DIF.ASC.MRG.LTX: no record is written");
+  }
+  out << "\nBlanks " << (o.blanks ? "on, fill " + Quoted(o.blank_fill) : std::string("off"))
+      << ", Dups " << (o.dups ? "on" : "off") << ", Dups in Log " << (o.dups_in_log ? "on" : "off")
+      << "\n";
+  out << "Database: ";
+  if (o.use_index_file)
+    out << Quoted(o.database_path + ".DBT") << ", " << o.index_count << " index(es)\n";
+  else
+    out << "not used\n";
+}
+
+std::string FieldName(const HelpFileNotes& notes, int i) {
+  return "field " + std::to_string(i) + " " + Quoted(notes.field_names[static_cast<size_t>(i)]);
+}
+
+void Layout(const RunState& run, const HelpFileNotes& notes, std::vector<std::string>& warnings) {
+  const int count = run.settings.opts.field_count;
+  for (int i = 1; i <= count; ++i) {
+    const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
+    if (f.line > run.settings.opts.input_file_count)
+      warnings.push_back(
+          FieldName(notes, i) + " is on line " + std::to_string(f.line) + ", but there " +
+          (run.settings.opts.input_file_count == 1
+               ? "is 1 input file"
+               : "are " + std::to_string(run.settings.opts.input_file_count) + " input files"));
+    if (f.line == 0 || f.length == 0) continue;
+    for (int j = i + 1; j <= count; ++j) {
+      const FieldLayout& g = run.settings.fields[static_cast<size_t>(j)];
+      if (g.line != f.line || g.length == 0) continue;
+      const int f_start = std::max<int>(f.column, 1), g_start = std::max<int>(g.column, 1);
+      if (f_start < g_start + g.length && g_start < f_start + f.length)
+        warnings.push_back(FieldName(notes, i) + " and " + FieldName(notes, j) +
+                           " overlap on line " + std::to_string(f.line));
+    }
+  }
+}
+
+// The number of lines and the longest line (as a run reads them) of the
+// file `name`; false when it cannot be opened.
+bool MeasureLines(Platform& host, const std::string& name, int* lines, int* longest) {
+  std::unique_ptr<HostFile> file;
+  if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
+  TextReader reader(std::move(file), name);
+  *lines = 0;
+  *longest = 0;
+  std::string line;
+  while (!reader.AtEnd()) {
+    reader.ReadLine(&line);
+    ++*lines;
+    *longest = std::max(*longest, static_cast<int>(line.size()));
+  }
+  reader.Close();
+  return true;
+}
+
+// The longest line of each input file the run would read. A numbered line
+// file not there yet, with Break on and the report there, is measured by
+// the report, which holds every listing: a field beyond all its lines is
+// beyond all lines of its own listing too.
+void InputLines(Platform& host, const RunState& run, const HelpFileNotes& notes,
+                const std::string& base, std::ostream& out, std::vector<std::string>& warnings) {
+  const int files = std::clamp(run.settings.opts.input_file_count, 1, 3);
+  std::array<int, 4> longest{-1, -1, -1, -1};
+  std::array<std::string, 4> names;
+  for (int k = 1; k <= files; ++k) {
+    names[static_cast<size_t>(k)] =
+        files == 1 ? base + run.settings.opts.input_ext : base + "." + std::to_string(k);
+    std::string& name = names[static_cast<size_t>(k)];
+    int lines = 0, max = 0;
+    const std::string report = base + run.settings.opts.input_ext;
+    if (!MeasureLines(host, name, &lines, &max)) {
+      if (!run.settings.opts.brk || files == 1 || !MeasureLines(host, report, &lines, &max)) {
+        warnings.push_back("input file " + name + " cannot be opened: its fields are not checked");
+        continue;
+      }
+      name = report + " (the report, not split yet)";
+    }
+    longest[static_cast<size_t>(k)] = max;
+    if (k > 1 && name == names[static_cast<size_t>(k - 1)]) continue;  // the report, said once
+    out << "Input file " << name << ": " << lines << " line(s), the longest " << max
+        << " characters\n";
+  }
+  for (int i = 1; i <= run.settings.opts.field_count; ++i) {
+    const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
+    if (f.line < 1 || f.line > files || longest[f.line] < 0) continue;
+    if (std::max<int>(f.column, 1) > longest[f.line])
+      warnings.push_back(FieldName(notes, i) + " starts at column " + std::to_string(f.column) +
+                         ", beyond every line of " + names[f.line] + " (the longest has " +
+                         std::to_string(longest[f.line]) + "): its value is always empty");
+  }
+}
+
+}  // namespace
+
+HelpCheck CheckHelpFile(Platform& host, const std::string& help_file,
+                        const std::string& input_base) {
+  HelpCheck check;
+  RunState run(host);
+  run.args = {input_base, help_file};
+  HelpFileNotes notes;
+  try {
+    SetMainWindow(host.screen());
+    ReadHelpSettings(run, &notes);
+  } catch (const ProgramEnd& end) {
+    check.code = end.code;
+    check.refusal = EndLine(end);
+    return check;
+  }
+  std::ostringstream out;
+  std::vector<std::string> warnings;
+  out << "Help file " << run.help_name << ": title " << Quoted(Trim(run.settings.opts.title))
+      << "\n";
+  Format(run, out, warnings);
+  FieldTable(run, notes, out);
+  Rules(run, notes, out, warnings);
+  Layout(run, notes, warnings);
+  if (!input_base.empty()) {
+    // As on a run's command line, an extension given is dropped.
+    std::string base = input_base;
+    size_t dot = base.rfind('.');
+    size_t sep = base.find_last_of("\\/:");
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
+    InputLines(host, run, notes, base, out, warnings);
+  }
+  for (const std::string& w : warnings) out << "warning: " << w << "\n";
+  out << (warnings.empty() ? "No warnings.\n" : std::to_string(warnings.size()) + " warning(s).\n");
+  check.report = out.str();
+  check.code = warnings.empty() ? 0 : 1;
+  return check;
+}
+
+}  // namespace ferrule

@@ -1,0 +1,52 @@
+#include "input/page_heading.h"
+
+#include <algorithm>
+
+namespace ferrule {
+
+std::string HeadingKey(std::string_view line) {
+  std::string key;
+  bool in_digits = false;
+  for (char c : line) {
+    if (c == '\f') continue;
+    if (c == ' ' && !key.empty() && key.back() == ' ') continue;
+    bool digit = c >= '0' && c <= '9';
+    if (digit && !in_digits) key.push_back('#');
+    if (!digit) key.push_back(c);
+    in_digits = digit;
+  }
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+void PageHeading::StartListing() {
+  reference_.clear();
+  opening_.clear();
+}
+
+void PageHeading::NoteOpeningLine(std::string_view line) {
+  if (lines_ <= 0) return;
+  opening_.push_back(HeadingKey(line));
+  if (static_cast<int>(opening_.size()) > lines_) opening_.erase(opening_.begin());
+}
+
+void PageHeading::CloseOpening() {
+  if (static_cast<int>(opening_.size()) == lines_) reference_ = opening_;
+  opening_.clear();
+}
+
+bool PageHeading::IsLine(int i, std::string_view line) {
+  if (i < 0 || i >= lines_) return false;
+  if (!known()) {
+    if (static_cast<int>(reference_.size()) == i) reference_.push_back(HeadingKey(line));
+    return true;
+  }
+  return reference_[static_cast<size_t>(i)] == HeadingKey(line);
+}
+
+bool PageHeading::IsAnyLine(std::string_view line) const {
+  if (!known() || lines_ <= 0) return false;
+  return std::find(reference_.begin(), reference_.end(), HeadingKey(line)) != reference_.end();
+}
+
+}  // namespace ferrule
