@@ -135,7 +135,7 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
   RebuildResult rebuilt;
   {
     Store store(host);
-    if (std::string why = RebuildIndexes(store, path, &rebuilt); !why.empty()) {
+    if (std::string why = RebuildIndexes(store, path, 0, &rebuilt); !why.empty()) {
       errors->push_back("ferrule: the index files were not rebuilt: " + why + repairs);
       return kToolNotDone;
     }
