@@ -33,7 +33,7 @@ int FuzzWholeRun(const uint8_t* data, size_t size) {
     // Both pages accepted, an overwrite or "Already split ?" answered yes,
     // every later question no.
     host.keys = "YYYNNN";
-    int code = RunCycle(host, {"DEALER"}, nullptr, kMinPageStack);
+    int code = RunCycle(host, {"DEALER"}, nullptr, {}, kMinPageStack);
     if (code == 0) {
       for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
         if (entry.path().extension() != ".DBT") continue;

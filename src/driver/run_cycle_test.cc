@@ -105,7 +105,8 @@ TEST_F(RunCycleTest, ConfirmedEscapeEndsWithRecordNumber) {
   // Finished for the three records it holds: their count, the trailer.
   std::string dif = File("REP.DIF");
   EXPECT_EQ(DifHeader("2   ", "3   "), dif.substr(0, 72));
-  EXPECT_TRUE(dif.ends_with(CrLf({"V", "-1,0", "EOD"})));
+  // The last record's empty amount is an empty text cell.
+  EXPECT_TRUE(dif.ends_with(CrLf({"1,0", "\"\"", "-1,0", "EOD"})));
   EXPECT_NE(std::string::npos, host.Row(20).find(" 3 Program ended by user"));
 }
 
