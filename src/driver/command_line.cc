@@ -1,5 +1,6 @@
 #include "driver/command_line.h"
 
+#include "dupdb/forget_run.h"
 #include "output/charset.h"
 
 namespace ferrule {
@@ -61,6 +62,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     } else if (a == "--repair-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kRepairDb;
+    } else if (a == "--dump-db") {
+      if (!value(a, &cl.check_db)) return cl;
+      cl.mode = CommandLine::Mode::kDumpDb;
+    } else if (a == "--find-db" || a == "--forget-run") {
+      if (!value(a, &cl.check_db) || !value(a, &cl.db_word)) return cl;
+      const bool find = a == "--find-db";
+      cl.mode = find ? CommandLine::Mode::kFindDb : CommandLine::Mode::kForgetRun;
+      if (find && cl.db_word.size() < 2) {
+        cl.mode = CommandLine::Mode::kError;
+        cl.error = a + " needs a KEY of at least 2 characters (a run never looks up a shorter one)";
+        return cl;
+      }
+      if (!find && (cl.db_word.empty() || cl.db_word.size() > kMaxRunName)) {
+        cl.mode = CommandLine::Mode::kError;
+        cl.error = a + " needs the input NAME as a run shows it: 1 to 8 characters, not \"" +
+                   cl.db_word + "\"";
+        return cl;
+      }
+    } else if (a == "--yes") {
+      cl.yes = true;
     } else if (a == "--help") {
       cl.mode = CommandLine::Mode::kHelp;
       return cl;
@@ -81,7 +102,8 @@ std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
          "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
          "               InputBase [HelpFile]\n"
-         "       ferrule --check-db PATH | --repair-db PATH\n"
+         "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
+         "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
          "       ferrule --check-help HELPFILE [InputBase]\n"
          "       ferrule -h | --help | --version\n"
          "\n"
@@ -103,6 +125,16 @@ std::string HelpText() {
          "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
          "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"
          "  --repair-db PATH rebuild the index files from PATH.DBT, then check it\n"
+         "  --dump-db PATH   the stored records as CSV on standard output\n"
+         "  --find-db PATH KEY\n"
+         "                   the stored records whose ID, VIN or deal number is KEY\n"
+         "                   as a run looks it up (in capitals), and the index\n"
+         "  --forget-run PATH NAME\n"
+         "                   remove the records that runs over the input NAME stored\n"
+         "                   (asks first), rebuild the index files, check\n"
+         "  --yes            --forget-run asks nothing (for scripts)\n"
+         "                   (these modes: exit code 0 done; 1 damaged, nothing\n"
+         "                   found, or not confirmed; 2 no data file)\n"
          "  --check-help HELPFILE [InputBase]\n"
          "                   read the help file as a run would and report its settings\n"
          "                   and warnings (exit code 0 clean, 1 warnings, else the\n"

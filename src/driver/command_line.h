@@ -12,18 +12,31 @@ namespace ferrule {
 // What the command line asks for. Options come before the arguments;
 // "--" ends them.
 struct CommandLine {
-  enum class Mode { kRun, kHelp, kVersion, kCheckDb, kCheckHelp, kRepairDb, kError };
+  enum class Mode {
+    kRun,
+    kHelp,
+    kVersion,
+    kCheckDb,
+    kCheckHelp,
+    kRepairDb,
+    kDumpDb,
+    kFindDb,
+    kForgetRun,
+    kError
+  };
   Mode mode = Mode::kRun;
   std::string keys;          // --keys TEXT
   std::string screens_path;  // --screens FILE
   bool no_wait = false;      // --no-wait
-  std::string check_db;      // --check-db PATH, --repair-db PATH
+  std::string check_db;      // the PATH of --check-db, --repair-db, --dump-db, ...
+  std::string db_word;       // the KEY of --find-db, the NAME of --forget-run
+  bool yes = false;          // --yes: --forget-run asks nothing
   // --print-queue DIR|none: the directory of the print queue's clients lp
   // and lpstat; empty for none.
   std::string print_client_dir = PrintQueue::kClientDir;
   OutputChoices choices;          // --charset NAME, --header-row
   std::vector<std::string> args;  // InputBase [HelpFile]
-  std::string error;         // for kError
+  std::string error;              // for kError
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& argv);

@@ -6,7 +6,8 @@ namespace ferrule {
 namespace {
 
 TEST(CommandLineTest, OptionsComeBeforeArgumentsAndDashDashEndsThem) {
-  CommandLine cl = ParseCommandLine({"--keys", "YY", "--screens", "s.txt", "--no-wait", "REP", "X.INI"});
+  CommandLine cl =
+      ParseCommandLine({"--keys", "YY", "--screens", "s.txt", "--no-wait", "REP", "X.INI"});
   EXPECT_EQ(CommandLine::Mode::kRun, cl.mode);
   EXPECT_EQ("YY", cl.keys);
   EXPECT_EQ("s.txt", cl.screens_path);
@@ -49,6 +50,31 @@ TEST(CommandLineTest, HelpVersionCheckAndErrors) {
   EXPECT_TRUE(ParseCommandLine({}).args.empty());
 }
 
+TEST(CommandLineTest, DatabaseToolsTakeThePathAndTheirWord) {
+  CommandLine cl = ParseCommandLine({"--dump-db", "HAVEUSED"});
+  EXPECT_EQ(CommandLine::Mode::kDumpDb, cl.mode);
+  EXPECT_EQ("HAVEUSED", cl.check_db);
+  cl = ParseCommandLine({"--find-db", "HAVEUSED", "ab"});
+  EXPECT_EQ(CommandLine::Mode::kFindDb, cl.mode);
+  EXPECT_EQ("ab", cl.db_word);
+  cl = ParseCommandLine({"--yes", "--forget-run", "HAVEUSED", "dealer"});
+  EXPECT_EQ(CommandLine::Mode::kForgetRun, cl.mode);
+  EXPECT_EQ("dealer", cl.db_word);
+  EXPECT_TRUE(cl.yes);
+  EXPECT_FALSE(ParseCommandLine({"--forget-run", "HAVEUSED", "DEALER"}).yes);
+  // What no run could have stored or looked up is refused at once.
+  for (const std::vector<std::string>& argv :
+       std::vector<std::vector<std::string>>{{"--find-db", "HAVEUSED"},
+                                             {"--find-db", "HAVEUSED", "A"},
+                                             {"--forget-run", "HAVEUSED", ""},
+                                             {"--forget-run", "HAVEUSED", "TOOLONGNAME"},
+                                             {"--dump-db"}}) {
+    cl = ParseCommandLine(argv);
+    EXPECT_EQ(CommandLine::Mode::kError, cl.mode) << argv.back();
+    EXPECT_FALSE(cl.error.empty());
+  }
+}
+
 TEST(CommandLineTest, DashHIsHelpOnlyWhereAnOptionMayStand) {
   EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"-h"}).mode);
   EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"--no-wait", "-h", "REP"}).mode);
@@ -69,7 +95,8 @@ TEST(CommandLineTest, HelpTextNamesEveryOptionTheExitCodesAndTheManualPage) {
   const std::string help = HelpText();
   for (const char* word :
        {"--keys TEXT", "--screens FILE", "--no-wait", "--print-queue DIR|none", "--check-db PATH",
-        "-h, --help", "--version", "--", "Exit codes:", "ferrule(1)"}) {
+        "--dump-db PATH", "--find-db PATH KEY", "--forget-run PATH NAME", "--yes", "-h, --help",
+        "--version", "--", "Exit codes:", "ferrule(1)"}) {
     EXPECT_NE(std::string::npos, help.find(word)) << word;
   }
   for (const char* code : {"\n  0 ", "\n  9 ", "\n  11 ", "\n  99 ", "\n  2-5, 15 ",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/command_line.h"
+#include "driver/database_modes.h"
 #include "driver/run_cycle.h"
 #include "dupdb/database_repair.h"
 #include "helpfile/help_check.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
       return CheckDb(cl.check_db, false);
     case ferrule::CommandLine::Mode::kRepairDb:
       return CheckDb(cl.check_db, true);
+    case ferrule::CommandLine::Mode::kDumpDb:
+    case ferrule::CommandLine::Mode::kFindDb:
+    case ferrule::CommandLine::Mode::kForgetRun:
+      return ferrule::RunDatabaseMode(cl);
     case ferrule::CommandLine::Mode::kCheckHelp:
       return CheckHelp(cl.args);
     case ferrule::CommandLine::Mode::kRun:

@@ -7,6 +7,7 @@
 
 #include "core/text_ops.h"
 #include "dupdb/open_marker.h"
+#include "dupdb/stored_records.h"
 #include "dupdb/store/file_header.h"
 #include "dupdb/store/index_page.h"
 #include "dupdb/store/page_stack.h"
@@ -162,25 +163,15 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
     --whole;
     ++result->empty_records;
   }
-  free->clear();
-  if (header.free_list_head != -1) {
-    free->assign(static_cast<size_t>(whole), false);
-    std::array<uint8_t, 4> link{};
-    for (int32_t r = header.free_list_head; r != -1;) {
-      if (r <= 0 || r >= whole || (*free)[static_cast<size_t>(r)] ||
-          !ReadAt(*file, static_cast<uint64_t>(r) * kRecord, link))
-        return name + ": the free list is damaged at record " + Num(r);
-      (*free)[static_cast<size_t>(r)] = true;
-      r = LoadInt32(link, 0);
-    }
-  }
-  // Cut only once everything else is known to be sound, so that a file
-  // that cannot be rebuilt from stays as it was.
   if (static_cast<uint64_t>(whole) * kRecord != size) {
     if ((err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)) != kDosOk ||
         (err = file->Sync()) != kDosOk)
       return name + ": cannot be cut: " + DosErrorName(err);
   }
+  // The free list is settled as well: a run that did not end may have taken
+  // records from it without its header saying so.
+  if (std::string why = SettleFreeList(*file, header, &whole, free); !why.empty())
+    return name + ": " + why;
   *records = whole;
   return file->Close() == kDosOk ? "" : name + ": cannot be closed";
 }

@@ -27,6 +27,23 @@ void SetIndexFields(IndexFileHandle& index, int key_length, bool allow_duplicate
   index.depth = 0;
 }
 
+// OpenIndex, for reading and writing or for reading only.
+void OpenIndexFile(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
+                   bool allow_duplicates, OpenMode mode) {
+  const RoutineScope routine(store, "OpenIndex");
+  ResetIndex(store, index);
+  const bool fits = KeyLengthFits(key_length);
+  store.status = OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0,
+                               mode);
+  store.ok = store.status == 0;
+  if (store.ok) {
+    if (!fits) store.status = kStatusKeyTooLong;
+    CheckStatus(store, index.data.name, 0);
+    ReadFileHeader(store, index.data, kStatusIndexSizeDiffers);
+    SetIndexFields(index, key_length, allow_duplicates);
+  }
+}
+
 }  // namespace
 
 void MakeIndex(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
@@ -45,18 +62,12 @@ void MakeIndex(Store& store, IndexFileHandle& index, std::string_view name, int 
 
 void OpenIndex(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
                bool allow_duplicates) {
-  const RoutineScope routine(store, "OpenIndex");
-  ResetIndex(store, index);
-  const bool fits = KeyLengthFits(key_length);
-  store.status = OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0,
-                               OpenMode::kReadWrite);
-  store.ok = store.status == 0;
-  if (store.ok) {
-    if (!fits) store.status = kStatusKeyTooLong;
-    CheckStatus(store, index.data.name, 0);
-    ReadFileHeader(store, index.data, kStatusIndexSizeDiffers);
-    SetIndexFields(index, key_length, allow_duplicates);
-  }
+  OpenIndexFile(store, index, name, key_length, allow_duplicates, OpenMode::kReadWrite);
+}
+
+void OpenIndexForReading(Store& store, IndexFileHandle& index, std::string_view name,
+                         int key_length, bool allow_duplicates) {
+  OpenIndexFile(store, index, name, key_length, allow_duplicates, OpenMode::kRead);
 }
 
 void CloseIndex(Store& store, IndexFileHandle& index) {
@@ -65,6 +76,12 @@ void CloseIndex(Store& store, IndexFileHandle& index) {
   index.data.root_page = index.root;
   CloseDataFile(store, index.data);
   index.depth = 0;
+}
+
+void LeaveIndex(Store& store, IndexFileHandle& index) {
+  ResetIndex(store, index);
+  if (index.data.file) (void)index.data.file->Close();
+  index.data.file.reset();
 }
 
 }  // namespace ferrule

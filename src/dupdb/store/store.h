@@ -113,6 +113,12 @@ void MakeIndex(Store& store, IndexFileHandle& index, std::string_view name, int 
 void OpenIndex(Store& store, IndexFileHandle& index, std::string_view name, int key_length,
                bool allow_duplicates);
 void CloseIndex(Store& store, IndexFileHandle& index);
+// For a look that changes nothing: OpenIndex with the file opened for
+// reading only (FindKey and NextKey work, AddKey and CloseIndex may not be
+// used), and LeaveIndex, which lets its pages go and closes it unwritten.
+void OpenIndexForReading(Store& store, IndexFileHandle& index, std::string_view name,
+                         int key_length, bool allow_duplicates);
+void LeaveIndex(Store& store, IndexFileHandle& index);
 
 // Index search and insertion. The key texts are the caller's variables:
 // cutting them to the key length is visible to the caller.

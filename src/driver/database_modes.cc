@@ -1,0 +1,121 @@
+#include "driver/database_modes.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+
+#include "dupdb/database_dump.h"
+#include "dupdb/database_find.h"
+#include "dupdb/forget_run.h"
+#include "dupdb/stored_records.h"
+#include "platform/program_end.h"
+#include "platform/terminal_host.h"
+
+namespace ferrule {
+
+namespace {
+
+bool WriteOut(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// The question on standard error, the answer a line of the terminal: Y or
+// T for yes, as every question of the program takes them; anything else,
+// and the end of the input, is no.
+Consent AskOnTerminal(std::string_view question) {
+  if (::isatty(STDIN_FILENO) != 1) return Consent::kNoTerminal;
+  std::cerr << question << std::flush;
+  std::string answer;
+  if (!std::getline(std::cin, answer)) return Consent::kNo;
+  const size_t first = answer.find_first_not_of(" \t");
+  if (first == std::string::npos) return Consent::kNo;
+  const char c = answer[first];
+  return c == 'Y' || c == 'y' || c == 'T' || c == 't' ? Consent::kYes : Consent::kNo;
+}
+
+}  // namespace
+
+int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view name, bool yes,
+                      const AskConsent& ask, std::string* out, std::vector<std::string>* errors) {
+  ForgetPlan plan;
+  if (int code = PlanForget(host, db_path, name, &plan, errors); code != kToolDone) return code;
+  const size_t n = plan.records.size();
+  *out += std::to_string(n) + " of " + std::to_string(plan.stored) +
+          " stored records come from runs over " + plan.name + "\n";
+  if (!yes) {
+    const std::string question = "Remove " + std::string(n == 1 ? "it" : "them") + " from " +
+                                 std::string(db_path) + "? (Y/N) ";
+    switch (ask(question)) {
+      case Consent::kYes:
+        break;
+      case Consent::kNo:
+        errors->push_back("ferrule: not confirmed; nothing was removed");
+        return kToolNotDone;
+      case Consent::kNoTerminal:
+        errors->push_back(
+            "ferrule: --forget-run asks before it removes anything, and there is no terminal "
+            "to ask on; give --yes to remove without asking. Nothing was removed");
+        return kToolNotDone;
+    }
+  }
+  return ForgetRun(host, db_path, plan, out, errors);
+}
+
+int RunDatabaseMode(const CommandLine& cl) {
+  // As for --check-db: a failure of the store ends through its fatal
+  // report, whose one key wait is answered.
+  TerminalOptions options;
+  options.no_wait = true;
+  options.keys.push_back('\r');
+  std::vector<std::string> errors;
+  std::string out;
+  int code = kToolNotDone;
+  {
+    TerminalHost host(options);
+    try {
+      switch (cl.mode) {
+        case CommandLine::Mode::kDumpDb:
+          code = DumpUsedDatabase(host, cl.check_db, WriteOut, &errors);
+          break;
+        case CommandLine::Mode::kFindDb: {
+          std::vector<FoundRecord> found;
+          code = FindInUsedDatabase(host, cl.check_db, cl.db_word, &found, &errors);
+          if (code == kToolDone) out = FoundRows(found);
+          break;
+        }
+        case CommandLine::Mode::kForgetRun: {
+          // What is counted comes before the question, so it goes out first.
+          const AskConsent ask = [&](std::string_view question) {
+            (void)WriteOut(out);
+            out.clear();
+            return AskOnTerminal(question);
+          };
+          code = ForgetWithConsent(host, cl.check_db, cl.db_word, cl.yes, ask, &out, &errors);
+          break;
+        }
+        default:
+          break;
+      }
+    } catch (const ProgramEnd& end) {
+      code = end.code;
+      errors.push_back(end.message);
+    }
+  }
+  if (!out.empty() && !WriteOut(out) && code == kToolDone) {
+    errors.push_back("ferrule: standard output cannot be written");
+    code = kToolWriteFailed;
+  }
+  for (const std::string& line : errors)
+    if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+  return code;
+}
+
+}  // namespace ferrule

@@ -1,0 +1,36 @@
+#ifndef FERRULE_DRIVER_DATABASE_MODES_H_
+#define FERRULE_DRIVER_DATABASE_MODES_H_
+
+// The command-line modes that look after the used-records database without
+// a run: --dump-db, --find-db and --forget-run (--check-db and --repair-db
+// are in main.cc).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/command_line.h"
+#include "platform/platform.h"
+
+namespace ferrule {
+
+// The user's answer to --forget-run's question.
+enum class Consent { kYes, kNo, kNoTerminal };
+using AskConsent = std::function<Consent(std::string_view question)>;
+
+// --forget-run's whole course: the plan, its count on *out, the question
+// (not asked with `yes`), the forget and its check. A question that cannot
+// be asked (no terminal) or is not answered yes removes nothing and gives
+// kToolNotDone with its line in *errors.
+int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view name, bool yes,
+                      const AskConsent& ask, std::string* out, std::vector<std::string>* errors);
+
+// Runs the mode `cl` names on this machine: standard output gets the text,
+// standard error one line for each fault; returns the exit code.
+// REQUIRES: cl.mode is kDumpDb, kFindDb or kForgetRun.
+int RunDatabaseMode(const CommandLine& cl);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DRIVER_DATABASE_MODES_H_

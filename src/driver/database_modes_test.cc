@@ -1,0 +1,131 @@
+#include "driver/database_modes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dupdb/database_dump.h"
+#include "dupdb/stored_records.h"
+#include "platform/scripted_host.h"
+#include "support/run_binary.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+namespace {
+
+using testing::ReadFile;
+using testing::WriteFile;
+
+const std::vector<std::string> kFiles = {"HAVEUSED.DBT", "HAVEUSED.IX1", "HAVEUSED.IX2",
+                                         "HAVEUSED.IX3"};
+
+// The bundled example's database (59 records of a run over DEALER) in a
+// fresh directory.
+struct ExampleDatabase {
+  ExampleDatabase() {
+    for (const std::string& f : kFiles)
+      WriteFile(dir.File(f), ReadFile(testing::SourceDir() + "/examples/expected/ORRIS/" + f));
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> bytes;
+    for (const std::string& f : kFiles) bytes.push_back(ReadFile(dir.File(f)));
+    return bytes;
+  }
+  testing::TempDir dir;
+};
+
+TEST(ForgetWithConsentTest, NothingIsRemovedUnlessTheAnswerIsYes) {
+  struct Case {
+    Consent answer;
+    std::string error;
+  } cases[] = {
+      {Consent::kNo, "ferrule: not confirmed; nothing was removed"},
+      {Consent::kNoTerminal,
+       "ferrule: --forget-run asks before it removes anything, and there is no terminal to ask "
+       "on; give --yes to remove without asking. Nothing was removed"},
+  };
+  for (const Case& c : cases) {
+    ExampleDatabase db;
+    const auto before = db.Files();
+    ScriptedHost host(db.dir.path());
+    std::string out, question;
+    std::vector<std::string> errors;
+    const int code = ForgetWithConsent(
+        host, "HAVEUSED", "dealer", false,
+        [&](std::string_view q) {
+          question = q;
+          return c.answer;
+        },
+        &out, &errors);
+    EXPECT_EQ(code, kToolNotDone);
+    EXPECT_EQ(out, "59 of 59 stored records come from runs over DEALER\n");
+    EXPECT_EQ(question, "Remove them from HAVEUSED? (Y/N) ");
+    EXPECT_EQ(errors, std::vector<std::string>{c.error});
+    EXPECT_EQ(db.Files(), before);
+  }
+}
+
+TEST(ForgetWithConsentTest, YesAsksNothing) {
+  ExampleDatabase db;
+  ScriptedHost host(db.dir.path());
+  std::string out;
+  std::vector<std::string> errors;
+  const int code = ForgetWithConsent(
+      host, "HAVEUSED", "DEALER", true,
+      [](std::string_view) {
+        ADD_FAILURE() << "asked";
+        return Consent::kNo;
+      },
+      &out, &errors);
+  EXPECT_EQ(code, kToolDone) << out;
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(ReadFile(db.dir.File("HAVEUSED.DBT")).size(), 91u);
+}
+
+// The modes as a script meets them: the real binary, standard input a pipe.
+TEST(DatabaseModesBinaryTest, DumpFindAndForgetFromAScript) {
+  ExampleDatabase db;
+  ScriptedHost host(db.dir.path());
+  std::string dumped;
+  std::vector<std::string> errors;
+  ASSERT_EQ(DumpUsedDatabase(
+                host, "HAVEUSED",
+                [&](std::string_view text) {
+                  dumped += text;
+                  return true;
+                },
+                &errors),
+            kToolDone);
+  auto r = testing::RunFerrule(db.dir.path(), {"--dump-db", "HAVEUSED"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, dumped);
+  EXPECT_EQ(r.err, "");
+
+  r = testing::RunFerrule(db.dir.path(), {"--find-db", "HAVEUSED", "zxevf11j3la004402"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Index,Record,From,ID,VIN,Deal,Name\r\n"
+            "VIN,2,DEALER Rec:    2,THEORCHI12,ZXEVF11J3LA004402,104502,Theriot\r\n");
+
+  const auto before = db.Files();
+  r = testing::RunFerrule(db.dir.path(), {"--forget-run", "HAVEUSED", "DEALER"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "59 of 59 stored records come from runs over DEALER\n");
+  EXPECT_NE(r.err.find("there is no terminal to ask on; give --yes"), std::string::npos) << r.err;
+  EXPECT_EQ(db.Files(), before);
+
+  r = testing::RunFerrule(db.dir.path(), {"--yes", "--forget-run", "HAVEUSED", "DEALER"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("Content check: sound"), std::string::npos) << r.out;
+  r = testing::RunFerrule(db.dir.path(), {"--find-db", "HAVEUSED", "ZXEVF11J3LA004402"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+
+  r = testing::RunFerrule(db.dir.path(), {"--dump-db", "ELSEWHERE"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "ferrule: cannot open ELSEWHERE.DBT: file not found\n");
+}
+
+}  // namespace
+}  // namespace ferrule

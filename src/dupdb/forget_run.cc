@@ -1,0 +1,161 @@
+#include "dupdb/forget_run.h"
+
+#include <array>
+
+#include "core/text_ops.h"
+#include "dupdb/database_repair.h"
+#include "dupdb/open_marker.h"
+#include "dupdb/store/integrity_check.h"
+#include "dupdb/stored_records.h"
+#include "dupdb/used_record.h"
+#include "platform/dos_error.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr uint64_t kRecord = kUsedRecordSize;
+
+std::string Records(size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); }
+
+std::string MarkerRefusal(std::string_view db_path) {
+  return "ferrule: " + OpenMarkerName(db_path) +
+         " is there: a run has the database open, or one did not end; when no run is going, "
+         "ferrule --check-db " +
+         std::string(db_path) +
+         " repairs it, and then the run can be "
+         "forgotten";
+}
+
+// The records of `data` that runs over `name` stored, and the stored count.
+bool Scan(OpenedDataFile& data, const std::string& name, ForgetPlan* plan, std::string* error) {
+  const std::string prefix = name + " Rec: ";
+  const FreeListWalk walk = WalkFreeList(*data.file, data.header, data.records);
+  plan->records.clear();
+  plan->stored = 0;
+  int64_t failed_at = 0;
+  const bool read = ScanRecords(
+      *data.file, data.records,
+      [&](int32_t r, std::span<const uint8_t> record) {
+        if (IsFreeRecord(record, r, walk.listed)) return;
+        ++plan->stored;
+        if (UsedRecord::Decode(record).from.starts_with(prefix)) plan->records.push_back(r);
+      },
+      &failed_at);
+  if (!read)
+    *error = "ferrule: " + data.name + ": the records from " + std::to_string(failed_at) +
+             " on cannot be read";
+  return read;
+}
+
+// Steps 2 and 3: the links, then the header that makes the records free.
+int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
+  std::array<uint8_t, 4> link{};
+  for (size_t i = 0; i < records.size(); ++i) {
+    StoreInt32(link, 0, i + 1 < records.size() ? records[i + 1] : data.header.free_list_head);
+    if (int err = WriteBytesAt(*data.file, static_cast<uint64_t>(records[i]) * kRecord, link);
+        err != kDosOk)
+      return err;
+  }
+  if (int err = data.file->Sync(); err != kDosOk) return err;
+  FileHeader header = data.header;
+  header.free_list_head = records.front();
+  header.free_count += static_cast<int32_t>(records.size());
+  std::array<uint8_t, kUsedRecordSize> bytes{};
+  EncodeFileHeader(header, bytes);
+  if (int err = WriteBytesAt(*data.file, 0, bytes); err != kDosOk) return err;
+  if (int err = data.file->Sync(); err != kDosOk) return err;
+  return data.file->Close();
+}
+
+}  // namespace
+
+int PlanForget(Platform& host, std::string_view db_path, std::string_view name, ForgetPlan* plan,
+               std::vector<std::string>* errors) {
+  plan->name = ToUpperCase(name);
+  OpenedDataFile data;
+  std::string error;
+  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, &error);
+      code != kToolDone) {
+    errors->push_back(error);
+    return code;
+  }
+  if (OpenMarkerThere(host, db_path)) {
+    errors->push_back(MarkerRefusal(db_path));
+    return kToolNotDone;
+  }
+  if (!Scan(data, plan->name, plan, &error)) {
+    errors->push_back(error);
+    return kToolNotDone;
+  }
+  if (plan->records.empty()) {
+    errors->push_back("ferrule: no stored record of " + data.name + " comes from a run over " +
+                      plan->name + "; nothing was removed");
+    return kToolNotDone;
+  }
+  return kToolDone;
+}
+
+int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, std::string* report,
+              std::vector<std::string>* errors) {
+  const std::string path(db_path);
+  if (OpenMarkerThere(host, path)) {
+    errors->push_back(MarkerRefusal(path));
+    return kToolNotDone;
+  }
+  if (int err = PlaceOpenMarker(host, path); err != kDosOk) {
+    errors->push_back("ferrule: cannot create " + OpenMarkerName(path) + ": " + DosErrorName(err) +
+                      "; nothing was removed");
+    return kToolNotDone;
+  }
+  OpenedDataFile data;
+  std::string error;
+  ForgetPlan now = plan;
+  int code = OpenUsedDataFile(host, path, OpenMode::kReadWrite, &data, &error);
+  if (code == kToolDone && !Scan(data, plan.name, &now, &error)) code = kToolNotDone;
+  if (code == kToolDone && (now.records != plan.records || now.stored != plan.stored)) {
+    error =
+        "ferrule: " + data.name + " changed since its records were counted; nothing was removed";
+    code = kToolNotDone;
+  }
+  if (code != kToolDone) {
+    data.file.reset();
+    (void)RemoveOpenMarker(host, path);  // nothing was written
+    errors->push_back(error);
+    return code;
+  }
+
+  const std::string repairs = "; the next run, or ferrule --check-db " + path + ", puts it right";
+  if (int err = LinkAndCommit(data, plan.records); err != kDosOk) {
+    errors->push_back("ferrule: " + data.name + " cannot be written: " + DosErrorName(err) +
+                      "; the forget did not finish" + repairs);
+    return kToolWriteFailed;
+  }
+  data.file.reset();
+  RebuildResult rebuilt;
+  {
+    Store store(host);
+    if (std::string why = RebuildIndexes(store, path, 0, &rebuilt); !why.empty()) {
+      errors->push_back("ferrule: the index files were not rebuilt: " + why + repairs);
+      return kToolNotDone;
+    }
+  }
+  if (int err = RemoveOpenMarker(host, path); err != kDosOk)
+    errors->push_back("ferrule: " + OpenMarkerName(path) + " cannot be removed: " +
+                      DosErrorName(err) + "; the next run rebuilds the index files once more");
+  *report += "Removed " + Records(plan.records.size()) + " stored by runs over " + plan.name +
+             "; " + std::to_string(rebuilt.stored) + " stored records remain, the index files " +
+             "were rebuilt from them\n";
+  std::string check;
+  code = CheckDatabase(host, path, &check, UsedDatabaseCheckOptions());
+  if (code == kCheckSound) {
+    *report += "Content check: sound\n";
+    return kToolDone;
+  }
+  *report += check;
+  errors->push_back("ferrule: after the forget the check does not find " + path +
+                    " sound (the report above says why)");
+  return code == kCheckNoDataFile ? kToolNoDataFile : kToolNotDone;
+}
+
+}  // namespace ferrule

@@ -1,0 +1,163 @@
+#include "dupdb/stored_records.h"
+
+#include <algorithm>
+#include <array>
+
+#include "dupdb/used_record.h"
+#include "platform/dos_error.h"
+#include "platform/text_file.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr uint64_t kRecord = kUsedRecordSize;
+constexpr int64_t kBlockRecords = 8192;
+
+std::string Num(long long n) { return std::to_string(n); }
+
+bool Cleared(std::span<const uint8_t> record) {
+  return std::all_of(record.begin() + 4, record.end(), [](uint8_t b) { return b == 0; });
+}
+
+}  // namespace
+
+int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
+                     std::string* error) {
+  data->name = std::string(db_path) + ".DBT";
+  if (int err = host.OpenFile(data->name, mode, &data->file); err != kDosOk) {
+    *error = "ferrule: cannot open " + data->name + ": " + OpenFailureReason(host, data->name, err);
+    return err == kDosFileNotFound || err == kDosPathNotFound ? kToolNoDataFile : kToolNotDone;
+  }
+  uint64_t size = 0;
+  std::array<uint8_t, kFileHeaderBytes> bytes{};
+  if (data->file->Size(&size) != kDosOk || size < kRecord || !ReadBytesAt(*data->file, 0, bytes)) {
+    *error = "ferrule: " + data->name + " is shorter than its header";
+    return kToolNotDone;
+  }
+  data->header = DecodeFileHeader(bytes);
+  if (data->header.record_size != kRecord) {
+    *error = "ferrule: " + data->name + " has records of " + Num(data->header.record_size) +
+             " bytes, not " + Num(kRecord) + ": it is no used-records data file";
+    return kToolNotDone;
+  }
+  data->records = static_cast<int64_t>(size / kRecord);
+  return kToolDone;
+}
+
+bool ReadBytesAt(HostFile& file, uint64_t offset, std::span<uint8_t> into) {
+  if (file.Seek(offset) != kDosOk) return false;
+  size_t got = 0;
+  while (got < into.size()) {
+    size_t step = 0;
+    if (file.Read(into.data() + got, into.size() - got, &step) != kDosOk || step == 0) break;
+    got += step;
+  }
+  return got == into.size();
+}
+
+int WriteBytesAt(HostFile& file, uint64_t offset, std::span<const uint8_t> bytes) {
+  if (int err = file.Seek(offset); err != kDosOk) return err;
+  return file.Write(bytes.data(), bytes.size());
+}
+
+FreeListWalk WalkFreeList(HostFile& file, const FileHeader& header, int64_t records) {
+  FreeListWalk walk;
+  if (header.free_list_head == -1) return walk;
+  walk.listed.assign(static_cast<size_t>(std::max<int64_t>(records, 0)), false);
+  std::array<uint8_t, 4> link{};
+  int32_t r = header.free_list_head;
+  for (; r != -1; r = LoadInt32(link, 0)) {
+    if (r <= 0 || r >= records || walk.listed[static_cast<size_t>(r)] ||
+        !ReadBytesAt(file, static_cast<uint64_t>(r) * kRecord, link) || LoadInt32(link, 0) == 0)
+      break;
+    walk.listed[static_cast<size_t>(r)] = true;
+    walk.order.push_back(r);
+  }
+  walk.whole = r == -1;
+  return walk;
+}
+
+bool IsFreeRecord(std::span<const uint8_t> record, int32_t number,
+                  const std::vector<bool>& listed) {
+  if (record[kFromLengthAt] == 0) return true;
+  return !listed.empty() && listed[static_cast<size_t>(number)];
+}
+
+bool ScanRecords(HostFile& file, int64_t records,
+                 const std::function<void(int32_t, std::span<const uint8_t>)>& visit,
+                 int64_t* failed_at) {
+  std::vector<uint8_t> block(static_cast<size_t>(kBlockRecords * kRecord));
+  for (int64_t first = 1; first < records; first += kBlockRecords) {
+    const int64_t n = std::min(kBlockRecords, records - first);
+    std::span<uint8_t> bytes(block.data(), static_cast<size_t>(n) * kRecord);
+    if (!ReadBytesAt(file, static_cast<uint64_t>(first) * kRecord, bytes)) {
+      *failed_at = first;
+      return false;
+    }
+    for (int64_t i = 0; i < n; ++i)
+      visit(static_cast<int32_t>(first + i),
+            bytes.subspan(static_cast<size_t>(i) * kRecord, kRecord));
+  }
+  return true;
+}
+
+std::string SettleFreeList(HostFile& file, const FileHeader& header, int64_t* records,
+                           std::vector<bool>* free) {
+  const FreeListWalk walk = WalkFreeList(file, header, *records);
+  free->assign(static_cast<size_t>(*records), false);
+  bool cleared = true;
+  int64_t failed_at = 0;
+  if (!ScanRecords(
+          file, *records,
+          [&](int32_t r, std::span<const uint8_t> record) {
+            if (!IsFreeRecord(record, r, walk.listed)) return;
+            (*free)[static_cast<size_t>(r)] = true;
+            cleared = cleared && Cleared(record);
+          },
+          &failed_at))
+    return "records from " + Num(failed_at) + " on cannot be read";
+  int64_t end = *records;
+  while (end > 1 && (*free)[static_cast<size_t>(end - 1)]) --end;
+  std::vector<int32_t> ascending;
+  for (int64_t r = 1; r < end; ++r)
+    if ((*free)[static_cast<size_t>(r)]) ascending.push_back(static_cast<int32_t>(r));
+  const auto count = static_cast<int32_t>(ascending.size());
+  if (end == *records && cleared && walk.whole && walk.order == ascending &&
+      header.free_count == count)
+    return "";
+
+  // Each record is cleared with its link already in place, and the header
+  // comes last: whatever instant this stops at, the rule still finds every
+  // free record, and a stored one is never touched.
+  std::vector<uint8_t> run;
+  for (size_t i = 0; i < ascending.size();) {
+    size_t j = i + 1;
+    while (j < ascending.size() && ascending[j] == ascending[j - 1] + 1) ++j;
+    run.assign((j - i) * kRecord, 0);
+    for (size_t k = i; k < j; ++k) {
+      const int32_t next = k + 1 < ascending.size() ? ascending[k + 1] : -1;
+      StoreInt32(std::span(run).subspan((k - i) * kRecord, 4), 0, next);
+    }
+    if (int err = WriteBytesAt(file, static_cast<uint64_t>(ascending[i]) * kRecord, run);
+        err != kDosOk)
+      return "record " + Num(ascending[i]) + " cannot be written: " + DosErrorName(err);
+    i = j;
+  }
+  if (end < *records) {
+    if (int err = file.Truncate(static_cast<uint64_t>(end) * kRecord); err != kDosOk)
+      return "cannot be cut: " + DosErrorName(err);
+  }
+  std::array<uint8_t, kUsedRecordSize> bytes{};
+  EncodeFileHeader(FileHeader{ascending.empty() ? -1 : ascending[0], count, header.root_page,
+                              header.record_size},
+                   bytes);
+  if (int err = WriteBytesAt(file, 0, bytes); err != kDosOk)
+    return "the header cannot be written: " + DosErrorName(err);
+  if (int err = file.Sync(); err != kDosOk) return "cannot be synced: " + DosErrorName(err);
+  *records = end;
+  free->resize(static_cast<size_t>(end));
+  return "";
+}
+
+}  // namespace ferrule
