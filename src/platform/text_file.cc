@@ -1,12 +1,15 @@
 #include "platform/text_file.h"
 
+#include <cstring>
+
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
 
 namespace {
-constexpr size_t kBufferSize = 64 * 1024;
+// Large enough that a million-record run makes few system calls.
+constexpr size_t kBufferSize = 256 * 1024;
 constexpr char kCtrlZ = 26;
 }  // namespace
 
@@ -23,6 +26,19 @@ bool TextReader::Fill() {
   if (got == 0) ended_ = true;
   return got > 0;
 }
+
+namespace {
+
+// The end of the run of bytes other than CR, LF and Ctrl+Z at `p`.
+const char* RunEnd(const char* p, size_t n) {
+  const char* end = p + n;
+  if (const void* lf = std::memchr(p, '\n', n)) end = static_cast<const char*>(lf);
+  if (const void* cr = std::memchr(p, '\r', end - p)) end = static_cast<const char*>(cr);
+  if (const void* z = std::memchr(p, kCtrlZ, end - p)) end = static_cast<const char*>(z);
+  return end;
+}
+
+}  // namespace
 
 int TextReader::Peek() {
   if (pos_ >= len_ && !Fill()) return -1;
@@ -47,13 +63,10 @@ void TextReader::ReadLine(std::string* line) {
       if (ch == '\r' && Peek() == '\n') ++pos_;
       return;
     }
-    // Copy the run of ordinary bytes in the buffer at once.
+    // Copy the run of ordinary bytes in the buffer at once; memchr finds
+    // its end far faster than a byte loop on lines of 150 characters.
     size_t start = pos_;
-    while (pos_ < len_) {
-      char c = buf_[pos_];
-      if (c == '\r' || c == '\n' || c == kCtrlZ) break;
-      ++pos_;
-    }
+    pos_ = RunEnd(buf_.data() + start, len_ - start) - buf_.data();
     size_t room = kMaxLineLength - std::min(line->size(), kMaxLineLength);
     line->append(buf_.data() + start, std::min(room, pos_ - start));
   }
@@ -90,8 +103,9 @@ void TextWriter::Write(std::string_view text) {
 }
 
 void TextWriter::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\r\n");
+  buf_.append(text);
+  buf_.append("\r\n", 2);
+  if (buf_.size() >= kBufferSize) Flush();
 }
 
 void TextWriter::Flush() {
