@@ -480,13 +480,13 @@ void ReportHead(FILE* f, int listing, size_t n) {
 
 // --- help files --------------------------------------------------------
 
-struct FieldSpec {
+struct FieldLayout {
   const char* name;
   int line, column, length;
   char type;
 };
 
-const FieldSpec kFields[] = {
+const FieldLayout kFields[] = {
     {"@Cusid 1|1", 0, 0, 0, 'U'},       {"@Fname 2", 1, 10, 30, 'M'},
     {"@Lname 3", 0, 0, 0, 'M'},         {"Suffix", 1, 41, 3, 'U'},
     {"@Titl 5", 1, 45, 1, 'T'},         {"@Dear 6", 0, 0, 0, 'T'},
@@ -543,7 +543,7 @@ void WriteHelpFile(const HelpVariant& v) {
     PutLine(f, "N");
     PutLine(f, "----");
   }
-  for (const FieldSpec& s : kFields) {
+  for (const FieldLayout& s : kFields) {
     PutLine(f, s.name);
     PutLine(f, std::to_string(s.line));
     PutLine(f, std::to_string(s.column));

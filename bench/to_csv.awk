@@ -9,11 +9,11 @@
 BEGIN {
   # line:column:length:kind (q quoted, n number, u quoted and upper-cased),
   # in the order of the help files' fields.
-  spec = "1:10:30:u 1:41:3:q 1:45:1:q 1:47:32:q 1:119:22:q 3:43:28:q 3:71:1:q 1:75:12:q " \
+  layout = "1:10:30:u 1:41:3:q 1:45:1:q 1:47:32:q 1:119:22:q 3:43:28:q 3:71:1:q 1:75:12:q " \
          "1:142:12:q 1:88:30:q 1:1:8:n 3:10:10:q 3:21:10:q 2:48:1:q 2:13:10:q 2:24:5:q " \
          "2:30:17:q 2:10:2:n 2:50:3:q 2:54:2:q 2:57:12:q 2:70:7:n 2:78:10:q 3:32:10:n " \
          "3:104:30:q 3:72:10:q"
-  count = split(spec, entries, " ")
+  count = split(layout, entries, " ")
   for (i = 1; i <= count; i++) {
     split(entries[i], p, ":")
     line[i] = p[1]; column[i] = p[2]; width[i] = p[3]; kind[i] = p[4]

@@ -27,10 +27,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The library versions come from the binary when dpkg-shlibdeps (dpkg-dev) is
-# there; otherwise the package names the libraries a g++ build links.
+# The library versions come from the binary when dpkg-shlibdeps (dpkg-dev)
+# and file, which CPack needs beside it, are there; otherwise the package
+# names the libraries a g++ build links.
 find_program(FERRULE_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(FERRULE_DPKG_SHLIBDEPS)
+find_program(FERRULE_FILE file)
+if(FERRULE_DPKG_SHLIBDEPS AND FERRULE_FILE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")

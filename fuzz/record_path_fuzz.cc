@@ -7,13 +7,18 @@
 //   bits 0-1  the help file: ORRIS, ASC, MRG or LTX (DIF, ASC, MRG, LTX output)
 //   bit 2     the database starts as a first run of the example left it
 //   bit 3     Escape is typed at record (bits 4-7) + 1 and the abort confirmed
-// A run that ends normally must leave a database that checks sound.
+//   bits 4-7  also the output's character set, (bits 4-7) % 3: code page 437,
+//             UTF-8, Latin-1; and bit 6 the ASC header row
+// A run that ends normally must leave a database that checks sound, content
+// included, and no open marker.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "driver/run_cycle.h"
+#include "dupdb/database_repair.h"
+#include "dupdb/open_marker.h"
 #include "dupdb/store/integrity_check.h"
 #include "dupdb/store/store.h"
 #include "fuzz/fuzz_support.h"
@@ -59,11 +64,15 @@ int FuzzRecordPath(const uint8_t* data, size_t size) {
     if (control & 8) host.typed_at_poll[(control >> 4) + 1] = kEscapeKey;
     // The smallest page stack: pages are taken and written back all through
     // the run, not only at the close.
-    int code = RunCycle(host, {"DEALER", choice.help}, nullptr, {}, kMinPageStack);
+    OutputChoices choices;
+    choices.charset = static_cast<OutputCharset>((control >> 4) % 3);
+    choices.header_row = control & 0x40;
+    int code = RunCycle(host, {"DEALER", choice.help}, nullptr, choices, kMinPageStack);
     if (code == 0) {
       std::string report;
-      if (CheckDatabase(host, choice.database, &report) != kCheckSound)
+      if (CheckDatabase(host, choice.database, &report, UsedDatabaseCheckOptions()) != kCheckSound)
         Fail("a normal end left a damaged database:\n" + report);
+      Check(!OpenMarkerThere(host, choice.database), "a normal end left the open marker");
     }
   }
   scratch.Clear();

@@ -6,7 +6,8 @@
 // report (DEALER.TXT), then the numbered line files DEALER.1 to DEALER.3
 // for a help file without Break. Names with a drive or a root are refused
 // by the host, so the run stays in its scratch directory. A run that ends
-// normally must leave every database it wrote checking sound.
+// normally must leave every database it wrote checking sound, content
+// included, and no open marker.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "driver/run_cycle.h"
+#include "dupdb/database_repair.h"
+#include "dupdb/open_marker.h"
 #include "dupdb/store/integrity_check.h"
 #include "dupdb/store/store.h"
 #include "fuzz/fuzz_support.h"
@@ -37,9 +40,10 @@ int FuzzWholeRun(const uint8_t* data, size_t size) {
     if (code == 0) {
       for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
         if (entry.path().extension() != ".DBT") continue;
-        std::string report;
-        if (CheckDatabase(host, entry.path().stem().string(), &report) != kCheckSound)
+        std::string db = entry.path().stem().string(), report;
+        if (CheckDatabase(host, db, &report, UsedDatabaseCheckOptions()) != kCheckSound)
           Fail("a normal end left a damaged database:\n" + report);
+        Check(!OpenMarkerThere(host, db), "a normal end left the open marker");
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "driver/run_cycle.h"
 #include "dupdb/store/integrity_check.h"
 #include "platform/scripted_host.h"
+#include "support/forwarding_platform.h"
 #include "support/full_disk.h"
 #include "support/help_file_builder.h"
 #include "support/test_support.h"
@@ -158,6 +159,33 @@ TEST_F(RunEndTest, SignalDuringAKeyWaitEndsTheRunThere) {
   EXPECT_EQ(128 + SIGTERM, RunProgram());
   EXPECT_EQ("ferrule: ended by SIGTERM (exit 143)", message);
   EXPECT_FALSE(testing::FileThere(dir.File("REP.DIF")));
+  ExpectDatabaseSound(0);
+}
+
+// Delivers an end signal at the n-th screen refresh, which the count of the
+// records and the record loop do once a line.
+class SignalAtRefresh : public testing::ForwardingPlatform {
+ public:
+  SignalAtRefresh(ScriptedHost& inner, int n, int sig)
+      : ForwardingPlatform(inner), host_(inner), n_(n), sig_(sig) {}
+  void Refresh() override {
+    if (++refreshes_ == n_) host_.end_signal = sig_;
+    host_.Refresh();
+  }
+
+ private:
+  ScriptedHost& host_;
+  int n_, sig_, refreshes_ = 0;
+};
+
+// A signal while the records are counted ends the run before the output
+// files exist; the log holds its head, the database is closed.
+TEST_F(RunEndTest, SignalWhileCountingEndsBeforeAnyOutput) {
+  SignalAtRefresh on(host, 2, SIGHUP);
+  EXPECT_EQ(128 + SIGHUP, RunProgram(on));
+  EXPECT_EQ("ferrule: ended by SIGHUP (exit 129)", message);
+  EXPECT_FALSE(testing::FileThere(dir.File("REP.DIF")));
+  EXPECT_EQ(LogHead("REP.LOG"), File("REP.LOG"));
   ExpectDatabaseSound(0);
 }
 

@@ -224,6 +224,9 @@ TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
       {"an index file missing",
        [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX1")); },
        "PROBLEM: missing: the data file stores 130 records this index must find"},
+      // What a help file with an index count of 2 keeps: no third index file.
+      {"a database of two keys",
+       [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX3")); }, nullptr},
       {"records without entries",
        [](const DbRun& t) {
          const std::string bytes = Bytes(t, "HAVEUSED.DBT");
@@ -295,6 +298,13 @@ TEST(OpenMarkerTest, IsThereExactlyWhileTheDatabaseIsOpen) {
   WritableSettings(t.run).opts.database_path = "FOLDER";
   EXPECT_EQ(99, DbRun::EndOf([&] { t.Open(); }).code);
   EXPECT_FALSE(OpenMarkerThere(t.host, "FOLDER"));
+  // No run writes to a database it cannot mark as open.
+  std::filesystem::create_directory(t.dir.File("NOMARK.OPN"));
+  WritableSettings(t.run).opts.database_path = "NOMARK";
+  const ProgramEnd end = DbRun::EndOf([&] { t.Open(); });
+  EXPECT_EQ(99, end.code);
+  EXPECT_EQ("ferrule: cannot create NOMARK.OPN: access denied", end.message);
+  EXPECT_FALSE(t.db.open);
 }
 
 }  // namespace

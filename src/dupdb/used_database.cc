@@ -114,6 +114,7 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   db.index_count = std::clamp(run.settings.opts.index_count, 0, kMaxIndexKeys);
   db.open_indexes = 0;
   db.path = run.settings.opts.database_path;
+  const bool marker_was_there = OpenMarkerThere(run.host, db.path);
   PrepareDatabase(run, db);
   // The marker is on the disk before any database file is changed.
   const int marker = PlaceOpenMarker(run.host, db.path);
@@ -121,7 +122,8 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   try {
     created = OpenOrMakeDataFile(run, db);
   } catch (const ProgramEnd&) {
-    if (marker == kDosOk) (void)RemoveOpenMarker(run.host, db.path);
+    // A marker of our own goes again; one left by an earlier run stays.
+    if (marker == kDosOk && !marker_was_there) (void)RemoveOpenMarker(run.host, db.path);
     throw;
   }
   if (marker != kDosOk) {

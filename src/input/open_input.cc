@@ -58,6 +58,8 @@ void CountRecords(RunState& run) {
     screen.ClrEol();
     screen.Write(std::to_string(run.counters.expected_count));
     run.host.Refresh();
+    // A long count ends promptly when asked to; nothing is written yet.
+    EndIfSignalled(run);
   }
   file.Rewind();
 }

@@ -72,6 +72,9 @@ void ShowCounts(RunState& run, int k, int section_lines) {
   screen.ClrEol();
   screen.Write(std::to_string(section_lines));
   run.host.Refresh();
+  // A long split ends promptly when asked to: the report is kept, and the
+  // next run asks before it replaces the numbered line files.
+  EndIfSignalled(run);
 }
 
 // The report as the split reads it: the number of the line read last, and

@@ -115,6 +115,36 @@ TEST(WriteDifHeaderTest, CountsArePaddedToFourAndNeverCut) {
   EXPECT_EQ(Header("26  ", "10000"), t.Get("JAN90.DIF"));
 }
 
+TEST(WriteHeaderRowTest, FieldNamesLeadAscFilesOnly) {
+  struct Case {
+    const char* ext;
+    bool choice;
+    const char* line;  // the first line of both files; "" for none
+  } kCases[] = {
+      {".ASC", true, "\"Lname\",\"Amount \"\"net\"\"\",\"\",\"Cusid\""},
+      {".ASC", false, ""},
+      {".DIF", true, ""},
+      {".MRG", true, ""},
+      {".LTX", true, ""},
+  };
+  for (const Case& c : kCases) {
+    OutputRun t;
+    t.OpenFiles(c.ext, true);
+    t.SetFields({{'M', ""}, {'N', ""}, {'T', ""}, {'U', ""}});
+    HelpSettings& settings = WritableSettings(t.run);
+    settings.names[1] = "@Lname 1";
+    settings.names[2] = "Amount \"net\"";
+    settings.names[3] = "";
+    settings.names[4] = "@Cusid 4|1";
+    t.run.choices.header_row = c.choice;
+    WriteHeaderRow(t.run);
+    std::string want = *c.line ? CrLf({c.line}) : "";
+    EXPECT_EQ(want, t.Get(std::string("JAN90") + c.ext)) << c.ext << " " << c.choice;
+    EXPECT_EQ(want, t.Get("JAN90.DUP")) << c.ext << " " << c.choice;
+    EXPECT_EQ(0, t.run.counters.records_out);
+  }
+}
+
 TEST(WriteDifHeaderTest, OnlyExactlyDifGetsAHeader) {
   for (const char* ext : {".ASC", ".MRG", ".LTX", "DIF.", ".DI"}) {
     OutputRun t;

@@ -56,6 +56,20 @@ class PseudoTerminal {
     return out;
   }
 
+  // What the program has drawn and is there now, without waiting for more:
+  // for a program that keeps drawing, where Drain would not return.
+  std::string DrainAvailable() const {
+    std::string out;
+    char buf[4096];
+    pollfd p{master_, POLLIN, 0};
+    for (int i = 0; i < 64 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN); ++i) {
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+  }
+
   termios Modes() const {
     termios t{};
     ::tcgetattr(slave_, &t);

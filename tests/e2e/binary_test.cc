@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/help_file_builder.h"
 #include "support/run_binary.h"
 #include "support/test_support.h"
@@ -140,6 +142,37 @@ TEST(BinaryTest, AbnormalEndsWriteOneLineOnStandardError) {
       EXPECT_NE(std::string::npos, r.out.find("IMPROPER FILE FORMAT"));
     }
   }
+}
+
+// --check-help: warnings and exit 1, a clean file and exit 0, a refusal with
+// the run's code and line on standard error; nothing is written either
+// way.
+TEST(BinaryTest, CheckHelpReportsAndWritesNothing) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.fields = {{"@Lname 1", 1, 1, 10, 'U'}, {"Far", 1, 50, 5, 'T'}};
+  help.rule_line = "ZP/XX/";
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+  testing::WriteFile(dir.File("REP.DAT"), CrLf({"SMITH"}));
+  testing::BinaryResult r = RunFerrule(dir.path(), {"--check-help", "ORRIS", "REP"});
+  EXPECT_EQ(1, r.exit_code) << r.err;
+  EXPECT_EQ("", r.err);
+  EXPECT_NE(std::string::npos, r.out.find("warning: rule code \"XX\" is not a rule code"));
+  EXPECT_NE(std::string::npos, r.out.find("warning: field 2 \"Far\" starts at column 50"));
+  EXPECT_NE(std::string::npos, r.out.find("2 warning(s).\n"));
+
+  help.rule_line = "ZP/";
+  help.fields.pop_back();
+  testing::WriteFile(dir.File("GOOD.INI"), testing::HelpFileText(help));
+  r = RunFerrule(dir.path(), {"--check-help", "GOOD.INI", "REP"});
+  EXPECT_EQ(0, r.exit_code) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("No warnings.\n"));
+
+  r = RunFerrule(dir.path(), {"--check-help", "NONE"});
+  EXPECT_EQ(2, r.exit_code);
+  EXPECT_EQ("ferrule: NONE.INI: File not found (exit 2)\n", r.err);
+  EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(dir.path()),
+                             std::filesystem::directory_iterator()));
 }
 
 // A printed report of three listings, split, read in step and written as ASC.

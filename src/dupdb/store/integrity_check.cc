@@ -386,12 +386,22 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
   Content content;
   content.on = static_cast<bool>(options.record_key);
   problems += CheckDataFile(data, &data_records, options, &content);
+  // A database kept with fewer keys (an index count below 3) has no index
+  // files above its last: only a file missing below one that is there was
+  // lost. A lost last index is the run's to find, which knows the count.
+  int last_index = 0;
+  for (int k = 3; k >= 1 && last_index == 0; --k) {
+    std::unique_ptr<HostFile> file;
+    if (host.OpenFile(base + ".IX" + Num(k), OpenMode::kRead, &file) != kDosFileNotFound)
+      last_index = k;
+    if (file) file->Close();
+  }
   for (int k = 1; k <= 3; ++k) {
     CheckedFile index(base + ".IX" + Num(k), report);
     *report += "Index file " + index.name() + "\n";
     int err = index.Open(host);
     if (err == kDosFileNotFound) {
-      if (content.on && content.known && content.stored > 0) {
+      if (content.on && content.known && content.stored > 0 && k < last_index) {
         index.Problem("missing: the data file stores " + Num(content.stored) +
                       " records this index must find");
         problems += index.Finish();
