@@ -49,13 +49,23 @@ bool Scan(OpenedDataFile& data, const std::string& name, ForgetPlan* plan, std::
 }
 
 // Steps 2 and 3: the links, then the header that makes the records free.
+// A run's records lie side by side, so the links go in by whole blocks of
+// records read and written back; the rest of each record is written as it
+// was, so that a torn block is still the records it held.
 int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
-  std::array<uint8_t, 4> link{};
-  for (size_t i = 0; i < records.size(); ++i) {
-    StoreInt32(link, 0, i + 1 < records.size() ? records[i + 1] : data.header.free_list_head);
-    if (int err = WriteBytesAt(*data.file, static_cast<uint64_t>(records[i]) * kRecord, link);
-        err != kDosOk)
-      return err;
+  constexpr size_t kMostInBlock = 8192;
+  std::vector<uint8_t> block;
+  for (size_t i = 0; i < records.size();) {
+    size_t j = i + 1;
+    while (j < records.size() && j - i < kMostInBlock && records[j] == records[j - 1] + 1) ++j;
+    block.resize((j - i) * kRecord);
+    const uint64_t at = static_cast<uint64_t>(records[i]) * kRecord;
+    if (!ReadBytesAt(*data.file, at, block)) return kDosDiskRead;
+    for (size_t k = i; k < j; ++k)
+      StoreInt32(std::span(block).subspan((k - i) * kRecord, 4), 0,
+                 k + 1 < records.size() ? records[k + 1] : data.header.free_list_head);
+    if (int err = WriteBytesAt(*data.file, at, block); err != kDosOk) return err;
+    i = j;
   }
   if (int err = data.file->Sync(); err != kDosOk) return err;
   FileHeader header = data.header;

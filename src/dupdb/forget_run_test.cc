@@ -242,7 +242,7 @@ TEST_F(ThreeRuns, ForgetStoppedAtAnyStepIsRepairedByTheNextRun) {
     ASSERT_EQ(ForgetRun(count, "HAVEUSED", plan, &report, &errors), kToolDone);
     total = count.steps();
   }
-  ASSERT_GT(total, kPerRun + 2);  // the marker, a link for each record, the header, ...
+  ASSERT_GT(total, 8);  // the marker, the links, the header, the settling, the pages, ...
   int all_there = 0, all_gone = 0;
   for (bool torn : {false, true})
     for (long n = 1; n <= total; ++n) {

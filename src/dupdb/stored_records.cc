@@ -65,11 +65,30 @@ FreeListWalk WalkFreeList(HostFile& file, const FileHeader& header, int64_t reco
   FreeListWalk walk;
   if (header.free_list_head == -1) return walk;
   walk.listed.assign(static_cast<size_t>(std::max<int64_t>(records, 0)), false);
-  std::array<uint8_t, 4> link{};
+  // A settled list ascends: the links are read a block of records at a
+  // time, not one read for each.
+  constexpr int64_t kLinkBlock = 256;
+  std::vector<uint8_t> block(static_cast<size_t>(kLinkBlock * kRecord));
+  int64_t block_first = -1, block_n = 0;
+  auto link_of = [&](int32_t r, int32_t* link) {
+    if (r < block_first || r >= block_first + block_n) {
+      block_first = r;
+      block_n = std::min(kLinkBlock, records - r);
+      std::span<uint8_t> bytes(block.data(), static_cast<size_t>(block_n) * kRecord);
+      if (!ReadBytesAt(file, static_cast<uint64_t>(r) * kRecord, bytes)) {
+        block_n = 0;
+        return false;
+      }
+    }
+    *link =
+        LoadInt32(std::span(block).subspan(static_cast<size_t>(r - block_first) * kRecord, 4), 0);
+    return true;
+  };
   int32_t r = header.free_list_head;
-  for (; r != -1; r = LoadInt32(link, 0)) {
-    if (r <= 0 || r >= records || walk.listed[static_cast<size_t>(r)] ||
-        !ReadBytesAt(file, static_cast<uint64_t>(r) * kRecord, link) || LoadInt32(link, 0) == 0)
+  int32_t link = 0;
+  for (; r != -1; r = link) {
+    if (r <= 0 || r >= records || walk.listed[static_cast<size_t>(r)] || !link_of(r, &link) ||
+        link == 0)
       break;
     walk.listed[static_cast<size_t>(r)] = true;
     walk.order.push_back(r);
