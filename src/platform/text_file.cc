@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos_error.h"
@@ -9,12 +10,12 @@ namespace ferrule {
 
 namespace {
 // Large enough that a million-record run makes few system calls.
-constexpr size_t kBufferSize = 256 * 1024;
+constexpr size_t kReadBufferSize = 256 * 1024;
 constexpr char kCtrlZ = 26;
 }  // namespace
 
 TextReader::TextReader(std::unique_ptr<HostFile> file, std::string name)
-    : file_(std::move(file)), name_(std::move(name)), buf_(kBufferSize) {}
+    : file_(std::move(file)), name_(std::move(name)), buf_(kReadBufferSize) {}
 
 bool TextReader::Fill() {
   if (ended_ || !file_) return false;
@@ -87,37 +88,34 @@ void TextReader::Close() {
 }
 
 TextWriter::TextWriter(std::unique_ptr<HostFile> file, std::string name)
-    : file_(std::move(file)), name_(std::move(name)) {
-  buf_.reserve(kBufferSize);
-}
+    : file_(std::move(file)), name_(std::move(name)), buf_(new char[kBufferSize]) {}
 
 TextWriter::~TextWriter() {
   // A writer dropped without Close (the program ends on a fault) still puts
   // on disk what was written before the fault.
-  if (file_ && !failed_ && !buf_.empty()) (void)file_->Write(buf_.data(), buf_.size());
+  if (file_ && !failed_ && used_ > 0) (void)file_->Write(buf_.get(), used_);
 }
 
-void TextWriter::Write(std::string_view text) {
-  buf_.append(text);
-  if (buf_.size() >= kBufferSize) Flush();
-}
-
-void TextWriter::WriteLine(std::string_view text) {
-  buf_.append(text);
-  buf_.append("\r\n", 2);
-  if (buf_.size() >= kBufferSize) Flush();
+void TextWriter::Append(std::string_view text) {
+  while (!text.empty()) {
+    size_t n = std::min(text.size(), kBufferSize - used_);
+    std::memcpy(buf_.get() + used_, text.data(), n);
+    used_ += n;
+    text.remove_prefix(n);
+    if (used_ == kBufferSize) Flush();
+  }
 }
 
 void TextWriter::Flush() {
-  if (!file_ || (buf_.empty() && !failed_)) return;
+  if (!file_ || (used_ == 0 && !failed_)) return;
   // After a failed write the file may end inside a line; anything appended
   // behind that (a trailer, say) would make a torn file look finished.
   if (failed_) {
-    buf_.clear();
+    used_ = 0;
     EndWithIoError(kDosDiskWrite, "writing " + name_);
   }
-  int err = file_->Write(buf_.data(), buf_.size());
-  buf_.clear();
+  int err = file_->Write(buf_.get(), used_);
+  used_ = 0;
   if (err != kDosOk) {
     failed_ = true;
     EndWithIoError(kDosDiskWrite, "writing " + name_);
