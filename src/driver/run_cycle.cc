@@ -1,6 +1,7 @@
 #include "driver/run_cycle.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 
 #include "core/console.h"
 #include "driver/run_end.h"
@@ -76,13 +77,24 @@ void ClearBelowHelpPages(RunState& run, const ClockTime& begin) {
 void ShowProgress(RunState& run) {
   GotoPos(run, Pos::kStatus, 0, 2);
   // Formatted into a fixed buffer: the line changes every record, and
-  // building it from strings cost an allocation each time.
-  char line[80];
-  int n = std::snprintf(line, sizeof line, "Processing Record : %3d  %3d  %3d",
-                        static_cast<int>(run.counters.records_in),
-                        static_cast<int>(run.counters.records_out),
-                        static_cast<int>(run.counters.dups_count));
-  run.host.screen().Write(std::string_view(line, static_cast<size_t>(n)));
+  // building it from strings cost allocations each time.
+  char line[80] = "Processing Record : ";
+  size_t n = std::strlen(line);
+  const int32_t counts[] = {run.counters.records_in, run.counters.records_out,
+                            run.counters.dups_count};
+  for (size_t k = 0; k < 3; ++k) {
+    if (k > 0) {
+      line[n++] = ' ';
+      line[n++] = ' ';
+    }
+    // RightAligned(count, 3).
+    char digits[16];
+    const size_t len = static_cast<size_t>(std::to_chars(digits, digits + 16, counts[k]).ptr - digits);
+    for (size_t pad = len; pad < 3; ++pad) line[n++] = ' ';
+    std::memcpy(line + n, digits, len);
+    n += len;
+  }
+  run.host.screen().Write(std::string_view(line, n));
 }
 
 // A key is waiting during the record loop: Escape or Ctrl+C offers to end

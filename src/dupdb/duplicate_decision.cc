@@ -154,6 +154,17 @@ void DecideDuplicate(RunState& run, UsedDatabase& db) {
   ReportUndecided(run, db);
 }
 
+namespace {
+
+// `text` cut to the `left` characters of the row still free.
+void WriteCut(Screen& screen, std::string_view text, size_t& left) {
+  text = text.substr(0, left);
+  screen.Write(text);
+  left -= text.size();
+}
+
+}  // namespace
+
 void ShowDecision(RunState& run, UsedDatabase& db) {
   if (!db.open) return;
   Screen& screen = run.host.screen();
@@ -163,12 +174,20 @@ void ShowDecision(RunState& run, UsedDatabase& db) {
   // A line as wide as the window would wrap onto the next one and push the
   // rest down over older text: each is cut to one row.
   const size_t room = static_cast<size_t>(screen.WindowWidth() - 1);
+  // Written in pieces, each cut to what is left of the row: these lines
+  // change every record, and building them cost allocations each time.
+  const std::string current = RightAligned(db.current, 4);
   for (int d = 0; d <= db.index_count; ++d) {
-    screen.Write(Cut("Rec: " + RightAligned(db.current, 4) + "  " + Desc(db, d).key, room));
+    size_t left = room;
+    for (std::string_view piece : {std::string_view("Rec: "), std::string_view(current),
+                                   std::string_view("  "), std::string_view(Desc(db, d).key)})
+      WriteCut(screen, piece, left);
     screen.ClrEol();
     screen.WriteLn();
   }
-  screen.Write(Cut(std::string(11, ' ') + db.new_record.name, room));
+  size_t left = room;
+  WriteCut(screen, "           ", left);
+  WriteCut(screen, db.new_record.name, left);
   screen.ClrEol();
   screen.WriteLn();
   if (db.match_state >= kDupVinDeal) run.host.Pause(kDecisionPauseMs);

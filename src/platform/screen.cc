@@ -47,8 +47,15 @@ void Screen::ClrScr() {
 }
 
 void Screen::ClrEol() {
-  int row = y1_ + cy_ - 1;
-  for (int c = x1_ + cx_ - 1; c <= x2_; ++c) SetCell(c, row, Cell{' ', attr_});
+  const Cell blank{' ', attr_};
+  bool changed = false;
+  for (int c = x1_ + cx_ - 1; c <= x2_; ++c) {
+    Cell& cell = cells_[y1_ + cy_ - 2][c - 1];
+    if (cell == blank) continue;
+    cell = blank;
+    changed = true;
+  }
+  if (changed) ++generation_;
 }
 
 void Screen::LineFeed() {
@@ -87,8 +94,36 @@ void Screen::Put(uint8_t ch) {
   }
 }
 
+namespace {
+
+bool MovesCursorOnly(uint8_t ch) { return ch == '\r' || ch == '\n' || ch == '\b' || ch == 7; }
+
+}  // namespace
+
 void Screen::Write(std::string_view text) {
-  for (char ch : text) Put(static_cast<uint8_t>(ch));
+  // The record loop writes several lines a record: a run of ordinary
+  // characters that ends before the last column is stored cell by cell
+  // here; control characters and the wrap at the last column go through Put.
+  size_t i = 0;
+  while (i < text.size()) {
+    const int col = x1_ + cx_ - 1;
+    const size_t room = static_cast<size_t>(x2_ - col);
+    Cell* cells = &cells_[y1_ + cy_ - 2][col - 1];
+    size_t n = 0;
+    bool changed = false;
+    while (n < room && i + n < text.size() && !MovesCursorOnly(static_cast<uint8_t>(text[i + n]))) {
+      const Cell c{static_cast<uint8_t>(text[i + n]), attr_};
+      if (!(cells[n] == c)) {
+        cells[n] = c;
+        changed = true;
+      }
+      ++n;
+    }
+    if (changed) ++generation_;
+    cx_ += static_cast<int>(n);
+    i += n;
+    if (i < text.size() && n == 0) Put(static_cast<uint8_t>(text[i++]));
+  }
 }
 
 void Screen::WriteLn(std::string_view text) {
