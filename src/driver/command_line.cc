@@ -153,6 +153,7 @@ std::string HelpText() {
          "  a line number    the help-file line refused\n"
          "  a record number  the record the run ended at (a confirmed abort, a form\n"
          "                   feed inside a line, input files out of step)\n"
+         "  129, 130, 143    ended by SIGHUP, SIGINT, SIGTERM; the files are finished\n"
          "  254              a key wait found no key left\n"
          "  255              any other end that is not normal\n"
          "Only the low 8 bits reach the shell: record 300 ends with 44.\n"

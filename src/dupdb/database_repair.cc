@@ -28,18 +28,6 @@ std::string Num(long long n) { return std::to_string(n); }
 
 std::string Stored(long long n) { return Num(n) + (n == 1 ? " stored record" : " stored records"); }
 
-// Reads into.size() bytes at `offset`; false when fewer are there.
-bool ReadAt(HostFile& file, uint64_t offset, std::span<uint8_t> into) {
-  if (file.Seek(offset) != kDosOk) return false;
-  size_t got = 0;
-  while (got < into.size()) {
-    size_t step = 0;
-    if (file.Read(into.data() + got, into.size() - got, &step) != kDosOk || step == 0) break;
-    got += step;
-  }
-  return got == into.size();
-}
-
 // An open file's header and whole-record count.
 struct FileShape {
   uint64_t size = 0;
@@ -54,7 +42,7 @@ int OpenShape(Platform& host, const std::string& name, uint64_t record_size,
   if (err != kDosOk) return err;
   if ((err = (*file)->Size(&shape->size)) != kDosOk) return err;
   std::array<uint8_t, kFileHeaderBytes> bytes{};
-  if (shape->size >= kFileHeaderBytes && ReadAt(**file, 0, bytes))
+  if (shape->size >= kFileHeaderBytes && ReadBytesAt(**file, 0, bytes))
     shape->header = DecodeFileHeader(bytes);
   shape->records = static_cast<int64_t>(shape->size / record_size);
   return kDosOk;
@@ -66,7 +54,7 @@ std::string CheckRootEntries(HostFile& index, HostFile& data, const std::string&
                              int64_t root, int64_t data_records) {
   std::vector<uint8_t> bytes(kPage);
   IndexPage page;
-  if (!ReadAt(index, static_cast<uint64_t>(root) * kPage, bytes) ||
+  if (!ReadBytesAt(index, static_cast<uint64_t>(root) * kPage, bytes) ||
       DecodePage(bytes, kMaxKeyLen, &page) != nullptr || page.item_count == 0)
     return name + ": its root page is damaged";
   std::array<uint8_t, kUsedRecordSize> record{};
@@ -74,7 +62,7 @@ std::string CheckRootEntries(HostFile& index, HostFile& data, const std::string&
     const PageItem& item = page.Item(p);
     if (item.record_number <= 0 || item.record_number >= data_records)
       return name + " names record " + Num(item.record_number) + ", which is not stored";
-    if (!ReadAt(data, static_cast<uint64_t>(item.record_number) * kRecord, record) ||
+    if (!ReadBytesAt(data, static_cast<uint64_t>(item.record_number) * kRecord, record) ||
         UsedRecordKey(record, key) != item.Key())
       return name + " holds \"" + std::string(item.Key()) + "\" for record " +
              Num(item.record_number) + ", which has another key";
@@ -150,14 +138,14 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
     return "";
   }
   std::array<uint8_t, kUsedRecordSize> record{};
-  if (!ReadAt(*file, 0, record)) return name + ": the header cannot be read";
+  if (!ReadBytesAt(*file, 0, record)) return name + ": the header cannot be read";
   const FileHeader header = DecodeFileHeader(record);
   if (header.record_size != kRecord)
     return name + ": record size " + Num(header.record_size) + ", not " + Num(kRecord);
   int64_t whole = static_cast<int64_t>(size / kRecord);
   result->partial_bytes = size % kRecord;
   while (whole > 1) {
-    if (!ReadAt(*file, static_cast<uint64_t>(whole - 1) * kRecord, record))
+    if (!ReadBytesAt(*file, static_cast<uint64_t>(whole - 1) * kRecord, record))
       return name + ": record " + Num(whole - 1) + " cannot be read";
     if (record[kFromLengthByte] != 0) break;
     --whole;
@@ -207,7 +195,7 @@ std::string QuickCheck(Platform& host, std::string_view db_path, int index_count
   if (s.header.free_count < 0 || stored < 0) return name + " has an impossible free count";
   if (s.records > 1) {
     std::array<uint8_t, kUsedRecordSize> last{};
-    if (!ReadAt(*file, static_cast<uint64_t>(s.records - 1) * kRecord, last))
+    if (!ReadBytesAt(*file, static_cast<uint64_t>(s.records - 1) * kRecord, last))
       return name + ": its last record cannot be read";
     if (last[kFromLengthByte] == 0) return name + " ends in a record that was never written";
   }
@@ -245,7 +233,7 @@ std::string RebuildIndexes(Store& store, std::string_view db_path, int index_cou
   for (int64_t first = 1; first < records; first += kChunkRecords) {
     const int64_t n = std::min<int64_t>(kChunkRecords, records - first);
     std::span<uint8_t> bytes(chunk.data(), static_cast<size_t>(n) * kRecord);
-    if (!ReadAt(*file, static_cast<uint64_t>(first) * kRecord, bytes))
+    if (!ReadBytesAt(*file, static_cast<uint64_t>(first) * kRecord, bytes))
       return data_name + ": records from " + Num(first) + " on cannot be read";
     for (int64_t i = 0; i < n; ++i) {
       const auto r = static_cast<int32_t>(first + i);
