@@ -45,8 +45,12 @@ std::string PadRight(std::string_view text, int width) {
 }
 
 std::string SubText(std::string_view text, long long pos, long long count) {
+  return std::string(SubTextView(text, pos, count));
+}
+
+std::string_view SubTextView(std::string_view text, long long pos, long long count) {
   Span s = Clamp(text.size(), pos, count);
-  return std::string(text.substr(s.begin, s.end - s.begin));
+  return text.substr(s.begin, s.end - s.begin);
 }
 
 std::string InsertText(std::string_view text, std::string_view insert, long long pos) {
@@ -73,18 +77,24 @@ std::string CenterText(std::string_view text, int width, char fill) {
   return out;
 }
 
-std::string Trim(std::string_view text) {
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+std::string_view TrimView(std::string_view text) {
   size_t b = text.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};
   size_t e = text.find_last_not_of(' ');
-  return std::string(text.substr(b, e - b + 1));
+  return text.substr(b, e - b + 1);
 }
 
 std::string ToUpperCase(std::string_view text) {
   std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  UpperCaseInPlace(out);
   return out;
+}
+
+void UpperCaseInPlace(std::string& text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
 }
 
 std::string RightAligned(long long n, int width) {

@@ -14,8 +14,11 @@ namespace ferrule {
 std::string RepeatChar(int count, char ch);
 std::string CenterText(std::string_view text, int width, char fill);
 std::string Trim(std::string_view text);  // blanks (32) only
+// Trim as a view into `text`, for the record path, which copies nothing.
+std::string_view TrimView(std::string_view text);
 // Letters a-z made upper case; every other byte stays.
 std::string ToUpperCase(std::string_view text);
+void UpperCaseInPlace(std::string& text);
 
 // A number right-aligned in `width` characters (a wider one takes the room
 // it needs).
@@ -40,6 +43,8 @@ std::string PadRight(std::string_view text, int width);
 
 // Up to `count` characters from position `pos`.
 std::string SubText(std::string_view text, long long pos, long long count);
+// SubText as a view into `text`.
+std::string_view SubTextView(std::string_view text, long long pos, long long count);
 
 // `text` with `insert` put before position `pos` (at the front for a
 // position of 1 or less, at the end for one past the last character).

@@ -1,5 +1,7 @@
 #include "driver/run_cycle.h"
 
+#include <cstdio>
+
 #include "core/console.h"
 #include "driver/run_end.h"
 #include "driver/title_program.h"
@@ -73,9 +75,14 @@ void ClearBelowHelpPages(RunState& run, const ClockTime& begin) {
 
 void ShowProgress(RunState& run) {
   GotoPos(run, Pos::kStatus, 0, 2);
-  run.host.screen().Write("Processing Record : " + RightAligned(run.counters.records_in, 3) + "  " +
-                          RightAligned(run.counters.records_out, 3) + "  " +
-                          RightAligned(run.counters.dups_count, 3));
+  // Formatted into a fixed buffer: the line changes every record, and
+  // building it from strings cost an allocation each time.
+  char line[80];
+  int n = std::snprintf(line, sizeof line, "Processing Record : %3d  %3d  %3d",
+                        static_cast<int>(run.counters.records_in),
+                        static_cast<int>(run.counters.records_out),
+                        static_cast<int>(run.counters.dups_count));
+  run.host.screen().Write(std::string_view(line, static_cast<size_t>(n)));
 }
 
 // A key is waiting during the record loop: Escape or Ctrl+C offers to end

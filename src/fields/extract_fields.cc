@@ -13,16 +13,23 @@ namespace {
 
 constexpr int kMaxRecordLine = 3;
 
-std::string Convert(RunState& run, const std::string& value, char type, int index) {
+// Sets `value` to the field's text converted by its type. The types that
+// keep or upper-case the text do it in place, so most fields of a record
+// cost no allocation.
+void Convert(RunState& run, std::string_view text, char type, int index, std::string& value) {
   switch (type) {
-    case 'D': return NormaliseDate(run, value);
-    case 'H': return FormatPhone(run, value, index);
-    case 'M': return ToMixedCase(value);
-    case 'S': return FormatNineDigits(value);
-    case 'U': return ToUpperCase(value);
-    case 'Z': return FormatZip(run, value, index);
-    default: return value;
+    case 'D': value = NormaliseDate(run, text); break;
+    case 'H': value = FormatPhone(run, text, index); break;
+    case 'M': value = ToMixedCase(text); break;
+    case 'S': value = FormatNineDigits(text); break;
+    case 'Z': value = FormatZip(run, text, index); break;
+    case 'U':
+      value.assign(text);
+      UpperCaseInPlace(value);
+      break;
+    default: value.assign(text); break;
   }
+  if (value.size() > kMaxValue) value.resize(kMaxValue);
 }
 
 }  // namespace
@@ -39,8 +46,9 @@ void ExtractFields(RunState& run) {
       continue;
     }
     const std::string& line = run.record.lines[field.line];
-    value = Cut(Trim(SubText(line, std::max<int>(field.column, 1), field.length)), kMaxValue);
-    value = Cut(Convert(run, value, field.type, i), kMaxValue);
+    std::string_view text =
+        TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
+    Convert(run, text.substr(0, kMaxValue), field.type, i, value);
   }
 }
 

@@ -18,11 +18,14 @@ constexpr std::string_view kLtxGap = "   ";
 // range so that the table is never read past its end.
 int FieldsToWrite(const RunState& run) { return std::clamp(run.settings.opts.field_count, 0, kMaxFields); }
 
-std::string Quoted(const RunState& run, std::string_view value) {
-  std::string text(1, run.settings.opts.quote);
-  text.append(value);
-  text.push_back(run.settings.opts.quote);
-  return text;
+// QuotedDoubling appended to `line`, without a text of its own.
+void AppendQuotedDoubling(std::string& line, std::string_view value, char quote) {
+  line.push_back(quote);
+  for (char c : value) {
+    line.push_back(c);
+    if (c == quote) line.push_back(c);
+  }
+  line.push_back(quote);
 }
 
 }  // namespace
@@ -35,11 +38,16 @@ void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text
     case Target::kNone: break;
   }
   if (!file) return;
-  std::string bytes = ToOutputCharset(text, run.choices.charset);
+  // Code page 437 is what the record holds: written as it is, no copy.
+  std::string converted;
+  if (run.choices.charset != OutputCharset::kCp437) {
+    converted = ToOutputCharset(text, run.choices.charset);
+    text = converted;
+  }
   if (mode == EmitMode::kLine) {
-    file->WriteLine(bytes);
+    file->WriteLine(text);
   } else {
-    file->Write(bytes);
+    file->Write(text);
   }
 }
 
@@ -51,16 +59,23 @@ void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
     const std::string& value = run.record.values[i];
     // A quote inside a DIF string stays single: the importers take the
     // string up to its last quote, and would keep a doubled one doubled.
-    NumericCell cell =
-        IsTextField(field.type) ? NumericCell{true, value} : ShapeNumericValue(value);
+    // Text fields, most of a record, are written straight from the value;
+    // the output charset maps byte by byte, so writing the cell in pieces
+    // gives the same bytes as writing it whole.
+    NumericCell cell;
+    if (!IsTextField(field.type)) cell = ShapeNumericValue(value);
+    std::string_view text = IsTextField(field.type) ? std::string_view(value) : cell.text;
     // An empty number ("0," alone) stops one importer reading the file at
     // that cell, so an empty numeric field is an empty text cell.
-    if (cell.text.empty()) cell.as_text = true;
-    if (cell.as_text) {
+    if (IsTextField(field.type) || text.empty() || cell.as_text) {
+      const std::string_view quote(&run.settings.opts.quote, 1);
       EmitText(run, EmitMode::kLine, target, "1,0");
-      EmitText(run, EmitMode::kLine, target, Quoted(run, cell.text));
+      EmitText(run, EmitMode::kPiece, target, quote);
+      EmitText(run, EmitMode::kPiece, target, text);
+      EmitText(run, EmitMode::kLine, target, quote);
     } else {
-      EmitText(run, EmitMode::kLine, target, "0," + cell.text);
+      EmitText(run, EmitMode::kPiece, target, "0,");
+      EmitText(run, EmitMode::kLine, target, text);
       EmitText(run, EmitMode::kLine, target, "V");
     }
   }
@@ -72,9 +87,16 @@ void WriteAscRecord(RunState& run, Target target, int32_t& counter) {
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
     const std::string& value = run.record.values[i];
     if (i > 1) line.push_back(run.settings.opts.asc_separator);
-    NumericCell cell = IsTextField(run.settings.fields[i].type) ? NumericCell{true, value}
-                                                                : ShapeNumericValue(value);
-    line += cell.as_text ? QuotedDoubling(cell.text, run.settings.opts.quote) : cell.text;
+    if (IsTextField(run.settings.fields[i].type)) {
+      AppendQuotedDoubling(line, value, run.settings.opts.quote);
+      continue;
+    }
+    NumericCell cell = ShapeNumericValue(value);
+    if (cell.as_text) {
+      AppendQuotedDoubling(line, cell.text, run.settings.opts.quote);
+    } else {
+      line += cell.text;
+    }
   }
   EmitText(run, EmitMode::kLine, target, line);
   ++counter;

@@ -1,17 +1,21 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
 
 namespace {
-constexpr size_t kBufferSize = 64 * 1024;
+// Large enough that a million-record run makes few system calls.
+constexpr size_t kReadBufferSize = 256 * 1024;
 constexpr char kCtrlZ = 26;
 }  // namespace
 
 TextReader::TextReader(std::unique_ptr<HostFile> file, std::string name)
-    : file_(std::move(file)), name_(std::move(name)), buf_(kBufferSize) {}
+    : file_(std::move(file)), name_(std::move(name)), buf_(kReadBufferSize) {}
 
 bool TextReader::Fill() {
   if (ended_ || !file_) return false;
@@ -23,6 +27,19 @@ bool TextReader::Fill() {
   if (got == 0) ended_ = true;
   return got > 0;
 }
+
+namespace {
+
+// The end of the run of bytes other than CR, LF and Ctrl+Z at `p`.
+const char* RunEnd(const char* p, size_t n) {
+  const char* end = p + n;
+  if (const void* lf = std::memchr(p, '\n', n)) end = static_cast<const char*>(lf);
+  if (const void* cr = std::memchr(p, '\r', end - p)) end = static_cast<const char*>(cr);
+  if (const void* z = std::memchr(p, kCtrlZ, end - p)) end = static_cast<const char*>(z);
+  return end;
+}
+
+}  // namespace
 
 int TextReader::Peek() {
   if (pos_ >= len_ && !Fill()) return -1;
@@ -47,13 +64,10 @@ void TextReader::ReadLine(std::string* line) {
       if (ch == '\r' && Peek() == '\n') ++pos_;
       return;
     }
-    // Copy the run of ordinary bytes in the buffer at once.
+    // Copy the run of ordinary bytes in the buffer at once; memchr finds
+    // its end far faster than a byte loop on lines of 150 characters.
     size_t start = pos_;
-    while (pos_ < len_) {
-      char c = buf_[pos_];
-      if (c == '\r' || c == '\n' || c == kCtrlZ) break;
-      ++pos_;
-    }
+    pos_ = RunEnd(buf_.data() + start, len_ - start) - buf_.data();
     size_t room = kMaxLineLength - std::min(line->size(), kMaxLineLength);
     line->append(buf_.data() + start, std::min(room, pos_ - start));
   }
@@ -74,36 +88,34 @@ void TextReader::Close() {
 }
 
 TextWriter::TextWriter(std::unique_ptr<HostFile> file, std::string name)
-    : file_(std::move(file)), name_(std::move(name)) {
-  buf_.reserve(kBufferSize);
-}
+    : file_(std::move(file)), name_(std::move(name)), buf_(new char[kBufferSize]) {}
 
 TextWriter::~TextWriter() {
   // A writer dropped without Close (the program ends on a fault) still puts
   // on disk what was written before the fault.
-  if (file_ && !failed_ && !buf_.empty()) (void)file_->Write(buf_.data(), buf_.size());
+  if (file_ && !failed_ && used_ > 0) (void)file_->Write(buf_.get(), used_);
 }
 
-void TextWriter::Write(std::string_view text) {
-  buf_.append(text);
-  if (buf_.size() >= kBufferSize) Flush();
-}
-
-void TextWriter::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\r\n");
+void TextWriter::Append(std::string_view text) {
+  while (!text.empty()) {
+    size_t n = std::min(text.size(), kBufferSize - used_);
+    std::memcpy(buf_.get() + used_, text.data(), n);
+    used_ += n;
+    text.remove_prefix(n);
+    if (used_ == kBufferSize) Flush();
+  }
 }
 
 void TextWriter::Flush() {
-  if (!file_ || (buf_.empty() && !failed_)) return;
+  if (!file_ || (used_ == 0 && !failed_)) return;
   // After a failed write the file may end inside a line; anything appended
   // behind that (a trailer, say) would make a torn file look finished.
   if (failed_) {
-    buf_.clear();
+    used_ = 0;
     EndWithIoError(kDosDiskWrite, "writing " + name_);
   }
-  int err = file_->Write(buf_.data(), buf_.size());
-  buf_.clear();
+  int err = file_->Write(buf_.get(), used_);
+  used_ = 0;
   if (err != kDosOk) {
     failed_ = true;
     EndWithIoError(kDosDiskWrite, "writing " + name_);

@@ -1,6 +1,7 @@
 #ifndef FERRULE_PLATFORM_TEXT_FILE_H_
 #define FERRULE_PLATFORM_TEXT_FILE_H_
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,16 +52,32 @@ class TextWriter {
   TextWriter(std::unique_ptr<HostFile> file, std::string name);
   ~TextWriter();
 
-  void Write(std::string_view text);
-  void WriteLine(std::string_view text = {});
+  // A DIF record is some 120 small writes: the common case, a text that
+  // fits in the buffer, is a copy and nothing more.
+  void Write(std::string_view text) {
+    if (text.size() < kBufferSize - used_) {
+      std::memcpy(buf_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+    } else {
+      Append(text);
+    }
+  }
+  void WriteLine(std::string_view text = {}) {
+    Write(text);
+    Write("\r\n");
+  }
   void Flush();
   void Close();
   const std::string& name() const { return name_; }
 
  private:
+  static constexpr size_t kBufferSize = 256 * 1024;
+  void Append(std::string_view text);  // filling the buffer and flushing it
+
   std::unique_ptr<HostFile> file_;
   std::string name_;
-  std::string buf_;
+  std::unique_ptr<char[]> buf_;
+  size_t used_ = 0;
   bool failed_ = false;  // a write failed: the file may end inside a line
 };
 

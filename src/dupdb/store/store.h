@@ -28,11 +28,11 @@ inline constexpr int kMinDataRecSize = 14;
 inline constexpr int kMaxKeyLen = 20;
 inline constexpr int kPageCapacity = 64;  // B-tree of order 32
 inline constexpr int kMinPageStack = 33;  // pages of all open indexes held at once
-// What a Store holds unless told otherwise: room for the whole tree of a
-// used-records database of about a million records (three indexes), so that
-// a page, once read, is rarely read again. Entries are built as pages come
-// into use; a small database stays small in memory.
-inline constexpr size_t kDefaultPageStack = 65536;
+// What a Store holds unless told otherwise: the upper levels of the three
+// trees and the leaves in recent use, some 8 MB. The operating system's file
+// cache holds the rest, so memory stays flat however large the database
+// grows. Entries are built as pages come into use.
+inline constexpr size_t kDefaultPageStack = 4096;
 
 class PageStack;  // page_stack.h
 
