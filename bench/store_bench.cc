@@ -50,8 +50,10 @@ std::vector<std::string> KeyColumn(std::mt19937_64& rng, size_t n, size_t length
   std::vector<std::string> keys;
   keys.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && rng() % 100 < 5) keys.push_back(keys[rng() % i]);
-    else keys.push_back(RandomText(rng, length, alphabet));
+    if (i > 0 && rng() % 100 < 5)
+      keys.push_back(keys[rng() % i]);
+    else
+      keys.push_back(RandomText(rng, length, alphabet));
   }
   return keys;
 }
@@ -151,8 +153,8 @@ Result RunSqlite(const std::string& dir, const Keys& keys) {
                      nullptr, nullptr, nullptr),
         db, "create");
   sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(db, "INSERT INTO used(src, cid, vin, deal, name) VALUES(?,?,?,?,?)",
-                           -1, &insert, nullptr),
+  Check(sqlite3_prepare_v2(db, "INSERT INTO used(src, cid, vin, deal, name) VALUES(?,?,?,?,?)", -1,
+                           &insert, nullptr),
         db, "prepare");
   for (size_t i = 0; i < n; ++i) {
     sqlite3_bind_text(insert, 1, "BENCH Rec: 1", -1, SQLITE_STATIC);
@@ -168,12 +170,12 @@ Result RunSqlite(const std::string& dir, const Keys& keys) {
   r.add_seconds = Since(t0);
 
   t0 = Clock::now();
-  const char* const queries[3] = {
-      "SELECT rec FROM used WHERE cid = ? ORDER BY rec LIMIT 1",
-      "SELECT rec FROM used WHERE vin = ? ORDER BY rec LIMIT 1",
-      "SELECT rec FROM used WHERE deal = ? ORDER BY rec LIMIT 1"};
+  const char* const queries[3] = {"SELECT rec FROM used WHERE cid = ? ORDER BY rec LIMIT 1",
+                                  "SELECT rec FROM used WHERE vin = ? ORDER BY rec LIMIT 1",
+                                  "SELECT rec FROM used WHERE deal = ? ORDER BY rec LIMIT 1"};
   sqlite3_stmt* find[3];
-  for (int k = 0; k < 3; ++k) Check(sqlite3_prepare_v2(db, queries[k], -1, &find[k], nullptr), db, "prepare");
+  for (int k = 0; k < 3; ++k)
+    Check(sqlite3_prepare_v2(db, queries[k], -1, &find[k], nullptr), db, "prepare");
   const std::vector<std::string>* column[3] = {&keys.id, &keys.vin, &keys.deal};
   Check(sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr), db, "begin");
   for (size_t i : FindOrder(n)) {
@@ -239,26 +241,33 @@ int main(int argc, char** argv) {
   std::vector<size_t> sizes;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--dir" && i + 1 < argc) dir = argv[++i];
-    else if (a == "--store-only") store_only = true;
-    else if (a == "--stack" && i + 1 < argc) stack = std::strtoul(argv[++i], nullptr, 10);
-    else sizes.push_back(std::strtoul(a.c_str(), nullptr, 10));
+    if (a == "--dir" && i + 1 < argc)
+      dir = argv[++i];
+    else if (a == "--store-only")
+      store_only = true;
+    else if (a == "--stack" && i + 1 < argc)
+      stack = std::strtoul(argv[++i], nullptr, 10);
+    else
+      sizes.push_back(std::strtoul(a.c_str(), nullptr, 10));
   }
   if (sizes.empty()) sizes = {100000, 1000000};
   std::filesystem::create_directories(dir);
 
   std::printf("key operations per second (3 per record), peak resident memory of the run\n");
-  std::printf("%-28s %9s %14s %14s %10s %10s\n", "", "N", "adds/s", "finds/s", "peak MiB",
-              "found");
+  std::printf("%-28s %9s %14s %14s %10s %10s\n", "", "N", "adds/s", "finds/s", "peak MiB", "found");
   for (size_t n : sizes) {
     long peak = 0;
     // The keys alone, for the memory that both sides share.
-    InChild([&] { Keys k = MakeKeys(n); return Result{1, 1, static_cast<long>(k.id.size())}; },
-            &peak);
+    InChild(
+        [&] {
+          Keys k = MakeKeys(n);
+          return Result{1, 1, static_cast<long>(k.id.size())};
+        },
+        &peak);
     std::printf("%-28s %9zu %14s %14s %10.1f\n", "keys alone", n, "-", "-",
                 static_cast<double>(peak) / 1024.0);
-    const std::string label = "keyed store (" +
-        (stack ? std::to_string(stack) : std::string("default")) + " pages)";
+    const std::string label =
+        "keyed store (" + (stack ? std::to_string(stack) : std::string("default")) + " pages)";
     Result r = InChild([&] { return RunStore(dir, MakeKeys(n), stack); }, &peak);
     Row(label.c_str(), n, r, peak);
     if (store_only) continue;

@@ -92,9 +92,7 @@ void RunScript(Store& store, DataFileHandle& data, IndexFileHandle& index, Scrip
         FindKey(store, index, record, key);
         tree.have_previous = false;
         break;
-      case 1:
-        tree.Moved(NextKey(store, index, record, key), key);
-        break;
+      case 1: tree.Moved(NextKey(store, index, record, key), key); break;
       case 2:
         for (int step = 0; step < kMaxWalk; ++step) {
           bool found = NextKey(store, index, record, key);

@@ -49,12 +49,17 @@ bool AskYesNo(RunState& run, std::string_view question) {
   for (;;) {
     int key = run.host.WaitKey(prompt);
     switch (key) {
-      case 'Y': case 'y': case 'T': case 't':
-      case 'N': case 'n': case 'F': case 'f':
+      case 'Y':
+      case 'y':
+      case 'T':
+      case 't':
+      case 'N':
+      case 'n':
+      case 'F':
+      case 'f':
         screen.WriteLn(std::string(1, static_cast<char>(key)));
         return key == 'Y' || key == 'y' || key == 'T' || key == 't';
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -69,8 +74,7 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   // The whole name is tested: a name built from a base name of 55
   // characters and an extension is longer than 55, and testing a cut name
   // would test another file than the one then opened.
-  int result =
-      run.host.OpenFile(name, for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
+  int result = run.host.OpenFile(name, for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
   if (file) (void)file->Close();
   run.error.number = result;
   switch (result) {

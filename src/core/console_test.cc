@@ -14,7 +14,12 @@ namespace {
 TEST(ConsoleTest, AskYesNoIgnoresOtherKeysAndEchoes) {
   ScriptedHost host;
   RunState run(host);
-  host.keys = "\r\x1bq" "t" "F" "y" "n";
+  host.keys =
+      "\r\x1bq"
+      "t"
+      "F"
+      "y"
+      "n";
   EXPECT_TRUE(AskYesNo(run, "Go Again?"));
   EXPECT_EQ("Go Again? (Y/N) t", host.Row(1));
   EXPECT_EQ(1, host.screen().WhereX());
@@ -69,11 +74,15 @@ TEST(ConsoleTest, FatalBoxDrawsFrameTextAndEndsWithErrorNumber) {
   EXPECT_TRUE(closed);
   EXPECT_EQ(std::vector<int>{3000}, host.pauses);
   ASSERT_EQ(1u, host.snapshots.size());
-  EXPECT_EQ("┌" + std::string() + [] {
-    std::string s;
-    for (int i = 0; i < 35; ++i) s += "─";
-    return s;
-  }() + "┐", host.Row(14).substr(host.Row(14).find("┌")));
+  EXPECT_EQ(
+      "┌" + std::string() +
+          [] {
+            std::string s;
+            for (int i = 0; i < 35; ++i) s += "─";
+            return s;
+          }() +
+          "┐",
+      host.Row(14).substr(host.Row(14).find("┌")));
   EXPECT_NE(std::string::npos, host.Row(15).find("│IMPROPER FILE FORMAT"));
   EXPECT_NE(std::string::npos, host.Row(18).find("│REPORT.TXT"));
   EXPECT_NE(std::string::npos, host.Row(20).find("│ 2 File not found"));

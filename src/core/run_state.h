@@ -26,23 +26,27 @@ struct FieldLayout {
   uint8_t line = 0;    // record line 1-3; 0: not cut from the input
   uint8_t column = 0;  // first column, counted from 1
   uint8_t length = 0;
-  char type = ' ';     // upper-cased type letter
+  char type = ' ';  // upper-cased type letter
 };
 
 // Field roles, in the order of the keyword list
 // "CusidFnameLnameDearStrAdrHPhoneSlsPerTeamMod#Vin#Deal#VehicTitlSrcODateZPcode".
+// clang-format off
 enum Role : int {
   kCusid, kFname, kLname, kDear, kStrAdr, kHPhone, kSlsPer, kTeam,
   kModNo, kVinNo, kDealNo, kVehic, kTitl, kSrc, kODate, kZPcode,
   kRoleCount
 };
+// clang-format on
 
 // Record rule codes, in the order of "FL FP CU TI SO OD FD LD NS FS MO X1 FM ZP".
+// clang-format off
 enum RuleCode : int {
   kRuleFL, kRuleFP, kRuleCU, kRuleTI, kRuleSO, kRuleOD, kRuleFD,
   kRuleLD, kRuleNS, kRuleFS, kRuleMO, kRuleX1, kRuleFM, kRuleZP,
   kRuleCount
 };
+// clang-format on
 
 // The run options the help file sets.
 struct Options {
@@ -52,9 +56,9 @@ struct Options {
   bool blanks = false;
   bool trace_pause = false;
   std::string blank_fill = "\xB0";  // character 176
-  bool brk = false;          // Break
-  bool dups = false;         // Dups
-  bool dups_in_log = false;  // Dups in Log
+  bool brk = false;                 // Break
+  bool dups = false;                // Dups
+  bool dups_in_log = false;         // Dups in Log
   bool use_index_file = false;
   int index_count = 0;
   std::string database_path = "D:\\Q&A\\HaveUsed";
@@ -148,7 +152,7 @@ struct RunState {
   // Help file. Only the help file reader writes the settings (through
   // WritableSettings); every other stage reads them here.
   const HelpSettings& settings = settings_;
-  int help_line = 0;                           // help-file lines read so far
+  int help_line = 0;  // help-file lines read so far
 
   // Names (file names at most kMaxFileName characters).
   std::string help_name = "ORRIS.INI";
@@ -163,7 +167,7 @@ struct RunState {
   Counters counters;
 
   // Input and log.
-  bool rerun = false;     // the re-run answer
+  bool rerun = false;  // the re-run answer
   bool log_used = false;
   // Log lines found before the log exists (the split's page notices);
   // written right after the log's head when it is created.

@@ -54,8 +54,7 @@ int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view
     const std::string question = "Remove " + std::string(n == 1 ? "it" : "them") + " from " +
                                  std::string(db_path) + "? (Y/N) ";
     switch (ask(question)) {
-      case Consent::kYes:
-        break;
+      case Consent::kYes: break;
       case Consent::kNo:
         errors->push_back("ferrule: not confirmed; nothing was removed");
         return kToolNotDone;
@@ -101,8 +100,7 @@ int RunDatabaseMode(const CommandLine& cl) {
           code = ForgetWithConsent(host, cl.check_db, cl.db_word, cl.yes, ask, &out, &errors);
           break;
         }
-        default:
-          break;
+        default: break;
       }
     } catch (const ProgramEnd& end) {
       code = end.code;

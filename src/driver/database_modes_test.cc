@@ -7,6 +7,7 @@
 
 #include "dupdb/database_dump.h"
 #include "dupdb/stored_records.h"
+#include "platform/pseudo_terminal.h"
 #include "platform/scripted_host.h"
 #include "support/run_binary.h"
 #include "support/test_support.h"
@@ -125,6 +126,27 @@ TEST(DatabaseModesBinaryTest, DumpFindAndForgetFromAScript) {
   r = testing::RunFerrule(db.dir.path(), {"--dump-db", "ELSEWHERE"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.err, "ferrule: cannot open ELSEWHERE.DBT: file not found\n");
+}
+
+// On a terminal the question is asked on standard error and a line
+// answers it: Y or T removes, anything else keeps.
+TEST(DatabaseModesBinaryTest, ForgetAsksOnTheTerminal) {
+  struct Case {
+    std::string typed;
+    int exit_code;
+    size_t data_bytes;
+  } cases[] = {{"y\n", 0, 91}, {"T\n", 0, 91}, {"n\n", 1, 60 * 91}, {"\n", 1, 60 * 91}};
+  for (const Case& c : cases) {
+    ExampleDatabase db;
+    testing::PseudoTerminal tty;
+    tty.Type(c.typed);
+    testing::RunningFerrule ferrule(db.dir.path(), {"--forget-run", "HAVEUSED", "DEALER"},
+                                    tty.slave());
+    const auto r = ferrule.Wait(20000);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.typed << r.err;
+    EXPECT_NE(r.err.find("Remove them from HAVEUSED? (Y/N) "), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(db.dir.File("HAVEUSED.DBT")).size(), c.data_bytes) << c.typed;
+  }
 }
 
 }  // namespace

@@ -46,13 +46,18 @@ std::vector<HelpBlock> DatabaseFields() {
 std::string ReportLine(const Rec& r) {
   constexpr int kName = 1 + kIdWidth, kVin = kName + kNameWidth, kDeal = kVin + kVinWidth;
   constexpr int kSlsPer = kDeal + kDealWidth, kVehic = kSlsPer + kSlsWidth;
-  return testing::ReportLine(
-      {{1, r.id}, {kName, r.name}, {kVin, r.vin}, {kDeal, r.deal}, {kSlsPer, r.slsper},
-       {kVehic, r.vehic}});
+  return testing::ReportLine({{1, r.id},
+                              {kName, r.name},
+                              {kVin, r.vin},
+                              {kDeal, r.deal},
+                              {kSlsPer, r.slsper},
+                              {kVehic, r.vehic}});
 }
 
 // The record as ASC writes it: every field is a text field.
-std::string Asc(const Rec& r) { return testing::Asc({r.id, r.name, r.vin, r.deal, r.slsper, r.vehic}); }
+std::string Asc(const Rec& r) {
+  return testing::Asc({r.id, r.name, r.vin, r.deal, r.slsper, r.vehic});
+}
 
 // A record of the used-records data file, as the test expects it.
 struct Stored {

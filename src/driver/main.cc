@@ -62,30 +62,24 @@ int CheckHelp(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ferrule::CommandLine cl = ferrule::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  ferrule::CommandLine cl =
+      ferrule::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (cl.mode) {
     case ferrule::CommandLine::Mode::kHelp:
       std::fputs(ferrule::HelpText().c_str(), stdout);
       return 0;
-    case ferrule::CommandLine::Mode::kVersion:
-      std::fputs(kVersion, stdout);
-      return 0;
+    case ferrule::CommandLine::Mode::kVersion: std::fputs(kVersion, stdout); return 0;
     case ferrule::CommandLine::Mode::kError:
       std::fprintf(stderr, "ferrule: %s (ferrule --help lists the options) (exit 9)\n",
                    cl.error.c_str());
       return 9;
-    case ferrule::CommandLine::Mode::kCheckDb:
-      return CheckDb(cl.check_db, false);
-    case ferrule::CommandLine::Mode::kRepairDb:
-      return CheckDb(cl.check_db, true);
+    case ferrule::CommandLine::Mode::kCheckDb: return CheckDb(cl.check_db, false);
+    case ferrule::CommandLine::Mode::kRepairDb: return CheckDb(cl.check_db, true);
     case ferrule::CommandLine::Mode::kDumpDb:
     case ferrule::CommandLine::Mode::kFindDb:
-    case ferrule::CommandLine::Mode::kForgetRun:
-      return ferrule::RunDatabaseMode(cl);
-    case ferrule::CommandLine::Mode::kCheckHelp:
-      return CheckHelp(cl.args);
-    case ferrule::CommandLine::Mode::kRun:
-      break;
+    case ferrule::CommandLine::Mode::kForgetRun: return ferrule::RunDatabaseMode(cl);
+    case ferrule::CommandLine::Mode::kCheckHelp: return CheckHelp(cl.args);
+    case ferrule::CommandLine::Mode::kRun: break;
   }
   ferrule::TerminalOptions options;
   options.keys = cl.keys;

@@ -60,7 +60,7 @@ class RecordRulesRunTest : public ::testing::Test {
 // Name from column 1, middle initial 31, suffix 33, title 37, customer ID 39.
 // The last name and Dear are not in the report; the rules fill them.
 std::vector<HelpBlock> NameFields() {
-  return {{"@Fname 1", 1, 1, 30, 'M'}, {"Middle", 1, 31, 2, 'T'}, {"@Lname 3", 0, 0, 0, 'T'},
+  return {{"@Fname 1", 1, 1, 30, 'M'}, {"Middle", 1, 31, 2, 'T'},  {"@Lname 3", 0, 0, 0, 'T'},
           {"Suffix", 1, 33, 4, 'T'},   {"@Titl 5", 1, 37, 2, 'T'}, {"@Dear 6", 0, 0, 0, 'T'},
           {"@Cusid 7", 1, 39, 8, 'T'}};
 }
@@ -78,8 +78,8 @@ struct NameCase {
 std::vector<std::string> NameReport(const std::vector<NameCase>& cases) {
   std::vector<std::string> report;
   for (const NameCase& c : cases) {
-    report.push_back(ReportLine({{1, c.name}, {31, c.middle}, {33, c.suffix}, {37, c.title},
-                                 {39, c.cusid}}));
+    report.push_back(
+        ReportLine({{1, c.name}, {31, c.middle}, {33, c.suffix}, {37, c.title}, {39, c.cusid}}));
   }
   return report;
 }
@@ -93,6 +93,7 @@ void ExpectRecords(const std::vector<NameCase>& cases, const std::vector<std::st
 TEST_F(RecordRulesRunTest, NameRulesSplitCompleteAndGreetEachRecord) {
   help.fields = NameFields();
   help.rule_line = "FL/TI/FM/FD/";
+  // clang-format off
   const std::vector<NameCase> cases = {
       // The split, the middle initial and suffix, the first word as Dear.
       {"SMITH, JOHN", "A", "JR", "1", "C1",
@@ -122,6 +123,7 @@ TEST_F(RecordRulesRunTest, NameRulesSplitCompleteAndGreetEachRecord) {
       // Only the first character of the title counts.
       {"SMITH, ANN", "", "", "Mr", "", {"Ann", "", "Smith", "", "", "Ann", ""}},
   };
+  // clang-format on
   EXPECT_EQ(0, Run(NameReport(cases))) << message;
   ExpectRecords(cases, Output());
   EXPECT_EQ(LogHead("REP.LOG") +
@@ -141,6 +143,7 @@ TEST_F(RecordRulesRunTest, LastNameDearTakesTranslatedTitleAndWinsOverFirstNameD
   help.fields = NameFields();
   // The order of the codes on the line does not change the order of the rules.
   help.rule_line = "LD/FD/FM/TI/FL/";
+  // clang-format off
   const std::vector<NameCase> cases = {
       {"SMITH, JOHN", "A", "JR", "4", "",
        {"John A.", "A", "Smith JR.", "JR", "Mrs.", "Mrs. Smith", ""}},
@@ -149,6 +152,7 @@ TEST_F(RecordRulesRunTest, LastNameDearTakesTranslatedTitleAndWinsOverFirstNameD
       {"ACME MOTORS", "", "", "5", "",
        {"Company Name", "", "Acme Motors", "", "Dr.", "Dr. Acme", ""}},
   };
+  // clang-format on
   EXPECT_EQ(0, Run(NameReport(cases))) << message;
   ExpectRecords(cases, Output());
   EXPECT_EQ(LogHead("REP.LOG") + CrLf({"   4 Company Name ?  Acme Motors"}), File("REP.LOG"));
@@ -181,8 +185,14 @@ struct AddressCase {
 };
 
 std::string AddressLine(const AddressCase& c) {
-  return ReportLine({{1, c.name}, {23, c.suffix}, {26, c.address}, {46, c.phone}, {60, c.origin},
-                     {70, c.salesperson}, {76, c.model}, {82, c.model_number}});
+  return ReportLine({{1, c.name},
+                     {23, c.suffix},
+                     {26, c.address},
+                     {46, c.phone},
+                     {60, c.origin},
+                     {70, c.salesperson},
+                     {76, c.model},
+                     {82, c.model_number}});
 }
 
 const AddressCase kAddressCases[] = {
@@ -230,8 +240,8 @@ TEST_F(RecordRulesRunTest, AddressIdStampAndModelRulesFollowTheirExamples) {
        "Excel", "1X421"},
       {"John", "", "Smith", "", "12 ELM", "555-1234", "SMIELM12", "REP; R:4", "5 JAN 90", "N",
        "EXCEL", "12"},
-      {"John", "", "Smith", "", "123 MAIN ST 504", "555-1234", "SMIMAIN 12", "REP; R:5",
-       "5 JAN 90", "N", "Ex;GL;Std;", "1X721"},
+      {"John", "", "Smith", "", "123 MAIN ST 504", "555-1234", "SMIMAIN 12", "REP; R:5", "5 JAN 90",
+       "N", "Ex;GL;Std;", "1X721"},
       {"John", "", "Smith", "", "", "(212)555-1234", "SMI", "REP; R:6", "5 JAN 90", "N", "FORD",
        "1X421"},
       {"John", "", "Smith", "", "MAINSTREET", "", "SMIMAINSMA", "REP; R:7", "5 JAN 90", "N", "",
@@ -250,10 +260,10 @@ TEST_F(RecordRulesRunTest, AddressIdStampAndModelRulesFollowTheirExamples) {
   for (size_t i = 0; i < output.size(); ++i)
     EXPECT_EQ(Asc(expected[i]), output[i])
         << "record " << i + 1 << ": " << kAddressCases[i].address;
-  EXPECT_EQ(LogHead("REP.LOG") + CrLf({"   3 Invalid Date ?  13/45/89  Changed to01/01/80",
-                                       "   9 Company Name ?  Acme Motors",
-                                       "  11 ID# BROMAI.. Was :  John A B" + std::string(25, ' ') +
-                                           " Now :  John"}),
+  EXPECT_EQ(LogHead("REP.LOG") +
+                CrLf({"   3 Invalid Date ?  13/45/89  Changed to01/01/80",
+                      "   9 Company Name ?  Acme Motors",
+                      "  11 ID# BROMAI.. Was :  John A B" + std::string(25, ' ') + " Now :  John"}),
             File("REP.LOG"));
 }
 
@@ -285,8 +295,8 @@ TEST_F(RecordRulesRunTest, RulesRunForStdFrlAndTxtInputOnly) {
     const char* ext;
     bool rules;
   };
-  const Case cases[] = {{".TXT", true}, {".STD", true}, {".FRL", true},
-                        {".DAT", false}, {".LST", false}};
+  const Case cases[] = {
+      {".TXT", true}, {".STD", true}, {".FRL", true}, {".DAT", false}, {".LST", false}};
   for (const Case& c : cases) {
     testing::TempDir own;
     ScriptedHost run_host(own.path());
@@ -313,12 +323,16 @@ TEST_F(RecordRulesRunTest, SecondRunKeepsRulesAndRolesItsHelpFileNoLongerNames) 
   HelpContents first;
   first.input_ext = ".TXT";
   first.output_ext = ".ASC";
-  first.fields = {{"@Fname 1", 1, 1, 20, 'M'}, {"@Lname 2", 0, 0, 0, 'T'},
-                  {"@Titl 3", 1, 21, 1, 'T'},  {"@Dear 4", 0, 0, 0, 'T'}};
+  first.fields = {{"@Fname 1", 1, 1, 20, 'M'},
+                  {"@Lname 2", 0, 0, 0, 'T'},
+                  {"@Titl 3", 1, 21, 1, 'T'},
+                  {"@Dear 4", 0, 0, 0, 'T'}};
   first.rule_line = "FL/TI/LD/";
   HelpContents second = first;
-  second.fields = {{"Name", 1, 1, 20, 'M'}, {"Last", 0, 0, 0, 'T'},
-                   {"Title", 1, 21, 1, 'T'}, {"Dear", 0, 0, 0, 'T'}};
+  second.fields = {{"Name", 1, 1, 20, 'M'},
+                   {"Last", 0, 0, 0, 'T'},
+                   {"Title", 1, 21, 1, 'T'},
+                   {"Dear", 0, 0, 0, 'T'}};
   second.rule_line = "";
   testing::WriteFile(dir.File("H1.INI"), testing::HelpFileText(first));
   testing::WriteFile(dir.File("H2.INI"), testing::HelpFileText(second));
@@ -326,7 +340,9 @@ TEST_F(RecordRulesRunTest, SecondRunKeepsRulesAndRolesItsHelpFileNoLongerNames) 
   testing::WriteFile(dir.File("R2.TXT"), CrLf({ReportLine({{1, "JONES, MARY"}, {21, "9"}})}));
   // Each run: the help file's letter, the report's letter, the two pages;
   // then Go Again.
-  host.keys = "AAYYY" "BBYYN";
+  host.keys =
+      "AAYYY"
+      "BBYYN";
   EXPECT_EQ(0, RunCycle(host, {"*.TXT", "H*.INI"}, &message)) << message;
 
   EXPECT_EQ(CrLf({"\"John\",\"Smith\",\"Mrs.\",\"Mrs. Smith\""}), File("R1.ASC"));
@@ -336,8 +352,8 @@ TEST_F(RecordRulesRunTest, SecondRunKeepsRulesAndRolesItsHelpFileNoLongerNames) 
   for (const char* shown : {"Fname....:  1", "Lname....:  2", "Dear.....:  4", " Title....:  3"})
     EXPECT_NE(std::string::npos, roles.find(shown)) << shown << " in\n" << roles;
   const std::string rules = ScreenAtQuestion(host, "Is This OK? (Y/N)", 2);
-  for (const char* shown : {"Parse \"Last, FirstName\"", "Translate Title \"Mr, Mrs\"",
-                            "Generate Last name \"Dear\""})
+  for (const char* shown :
+       {"Parse \"Last, FirstName\"", "Translate Title \"Mr, Mrs\"", "Generate Last name \"Dear\""})
     EXPECT_NE(std::string::npos, rules.find(shown)) << shown << " in\n" << rules;
 }
 

@@ -63,10 +63,10 @@ TEST_F(RunCycleTest, OneFileRunWritesEveryRecordAndShowsTimes) {
   testing::WriteFile(dir.File("REP.DAT"), CrLf({"smith     12", "jones     7"}));
   host.keys = "YY";
   EXPECT_EQ(0, Run({"REP"}));
-  EXPECT_EQ(DifHeader("2   ", "2   ") +
-                CrLf({"-1,0", "BOT", "1,0", "\"SMITH\"", "0,12", "V", "-1,0", "BOT", "1,0",
-                      "\"JONES\"", "0,7", "V", "-1,0", "EOD"}),
-            File("REP.DIF"));
+  EXPECT_EQ(
+      DifHeader("2   ", "2   ") + CrLf({"-1,0", "BOT", "1,0", "\"SMITH\"", "0,12", "V", "-1,0",
+                                        "BOT", "1,0", "\"JONES\"", "0,7", "V", "-1,0", "EOD"}),
+      File("REP.DIF"));
   EXPECT_EQ(1u, host.programs_run.size());
   EXPECT_EQ("C:\\FERRULE\\Title.EXE 1.0 FERRULE Line Oriented File Translator",
             host.programs_run[0]);
@@ -74,7 +74,7 @@ TEST_F(RunCycleTest, OneFileRunWritesEveryRecordAndShowsTimes) {
   EXPECT_EQ("  Begin time:  9: 5: 0", At(host, 15, 20));
   EXPECT_EQ(" Ending time:  9: 5: 0", At(host, 16, 20));
   EXPECT_EQ("Elapsed time:  0: 0: 0", At(host, 17, 20));
-  EXPECT_EQ("", At(host, 6, 20));  // no "The OUTPUT file has changed"
+  EXPECT_EQ("", At(host, 6, 20));                         // no "The OUTPUT file has changed"
   EXPECT_FALSE(testing::FileThere(dir.File("REP.LOG")));  // nothing was logged
 }
 
@@ -123,7 +123,9 @@ TEST_F(RunCycleTest, EscapeAnsweredNoContinuesAndClearsTheQuestion) {
 TEST_F(RunCycleTest, WildcardOffersGoAgainWithNewSelection) {
   testing::WriteFile(dir.File("REP1.DAT"), CrLf({"a"}));
   testing::WriteFile(dir.File("REP2.DAT"), CrLf({"b"}));
-  host.keys = "AYYY" "CYYN";  // C: REP2.DAT, after REP1.DIF of the first run
+  host.keys =
+      "AYYY"
+      "CYYN";  // C: REP2.DAT, after REP1.DIF of the first run
   EXPECT_EQ(0, Run({"REP*"}));
   EXPECT_NE(std::string::npos, File("REP1.DIF").find("\"A\""));
   EXPECT_NE(std::string::npos, File("REP2.DIF").find("\"B\""));

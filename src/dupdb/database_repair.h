@@ -56,8 +56,10 @@ struct RebuildResult {
 // there, from the data file (a database kept with fewer keys gains no index
 // file that its runs would let go stale). First cuts what a write that never
 // ended left at the data file's end (a partial record, records whose source
-// text is empty), then makes each index anew and adds every stored record's
-// keys in record-number order, as the runs that stored them did, so that the
+// text is empty) and settles the free list (stored_records.h: the places
+// that a run which did not end took from it stay that run's records), then
+// makes each index anew and adds every stored record's keys in
+// record-number order, as the runs that stored them did, so that the
 // indexes are byte for byte those of runs that never stopped. Every file is
 // synced when it returns. Returns an empty text, or why the data file
 // cannot be rebuilt from (nothing was changed then). Store failures end

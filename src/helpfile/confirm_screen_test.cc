@@ -20,7 +20,8 @@ struct ConfirmRun : HelpRun {
 TEST(RolePageTest, RolesAndIndexKeysStandAtTheirRows) {
   ConfirmRun t;
   const int numbers[kRoleCount] = {1, 2, 3, 4, 5, 6, 7, 0, 12, 13, 14, 15, 16, 18, 17, 19};
-  for (int r = 0; r < kRoleCount; ++r) WritableSettings(t.run).roles[static_cast<size_t>(r)] = numbers[r];
+  for (int r = 0; r < kRoleCount; ++r)
+    WritableSettings(t.run).roles[static_cast<size_t>(r)] = numbers[r];
   WritableSettings(t.run).index_key_field = {9, 1, 13, 140};
   for (int row = 1; row <= 12; ++row) {
     t.host.screen().GotoXY(1, row);

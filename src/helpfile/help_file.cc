@@ -138,26 +138,20 @@ void ReadOutput(RunState& run, HelpLines& lines) {
   std::string options = Trim(AfterValue(line, kOptionTextWidth));
   Trace(run);
   switch (PlaceIn(run.settings.opts.output_ext, kOutputList)) {
-    case 1:
-      WritableSettings(run).opts.quote = '"';
-      break;
-    case 5:
-      ParseAscOptions(run, options);
-      break;
-    case 9:
-      ParseMrgOptions(run, options);
-      break;
+    case 1: WritableSettings(run).opts.quote = '"'; break;
+    case 5: ParseAscOptions(run, options); break;
+    case 9: ParseMrgOptions(run, options); break;
     case 13:
       if (!run.settings.opts.blanks) RefuseLtxWithoutBlanks(run);
       break;
-    default:
-      WarnNoOutput(run);
-      break;
+    default: WarnNoOutput(run); break;
   }
 }
 
 void CheckLimits(RunState& run) {
-  if (run.settings.opts.field_count <= kMaxFields && run.settings.opts.input_file_count <= kMaxInputFiles) return;
+  if (run.settings.opts.field_count <= kMaxFields &&
+      run.settings.opts.input_file_count <= kMaxInputFiles)
+    return;
   Beep(run);
   run.host.screen().WriteLn("Fatal Error, Too many fields or " + run.help_name);
   run.host.screen().WriteLn("is improperly formatted.");

@@ -13,10 +13,10 @@ namespace ferrule {
 //
 // Determines the help file name (argument 2, or the name of the previous
 // run), reads the file in its fixed order into run.settings.opts, run.settings.keys,
-// run.settings.fields, run.settings.roles, run.settings.index_key_field and run.settings.rules, determines the
-// base name, the input name and the go-again flag from argument 1, and shows
-// the two confirmation pages. Returns only when the user has accepted both;
-// the main window is then blank and the cursor at its top left.
+// run.settings.fields, run.settings.roles, run.settings.index_key_field and run.settings.rules,
+// determines the base name, the input name and the go-again flag from argument 1, and shows the two
+// confirmation pages. Returns only when the user has accepted both; the main window is then blank
+// and the cursor at its top left.
 //
 // Every fault ends the program (ProgramEnd): a help file that cannot be
 // opened (fatal box, the open's DOS error), a number line that is not a

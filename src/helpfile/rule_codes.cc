@@ -18,33 +18,22 @@ bool Set(const RunState& run, Role role) { return run.settings.roles[role] > 0; 
 bool RuleConditionHolds(const RunState& run, RuleCode code) {
   switch (code) {
     case kRuleFL:
-    case kRuleFM:
-      return Set(run, kFname) && Set(run, kLname);
-    case kRuleFP:
-      return Set(run, kStrAdr);
-    case kRuleCU:
-      return Set(run, kCusid) && Set(run, kStrAdr) && Set(run, kLname);
-    case kRuleTI:
-      return Set(run, kTitl);
-    case kRuleSO:
-      return Set(run, kSrc);
-    case kRuleOD:
-      return Set(run, kODate);
+    case kRuleFM: return Set(run, kFname) && Set(run, kLname);
+    case kRuleFP: return Set(run, kStrAdr);
+    case kRuleCU: return Set(run, kCusid) && Set(run, kStrAdr) && Set(run, kLname);
+    case kRuleTI: return Set(run, kTitl);
+    case kRuleSO: return Set(run, kSrc);
+    case kRuleOD: return Set(run, kODate);
     case kRuleFD:
-    case kRuleLD:
-      return Set(run, kDear);
-    case kRuleNS:
-      return Set(run, kSlsPer);
+    case kRuleLD: return Set(run, kDear);
+    case kRuleNS: return Set(run, kSlsPer);
     // The model translation writes into the field before Mod#, so Mod#
     // must be field 3 or later.
-    case kRuleMO:
-      return run.settings.roles[kModNo] > 2;
-    case kRuleZP:
-      return true;
+    case kRuleMO: return run.settings.roles[kModNo] > 2;
+    case kRuleZP: return true;
     case kRuleFS:
     case kRuleX1:
-    case kRuleCount:
-      return false;
+    case kRuleCount: return false;
   }
   return false;
 }

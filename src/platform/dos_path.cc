@@ -5,7 +5,8 @@
 namespace ferrule {
 
 std::string HostPathOf(std::string_view dos_name) {
-  if (dos_name.size() >= 2 && dos_name[1] == ':' && std::isalpha(static_cast<unsigned char>(dos_name[0])))
+  if (dos_name.size() >= 2 && dos_name[1] == ':' &&
+      std::isalpha(static_cast<unsigned char>(dos_name[0])))
     dos_name.remove_prefix(2);
   std::string out(dos_name);
   for (char& ch : out)

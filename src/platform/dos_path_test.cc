@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/posix_files.h"
 #include "support/test_support.h"
-
-#include <filesystem>
 
 namespace ferrule {
 namespace {
@@ -15,10 +15,8 @@ TEST(DosPathTest, HostPathDropsDriveAndTurnsBackslashes) {
     const char* dos;
     const char* host;
   } kCases[] = {
-      {"C:\\DATA\\REP.TXT", "/DATA/REP.TXT"},
-      {"REP.TXT", "REP.TXT"},
-      {"DATA\\REP.TXT", "DATA/REP.TXT"},
-      {"A:REP.TXT", "REP.TXT"},
+      {"C:\\DATA\\REP.TXT", "/DATA/REP.TXT"}, {"REP.TXT", "REP.TXT"},
+      {"DATA\\REP.TXT", "DATA/REP.TXT"},      {"A:REP.TXT", "REP.TXT"},
       {"\\DATA\\REP.TXT", "/DATA/REP.TXT"},
   };
   for (const Case& c : kCases) EXPECT_EQ(c.host, HostPathOf(c.dos)) << c.dos;
@@ -31,11 +29,11 @@ TEST(DosPathTest, WildcardFollowsDosRules) {
     const char* name;
     bool match;
   } kCases[] = {
-      {"REP*.*", "REPORT.STD", true},     {"REP*.*", "rep", true},
-      {"REP*.*", "XREPORT.STD", false},   {"*.INI", "orris.ini", true},
-      {"*.INI", "ORRIS.INX", false},      {"REP?.TXT", "REP.TXT", true},
-      {"REP?.TXT", "REP1.TXT", true},     {"REP?.TXT", "REP12.TXT", false},
-      {"REP*", "REPORT.TXT", false},      {"*.*", "README", true},
+      {"REP*.*", "REPORT.STD", true},   {"REP*.*", "rep", true},
+      {"REP*.*", "XREPORT.STD", false}, {"*.INI", "orris.ini", true},
+      {"*.INI", "ORRIS.INX", false},    {"REP?.TXT", "REP.TXT", true},
+      {"REP?.TXT", "REP1.TXT", true},   {"REP?.TXT", "REP12.TXT", false},
+      {"REP*", "REPORT.TXT", false},    {"*.*", "README", true},
       {"R*T.TXT", "REPORT.TXT", true},
   };
   for (const Case& c : kCases)

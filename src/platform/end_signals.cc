@@ -82,14 +82,10 @@ int EndSignals::wake_fd() const { return state.wake_read; }
 
 std::string SignalName(int sig) {
   switch (sig) {
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    case SIGINT:
-      return "SIGINT";
-    default:
-      return "signal " + std::to_string(sig);
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    default: return "signal " + std::to_string(sig);
   }
 }
 

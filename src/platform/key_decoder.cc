@@ -52,9 +52,7 @@ void KeyDecoder::Add(std::string_view bytes) {
 void KeyDecoder::Add(uint8_t byte) {
   waited_ms_ = 0;
   switch (state_) {
-    case State::kGround:
-      Restart(byte);
-      return;
+    case State::kGround: Restart(byte); return;
 
     case State::kEscape:
       if (byte == '[' || byte == 'O') {

@@ -125,20 +125,13 @@ int OpenError(int err, const std::string& path) {
 
 std::string KindOf(unsigned mode) {
   switch (mode & S_IFMT) {
-    case S_IFREG:
-      return {};
-    case S_IFIFO:
-      return "a FIFO";
-    case S_IFDIR:
-      return "a directory";
-    case S_IFCHR:
-      return "a character device";
-    case S_IFBLK:
-      return "a block device";
-    case S_IFSOCK:
-      return "a socket";
-    default:
-      return "a special file";
+    case S_IFREG: return {};
+    case S_IFIFO: return "a FIFO";
+    case S_IFDIR: return "a directory";
+    case S_IFCHR: return "a character device";
+    case S_IFBLK: return "a block device";
+    case S_IFSOCK: return "a socket";
+    default: return "a special file";
   }
 }
 

@@ -24,9 +24,7 @@ void Screen::GotoXY(int x, int y) {
   cy_ = y;
 }
 
-void Screen::TextColor(int color) {
-  attr_ = static_cast<uint8_t>((attr_ & 0x70) | (color & 0x8F));
-}
+void Screen::TextColor(int color) { attr_ = static_cast<uint8_t>((attr_ & 0x70) | (color & 0x8F)); }
 
 void Screen::TextBackground(int color) {
   attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((color & 0x07) << 4));
@@ -70,20 +68,13 @@ void Screen::LineFeed() {
 
 void Screen::Put(uint8_t ch) {
   switch (ch) {
-    case '\r':
-      cx_ = 1;
-      return;
-    case '\n':
-      LineFeed();
-      return;
+    case '\r': cx_ = 1; return;
+    case '\n': LineFeed(); return;
     case '\b':
       if (cx_ > 1) --cx_;
       return;
-    case 7:
-      ++bells_;
-      return;
-    default:
-      break;
+    case 7: ++bells_; return;
+    default: break;
   }
   SetCell(x1_ + cx_ - 1, y1_ + cy_ - 1, Cell{ch, attr_});
   if (x1_ + cx_ - 1 < x2_) {

@@ -17,17 +17,19 @@ struct Cell {
 };
 
 // The sixteen text colours; backgrounds take the first eight.
+// clang-format off
 enum TextColour : int {
   kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
   kLightGray = 7, kDarkGray = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
   kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
 };
+// clang-format on
 
 // Colour attribute bytes the program uses.
-inline constexpr uint8_t kAttrNormal = 14;   // yellow on black
-inline constexpr uint8_t kAttrFrame = 31;    // white on blue
-inline constexpr uint8_t kAttrWarning = 140; // blinking light red on black
-inline constexpr uint8_t kAttrLetter = 80;   // black on magenta
+inline constexpr uint8_t kAttrNormal = 14;    // yellow on black
+inline constexpr uint8_t kAttrFrame = 31;     // white on blue
+inline constexpr uint8_t kAttrWarning = 140;  // blinking light red on black
+inline constexpr uint8_t kAttrLetter = 80;    // black on magenta
 
 // The 80x25 text screen as a DOS text window sees it: a current window, a
 // cursor relative to it, a current attribute, and writes that wrap at the

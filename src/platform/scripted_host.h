@@ -52,8 +52,8 @@ class ScriptedHost : public Platform {
   std::string Row(int row) const;
 
   // What the test sets.
-  std::string keys;                // handed out at key waits, in order
-  std::deque<int> keyboard;        // keys "typed" during the record loop
+  std::string keys;                  // handed out at key waits, in order
+  std::deque<int> keyboard;          // keys "typed" during the record loop
   std::map<int, int> typed_at_poll;  // key typed just before the n-th KeyWaiting (from 1)
   // End signals, as the terminal host reports SIGTERM, SIGHUP or SIGINT:
   // the signal received so far (a test may set it at any time), one that
@@ -68,8 +68,8 @@ class ScriptedHost : public Platform {
 
   // What the program did.
   std::vector<std::string> snapshots;
-  std::vector<std::string> questions;    // one entry per key wait
-  std::vector<int> pauses;               // milliseconds
+  std::vector<std::string> questions;  // one entry per key wait
+  std::vector<int> pauses;             // milliseconds
   std::vector<std::vector<Tone>> signals;
   std::vector<std::string> programs_run;
   std::vector<std::string> print_jobs;

@@ -75,8 +75,8 @@ TEST(BinaryTest, KeyWaitWithoutKeyEndsAtOnceNamingTheQuestion) {
 TEST(BinaryTest, DamagedDatabaseStopsTheRunUntilRepaired) {
   testing::TempDir dir;
   testing::HelpContents help;
-  help.fields = {{"@Cusid 1|1", 1, 1, 6, 'T'}, {"@Vin# 2|2", 1, 7, 6, 'T'},
-                 {"@Deal# 3|3", 1, 13, 6, 'T'}};
+  help.fields = {
+      {"@Cusid 1|1", 1, 1, 6, 'T'}, {"@Vin# 2|2", 1, 7, 6, 'T'}, {"@Deal# 3|3", 1, 13, 6, 'T'}};
   help.use_index = "TRUE";
   help.index_count = 3;
   testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
@@ -188,11 +188,11 @@ TEST(BinaryTest, ThreeListingReportIsSplitReadInStepAndWritten) {
                  {"ModNo", 3, 8, 5, 'T'}};
   help.output_ext = ".ASC";
   testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
-  testing::WriteFile(dir.File("REP.DAT"),
-                     CrLf({"DEALER CUSTOMER REPORT", "\fPAGE 1", "SMITH, JOHN     1001",
-                           "JONES, MARY     1002", "START REPORT", "totals", "\fPAGE 2",
-                           "5551234   1001", "EXTRA LINE", "5559876   1002", "START REPORT",
-                           "\f", "EXCEL  1X421 1001", "EXCEL  2X532 1002"}));
+  testing::WriteFile(
+      dir.File("REP.DAT"),
+      CrLf({"DEALER CUSTOMER REPORT", "\fPAGE 1", "SMITH, JOHN     1001", "JONES, MARY     1002",
+            "START REPORT", "totals", "\fPAGE 2", "5551234   1001", "EXTRA LINE", "5559876   1002",
+            "START REPORT", "\f", "EXCEL  1X421 1001", "EXCEL  2X532 1002"}));
   testing::BinaryResult r =
       RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "--screens", "screens.txt", "REP"});
   ASSERT_EQ(0, r.exit_code) << r.err;

@@ -29,7 +29,8 @@ std::string Today() {
 
 std::string WithToday(std::string text) {
   const std::string mark = "{TODAY}", today = Today();
-  for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), today);
+  for (size_t at; (at = text.find(mark)) != std::string::npos;)
+    text.replace(at, mark.size(), today);
   return text;
 }
 

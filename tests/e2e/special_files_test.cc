@@ -23,15 +23,9 @@ enum class Kind { kFifo, kDirectory, kDevNull };
 void MakeSpecial(const std::string& path, Kind kind) {
   std::filesystem::remove(path);
   switch (kind) {
-    case Kind::kFifo:
-      ASSERT_EQ(0, ::mkfifo(path.c_str(), 0666));
-      break;
-    case Kind::kDirectory:
-      std::filesystem::create_directory(path);
-      break;
-    case Kind::kDevNull:
-      std::filesystem::create_symlink("/dev/null", path);
-      break;
+    case Kind::kFifo: ASSERT_EQ(0, ::mkfifo(path.c_str(), 0666)); break;
+    case Kind::kDirectory: std::filesystem::create_directory(path); break;
+    case Kind::kDevNull: std::filesystem::create_symlink("/dev/null", path); break;
   }
 }
 

@@ -40,6 +40,7 @@ TEST(StoreErrorTest, StatusTextsAreTheSystemsOwn) {
   struct Case {
     int code;
     const char* text;
+  // clang-format off
   } cases[] = {
       {1, "Invalid DOS function code"}, {2, "File not found"}, {3, "Path not found"},
       {4, "Too many open files"}, {5, "File access denied"}, {6, "Invalid file handle"},
@@ -58,6 +59,7 @@ TEST(StoreErrorTest, StatusTextsAreTheSystemsOwn) {
       {1007, "Data File damaged"}, {1008, "Record number out of range"},
       {0, "Unknown Error"}, {7, "Unknown Error"}, {99, "Unknown Error"}, {1009, "Unknown Error"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(StatusText(c.code), c.text) << c.code;
 }
 
