@@ -13,6 +13,8 @@ namespace ferrule {
 namespace {
 
 constexpr std::string_view kLtxGap = "   ";
+// Room for a DIF record of 60 full fields, so its block grows at most once.
+constexpr size_t kDifBlockReserve = 4096;
 
 // Fields 1 to the field count; a count outside 0 to 60 is held to that
 // range so that the table is never read past its end.
@@ -52,33 +54,36 @@ void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text
 }
 
 void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
-  EmitText(run, EmitMode::kLine, target, "-1,0");
-  EmitText(run, EmitMode::kLine, target, "BOT");
+  // The record's cells are gathered and written at once: some 120 small
+  // writes a record cost more than the conversions. The output charset maps
+  // byte by byte, so the bytes are the same as writing line by line.
+  std::string block;
+  block.reserve(kDifBlockReserve);
+  block += "-1,0\r\nBOT\r\n";
+  const char quote = run.settings.opts.quote;
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
     const FieldLayout& field = run.settings.fields[i];
     const std::string& value = run.record.values[i];
     // A quote inside a DIF string stays single: the importers take the
     // string up to its last quote, and would keep a doubled one doubled.
-    // Text fields, most of a record, are written straight from the value;
-    // the output charset maps byte by byte, so writing the cell in pieces
-    // gives the same bytes as writing it whole.
     NumericCell cell;
     if (!IsTextField(field.type)) cell = ShapeNumericValue(value);
     std::string_view text = IsTextField(field.type) ? std::string_view(value) : cell.text;
     // An empty number ("0," alone) stops one importer reading the file at
     // that cell, so an empty numeric field is an empty text cell.
     if (IsTextField(field.type) || text.empty() || cell.as_text) {
-      const std::string_view quote(&run.settings.opts.quote, 1);
-      EmitText(run, EmitMode::kLine, target, "1,0");
-      EmitText(run, EmitMode::kPiece, target, quote);
-      EmitText(run, EmitMode::kPiece, target, text);
-      EmitText(run, EmitMode::kLine, target, quote);
+      block += "1,0\r\n";
+      block += quote;
+      block += text;
+      block += quote;
+      block += "\r\n";
     } else {
-      EmitText(run, EmitMode::kPiece, target, "0,");
-      EmitText(run, EmitMode::kLine, target, text);
-      EmitText(run, EmitMode::kLine, target, "V");
+      block += "0,";
+      block += text;
+      block += "\r\nV\r\n";
     }
   }
+  EmitText(run, EmitMode::kPiece, target, block);
   ++counter;
 }
 
