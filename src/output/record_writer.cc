@@ -1,6 +1,8 @@
 #include "output/record_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "output/cell_values.h"
@@ -13,8 +15,9 @@ namespace ferrule {
 namespace {
 
 constexpr std::string_view kLtxGap = "   ";
-// Room for a DIF record of 60 full fields, so its block grows at most once.
-constexpr size_t kDifBlockReserve = 4096;
+// Room for a DIF record of 60 fields of kMaxValue characters: the record's
+// start, then per cell "1,0" CR LF, the quoted value and CR LF.
+constexpr size_t kDifBlockSize = 11 + kMaxFields * (5 + kMaxValue + 4);
 
 // Fields 1 to the field count; a count outside 0 to 60 is held to that
 // range so that the table is never read past its end.
@@ -57,33 +60,46 @@ void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
   // The record's cells are gathered and written at once: some 120 small
   // writes a record cost more than the conversions. The output charset maps
   // byte by byte, so the bytes are the same as writing line by line.
-  std::string block;
-  block.reserve(kDifBlockReserve);
-  block += "-1,0\r\nBOT\r\n";
+  std::array<char, kDifBlockSize> block;
+  size_t used = 0;
+  auto put = [&](std::string_view piece) {
+    std::memcpy(block.data() + used, piece.data(), piece.size());
+    used += piece.size();
+  };
+  // Values are at most kMaxValue long as the rules leave them; before a
+  // longer one the block is written out, and the value goes on its own.
+  auto put_value = [&](std::string_view text) {
+    if (text.size() <= kMaxValue) return put(text);
+    EmitText(run, EmitMode::kPiece, target, std::string_view(block.data(), used));
+    used = 0;
+    EmitText(run, EmitMode::kPiece, target, text);
+  };
+  put("-1,0\r\nBOT\r\n");
   const char quote = run.settings.opts.quote;
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
-    const FieldLayout& field = run.settings.fields[i];
-    const std::string& value = run.record.values[i];
+    const bool text_field = IsTextField(run.settings.fields[i].type);
+    const std::string_view value = run.record.values[i];
     // A quote inside a DIF string stays single: the importers take the
     // string up to its last quote, and would keep a doubled one doubled.
     NumericCell cell;
-    if (!IsTextField(field.type)) cell = ShapeNumericValue(value);
-    std::string_view text = IsTextField(field.type) ? std::string_view(value) : cell.text;
+    if (!text_field) cell = ShapeNumericValue(value);
+    const std::string_view text = text_field ? value : std::string_view(cell.text);
     // An empty number ("0," alone) stops one importer reading the file at
     // that cell, so an empty numeric field is an empty text cell.
-    if (IsTextField(field.type) || text.empty() || cell.as_text) {
-      block += "1,0\r\n";
-      block += quote;
-      block += text;
-      block += quote;
-      block += "\r\n";
+    const std::string_view quoted(&quote, 1);
+    if (text_field || text.empty() || cell.as_text) {
+      put("1,0\r\n");
+      put(quoted);
+      put_value(text);
+      put(quoted);
+      put("\r\n");
     } else {
-      block += "0,";
-      block += text;
-      block += "\r\nV\r\n";
+      put("0,");
+      put_value(text);
+      put("\r\nV\r\n");
     }
   }
-  EmitText(run, EmitMode::kPiece, target, block);
+  EmitText(run, EmitMode::kPiece, target, std::string_view(block.data(), used));
   ++counter;
 }
 

@@ -289,6 +289,20 @@ TEST(WriteRecordTest, LtxFoldsBlanksAndAlwaysFills) {
   EXPECT_EQ(CrLf({"MAIN ST   0   -    7   "}), t.Get("JAN90.LTX"));
 }
 
+// DIF gathers a record's cells in a block sized for values of kMaxValue
+// characters; a longer value, which no rule leaves, is still written whole
+// and in its place.
+TEST(WriteRecordTest, DifValueLongerThanAFieldIsWrittenWholeInOrder) {
+  const std::string text(300, 'T'), number(200, '7');
+  OutputRun t;
+  t.OpenFiles(".DIF");
+  t.SetFields({{'U', "A"}, {'T', text}, {'N', number}, {'U', "B"}});
+  WriteRecord(t.run);
+  EXPECT_EQ(CrLf({"-1,0", "BOT", "1,0", "\"A\"", "1,0", "\"" + text + "\"", "0," + number, "V",
+                  "1,0", "\"B\""}),
+            t.Get("JAN90.DIF"));
+}
+
 TEST(WriteRecordTest, EveryRecordIsItsOwnTupleOrLine) {
   OutputRun t;
   t.OpenFiles(".DIF", true);
