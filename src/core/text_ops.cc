@@ -79,12 +79,6 @@ std::string CenterText(std::string_view text, int width, char fill) {
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
-std::string_view TrimView(std::string_view text) {
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = text.find_last_not_of(' ');
-  return text.substr(b, e - b + 1);
-}
 
 std::string ToUpperCase(std::string_view text) {
   std::string out(text);

@@ -15,7 +15,13 @@ std::string RepeatChar(int count, char ch);
 std::string CenterText(std::string_view text, int width, char fill);
 std::string Trim(std::string_view text);  // blanks (32) only
 // Trim as a view into `text`, for the record path, which copies nothing.
-std::string_view TrimView(std::string_view text);
+// Inline, with plain loops: it runs for every field of every record.
+inline std::string_view TrimView(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return text.substr(b, e - b);
+}
 // Letters a-z made upper case; every other byte stays.
 std::string ToUpperCase(std::string_view text);
 void UpperCaseInPlace(std::string& text);

@@ -9,7 +9,8 @@ std::string FieldValue(const RunState& run, long long n) {
 }
 
 void SetFieldValue(RunState& run, long long n, std::string_view value) {
-  if (InFieldTable(n)) run.record.values[static_cast<size_t>(n)] = Cut(value, kMaxValue);
+  // Assigned in place: the rules set several fields a record.
+  if (InFieldTable(n)) run.record.values[static_cast<size_t>(n)].assign(value.substr(0, kMaxValue));
 }
 
 }  // namespace ferrule

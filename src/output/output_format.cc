@@ -14,13 +14,4 @@ OutputFormat FormatOf(std::string_view output_ext) {
   }
 }
 
-bool IsTextField(char type) {
-  switch (type) {
-    case 'D': case 'H': case 'L': case 'M': case 'S': case 'T': case 'U': case 'Z':
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace ferrule

@@ -17,7 +17,15 @@ OutputFormat FormatOf(std::string_view output_ext);
 // True for the type letters of text fields (D H L M S T U Z): quoted in DIF
 // and ASC, filled with the blank fill text in MRG and LTX. Every other
 // letter makes a numeric field, written bare and filled with "0".
-bool IsTextField(char type);
+// Inline: the writers ask it for every field of every record.
+inline bool IsTextField(char type) {
+  switch (type) {
+    case 'D': case 'H': case 'L': case 'M': case 'S': case 'T': case 'U': case 'Z':
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace ferrule
 
