@@ -1,5 +1,7 @@
 #include "platform/screen.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace ferrule {
@@ -100,17 +102,17 @@ void Screen::Write(std::string_view text) {
     const int col = x1_ + cx_ - 1;
     const size_t room = static_cast<size_t>(x2_ - col);
     Cell* cells = &cells_[y1_ + cy_ - 2][col - 1];
+    const size_t most = std::min(room, text.size() - i);
     size_t n = 0;
-    bool changed = false;
-    while (n < room && i + n < text.size() && !MovesCursorOnly(static_cast<uint8_t>(text[i + n]))) {
-      const Cell c{static_cast<uint8_t>(text[i + n]), attr_};
-      if (!(cells[n] == c)) {
-        cells[n] = c;
-        changed = true;
-      }
-      ++n;
+    while (n < most && !MovesCursorOnly(static_cast<uint8_t>(text[i + n]))) ++n;
+    // Stored without a test per cell; the generation moves when any changed.
+    unsigned changed = 0;
+    for (size_t k = 0; k < n; ++k) {
+      const auto ch = static_cast<uint8_t>(text[i + k]);
+      changed |= static_cast<unsigned>(cells[k].ch ^ ch) | static_cast<unsigned>(cells[k].attr ^ attr_);
+      cells[k] = Cell{ch, attr_};
     }
-    if (changed) ++generation_;
+    if (changed != 0) ++generation_;
     cx_ += static_cast<int>(n);
     i += n;
     if (i < text.size() && n == 0) Put(static_cast<uint8_t>(text[i++]));
