@@ -33,15 +33,7 @@ void OnEndSignal(int sig) {
     }
   } else {
     // Asked again while finishing: the user means now.
-    EmergencyRestoreTerminal();
-    struct sigaction dfl;
-    std::memset(&dfl, 0, sizeof dfl);
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    ::sigaction(sig, &dfl, nullptr);
-    // Blocked while its handler runs, the signal is delivered with the
-    // default action as soon as the handler returns.
-    ::raise(sig);
+    RestoreTerminalAndReraise(sig);
   }
   errno = saved_errno;
 }

@@ -55,19 +55,10 @@ void EmergencyRestoreTerminal() {
 
 namespace {
 
-// Everything here is async-signal-safe: write, tcsetattr, sigaction, raise.
+// A fault that repeats on return is delivered the same way.
 void OnFatalSignal(int sig) {
   int saved_errno = errno;
-  EmergencyRestoreTerminal();
-  struct sigaction dfl;
-  std::memset(&dfl, 0, sizeof dfl);
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(sig, &dfl, nullptr);
-  // The signal is blocked while its handler runs; it is delivered with the
-  // default action as soon as the handler returns (a fault that repeats on
-  // return is delivered the same way).
-  ::raise(sig);
+  RestoreTerminalAndReraise(sig);
   errno = saved_errno;
 }
 
@@ -163,6 +154,17 @@ void TerminalMode::Restore() {
   raw_ = false;
   drawing_ = false;
   suspended_ = false;
+}
+
+// Everything here is async-signal-safe: write, tcsetattr, sigaction, raise.
+void RestoreTerminalAndReraise(int sig) {
+  EmergencyRestoreTerminal();
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  ::raise(sig);
 }
 
 }  // namespace ferrule

@@ -79,6 +79,11 @@ inline constexpr std::array<int, 6> kRestoreSignals = {SIGQUIT, SIGSEGV, SIGBUS,
 // Async-signal-safe; for signal handlers.
 void EmergencyRestoreTerminal();
 
+// From a signal handler: puts the terminal back and delivers `sig` again
+// with its default action, as soon as the handler returns (the signal is
+// blocked while its handler runs). Async-signal-safe.
+void RestoreTerminalAndReraise(int sig);
+
 }  // namespace ferrule
 
 #endif  // FERRULE_PLATFORM_TERMINAL_MODE_H_
