@@ -34,6 +34,17 @@ class HostFile {
   // Writes all n bytes or fails (101 when the disk takes fewer).
   virtual int Write(const void* buf, size_t n) = 0;
   virtual int Seek(uint64_t offset) = 0;
+  // Read and Write at `offset`; where the position stands afterwards is
+  // the implementation's (a file may do it in one call without moving it).
+  virtual int ReadAt(uint64_t offset, void* buf, size_t n, size_t* got) {
+    *got = 0;
+    if (int err = Seek(offset)) return err;
+    return Read(buf, n, got);
+  }
+  virtual int WriteAt(uint64_t offset, const void* buf, size_t n) {
+    if (int err = Seek(offset)) return err;
+    return Write(buf, n);
+  }
   virtual int Size(uint64_t* size) = 0;
   // Cuts the file to `size` bytes (a size beyond the end is refused).
   virtual int Truncate(uint64_t size) = 0;

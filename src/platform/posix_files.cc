@@ -50,6 +50,35 @@ class PosixFile : public HostFile {
     return kDosOk;
   }
 
+  // One call each, for the store's record reads and writes.
+  int ReadAt(uint64_t offset, void* buf, size_t n, size_t* got) override {
+    *got = 0;
+    for (;;) {
+      ssize_t r = ::pread(fd_, buf, n, static_cast<off_t>(offset));
+      if (r >= 0) {
+        *got = static_cast<size_t>(r);
+        return kDosOk;
+      }
+      if (errno != EINTR) return kDosDiskRead;
+    }
+  }
+
+  int WriteAt(uint64_t offset, const void* buf, size_t n) override {
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+      ssize_t w = ::pwrite(fd_, p, n, static_cast<off_t>(offset));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return kDosDiskWrite;
+      }
+      if (w == 0) return kDosDiskWrite;
+      p += w;
+      n -= static_cast<size_t>(w);
+      offset += static_cast<uint64_t>(w);
+    }
+    return kDosOk;
+  }
+
   int Seek(uint64_t offset) override {
     return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? kDosDiskRead : kDosOk;
   }

@@ -28,11 +28,11 @@ void CheckRecordStep(Store& store, DataFileHandle& file, int32_t record_number) 
   CheckStatus(store, file.name, record_number);
 }
 
-int ReadExactly(HostFile& file, uint8_t* buf, size_t n, size_t* got) {
+int ReadExactly(HostFile& file, uint64_t offset, uint8_t* buf, size_t n, size_t* got) {
   *got = 0;
   while (*got < n) {
     size_t step = 0;
-    int err = file.Read(buf + *got, n - *got, &step);
+    int err = file.ReadAt(offset + *got, buf + *got, n - *got, &step);
     if (err != 0) return err;
     if (step == 0) break;
     *got += step;
@@ -147,8 +147,7 @@ void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
 void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span<uint8_t> record) {
   const RoutineScope routine(store, "GetRec");
   CheckRecordStep(store, file, record_number);
-  store.status = file.file->Seek(static_cast<uint64_t>(record_number) * file.record_size);
-  CheckStatus(store, file.name, record_number);
+  const uint64_t offset = static_cast<uint64_t>(record_number) * file.record_size;
   const size_t n = file.record_size;
   std::vector<uint8_t> spare;  // only for a caller's buffer shorter than a record
   uint8_t* into = record.data();
@@ -157,7 +156,7 @@ void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span
     into = spare.data();
   }
   size_t got = 0;
-  store.status = ReadExactly(*file.file, into, n, &got);
+  store.status = ReadExactly(*file.file, offset, into, n, &got);
   // A partial record at the end of the file is no record either.
   if (store.status == 0 && got < n) store.status = kStatusReadNothing;
   CheckStatus(store, file.name, record_number);
@@ -168,15 +167,14 @@ void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
             std::span<const uint8_t> record) {
   const RoutineScope routine(store, "PutRec");
   CheckRecordStep(store, file, record_number);
-  store.status = file.file->Seek(static_cast<uint64_t>(record_number) * file.record_size);
-  CheckStatus(store, file.name, record_number);
+  const uint64_t offset = static_cast<uint64_t>(record_number) * file.record_size;
   const size_t n = file.record_size;
   if (record.size() >= n) {
-    store.status = file.file->Write(record.data(), n);
+    store.status = file.file->WriteAt(offset, record.data(), n);
   } else {
     std::vector<uint8_t> padded(record.begin(), record.end());
     padded.resize(n, 0);
-    store.status = file.file->Write(padded.data(), n);
+    store.status = file.file->WriteAt(offset, padded.data(), n);
   }
   CheckStatus(store, file.name, record_number);
 }
