@@ -56,7 +56,8 @@ class TextWriter {
   // fits in the buffer, is a copy and nothing more.
   void Write(std::string_view text) {
     if (text.size() < kBufferSize - used_) {
-      std::memcpy(buf_.get() + used_, text.data(), text.size());
+      // An empty view may hold no pointer at all, which memcpy must not see.
+      if (!text.empty()) std::memcpy(buf_.get() + used_, text.data(), text.size());
       used_ += text.size();
     } else {
       Append(text);
