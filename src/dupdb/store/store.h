@@ -29,10 +29,11 @@ inline constexpr int kMaxKeyLen = 20;
 inline constexpr int kPageCapacity = 64;  // B-tree of order 32
 inline constexpr int kMinPageStack = 33;  // pages of all open indexes held at once
 // What a Store holds unless told otherwise: the upper levels of the three
-// trees and the leaves in recent use, some 8 MB. The operating system's file
-// cache holds the rest, so memory stays flat however large the database
-// grows. Entries are built as pages come into use.
-inline constexpr size_t kDefaultPageStack = 4096;
+// trees and the leaves in recent use, some 25 MB. The operating system's
+// file cache holds the rest, so memory stays flat however large the
+// database grows; fewer pages cost a read and a write-back per lookup
+// (at a million records, 4,096 pages took a quarter longer).
+inline constexpr size_t kDefaultPageStack = 12288;
 
 class PageStack;  // page_stack.h
 
