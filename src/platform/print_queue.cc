@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/fd_io.h"
 #include "platform/process.h"
 
 namespace ferrule {
@@ -43,16 +44,7 @@ class TemporaryCopy {
     int fd = ::mkstemp(name.data());
     if (fd < 0) return;
     path_ = name;
-    const char* p = text.data();
-    size_t n = text.size();
-    while (n > 0) {
-      ssize_t w = ::write(fd, p, n);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;
-      p += w;
-      n -= static_cast<size_t>(w);
-    }
-    written_ = n == 0;
+    written_ = WriteAll(fd, text);
     if (::close(fd) != 0) written_ = false;
   }
   ~TemporaryCopy() {

@@ -12,6 +12,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/fd_io.h"
 #include "platform/process.h"
 #include "platform/program_end.h"
 
@@ -29,40 +30,8 @@ constexpr char kHideCursor[] = "\x1b[?25l";  // DECTCEM off
 constexpr char kShowCursor[] = "\x1b[?25h";  // DECTCEM on
 constexpr char kBell[] = "\a";
 
-void WriteLineTo(int fd, const std::string& line) {
-  std::string text = line + "\n";
-  const char* p = text.data();
-  size_t n = text.size();
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-}
-
-// Writes all of `bytes`; false with errno set on failure.
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t n = bytes.size();
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && errno == EAGAIN) {
-      pollfd out{fd, POLLOUT, 0};
-      ::poll(&out, 1, 100);
-      continue;
-    }
-    if (w <= 0) {
-      if (w == 0) errno = EIO;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
+// A line for standard error; a descriptor that takes no more loses it.
+void WriteLineTo(int fd, const std::string& line) { (void)WriteAll(fd, line + "\n"); }
 
 std::optional<PrintQueue> QueueAt(const std::string& client_dir) {
   if (client_dir.empty()) return std::nullopt;
