@@ -79,7 +79,6 @@ std::string CenterText(std::string_view text, int width, char fill) {
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
-
 std::string ToUpperCase(std::string_view text) {
   std::string out(text);
   UpperCaseInPlace(out);

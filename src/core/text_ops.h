@@ -31,9 +31,7 @@ void UpperCaseInPlace(std::string& text);
 std::string RightAligned(long long n, int width);
 
 // Cuts `text` to at most `n` characters.
-inline std::string Cut(std::string_view text, size_t n) {
-  return std::string(text.substr(0, n));
-}
+inline std::string Cut(std::string_view text, size_t n) { return std::string(text.substr(0, n)); }
 
 // The number of words; 0 for an empty or all-space text.
 int WordCount(std::string_view text);

@@ -35,7 +35,9 @@ bool Occurs(std::string_view ext, std::string_view list) {
   return !ext.empty() && list.find(ext) != std::string_view::npos;
 }
 
-bool OutputSelected(const RunState& run) { return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX"); }
+bool OutputSelected(const RunState& run) {
+  return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX");
+}
 
 // The eight lines of the usage text, and one more for the options this
 // command line has beyond the two arguments.
@@ -89,7 +91,8 @@ void ShowProgress(RunState& run) {
     }
     // RightAligned(count, 3).
     char digits[16];
-    const size_t len = static_cast<size_t>(std::to_chars(digits, digits + 16, counts[k]).ptr - digits);
+    const size_t len =
+        static_cast<size_t>(std::to_chars(digits, digits + 16, counts[k]).ptr - digits);
     for (size_t pad = len; pad < 3; ++pad) line[n++] = ' ';
     std::memcpy(line + n, digits, len);
     n += len;

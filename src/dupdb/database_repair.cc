@@ -7,10 +7,10 @@
 
 #include "core/text_ops.h"
 #include "dupdb/open_marker.h"
-#include "dupdb/stored_records.h"
 #include "dupdb/store/file_header.h"
 #include "dupdb/store/index_page.h"
 #include "dupdb/store/page_stack.h"
+#include "dupdb/stored_records.h"
 #include "dupdb/used_record.h"
 #include "platform/dos_error.h"
 

@@ -87,16 +87,10 @@ void StoreAsDuplicate(RunState& run, UsedDatabase& db, std::string_view message,
 // Runs the handler of the current state: kDecided, or the next state.
 MatchState RunHandler(RunState& run, UsedDatabase& db) {
   switch (db.match_state) {
-    case kNotHave:
-      AddUsedRecord(run, db);
-      return kDecided;
-    case kMatch1:
-      return KeyFound(db, 1) ? kDupId : KeyFound(db, 2) ? kDupVin : kDupDeal;
-    case kMatch2:
-      return ClassifyPair(db);
-    case kAlreadyHave:
-      AlreadyHave(run, db);
-      return kDecided;
+    case kNotHave: AddUsedRecord(run, db); return kDecided;
+    case kMatch1: return KeyFound(db, 1) ? kDupId : KeyFound(db, 2) ? kDupVin : kDupDeal;
+    case kMatch2: return ClassifyPair(db);
+    case kAlreadyHave: AlreadyHave(run, db); return kDecided;
     case kDupVin:
       ReadRecordOfKey(db, 2);
       WriteDuplicateReport(run, db, "WARNING Duplicate VIN NUMBER,(SlsPer=DV)");
@@ -107,8 +101,7 @@ MatchState RunHandler(RunState& run, UsedDatabase& db) {
       ReadRecordOfKey(db, 3);
       StoreAsDuplicate(run, db, "WARNING Duplicate DEAL NUMBER, (New Rec in DUP File)", {});
       return kDecided;
-    case kDupId:
-      return ApplyIdRules(run, db);
+    case kDupId: return ApplyIdRules(run, db);
     case kDupVinDeal:
       ReadRecordOfKey(db, 2);
       StoreAsDuplicate(run, db, "WARNING Duplicate VIN & DEAL NUMBER, (in dups file)",
@@ -125,8 +118,7 @@ MatchState RunHandler(RunState& run, UsedDatabase& db) {
       StoreAsDuplicate(run, db, "WARNING Duplicate DEAL & ID NUMBER, (in dups file)",
                        kDealIdSignal);
       return kDecided;
-    default:
-      return db.match_state;
+    default: return db.match_state;
   }
 }
 

@@ -96,12 +96,9 @@ void PrepareDatabase(RunState& run, UsedDatabase& db) {
 
 int KeyRoom(int key) {
   switch (key) {
-    case 1:
-      return static_cast<int>(kIdRoom);
-    case 3:
-      return static_cast<int>(kDealRoom);
-    default:
-      return kMaxKeyLen;
+    case 1: return static_cast<int>(kIdRoom);
+    case 3: return static_cast<int>(kDealRoom);
+    default: return kMaxKeyLen;
   }
 }
 
@@ -165,8 +162,8 @@ void BuildUsedRecord(RunState& run, UsedDatabase& db) {
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = db.desc[static_cast<size_t>(d)];
     desc.found = 0;
-    desc.key =
-        ToUpperCase(Cut(FieldValue(run, run.settings.index_key_field[static_cast<size_t>(d)]), kMaxValue));
+    desc.key = ToUpperCase(
+        Cut(FieldValue(run, run.settings.index_key_field[static_cast<size_t>(d)]), kMaxValue));
   }
 }
 

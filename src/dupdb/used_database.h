@@ -44,9 +44,9 @@ struct UsedDatabase {
   Store& store;
   DataFileHandle data;
   std::array<IndexDescription, kMaxIndexKeys + 1> desc{};
-  UsedRecord new_record;  // the record being processed
-  UsedRecord old_record;  // the stored record read back last
-  int32_t current = 0;    // data record number last found or added
+  UsedRecord new_record;                   // the record being processed
+  UsedRecord old_record;                   // the stored record read back last
+  int32_t current = 0;                     // data record number last found or added
   MatchState match_state = kNoMatchState;  // of the latest decision
   bool open = false;
   std::string path;      // the database path while open

@@ -1,8 +1,8 @@
 #include "fields/address_rules.h"
 
 #include "core/console.h"
-#include "fields/rule_fields.h"
 #include "core/text_ops.h"
+#include "fields/rule_fields.h"
 
 namespace ferrule {
 

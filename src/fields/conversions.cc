@@ -12,12 +12,14 @@ bool IsUpper(char ch) { return ch >= 'A' && ch <= 'Z'; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 bool IsWordDelimiter(char ch) {
+  // clang-format off
   switch (ch) {
     case ' ': case '#': case '(': case ',': case '.': case ':': case ';':
       return true;
     default:
       return false;
   }
+  // clang-format on
 }
 
 bool IsHomePhone(const RunState& run, int index) { return index == run.settings.roles[kHPhone]; }
@@ -65,18 +67,15 @@ std::string FormatPhone(RunState& run, std::string_view text, int index) {
     if (!IsDigit(ch)) ch = ' ';
   number = Trim(number);
   switch (number.size()) {
-    case 7:
-      return InsertText(number, "-", 4);
-    case 8:
-      return InsertText(InsertText(number, "-", 5), "-", 2);
+    case 7: return InsertText(number, "-", 4);
+    case 8: return InsertText(InsertText(number, "-", 5), "-", 2);
     case 10:
       if (IsHomePhone(run, index)) run.record.area_code = true;
       return InsertText(InsertText(InsertText(number, "(", 1), ")", 5), "-", 9);
     case 11:
       if (IsHomePhone(run, index)) run.record.area_code = true;
       return InsertText(InsertText(InsertText(number, "(", 2), ")", 6), "-", 10);
-    default:
-      return number;
+    default: return number;
   }
 }
 

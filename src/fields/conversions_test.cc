@@ -30,11 +30,8 @@ TEST(ConversionsTest, NineCharactersAreGrouped324) {
     const char* before;
     const char* after;
   } kCases[] = {
-      {"123456789", "123-45-6789"},
-      {"ABCDEFGHI", "ABC-DE-FGHI"},  // any characters
-      {"12345678", "12345678"},
-      {"123-45-6789", "123-45-6789"},
-      {"", ""},
+      {"123456789", "123-45-6789"}, {"ABCDEFGHI", "ABC-DE-FGHI"},  // any characters
+      {"12345678", "12345678"},     {"123-45-6789", "123-45-6789"}, {"", ""},
   };
   for (const Case& c : kCases) EXPECT_EQ(c.after, FormatNineDigits(c.before)) << c.before;
 }
@@ -100,7 +97,8 @@ TEST(ConversionsTest, ZipMovesOutOfThePreviousField) {
   WritableSettings(run).rules[kRuleZP] = true;
   for (const Case& c : kCases) {
     run.record.values[4] = c.prev_before;
-    EXPECT_EQ(c.zip_after, FormatZip(run, c.zip_before, 5)) << c.prev_before << " | " << c.zip_before;
+    EXPECT_EQ(c.zip_after, FormatZip(run, c.zip_before, 5))
+        << c.prev_before << " | " << c.zip_before;
     EXPECT_EQ(c.prev_after, run.record.values[4]) << c.prev_before << " | " << c.zip_before;
   }
 }

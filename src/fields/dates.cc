@@ -23,8 +23,8 @@ void ReportInvalidDate(RunState& run, DateParts& parts, std::string_view as_read
   parts.day = "01";
   parts.year = "80";
   parts.valid = false;
-  WriteLogText(run, RightAligned(run.counters.records_in, 4) + " Invalid Date ?  " + std::string(as_read) +
-                        "  Changed to");
+  WriteLogText(run, RightAligned(run.counters.records_in, 4) + " Invalid Date ?  " +
+                        std::string(as_read) + "  Changed to");
 }
 
 // A whole number: optional leading spaces, an optional sign, and at least

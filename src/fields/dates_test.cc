@@ -27,8 +27,8 @@ TEST_F(DatesTest, NormalisesOrReplacesAndLogsOnce) {
       {"1/2/89", "01/01/80", true},      // month "1/" is not a number
       {"13/45/89", "01/01/80", true},
       {"12/32/89", "01/01/80", true},
-      {"11/1/100", "01/01/80", true},   // year above 99
-      {"133189", "01/01/80", true},     // month above 12
+      {"11/1/100", "01/01/80", true},  // year above 99
+      {"133189", "01/01/80", true},    // month above 12
       {"000000", "00/00/00", false},
       {"02/31/89", "02/31/89", false},  // the day is not held against the month
       {"12/31/198", "01/01/80", true},

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/console.h"
+#include "core/text_ops.h"
 #include "fields/conversions.h"
 #include "fields/dates.h"
-#include "core/text_ops.h"
 
 namespace ferrule {
 

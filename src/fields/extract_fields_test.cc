@@ -16,7 +16,8 @@ class ExtractFieldsTest : public FieldsTest {
 
   // Adds the next field of the table.
   void AddField(int line, int column, int length, char type) {
-    FieldLayout& e = WritableSettings(run_).fields[static_cast<size_t>(++WritableSettings(run_).opts.field_count)];
+    FieldLayout& e = WritableSettings(run_)
+                         .fields[static_cast<size_t>(++WritableSettings(run_).opts.field_count)];
     e.line = static_cast<uint8_t>(line);
     e.column = static_cast<uint8_t>(column);
     e.length = static_cast<uint8_t>(length);

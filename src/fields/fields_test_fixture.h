@@ -16,7 +16,9 @@ namespace ferrule {
 // conversion and record rule tests.
 class FieldsTest : public ::testing::Test {
  protected:
-  FieldsTest() : host_(dir_.path()), run_(host_) { run_.files.log = CreateTextWriter(host_, "T.LOG"); }
+  FieldsTest() : host_(dir_.path()), run_(host_) {
+    run_.files.log = CreateTextWriter(host_, "T.LOG");
+  }
 
   // The exception log's bytes so far.
   std::string Log() {

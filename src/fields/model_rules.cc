@@ -1,7 +1,7 @@
 #include "fields/model_rules.h"
 
-#include "fields/rule_fields.h"
 #include "core/text_ops.h"
+#include "fields/rule_fields.h"
 
 namespace ferrule {
 

@@ -1,9 +1,9 @@
 #include "fields/name_rules.h"
 
 #include "core/console.h"
+#include "core/text_ops.h"
 #include "fields/log_line.h"
 #include "fields/rule_fields.h"
-#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -81,7 +81,8 @@ void SplitLastFirst(RunState& run, std::string* note) {
       run.log_used = true;
       *note = ".. Was : " + PadRight(first, kWasWidth);
       size_t amp = first.find('&');
-      SetRoleValue(run, kFname, amp != kNpos && amp >= 1 ? JoinCouple(first) : FirstTwoWords(first));
+      SetRoleValue(run, kFname,
+                   amp != kNpos && amp >= 1 ? JoinCouple(first) : FirstTwoWords(first));
       *note += " Now : " + RoleValue(run, kFname);
     }
   }

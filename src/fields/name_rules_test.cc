@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fields/fields_test_fixture.h"
 #include "core/text_ops.h"
+#include "fields/fields_test_fixture.h"
 
 namespace ferrule {
 namespace {
@@ -34,7 +34,8 @@ TEST_F(NameRulesTest, SplitLastFirstAtTheLastComma) {
       {"SMITH, JOHN A", "SMITH", "JOHN A", ""},
       {"SMITH, JOHN A B", "SMITH", "JOHN",
        ".. Was : " + PadRight(" JOHN A B", 34) + " Now :  JOHN"},
-      {"SMITH,JOHN A B", "SMITH", "JOHN A", ".. Was : " + PadRight("JOHN A B", 34) + " Now : JOHN A"},
+      {"SMITH,JOHN A B", "SMITH", "JOHN A",
+       ".. Was : " + PadRight("JOHN A B", 34) + " Now : JOHN A"},
       {"SMITH, JOHN A & MARY B", "SMITH", "JOHN & MARY",
        ".. Was : " + PadRight(" JOHN A & MARY B", 34) + " Now : JOHN & MARY"},
       {"SMITH, JOHN & MARY", "SMITH", "JOHN & MARY",
@@ -156,8 +157,11 @@ TEST_F(NameRulesTest, FirstNameDear) {
     const char* first;
     const char* dear;
   } kCases[] = {
-      {"JOHN", "JOHN"},        {"JOHN A.", "JOHN"},   {"JOHN & MARY", "JOHN & MARY"},
-      {"Company Name", "Company"}, {"", ""},
+      {"JOHN", "JOHN"},
+      {"JOHN A.", "JOHN"},
+      {"JOHN & MARY", "JOHN & MARY"},
+      {"Company Name", "Company"},
+      {"", ""},
   };
   for (const Case& c : kCases) {
     Value(kFname) = c.first;

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/text_ops.h"
 #include "fields/address_rules.h"
 #include "fields/log_line.h"
 #include "fields/model_rules.h"
 #include "fields/name_rules.h"
 #include "fields/rule_fields.h"
 #include "fields/stamp_rules.h"
-#include "core/text_ops.h"
 
 namespace ferrule {
 

@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "fields/fields_test_fixture.h"
 #include "core/text_ops.h"
+#include "fields/fields_test_fixture.h"
 
 namespace ferrule {
 namespace {
@@ -117,12 +117,13 @@ TEST_F(RecordRulesTest, ChangedNameLineEndsTheRecordsLogLines) {
   Value(kFname) = "SMITH,JOHN A & MARY B";
   ApplyRecordRules(run_);
 
-  EXPECT_EQ(testing::CrLf({
-                "   7 ID# SMIMAI.. Was : " + PadRight(" JOHN A B", 34) + " Now :  JOHN",
-                "   8 Company Name ?  ACME MOTORS",
-                "10000 ID# A1    .. Was : " + PadRight("JOHN A & MARY B", 34) + " Now : JOHN & MARY",
-            }),
-            Log());
+  EXPECT_EQ(
+      testing::CrLf({
+          "   7 ID# SMIMAI.. Was : " + PadRight(" JOHN A B", 34) + " Now :  JOHN",
+          "   8 Company Name ?  ACME MOTORS",
+          "10000 ID# A1    .. Was : " + PadRight("JOHN A & MARY B", 34) + " Now : JOHN & MARY",
+      }),
+      Log());
   EXPECT_TRUE(run_.log_used);
 }
 

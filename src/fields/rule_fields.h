@@ -24,7 +24,9 @@ std::string FieldValue(const RunState& run, long long n);
 void SetFieldValue(RunState& run, long long n, std::string_view value);
 
 // The same for the field a role names.
-inline std::string RoleValue(const RunState& run, Role role) { return FieldValue(run, run.settings.roles[role]); }
+inline std::string RoleValue(const RunState& run, Role role) {
+  return FieldValue(run, run.settings.roles[role]);
+}
 inline void SetRoleValue(RunState& run, Role role, std::string_view value) {
   SetFieldValue(run, run.settings.roles[role], value);
 }

@@ -34,7 +34,9 @@ void ComputeKey(RunState& run, int k) {
 
 }  // namespace
 
-int InputFileCount(const RunState& run) { return std::clamp(run.settings.opts.input_file_count, 0, 3); }
+int InputFileCount(const RunState& run) {
+  return std::clamp(run.settings.opts.input_file_count, 0, 3);
+}
 
 bool StripFormFeed(std::string& line) {
   size_t at = line.find(kFormFeed);

@@ -57,7 +57,8 @@ Records ReadAll(RunState& run) {
     ++run.counters.records_in;
     ReadRecord(run);
     std::string joined = run.record.lines[1];
-    for (int k = 2; k <= run.settings.opts.input_file_count; ++k) joined += "|" + run.record.lines[k];
+    for (int k = 2; k <= run.settings.opts.input_file_count; ++k)
+      joined += "|" + run.record.lines[k];
     records.push_back(joined);
   }
   return records;

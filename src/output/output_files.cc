@@ -110,7 +110,9 @@ void CorrectCount(RunState& run, const std::string& name, int32_t count) {
 // The duplicates counter marks a duplicates file made by OpenOutputFiles;
 // a counter without a file (a caller that skipped the open) is not taken
 // for one, so nothing is erased that was never made.
-bool DuplicatesOpen(const RunState& run) { return run.counters.dups_count >= 0 && run.files.dup != nullptr; }
+bool DuplicatesOpen(const RunState& run) {
+  return run.counters.dups_count >= 0 && run.files.dup != nullptr;
+}
 
 void FinishDif(RunState& run) {
   bool dups_open = DuplicatesOpen(run);
@@ -123,16 +125,19 @@ void FinishDif(RunState& run) {
     if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
   }
 
-  bool output_corrected = run.counters.records_out != run.counters.expected_count && run.counters.records_out > 0;
+  bool output_corrected =
+      run.counters.records_out != run.counters.expected_count && run.counters.records_out > 0;
   if (output_corrected) CorrectCount(run, OutputFileName(run), run.counters.records_out);
   // The duplicates header is put right on its own count, also when the
   // output file needed no correction or was erased: records dropped as
   // already held would otherwise leave it claiming tuples it does not have.
-  if (dups_open && run.counters.dups_count > 0 && run.counters.dups_count != run.counters.expected_count)
+  if (dups_open && run.counters.dups_count > 0 &&
+      run.counters.dups_count != run.counters.expected_count)
     CorrectCount(run, DuplicatesFileName(run), run.counters.dups_count);
   if (output_corrected && dups_open && run.counters.dups_count > 0) {
     run.log_used = true;
-    if (run.files.log) run.files.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
+    if (run.files.log)
+      run.files.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
   }
 }
 
@@ -175,7 +180,8 @@ void OpenOutputFiles(RunState& run) {
 
 void WriteDifHeader(RunState& run) {
   if (run.settings.opts.output_ext != kDifExt) return;
-  std::vector<std::string> header = DifHeaderLines(run.settings.opts.field_count, run.counters.expected_count);
+  std::vector<std::string> header =
+      DifHeaderLines(run.settings.opts.field_count, run.counters.expected_count);
   if (run.files.out) WriteLines(*run.files.out, header);
   if (run.files.dup) WriteLines(*run.files.dup, header);
 }

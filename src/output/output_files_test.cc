@@ -22,7 +22,9 @@ std::string Header(const char* fields, const char* records) {
                std::string("0,") + records, "\"\"", "DATA", "0,0", "\"\""});
 }
 
-std::string Tuple(const char* value) { return CrLf({"-1,0", "BOT", std::string("0,") + value, "V"}); }
+std::string Tuple(const char* value) {
+  return CrLf({"-1,0", "BOT", std::string("0,") + value, "V"});
+}
 const std::string kTrailer = CrLf({"-1,0", "EOD"});
 
 // A DIF run of one numeric field: `out` records to the output file and
@@ -90,11 +92,12 @@ TEST(WriteDifHeaderTest, HeaderBytesAndOffsets) {
   struct Line {
     const char* text;
     size_t offset;
-  } kLines[] = {{"TABLE", 0},    {"0,1", 7},     {"\"\"", 12}, {"VECTORS", 16},
-                {"0,1   ", 25},  {"\"\"", 33},   {"TUPLES", 37}, {"0,7   ", 45},
-                {"\"\"", 53},    {"DATA", 57},   {"0,0", 63},  {"\"\"", 68}};
+  } kLines[] = {{"TABLE", 0},   {"0,1", 7},   {"\"\"", 12},   {"VECTORS", 16},
+                {"0,1   ", 25}, {"\"\"", 33}, {"TUPLES", 37}, {"0,7   ", 45},
+                {"\"\"", 53},   {"DATA", 57}, {"0,0", 63},    {"\"\"", 68}};
   for (const Line& l : kLines)
-    EXPECT_EQ(std::string(l.text) + "\r\n", header.substr(l.offset, std::strlen(l.text) + 2)) << l.text;
+    EXPECT_EQ(std::string(l.text) + "\r\n", header.substr(l.offset, std::strlen(l.text) + 2))
+        << l.text;
 }
 
 TEST(WriteDifHeaderTest, CountsArePaddedToFourAndNeverCut) {

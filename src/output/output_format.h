@@ -19,12 +19,14 @@ OutputFormat FormatOf(std::string_view output_ext);
 // letter makes a numeric field, written bare and filled with "0".
 // Inline: the writers ask it for every field of every record.
 inline bool IsTextField(char type) {
+  // clang-format off
   switch (type) {
     case 'D': case 'H': case 'L': case 'M': case 'S': case 'T': case 'U': case 'Z':
       return true;
     default:
       return false;
   }
+  // clang-format on
 }
 
 }  // namespace ferrule

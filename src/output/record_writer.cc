@@ -21,7 +21,9 @@ constexpr size_t kDifBlockSize = 11 + kMaxFields * (5 + kMaxValue + 4);
 
 // Fields 1 to the field count; a count outside 0 to 60 is held to that
 // range so that the table is never read past its end.
-int FieldsToWrite(const RunState& run) { return std::clamp(run.settings.opts.field_count, 0, kMaxFields); }
+int FieldsToWrite(const RunState& run) {
+  return std::clamp(run.settings.opts.field_count, 0, kMaxFields);
+}
 
 // QuotedDoubling appended to `line`, without a text of its own.
 void AppendQuotedDoubling(std::string& line, std::string_view value, char quote) {

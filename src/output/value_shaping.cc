@@ -16,8 +16,7 @@ constexpr int kMaxSeparatorPasses = static_cast<int>(kMaxValue * kMaxValue);
 
 }  // namespace
 
-void RemoveSeparator(std::string& value, std::string_view separator,
-                     std::string_view replacement) {
+void RemoveSeparator(std::string& value, std::string_view separator, std::string_view replacement) {
   if (separator.empty()) return;
   for (int pass = 0; pass < kMaxSeparatorPasses; ++pass) {
     size_t p = value.find(separator);

@@ -17,8 +17,7 @@ namespace ferrule {
 // Always ends: a replacement holding the separator (which the help file
 // reader refuses) stops after a bounded number of passes instead of
 // looping, with separators left in the value.
-void RemoveSeparator(std::string& value, std::string_view separator,
-                     std::string_view replacement);
+void RemoveSeparator(std::string& value, std::string_view separator, std::string_view replacement);
 
 // LTX space folding: every run of blanks becomes a single blank, so that no
 // value holds the three-blank field gap.

@@ -109,7 +109,8 @@ void Screen::Write(std::string_view text) {
     unsigned changed = 0;
     for (size_t k = 0; k < n; ++k) {
       const auto ch = static_cast<uint8_t>(text[i + k]);
-      changed |= static_cast<unsigned>(cells[k].ch ^ ch) | static_cast<unsigned>(cells[k].attr ^ attr_);
+      changed |=
+          static_cast<unsigned>(cells[k].ch ^ ch) | static_cast<unsigned>(cells[k].attr ^ attr_);
       cells[k] = Cell{ch, attr_};
     }
     if (changed != 0) ++generation_;

@@ -31,7 +31,10 @@ TEST(TextReaderTest, LineEndsAndEndOfText) {
       {"lone cr", "a\rb\r", {"a", "b"}},
       {"lone lf", "a\nb", {"a", "b"}},
       {"mixed", "a\r\n\nb\r\rc", {"a", "", "b", "", "c"}},
-      {"ctrl z ends", std::string("a\r\nb\x1A" "c\r\n"), {"a", "b"}},
+      {"ctrl z ends",
+       std::string("a\r\nb\x1A"
+                   "c\r\n"),
+       {"a", "b"}},
       {"empty", "", {}},
       {"nul passes", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
   };

@@ -13,7 +13,6 @@
 namespace ferrule::testing {
 namespace {
 
-
 // Key texts with many repeats: a few very frequent ones, a pool of
 // moderately repeated numbers, and short random texts that collide often.
 std::string RandomKey(std::mt19937& rng) {
@@ -61,7 +60,8 @@ void MatchesAMultimap(int entries, size_t stack) {
 
   // Every key: its first entry, then all its entries, then the next key.
   for (auto it = expected.begin(); it != expected.end();) {
-    auto end = std::find_if(it, expected.end(), [&](const auto& e) { return e.first != it->first; });
+    auto end =
+        std::find_if(it, expected.end(), [&](const auto& e) { return e.first != it->first; });
     key = it->first;
     ASSERT_TRUE(FindKey(store, index, record, key)) << it->first;
     ASSERT_EQ(record, it->second);
@@ -104,9 +104,7 @@ void MatchesAMultimap(int entries, size_t stack) {
 
 TEST(BTreeRandomTest, HundredThousandEntriesMatchAMultimap) { MatchesAMultimap(100000, 1024); }
 
-TEST(BTreeRandomTest, SmallestPageStackMatchesAMultimap) {
-  MatchesAMultimap(20000, kMinPageStack);
-}
+TEST(BTreeRandomTest, SmallestPageStackMatchesAMultimap) { MatchesAMultimap(20000, kMinPageStack); }
 
 }  // namespace
 }  // namespace ferrule::testing

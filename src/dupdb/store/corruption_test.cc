@@ -18,12 +18,12 @@ enum class Op { kFind, kAdd, kWalk };
 
 struct Case {
   const char* what;
-  size_t at;            // byte offset of the edit
-  std::string bytes;    // what is written there; empty: the file is cut at `at`
+  size_t at;          // byte offset of the edit
+  std::string bytes;  // what is written there; empty: the file is cut at `at`
   Op op;
-  int key;              // NumberKey(key) for kFind and kAdd
+  int key;  // NumberKey(key) for kFind and kAdd
   int status;
-  int32_t record;       // named in the report
+  int32_t record;  // named in the report
 };
 
 // 200 ascending keys: root page 3 over leaves 1, 2, 4, 5, 6.
@@ -58,8 +58,10 @@ TEST(CorruptionTest, DamagedIndexEndsThroughTheFatalReport) {
     StoreFixture f;
     BuildIndex(f);
     const std::string path = f.dir.File("USED.IX1");
-    if (c.bytes.empty()) std::filesystem::resize_file(path, c.at);
-    else PatchFile(path, c.at, c.bytes);
+    if (c.bytes.empty())
+      std::filesystem::resize_file(path, c.at);
+    else
+      PatchFile(path, c.at, c.bytes);
     IndexFileHandle index;
     ProgramEnd end = FatalEnd([&] {
       OpenIndex(f.store, index, "USED.IX1", 20, true);

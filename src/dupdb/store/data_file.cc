@@ -16,15 +16,19 @@ namespace {
 
 // Both record-size checks of opening and creating a data file.
 void CheckDataRecordSize(Store& store, DataFileHandle& file, int record_size) {
-  if (record_size > kMaxDataRecSize) store.status = kStatusRecordTooBig;
-  else if (record_size < kMinDataRecSize) store.status = kStatusRecordTooSmall;
+  if (record_size > kMaxDataRecSize)
+    store.status = kStatusRecordTooBig;
+  else if (record_size < kMinDataRecSize)
+    store.status = kStatusRecordTooSmall;
   CheckStatus(store, file.name, 0);
 }
 
 // The file must be open and the record number one that can exist.
 void CheckRecordStep(Store& store, DataFileHandle& file, int32_t record_number) {
-  if (!file.file) store.status = kDosFileNotOpen;
-  else if (record_number < 0) store.status = kStatusBadRecordNumber;
+  if (!file.file)
+    store.status = kDosFileNotOpen;
+  else if (record_number < 0)
+    store.status = kStatusBadRecordNumber;
   CheckStatus(store, file.name, record_number);
 }
 
@@ -123,9 +127,8 @@ void CloseDataFile(Store& store, DataFileHandle& file) {
   const RoutineScope routine(store, "CloseFile");
   CheckRecordStep(store, file, 0);
   auto record = store.pages->work().first(file.record_size);
-  EncodeFileHeader(FileHeader{file.free_list_head, file.free_count, file.root_page,
-                              file.record_size},
-                   record);
+  EncodeFileHeader(
+      FileHeader{file.free_list_head, file.free_count, file.root_page, file.record_size}, record);
   PutRec(store, file, 0, record);
   // On the disk before the caller may take the file for closed cleanly.
   store.status = file.file->Sync();

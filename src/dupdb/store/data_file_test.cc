@@ -111,8 +111,8 @@ TEST_F(DataFileTest, RecordSizesOutsideTheLimitsAreFatal) {
     bool make;
     int size;
     int status;
-  } cases[] = {{true, 92, 1000}, {true, 13, 1001}, {false, 92, 1000}, {false, 13, 1001},
-               {true, -1, 1001}};
+  } cases[] = {
+      {true, 92, 1000}, {true, 13, 1001}, {false, 92, 1000}, {false, 13, 1001}, {true, -1, 1001}};
   for (const Case& c : cases) {
     StoreFixture g;
     if (!c.make) WriteFile(g.dir.File(Name()), std::string(200, '\0'));

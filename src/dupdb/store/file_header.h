@@ -14,8 +14,8 @@
 // All integers little-endian. A free record keeps the number of the next
 // free record (-1 at the end) in its first four bytes.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace ferrule {

@@ -33,8 +33,8 @@ void OpenIndexFile(Store& store, IndexFileHandle& index, std::string_view name, 
   const RoutineScope routine(store, "OpenIndex");
   ResetIndex(store, index);
   const bool fits = KeyLengthFits(key_length);
-  store.status = OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0,
-                               mode);
+  store.status =
+      OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0, mode);
   store.ok = store.status == 0;
   if (store.ok) {
     if (!fits) store.status = kStatusKeyTooLong;

@@ -41,8 +41,8 @@ TEST_F(IndexFileTest, FirstKeyMakesPageOneTheRoot) {
   ASSERT_EQ(bytes.size(), 2u * kPage);
   EXPECT_EQ(Le32(bytes, 8), 1);
   std::string page = Page(bytes, 1);
-  std::string item = std::string("\x04\x03\x02\x01", 4) + Int32Bytes(0) + "\x05SMITH" +
-                     std::string(15, '\0');
+  std::string item =
+      std::string("\x04\x03\x02\x01", 4) + Int32Bytes(0) + "\x05SMITH" + std::string(15, '\0');
   EXPECT_EQ(page, std::string("\x01", 1) + Int32Bytes(0) + item + std::string(63 * 29, '\0'));
 }
 
@@ -66,9 +66,9 @@ TEST_F(IndexFileTest, SixtyFifthKeySplitsThePage) {
   EXPECT_EQ(right.substr(5 + 31 * 29 + 9, 20), NumberKey(65));
   EXPECT_EQ(left.substr(5 + 32 * 29), std::string(32 * 29, '\0')) << "slots past the count";
   EXPECT_EQ(root[0], 1);
-  EXPECT_EQ(Le32(root, 1), 1);            // FirstChild
-  EXPECT_EQ(Le32(root, 5), 33);           // RecordNumber of the item that moved up
-  EXPECT_EQ(Le32(root, 9), 2);            // its ChildPage
+  EXPECT_EQ(Le32(root, 1), 1);   // FirstChild
+  EXPECT_EQ(Le32(root, 5), 33);  // RecordNumber of the item that moved up
+  EXPECT_EQ(Le32(root, 9), 2);   // its ChildPage
   EXPECT_EQ(root.substr(13, 21), "\x14" + NumberKey(33));
 }
 
@@ -109,9 +109,14 @@ TEST_F(IndexFileTest, ShortKeyLengthPacksItems) {
   ASSERT_EQ(bytes.size(), 2u * size);
   EXPECT_EQ(Le16(bytes, 12), size);
   std::string page = bytes.substr(size);
-  EXPECT_EQ(page.substr(0, 5 + 2 * 14),
-            std::string("\x02", 1) + Int32Bytes(0) + Int32Bytes(8) + Int32Bytes(0) +
-                std::string("\x02" "AB\0\0\0", 6) + Int32Bytes(7) + Int32Bytes(0) + "\x05" "ABCDE");
+  EXPECT_EQ(page.substr(0, 5 + 2 * 14), std::string("\x02", 1) + Int32Bytes(0) + Int32Bytes(8) +
+                                            Int32Bytes(0) +
+                                            std::string("\x02"
+                                                        "AB\0\0\0",
+                                                        6) +
+                                            Int32Bytes(7) + Int32Bytes(0) +
+                                            "\x05"
+                                            "ABCDE");
 
   OpenIndex(f.store, index, "SHORT.IX1", 5, true);
   EXPECT_EQ(AllEntries(f.store, index), (std::vector<std::string>{"AB/8", "ABCDE/7"}));

@@ -74,9 +74,8 @@ TEST_F(IndexSearchTest, EmptyIndexHasNoEntries) {
 
 TEST_F(IndexSearchTest, KeysOrderByCharacterCodeShorterFirst) {
   AddKeys(f.store, index, {"B", "AC", "", "ABC", "AB", "\xC8", "Z", ""});
-  EXPECT_EQ(AllEntries(f.store, index),
-            (std::vector<std::string>{"/3", "/8", "AB/5", "ABC/4", "AC/2", "B/1", "Z/7",
-                                      "\xC8/6"}));
+  EXPECT_EQ(AllEntries(f.store, index), (std::vector<std::string>{"/3", "/8", "AB/5", "ABC/4",
+                                                                  "AC/2", "B/1", "Z/7", "\xC8/6"}));
   EXPECT_EQ(Find(""), "/3 ok");
 }
 

@@ -112,8 +112,10 @@ TEST(IntegrityCheckTest, DamageIsFoundAndNamed) {
     StoreFixture f;
     BuildDatabase(f, 200);
     const std::string path = f.dir.File(d.file);
-    if (d.bytes.empty()) std::filesystem::resize_file(path, d.at);
-    else PatchFile(path, d.at, d.bytes);
+    if (d.bytes.empty())
+      std::filesystem::resize_file(path, d.at);
+    else
+      PatchFile(path, d.at, d.bytes);
     int code = -1;
     std::string report = Check(f, &code);
     EXPECT_EQ(code, kCheckDamaged) << d.problem << "\n" << report;

@@ -67,7 +67,8 @@ class PageStack {
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.owner) ^ (static_cast<size_t>(k.number) * 0x9E3779B97F4A7C15ull);
+      return std::hash<const void*>()(k.owner) ^
+             (static_cast<size_t>(k.number) * 0x9E3779B97F4A7C15ull);
     }
   };
 

@@ -55,8 +55,8 @@ struct Store {
   Store& operator=(const Store&) = delete;
 
   Platform& host;
-  bool ok = true;   // StoreOk
-  int status = 0;   // StoreStatus
+  bool ok = true;  // StoreOk
+  int status = 0;  // StoreStatus
   RoutineNames routine;
   std::unique_ptr<PageStack> pages;
 };
@@ -84,8 +84,8 @@ struct IndexFileHandle {
   bool allow_duplicates = true;
   uint8_t key_length = kMaxKeyLen;
   int32_t root = 0;
-  int depth = 0;                     // 0: before the first entry
-  std::vector<CursorLevel> cursor;   // levels 1..depth at [0..depth-1]; grows with the tree
+  int depth = 0;                    // 0: before the first entry
+  std::vector<CursorLevel> cursor;  // levels 1..depth at [0..depth-1]; grows with the tree
 };
 
 // Record size of an index file for key length `key_length`.

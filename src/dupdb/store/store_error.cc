@@ -36,8 +36,8 @@ const std::string& FailingRoutine(const Store& store) {
   return store.routine.depth > 1 ? store.routine.inner : store.routine.outer;
 }
 
-std::string ErrorFileText(const Store& store, std::string_view detail,
-                          std::string_view file_name, int32_t record_number) {
+std::string ErrorFileText(const Store& store, std::string_view detail, std::string_view file_name,
+                          int32_t record_number) {
   const DateTime t = store.host.Now();
   std::string text = "Keyed Store Fatal Error generated at  " + Num(t.hour) + ":" + Num(t.minute) +
                      ":" + Num(t.second) + " " + Num(t.month) + "/" + Num(t.day) + "/" +

@@ -40,7 +40,7 @@ TEST(StoreErrorTest, StatusTextsAreTheSystemsOwn) {
   struct Case {
     int code;
     const char* text;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {1, "Invalid DOS function code"}, {2, "File not found"}, {3, "Path not found"},
       {4, "Too many open files"}, {5, "File access denied"}, {6, "Invalid file handle"},
@@ -93,9 +93,8 @@ TEST(StoreErrorTest, MismatchedDataFileReportNamesFileAndOperation) {
             "(file USED.DBT, record 0) in OpenFile");
   EXPECT_EQ(f.Bytes("KSTORE.ERR"),
             CrLf({"Keyed Store Fatal Error generated at  23:59:7 12/31/2024", "",
-                  "Error 1003: Data File created with different record size", "",
-                  "File: USED.DBT", "Record: 0", "",
-                  "Error occured in procedure/function OpenFile"}));
+                  "Error 1003: Data File created with different record size", "", "File: USED.DBT",
+                  "Record: 0", "", "Error occured in procedure/function OpenFile"}));
   ASSERT_EQ(f.host.signals.size(), 1u);
   ASSERT_EQ(f.host.signals[0].size(), 1u);
   EXPECT_EQ(f.host.signals[0][0].hz, 220);
@@ -135,11 +134,11 @@ TEST(StoreErrorTest, PageBeyondTheEndDuringFindKeyNamesGetRecAndFindKey) {
   ProgramEnd end = FatalEnd([&] { FindKey(f.store, index, record, key); });
 
   EXPECT_EQ(end.code, kAbnormalEndCode);
-  EXPECT_EQ(f.Bytes("KSTORE.ERR"),
-            CrLf({"Keyed Store Fatal Error generated at  9:5:0 1/5/1990", "",
-                  "Error 100: Disk read error", "", "File: USED.IX1", "Record: 99", "",
-                  "Error occured in procedure/function GetRec",
-                  "As a result from a call to FindKey"}));
+  EXPECT_EQ(
+      f.Bytes("KSTORE.ERR"),
+      CrLf({"Keyed Store Fatal Error generated at  9:5:0 1/5/1990", "",
+            "Error 100: Disk read error", "", "File: USED.IX1", "Record: 99", "",
+            "Error occured in procedure/function GetRec", "As a result from a call to FindKey"}));
   EXPECT_EQ(f.host.screen().RowBytes(20), InnerRow(8, "100: Disk read error"));
 }
 

@@ -15,9 +15,9 @@ inline constexpr int kStatusIndexSizeDiffers = 1004;  // index file of another k
 inline constexpr int kStatusNoPageStack = 1005;       // no memory for the page stack
 // Files written by others are outside input: damage found in them ends the
 // program through the same report, never with a crash or a hang.
-inline constexpr int kStatusIndexDamaged = 1006;      // impossible page or page link
-inline constexpr int kStatusDataDamaged = 1007;       // impossible free-list link
-inline constexpr int kStatusBadRecordNumber = 1008;   // negative record number asked for
+inline constexpr int kStatusIndexDamaged = 1006;     // impossible page or page link
+inline constexpr int kStatusDataDamaged = 1007;      // impossible free-list link
+inline constexpr int kStatusBadRecordNumber = 1008;  // negative record number asked for
 
 }  // namespace ferrule
 

@@ -57,7 +57,8 @@ std::vector<int64_t> LoggingHost::Records(std::string_view file, bool write,
                                           size_t record_size) const {
   std::vector<int64_t> out;
   for (const Transfer& t : log)
-    if (t.file == file && t.write == write) out.push_back(static_cast<int64_t>(t.offset / record_size));
+    if (t.file == file && t.write == write)
+      out.push_back(static_cast<int64_t>(t.offset / record_size));
   return out;
 }
 

@@ -43,7 +43,6 @@ class LoggingHost : public testing::ForwardingPlatform {
   // When set, called before every transfer; a non-zero result is returned
   // as the transfer's DOS error and nothing is transferred.
   std::function<int(const Transfer&)> fail;
-
 };
 
 // Little-endian fields of file bytes.
