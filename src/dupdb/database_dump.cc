@@ -44,12 +44,8 @@ void AppendDumpRow(std::string& out, int32_t number, std::span<const uint8_t> re
 int DumpUsedDatabase(Platform& host, std::string_view db_path, const TextSink& out,
                      std::vector<std::string>* errors) {
   OpenedDataFile data;
-  std::string error;
-  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, &error);
-      code != kToolDone) {
-    errors->push_back(error);
+  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors); code != kToolDone)
     return code;
-  }
   if (OpenMarkerThere(host, db_path))
     errors->push_back("ferrule: " + OpenMarkerName(db_path) +
                       " is there: a run has the database open, or one did not end; the dump "

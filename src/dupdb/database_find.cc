@@ -46,12 +46,8 @@ std::vector<int32_t> Lookup(Store& store, IndexFileHandle& index, const std::str
 int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_view key,
                        std::vector<FoundRecord>* found, std::vector<std::string>* errors) {
   OpenedDataFile data;
-  std::string error;
-  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, &error);
-      code != kToolDone) {
-    errors->push_back(error);
+  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors); code != kToolDone)
     return code;
-  }
   const std::string path(db_path);
   if (OpenMarkerThere(host, path)) {
     errors->push_back("ferrule: " + OpenMarkerName(path) +

@@ -84,17 +84,13 @@ int PlanForget(Platform& host, std::string_view db_path, std::string_view name, 
                std::vector<std::string>* errors) {
   plan->name = ToUpperCase(name);
   OpenedDataFile data;
-  std::string error;
-  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, &error);
-      code != kToolDone) {
-    errors->push_back(error);
+  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors); code != kToolDone)
     return code;
-  }
   if (OpenMarkerThere(host, db_path)) {
     errors->push_back(MarkerRefusal(db_path));
     return kToolNotDone;
   }
-  if (!Scan(data, plan->name, plan, &error)) {
+  if (std::string error; !Scan(data, plan->name, plan, &error)) {
     errors->push_back(error);
     return kToolNotDone;
   }

@@ -45,6 +45,14 @@ int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, Op
   return kToolDone;
 }
 
+int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
+                     std::vector<std::string>* errors) {
+  std::string error;
+  const int code = OpenUsedDataFile(host, db_path, mode, data, &error);
+  if (code != kToolDone) errors->push_back(error);
+  return code;
+}
+
 bool ReadBytesAt(HostFile& file, uint64_t offset, std::span<uint8_t> into) {
   if (file.Seek(offset) != kDosOk) return false;
   size_t got = 0;

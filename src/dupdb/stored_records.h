@@ -57,6 +57,9 @@ struct OpenedDataFile {
 // for standard error ("ferrule: ...").
 int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
                      std::string* error);
+// The same, with the line for standard error appended to *errors.
+int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
+                     std::vector<std::string>* errors);
 
 // Offset of the length byte of a record's From.
 inline constexpr size_t kFromLengthAt = 4;
