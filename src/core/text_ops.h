@@ -1,6 +1,8 @@
 #ifndef FERRULE_CORE_TEXT_OPS_H_
 #define FERRULE_CORE_TEXT_OPS_H_
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,15 @@ std::string Trim(std::string_view text);  // blanks (32) only
 inline std::string_view TrimView(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
+  // Fixed-column fields are padded with blanks to their width: the trailing
+  // run is stepped over eight bytes at a time.
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  while (e - b >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + e - 8, 8);
+    if (word != kBlanks) break;
+    e -= 8;
+  }
   while (e > b && text[e - 1] == ' ') --e;
   return text.substr(b, e - b);
 }

@@ -1,5 +1,8 @@
 #include "fields/conversions.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "core/console.h"
 #include "core/text_ops.h"
 
@@ -26,9 +29,9 @@ bool IsHomePhone(const RunState& run, int index) { return index == run.settings.
 
 }  // namespace
 
-std::string ToMixedCase(std::string_view text) {
-  std::string out(text);
-  if (out.empty()) return out;
+void ToMixedCase(std::string_view text, std::string& out) {
+  out.assign(text);
+  if (out.empty()) return;
   if (IsLower(out[0])) out[0] = static_cast<char>(out[0] - 'a' + 'A');
   int count = IsWordDelimiter(out[0]) ? 0 : 1;
   for (size_t i = 1; i < out.size(); ++i) {
@@ -39,6 +42,11 @@ std::string ToMixedCase(std::string_view text) {
       ch = static_cast<char>(ch - 'A' + 'a');
     }
   }
+}
+
+std::string ToMixedCase(std::string_view text) {
+  std::string out;
+  ToMixedCase(text, out);
   return out;
 }
 
@@ -47,56 +55,83 @@ std::string FormatNineDigits(std::string_view text) {
   return InsertText(InsertText(text, "-", 4), "-", 7);
 }
 
-std::string FormatPhone(RunState& run, std::string_view text, int index) {
-  std::string number;
-  for (char ch : text)
-    if (ch != '-') number += ch;
+void FormatPhone(RunState& run, std::string_view text, int index, std::string& out) {
+  // Built in a buffer on the stack: a telephone field is converted in every
+  // record, and its text is at most a field's 255 characters.
+  char digits[256];
+  size_t n = 0;
+  for (char ch : text.substr(0, sizeof digits))
+    if (ch != '-') digits[n++] = ch;
+  std::string_view number(digits, n);
   if (number.starts_with(kLocalAreaCode)) {
-    number.erase(0, kLocalAreaCode.size());
+    number.remove_prefix(kLocalAreaCode.size());
     if (IsHomePhone(run, index)) run.record.area_code = true;
   }
   // Seven characters are taken for a local number as they stand.
-  if (number.size() == 7) return InsertText(number, "-", 4);
+  auto grouped = [&out](std::string_view parts, std::initializer_list<std::pair<size_t, char>> at) {
+    // `at`: the position in `parts` before which each mark goes, ascending.
+    out.clear();
+    size_t from = 0;
+    for (auto [pos, mark] : at) {
+      out += parts.substr(from, pos - from);
+      out += mark;
+      from = pos;
+    }
+    out += parts.substr(from);
+  };
+  if (number.size() == 7) return grouped(number, {{3, '-'}});
 
   // The local area code is cut only from the front of the text, so
   // "(504)ddd-dddd" keeps it, and its closing bracket becomes a blank that
   // is counted with the digits: eleven characters, written as
   // "5(04 )ddd-dddd". Existing outputs carry that form.
 
-  for (char& ch : number)
-    if (!IsDigit(ch)) ch = ' ';
-  number = Trim(number);
+  char* const front = digits + (number.data() - digits);
+  for (size_t i = 0; i < number.size(); ++i)
+    if (!IsDigit(front[i])) front[i] = ' ';
+  number = TrimView(number);
   switch (number.size()) {
-    case 7: return InsertText(number, "-", 4);
-    case 8: return InsertText(InsertText(number, "-", 5), "-", 2);
+    case 7: return grouped(number, {{3, '-'}});
+    case 8: return grouped(number, {{1, '-'}, {4, '-'}});
     case 10:
       if (IsHomePhone(run, index)) run.record.area_code = true;
-      return InsertText(InsertText(InsertText(number, "(", 1), ")", 5), "-", 9);
+      return grouped(number, {{0, '('}, {3, ')'}, {6, '-'}});
     case 11:
       if (IsHomePhone(run, index)) run.record.area_code = true;
-      return InsertText(InsertText(InsertText(number, "(", 2), ")", 6), "-", 10);
-    default: return number;
+      return grouped(number, {{1, '('}, {4, ')'}, {7, '-'}});
+    default: out.assign(number); return;
   }
 }
 
-std::string FormatZip(RunState& run, std::string_view text, int index) {
-  if (text.size() == 5 || !run.settings.rules[kRuleZP]) return std::string(text);
+std::string FormatPhone(RunState& run, std::string_view text, int index) {
+  std::string out;
+  FormatPhone(run, text, index, out);
+  return out;
+}
+
+void FormatZip(RunState& run, std::string_view text, int index, std::string& out) {
+  if (text.size() == 5 || !run.settings.rules[kRuleZP]) {
+    out.assign(text);
+    return;
+  }
   // Entry 0 is never filled by the help file: a zip in first place has no
   // field before it.
-  int prev_index = index - 1;
-  bool has_prev = index > 1 && index <= kMaxFields + 1;
-  std::string prev = has_prev ? run.record.values[static_cast<size_t>(prev_index)] : std::string();
-
+  const bool has_prev = index > 1 && index <= kMaxFields + 1;
+  if (!has_prev) {
+    out.clear();
+    return;
+  }
+  std::string& prev = run.record.values[static_cast<size_t>(index - 1)];
   size_t start = prev.size();
   while (prev.size() - start < 6 && start > 0 && IsDigit(prev[start - 1])) --start;
-  std::string zip = prev.substr(start);
+  out.assign(prev, start);
+  if (out.size() == 5) prev.erase(start > 0 ? start - 1 : 0);  // with the separator before
+}
 
-  if (zip.size() == 5 && has_prev) {
-    size_t cut_from = start > 0 ? start - 1 : 0;  // with the separator before the digits
-    prev.erase(cut_from);
-    run.record.values[static_cast<size_t>(prev_index)] = prev;
-  }
-  return zip;
+std::string FormatZip(RunState& run, std::string_view text, int index) {
+  std::string out;
+  FormatZip(run, text, index, out);
+  return out;
 }
 
 }  // namespace ferrule

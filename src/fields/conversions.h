@@ -9,8 +9,10 @@
 namespace ferrule {
 
 // The typed conversions of the field table's type letters (upper case is
-// ToUpperCase of driver/console.h, dates are in fields/dates.h). Each takes a
+// ToUpperCase of core/text_ops.h, dates are in fields/dates.h). Each takes a
 // text of up to 255 characters; the caller cuts the result to a field value.
+// The forms with `out` write the result there, reusing its room: the record
+// loop converts every field of every record.
 
 // The local area code, dropped from the front of a telephone number.
 inline constexpr std::string_view kLocalAreaCode = "504";
@@ -19,6 +21,7 @@ inline constexpr std::string_view kLocalAreaCode = "504";
 // upper-case letters after the word's first character are lowered. Words
 // are delimited by space, '#', '(', ',', '.', ':' and ';'. Other first
 // letters keep their case ("john smith" gives "John smith").
+void ToMixedCase(std::string_view text, std::string& out);
 std::string ToMixedCase(std::string_view text);
 
 // A text of exactly 9 characters grouped 3-2-4 with dashes; any other
@@ -30,6 +33,7 @@ std::string FormatNineDigits(std::string_view text);
 // its length; a text that fits none of the forms stays in its cleaned form.
 // Sets run.record.area_code when field `index` is the HPhone field and the number
 // carried an area code; never clears it.
+void FormatPhone(RunState& run, std::string_view text, int index, std::string& out);
 std::string FormatPhone(RunState& run, std::string_view text, int index);
 
 // A zip code of field `index`. With the ZP rule off, or a text of exactly 5
@@ -37,6 +41,7 @@ std::string FormatPhone(RunState& run, std::string_view text, int index);
 // digits (at most 6) of the field just before, and when they are exactly 5
 // they are deleted from that field, with the separator before them. For
 // field 1, the field before is taken as empty and entry 0 is not written.
+void FormatZip(RunState& run, std::string_view text, int index, std::string& out);
 std::string FormatZip(RunState& run, std::string_view text, int index);
 
 }  // namespace ferrule

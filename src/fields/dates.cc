@@ -10,8 +10,9 @@ namespace {
 constexpr size_t kDateLooked = 12;  // characters of a date that are read
 constexpr size_t kComponent = 4;    // characters kept of a month, day or year
 
+// Views into the working copy of the date, or into the replacement's texts.
 struct DateParts {
-  std::string month, day, year;
+  std::string_view month, day, year;
   bool valid = true;
 };
 
@@ -62,38 +63,52 @@ bool SplitDate(std::string_view work, DateParts& parts) {
     return true;
   }
   std::string_view rest = work;
-  parts.month = Cut(rest.substr(0, slash), kComponent);
+  parts.month = rest.substr(0, slash).substr(0, kComponent);
   rest.remove_prefix(slash + 1);
   slash = rest.find('/');
   if (slash != std::string_view::npos) {
-    parts.day = Cut(rest.substr(0, slash), kComponent);
+    parts.day = rest.substr(0, slash).substr(0, kComponent);
     rest.remove_prefix(slash + 1);
   }
   if (rest.size() == 4) rest.remove_prefix(2);
-  parts.year = Cut(rest, kComponent);
+  parts.year = rest.substr(0, kComponent);
   return true;
 }
 
 }  // namespace
 
-std::string NormaliseDate(RunState& run, std::string_view text) {
-  std::string as_read = Cut(text, kDateLooked);
-  if (as_read.size() < 6) return as_read;
-
-  std::string work = as_read;
-  for (char& ch : work)
-    if (ch == '-') ch = '/';
+void NormaliseDate(RunState& run, std::string_view text, std::string& out) {
+  // A date field of every record passes here: the working copy lives on the
+  // stack and the parts are views into it, so a date costs no allocation.
+  const std::string_view as_read = text.substr(0, kDateLooked);
+  if (as_read.size() < 6) {
+    out.assign(as_read);
+    return;
+  }
+  char work[kDateLooked];
+  for (size_t i = 0; i < as_read.size(); ++i) work[i] = as_read[i] == '-' ? '/' : as_read[i];
+  const std::string_view work_view(work, as_read.size());
 
   DateParts parts;
-  if (!SplitDate(work, parts)) ReportInvalidDate(run, parts, as_read);
+  if (!SplitDate(work_view, parts)) ReportInvalidDate(run, parts, as_read);
   int month = 0, day = 0, year = 0;
   if (!ToNumber(parts.month, &month) || !ToNumber(parts.day, &day) || !ToNumber(parts.year, &year))
     ReportInvalidDate(run, parts, as_read);
   if (month > 12 || day > 31 || year > 99) ReportInvalidDate(run, parts, as_read);
 
-  std::string result = Cut(parts.month + "/" + parts.day + "/" + parts.year, kDateLooked);
-  if (!parts.valid) WriteLogLine(run, result);
-  return result;
+  out.assign(parts.month);
+  out += '/';
+  out += parts.day;
+  out += '/';
+  out += parts.year;
+  if (out.size() > kDateLooked) out.resize(kDateLooked);
+  if (!parts.valid) WriteLogLine(run, out);
+}
+
+std::string NormaliseDate(RunState& run, std::string_view text) {
+  std::string out;
+  NormaliseDate(run, text, out);
+  return out;
 }
 
 }  // namespace ferrule

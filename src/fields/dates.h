@@ -20,6 +20,8 @@ inline constexpr std::string_view kReplacementDate = "01/01/80";
 // year above 99, gives kReplacementDate and exactly one exception-log line:
 // the record number right-aligned in 4, " Invalid Date ?  ", the date as
 // read, "  Changed to" and the replacement; the log-used flag is then set.
+// The first form writes the result into `out`, reusing its room.
+void NormaliseDate(RunState& run, std::string_view text, std::string& out);
 std::string NormaliseDate(RunState& run, std::string_view text);
 
 }  // namespace ferrule

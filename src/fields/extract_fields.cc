@@ -13,16 +13,16 @@ namespace {
 
 constexpr int kMaxRecordLine = 3;
 
-// Sets `value` to the field's text converted by its type. The types that
-// keep or upper-case the text do it in place, so most fields of a record
-// cost no allocation.
+// Sets `value` to the field's text converted by its type, in the room the
+// value already has, so a record's fields cost no allocation once the first
+// records have sized them.
 void Convert(RunState& run, std::string_view text, char type, int index, std::string& value) {
   switch (type) {
-    case 'D': value = NormaliseDate(run, text); break;
-    case 'H': value = FormatPhone(run, text, index); break;
-    case 'M': value = ToMixedCase(text); break;
+    case 'D': NormaliseDate(run, text, value); break;
+    case 'H': FormatPhone(run, text, index, value); break;
+    case 'M': ToMixedCase(text, value); break;
     case 'S': value = FormatNineDigits(text); break;
-    case 'Z': value = FormatZip(run, text, index); break;
+    case 'Z': FormatZip(run, text, index, value); break;
     case 'U':
       value.assign(text);
       UpperCaseInPlace(value);

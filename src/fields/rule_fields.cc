@@ -4,8 +4,9 @@
 
 namespace ferrule {
 
-std::string FieldValue(const RunState& run, long long n) {
-  return InFieldTable(n) ? run.record.values[static_cast<size_t>(n)] : std::string();
+const std::string& FieldValue(const RunState& run, long long n) {
+  static const std::string kNoValue;
+  return InFieldTable(n) ? run.record.values[static_cast<size_t>(n)] : kNoValue;
 }
 
 void SetFieldValue(RunState& run, long long n, std::string_view value) {

@@ -17,14 +17,15 @@ namespace ferrule {
 // True for field numbers 1 to 60.
 inline bool InFieldTable(long long n) { return n >= 1 && n <= kMaxFields; }
 
-// The value of field `n`, or an empty text outside the table.
-std::string FieldValue(const RunState& run, long long n);
+// The value of field `n`, or an empty text outside the table. A reference
+// into the record: copy it before setting the same field from it piecewise.
+const std::string& FieldValue(const RunState& run, long long n);
 
 // Stores `value` cut to 40 characters in field `n`; nothing outside the table.
 void SetFieldValue(RunState& run, long long n, std::string_view value);
 
 // The same for the field a role names.
-inline std::string RoleValue(const RunState& run, Role role) {
+inline const std::string& RoleValue(const RunState& run, Role role) {
   return FieldValue(run, run.settings.roles[role]);
 }
 inline void SetRoleValue(RunState& run, Role role, std::string_view value) {

@@ -301,10 +301,13 @@ void TerminalHost::Sound(std::span<const Tone> tones) {
 
 DateTime TerminalHost::Now() {
   time_t t = ::time(nullptr);
+  if (t == now_second_) return now_;
   tm local{};
   ::localtime_r(&t, &local);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+  now_second_ = t;
+  now_ = DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour,        local.tm_min,     local.tm_sec};
+  return now_;
 }
 
 // --- Files, programs, printing ---------------------------------------------

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,6 +146,12 @@ class TerminalHost : public Platform {
   bool keyboard_closed_ = false;
   size_t next_key_ = 0;
   bool piped_keys_done_ = false;
+
+  // The local time of the last second asked for: the record rules stamp a
+  // date on every record, and the time zone's conversion costs more than
+  // the rest of the stamp.
+  time_t now_second_ = -1;
+  DateTime now_{};
 
   std::vector<std::string> held_error_lines_;  // for standard error after Finish()
   int screens_fd_ = -1;
