@@ -100,6 +100,8 @@ struct CurrentRecord {
   // what remembers the option during the record loop.
   bool send_to_dups = false;
   bool area_code = false;
+  // The output line the writer builds, kept between records for its room.
+  std::string out_line;
 };
 
 // The files open during a run; an empty pointer is a file not open.

@@ -19,17 +19,19 @@ std::string Trim(std::string_view text);  // blanks (32) only
 // Trim as a view into `text`, for the record path, which copies nothing.
 // Inline, with plain loops: it runs for every field of every record.
 inline std::string_view TrimView(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  // Fixed-column fields are padded with blanks to their width: the trailing
-  // run is stepped over eight bytes at a time.
+  // Fixed-column fields are padded with blanks to their width, and many
+  // are blank throughout: runs of blanks are stepped over eight bytes at a
+  // time.
   constexpr uint64_t kBlanks = 0x2020202020202020ULL;
-  while (e - b >= 8) {
+  auto blank8 = [&text](size_t at) {
     uint64_t word;
-    std::memcpy(&word, text.data() + e - 8, 8);
-    if (word != kBlanks) break;
-    e -= 8;
-  }
+    std::memcpy(&word, text.data() + at, 8);
+    return word == kBlanks;
+  };
+  size_t b = 0, e = text.size();
+  while (e - b >= 8 && blank8(b)) b += 8;
+  while (b < e && text[b] == ' ') ++b;
+  while (e - b >= 8 && blank8(e - 8)) e -= 8;
   while (e > b && text[e - 1] == ' ') --e;
   return text.substr(b, e - b);
 }

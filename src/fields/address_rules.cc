@@ -33,13 +33,21 @@ void RemoveAddressAreaCode(RunState& run) {
 }
 
 void GenerateCustomerId(RunState& run) {
-  std::string address = ClearPeriods(RoleValue(run, kStrAdr));
-  SetRoleValue(run, kStrAdr, address);
+  // Most addresses hold no period: they are read where they are.
+  std::string cleared;
+  std::string_view address = RoleValue(run, kStrAdr);
+  if (Contains(address, ".")) {
+    cleared = ClearPeriods(std::string(address));
+    SetRoleValue(run, kStrAdr, cleared);
+    address = cleared;
+  }
 
   size_t space = address.find(' ');
   long long street = space == std::string::npos ? 1 : static_cast<long long>(space) + 2;
-  std::string id = ToUpperCase(SubText(RoleValue(run, kLname), 1, 3) + SubText(address, street, 5) +
-                               SubText(address, 1, 2));
+  std::string id(SubTextView(RoleValue(run, kLname), 1, 3));
+  id += SubTextView(address, street, 5);
+  id += SubTextView(address, 1, 2);
+  UpperCaseInPlace(id);
   // A post office box gives "BOXP" (BOX and the P of P O BOX): the box
   // number serves in place of the address's first letters.
   if (Contains(id, "BOXP")) {

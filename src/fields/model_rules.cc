@@ -56,8 +56,8 @@ std::string ModelWords(std::string_view model_number) {
 
 void TranslateModel(RunState& run) {
   long long number_field = run.settings.roles[kModNo];
-  std::string name = FieldValue(run, number_field - 1);
-  std::string number = FieldValue(run, number_field);
+  const std::string_view name = FieldValue(run, number_field - 1);
+  const std::string_view number = FieldValue(run, number_field);
   if (name.empty() || !Contains(kModelFamily, name) || number.size() < 3) return;
   SetFieldValue(run, number_field - 1, ModelWords(number));
 }

@@ -1,5 +1,8 @@
 #include "fields/name_rules.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/console.h"
 #include "core/text_ops.h"
 #include "fields/log_line.h"
@@ -24,6 +27,17 @@ std::string FirstTwoWords(std::string_view name) {
   std::string out(name.substr(0, space + 1));
   out += name.substr(space + 1, next == kNpos ? kNpos : next - space - 1);
   return out;
+}
+
+// The field of `role` without its blanks at either end, trimmed where it is.
+void TrimRoleValue(RunState& run, Role role) {
+  const long long n = run.settings.roles[role];
+  if (!InFieldTable(n)) return;
+  std::string& value = run.record.values[static_cast<size_t>(n)];
+  const std::string_view kept = TrimView(value);
+  const size_t front = static_cast<size_t>(kept.data() - value.data());
+  value.erase(front + kept.size());
+  value.erase(0, front);
 }
 
 std::string TitleFor(std::string_view value) {
@@ -59,10 +73,17 @@ std::string JoinCouple(std::string_view first_name) {
 
 void SplitLastFirst(RunState& run, std::string* note) {
   if (!InFieldTable(run.settings.roles[kFname])) return;
-  std::string name = RoleValue(run, kFname);
+  // The name is copied to the stack: both parts are set from it, and a value
+  // holds at most kMaxValue characters.
+  char name_room[kMaxValue];
+  const std::string& value = RoleValue(run, kFname);
+  const size_t name_size = std::min(value.size(), sizeof name_room);
+  std::memcpy(name_room, value.data(), name_size);
+  const std::string_view name(name_room, name_size);
   size_t comma = name.rfind(',');
   if (comma == kNpos) {
-    WriteLogLine(run, RightAligned(run.counters.records_in, 4) + " Company Name ?  " + name);
+    WriteLogLine(
+        run, RightAligned(run.counters.records_in, 4) + " Company Name ?  " + std::string(name));
     SetRoleValue(run, kLname, name);
     SetRoleValue(run, kFname, "Company Name");
   } else {
@@ -70,14 +91,14 @@ void SplitLastFirst(RunState& run, std::string* note) {
     SetRoleValue(run, kFname, name.substr(comma + 1));
 
     // Mixed case made the numeral III of "SMITH III" into "Iii".
-    std::string last = RoleValue(run, kLname);
-    if (size_t iii = last.find("Iii"); iii != kNpos) {
+    if (size_t iii = RoleValue(run, kLname).find("Iii"); iii != kNpos) {
+      std::string last = RoleValue(run, kLname);
       last.replace(iii, 3, "III");
       SetRoleValue(run, kLname, last);
     }
 
-    std::string first = RoleValue(run, kFname);
-    if (WordCount(first) > 2) {
+    if (WordCount(RoleValue(run, kFname)) > 2) {
+      std::string first = RoleValue(run, kFname);
       run.log_used = true;
       *note = ".. Was : " + PadRight(first, kWasWidth);
       size_t amp = first.find('&');
@@ -86,8 +107,8 @@ void SplitLastFirst(RunState& run, std::string* note) {
       *note += " Now : " + RoleValue(run, kFname);
     }
   }
-  SetRoleValue(run, kFname, Trim(RoleValue(run, kFname)));
-  SetRoleValue(run, kLname, Trim(RoleValue(run, kLname)));
+  TrimRoleValue(run, kFname);
+  TrimRoleValue(run, kLname);
 }
 
 void TranslateTitle(RunState& run) { SetRoleValue(run, kTitl, TitleFor(RoleValue(run, kTitl))); }

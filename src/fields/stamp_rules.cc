@@ -1,5 +1,9 @@
 #include "fields/stamp_rules.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 #include "fields/rule_fields.h"
 
 namespace ferrule {
@@ -12,14 +16,31 @@ constexpr const char* kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 }  // namespace
 
 void StampSource(RunState& run) {
-  SetRoleValue(run, kSrc, run.input_name + "; R:" + std::to_string(run.counters.records_in));
+  // Built on the stack: every record is stamped.
+  char source[kMaxValue + 32];
+  const std::string_view name = std::string_view(run.input_name).substr(0, kMaxValue);
+  std::memcpy(source, name.data(), name.size());
+  size_t n = name.size();
+  std::memcpy(source + n, "; R:", 4);
+  n += 4;
+  n = static_cast<size_t>(
+      std::to_chars(source + n, source + sizeof source, run.counters.records_in).ptr - source);
+  SetRoleValue(run, kSrc, std::string_view(source, n));
 }
 
 std::string OriginDateText(const DateTime& today) {
   // The clock gives months 1-12; anything else still gives a text, nameless.
-  std::string month = today.month >= 1 && today.month <= 12 ? kMonthNames[today.month - 1] : "";
+  std::string_view month =
+      today.month >= 1 && today.month <= 12 ? kMonthNames[today.month - 1] : "";
   int yy = (today.year % 100 + 100) % 100;
-  return std::to_string(today.day) + " " + month + " " + (yy < 10 ? "0" : "") + std::to_string(yy);
+  char text[32];
+  char* end = std::to_chars(text, text + 12, today.day).ptr;
+  *end++ = ' ';
+  end = std::copy(month.begin(), month.end(), end);
+  *end++ = ' ';
+  if (yy < 10) *end++ = '0';
+  end = std::to_chars(end, text + sizeof text, yy).ptr;
+  return std::string(text, end);
 }
 
 void StampOriginDate(RunState& run) {

@@ -28,10 +28,13 @@ int FieldsToWrite(const RunState& run) {
 // QuotedDoubling appended to `line`, without a text of its own.
 void AppendQuotedDoubling(std::string& line, std::string_view value, char quote) {
   line.push_back(quote);
-  for (char c : value) {
-    line.push_back(c);
-    if (c == quote) line.push_back(c);
+  // Whole runs between quotes at a time: most values hold none.
+  for (size_t at; (at = value.find(quote)) != std::string_view::npos;) {
+    line.append(value.data(), at + 1);
+    line.push_back(quote);
+    value.remove_prefix(at + 1);
   }
+  line.append(value);
   line.push_back(quote);
 }
 
@@ -106,7 +109,8 @@ void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
 }
 
 void WriteAscRecord(RunState& run, Target target, int32_t& counter) {
-  std::string line;
+  std::string& line = run.record.out_line;
+  line.clear();
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
     const std::string& value = run.record.values[i];
     if (i > 1) line.push_back(run.settings.opts.asc_separator);
@@ -127,7 +131,8 @@ void WriteAscRecord(RunState& run, Target target, int32_t& counter) {
 
 void WriteMrgRecord(RunState& run, Target target, int32_t& counter) {
   const Options& opts = run.settings.opts;
-  std::string line;
+  std::string& line = run.record.out_line;
+  line.clear();
   if (opts.mrg_leading) line += opts.mrg_separator;
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
     std::string& value = run.record.values[i];
@@ -141,7 +146,8 @@ void WriteMrgRecord(RunState& run, Target target, int32_t& counter) {
 }
 
 void WriteLtxRecord(RunState& run, Target target, int32_t& counter) {
-  std::string line;
+  std::string& line = run.record.out_line;
+  line.clear();
   for (int i = 1; i <= FieldsToWrite(run); ++i) {
     std::string& value = run.record.values[i];
     FoldSpaces(value);
