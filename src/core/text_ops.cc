@@ -86,8 +86,12 @@ std::string ToUpperCase(std::string_view text) {
 }
 
 void UpperCaseInPlace(std::string& text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  // Without a branch, so the compiler does many bytes at a step: upper-case
+  // fields are converted in every record.
+  for (char& ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    ch = static_cast<char>(byte - (static_cast<unsigned char>(byte - 'a') < 26 ? 32 : 0));
+  }
 }
 
 std::string RightAligned(long long n, int width) {

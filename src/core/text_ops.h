@@ -1,6 +1,7 @@
 #ifndef FERRULE_CORE_TEXT_OPS_H_
 #define FERRULE_CORE_TEXT_OPS_H_
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,21 +18,33 @@ std::string RepeatChar(int count, char ch);
 std::string CenterText(std::string_view text, int width, char fill);
 std::string Trim(std::string_view text);  // blanks (32) only
 // Trim as a view into `text`, for the record path, which copies nothing.
-// Inline, with plain loops: it runs for every field of every record.
+// Inline: it runs for every field of every record.
 inline std::string_view TrimView(std::string_view text) {
   // Fixed-column fields are padded with blanks to their width, and many
-  // are blank throughout: runs of blanks are stepped over eight bytes at a
-  // time.
-  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
-  auto blank8 = [&text](size_t at) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    return word == kBlanks;
-  };
+  // are blank throughout: the blanks are skipped eight bytes at a time, and
+  // the word that holds the first other byte says where it is.
   size_t b = 0, e = text.size();
-  while (e - b >= 8 && blank8(b)) b += 8;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    auto others = [&text](size_t at) {  // the bytes at `at` that are not blanks
+      uint64_t word;
+      std::memcpy(&word, text.data() + at, 8);
+      return word ^ kBlanks;
+    };
+    for (; e - b >= 8; b += 8) {
+      if (uint64_t x = others(b)) {
+        b += static_cast<size_t>(std::countr_zero(x)) / 8;
+        break;
+      }
+    }
+    for (; e - b >= 8; e -= 8) {
+      if (uint64_t x = others(e - 8)) {
+        e -= static_cast<size_t>(std::countl_zero(x)) / 8;
+        return text.substr(b, e - b);
+      }
+    }
+  }
   while (b < e && text[b] == ' ') ++b;
-  while (e - b >= 8 && blank8(e - 8)) e -= 8;
   while (e > b && text[e - 1] == ' ') --e;
   return text.substr(b, e - b);
 }

@@ -41,6 +41,26 @@ TEST(TextOpsTest, TrimTouchesBlanksOnly) {
   EXPECT_EQ("1234", RightAligned(1234, 3));
 }
 
+// The view steps over blanks a word at a time: every split of blanks and
+// text around the eight-byte steps must give what one byte at a time gives.
+TEST(TextOpsTest, TrimViewMatchesTheByteByByteTrimForEveryRunOfBlanks) {
+  for (size_t lead = 0; lead <= 18; ++lead) {
+    for (size_t body = 0; body <= 10; ++body) {
+      for (size_t tail = 0; tail <= 18; ++tail) {
+        std::string text = std::string(lead, ' ') + std::string(body, 'x') + std::string(tail, ' ');
+        if (body > 2) text[lead + body / 2] = ' ';  // a blank inside stays
+        std::string want = text;
+        while (!want.empty() && want.front() == ' ') want.erase(0, 1);
+        while (!want.empty() && want.back() == ' ') want.pop_back();
+        // Bytes around the view, as a field cut from a record line has.
+        const std::string line = "##" + text + "##";
+        const std::string_view got = TrimView(std::string_view(line).substr(2, text.size()));
+        ASSERT_EQ(want, got) << lead << "/" << body << "/" << tail;
+      }
+    }
+  }
+}
+
 TEST(TextOpsTest, PadRightCutsOrPads) {
   EXPECT_EQ("ab    ", PadRight("ab", 6));
   EXPECT_EQ("abcdef", PadRight("abcdefgh", 6));
