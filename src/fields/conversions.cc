@@ -1,5 +1,6 @@
 #include "fields/conversions.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 
@@ -14,15 +15,14 @@ bool IsLower(char ch) { return ch >= 'a' && ch <= 'z'; }
 bool IsUpper(char ch) { return ch >= 'A' && ch <= 'Z'; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
+// The word delimiters all lie below 64: one bit each of a mask, so that the
+// test, run for every character of every mixed-case field, needs no branch.
+constexpr uint64_t kWordDelimiters =
+    1ULL << ' ' | 1ULL << '#' | 1ULL << '(' | 1ULL << ',' | 1ULL << '.' | 1ULL << ':' | 1ULL << ';';
+
 bool IsWordDelimiter(char ch) {
-  // clang-format off
-  switch (ch) {
-    case ' ': case '#': case '(': case ',': case '.': case ':': case ';':
-      return true;
-    default:
-      return false;
-  }
-  // clang-format on
+  const auto byte = static_cast<unsigned char>(ch);
+  return byte < 64 && (kWordDelimiters >> byte & 1) != 0;
 }
 
 bool IsHomePhone(const RunState& run, int index) { return index == run.settings.roles[kHPhone]; }
@@ -33,14 +33,13 @@ void ToMixedCase(std::string_view text, std::string& out) {
   out.assign(text);
   if (out.empty()) return;
   if (IsLower(out[0])) out[0] = static_cast<char>(out[0] - 'a' + 'A');
-  int count = IsWordDelimiter(out[0]) ? 0 : 1;
+  // A capital is lowered when the character before it is in the same word.
+  bool in_word = !IsWordDelimiter(out[0]);
   for (size_t i = 1; i < out.size(); ++i) {
-    char& ch = out[i];
-    if (IsWordDelimiter(ch)) {
-      count = 0;
-    } else if (++count > 1 && IsUpper(ch)) {
-      ch = static_cast<char>(ch - 'A' + 'a');
-    }
+    const char ch = out[i];
+    const bool lower = in_word && IsUpper(ch);
+    out[i] = static_cast<char>(ch + (lower ? 'a' - 'A' : 0));
+    in_word = !IsWordDelimiter(ch);
   }
 }
 
