@@ -127,6 +127,10 @@ int PageStack::TakeEntry(Store& store) {
 PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t number) {
   const int found = Find(&index, number);
   if (found >= 0) {
+    // The caller searches the page next: its first lines are on their way
+    // while the use order is brought up to date.
+    const char* page = reinterpret_cast<const char*>(&entries_[found].page);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(page + 64 * line);
     Unlink(found);
     LinkMostRecent(found);
     return entries_[found];
