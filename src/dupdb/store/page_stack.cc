@@ -16,10 +16,9 @@ PageStack::PageStack(size_t size)
   if (capacity_ >= static_cast<size_t>(std::numeric_limits<int>::max()))
     throw std::length_error("page stack too large");
   entries_.reserve(capacity_);
-  prev_.resize(capacity_ + 1);
-  next_.resize(capacity_ + 1);
+  links_.resize(capacity_ + 1);
   const int sentinel = static_cast<int>(capacity_);
-  prev_[sentinel] = next_[sentinel] = sentinel;
+  links_[sentinel] = Link{sentinel, sentinel};
   where_.resize(64);
   where_shift_ = 64 - 6;
 }
@@ -77,16 +76,17 @@ void PageStack::Erase(const IndexFileHandle* owner, int32_t number) {
 }
 
 void PageStack::Unlink(int e) {
-  next_[prev_[e]] = next_[e];
-  prev_[next_[e]] = prev_[e];
+  const Link link = links_[e];
+  links_[link.prev].next = link.next;
+  links_[link.next].prev = link.prev;
 }
 
 void PageStack::LinkMostRecent(int e) {
   const int sentinel = static_cast<int>(capacity_);
-  prev_[e] = prev_[sentinel];
-  next_[e] = sentinel;
-  next_[prev_[sentinel]] = e;
-  prev_[sentinel] = e;
+  const int last = links_[sentinel].prev;
+  links_[e] = Link{last, sentinel};
+  links_[last].next = e;
+  links_[sentinel].prev = e;
 }
 
 void PageStack::WriteBack(Store& store, PageEntry& entry) {
@@ -114,7 +114,7 @@ int PageStack::TakeEntry(Store& store) {
     e = static_cast<int>(entries_.size());
     entries_.emplace_back();
   } else {
-    e = next_[capacity_];
+    e = links_[capacity_].next;
     PageEntry& entry = entries_[e];
     if (entry.changed) WriteBack(store, entry);
     Free(e);
@@ -131,8 +131,10 @@ PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t numb
     // while the use order is brought up to date.
     const char* page = reinterpret_cast<const char*>(&entries_[found].page);
     for (int line = 0; line < 4; ++line) __builtin_prefetch(page + 64 * line);
-    Unlink(found);
-    LinkMostRecent(found);
+    if (links_[capacity_].prev != found) {
+      Unlink(found);
+      LinkMostRecent(found);
+    }
     return entries_[found];
   }
   if (number <= 0) {
@@ -194,7 +196,8 @@ void PageStack::Discard(IndexFileHandle& index) {
 std::vector<const PageEntry*> PageStack::UseOrder() const {
   std::vector<const PageEntry*> order;
   const int sentinel = static_cast<int>(capacity_);
-  for (int e = next_[sentinel]; e != sentinel; e = next_[e]) order.push_back(&entries_[e]);
+  for (int e = links_[sentinel].next; e != sentinel; e = links_[e].next)
+    order.push_back(&entries_[e]);
   return order;
 }
 

@@ -86,8 +86,13 @@ class PageStack {
   std::vector<PageEntry> entries_;  // reserved for capacity_: never moves
   std::vector<int> free_;           // built entries that hold no page
   // A ring through the built entries; the sentinel (index capacity_) sits
-  // between the most and the least recently used.
-  std::vector<int> prev_, next_;
+  // between the most and the least recently used. Both links of an entry
+  // side by side: a move touches three places, not six.
+  struct Link {
+    int prev = 0;
+    int next = 0;
+  };
+  std::vector<Link> links_;
   std::vector<Slot> where_;
   int where_shift_ = 0;  // 64 - log2(where_.size())
   size_t held_ = 0;      // slots in use
