@@ -47,7 +47,8 @@ void ReadRecordOfKey(UsedDatabase& db, int d) {
 
 bool FindInIndex(UsedDatabase& db, int d) {
   IndexDescription& desc = Desc(db, d);
-  desc.key = Cut(desc.key, static_cast<size_t>(KeyRoom(d)));
+  const size_t room = static_cast<size_t>(KeyRoom(d));
+  if (desc.key.size() > room) desc.key.resize(room);
   return FindKey(db.store, desc.index, desc.found, desc.key);
 }
 

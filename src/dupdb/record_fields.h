@@ -13,7 +13,8 @@
 
 namespace ferrule {
 
-inline std::string FieldValue(const RunState& run, int n) {
+// The view lasts until the field is next set.
+inline std::string_view FieldValue(const RunState& run, int n) {
   if (n < 0 || n > kMaxFields) return {};
   return run.record.values[static_cast<size_t>(n)];
 }

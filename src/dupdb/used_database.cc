@@ -151,27 +151,42 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   db.desc[0].key = run.input_name;
 }
 
+namespace {
+
+// `text` cut to `room`, into `to` in place: the texts of the records keep
+// their storage from one record to the next instead of a new string each.
+void AssignCut(std::string& to, std::string_view text, size_t room) {
+  to.assign(text.substr(0, room));
+}
+
+void AssignUpper(std::string& to, std::string_view text) {
+  to.assign(text);
+  UpperCaseInPlace(to);
+}
+
+}  // namespace
+
 void BuildUsedRecord(RunState& run, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
-  rec = UsedRecord{};
-  rec.from = Cut(RecordTag(run.input_name, run.counters.records_in), kFromRoom);
-  rec.id = Cut(FieldValue(run, run.settings.index_key_field[1]), kIdRoom);
-  rec.vin = Cut(FieldValue(run, run.settings.index_key_field[2]), kVinRoom);
-  rec.deal = Cut(FieldValue(run, run.settings.index_key_field[3]), kDealRoom);
-  rec.name = Cut(FieldValue(run, run.settings.roles[kLname]), kNameRoom);
+  AssignCut(rec.from, RecordTag(run.input_name, run.counters.records_in), kFromRoom);
+  AssignCut(rec.id, FieldValue(run, run.settings.index_key_field[1]), kIdRoom);
+  AssignCut(rec.vin, FieldValue(run, run.settings.index_key_field[2]), kVinRoom);
+  AssignCut(rec.deal, FieldValue(run, run.settings.index_key_field[3]), kDealRoom);
+  AssignCut(rec.name, FieldValue(run, run.settings.roles[kLname]), kNameRoom);
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = db.desc[static_cast<size_t>(d)];
     desc.found = 0;
-    desc.key = ToUpperCase(
-        Cut(FieldValue(run, run.settings.index_key_field[static_cast<size_t>(d)]), kMaxValue));
+    AssignUpper(
+        desc.key,
+        FieldValue(run, run.settings.index_key_field[static_cast<size_t>(d)]).substr(0, kMaxValue));
   }
 }
 
 void AddUsedRecord(RunState& run, UsedDatabase& db) {
   db.desc[0].key = run.input_name;
-  db.desc[1].key = ToUpperCase(db.new_record.id);
-  db.desc[2].key = ToUpperCase(db.new_record.vin);
-  db.desc[3].key = ToUpperCase(db.new_record.deal);
+  AssignUpper(db.desc[1].key, db.new_record.id);
+  AssignUpper(db.desc[2].key, db.new_record.vin);
+  AssignUpper(db.desc[3].key, db.new_record.deal);
   const auto bytes = db.new_record.Encode();
   AddRec(db.store, db.data, db.current, bytes);
   for (int d = 1; d <= db.index_count; ++d) {

@@ -32,6 +32,15 @@ void CheckRecordStep(Store& store, DataFileHandle& file, int32_t record_number) 
   CheckStatus(store, file.name, record_number);
 }
 
+// A read ahead takes this many records at most, and begins only when the
+// record asked for lies this close beyond the one read last.
+constexpr int32_t kAheadRecords = 256;
+constexpr int32_t kAheadReach = 64;
+
+bool HeldAhead(const DataFileHandle& file, int32_t record_number) {
+  return record_number >= file.ahead_first && record_number - file.ahead_first < file.ahead_count;
+}
+
 int ReadExactly(HostFile& file, uint64_t offset, uint8_t* buf, size_t n, size_t* got) {
   *got = 0;
   while (*got < n) {
@@ -110,6 +119,7 @@ void MakeDataFile(Store& store, DataFileHandle& file, std::string_view name, int
     CheckDataRecordSize(store, file, record_size);
     WriteNewFileHeader(store, file);
     store.ok = true;
+    file.read_ahead = true;
   }
 }
 
@@ -120,6 +130,7 @@ void OpenDataFile(Store& store, DataFileHandle& file, std::string_view name, int
   if (store.ok) {
     CheckDataRecordSize(store, file, record_size);
     ReadFileHeader(store, file, kStatusDataSizeDiffers);
+    file.read_ahead = true;
   }
 }
 
@@ -147,11 +158,44 @@ void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
   PutRec(store, file, record_number, record);
 }
 
+namespace {
+
+// Fills the read-ahead block from `record_number` on when the lookups go
+// forward through the file; false when they do not or the block cannot be
+// read whole, and the record is then read alone, with that read's report.
+bool ReadAhead(DataFileHandle& file, int32_t record_number) {
+  if (!file.read_ahead || file.last_read < 0 || record_number <= file.last_read ||
+      record_number - file.last_read > kAheadReach)
+    return false;
+  const int32_t count = std::min(kAheadRecords, file.record_count - record_number);
+  if (count < 2) return false;
+  const size_t size = file.record_size;
+  file.ahead.resize(static_cast<size_t>(count) * size);
+  file.ahead_count = 0;
+  size_t got = 0;
+  const uint64_t offset = static_cast<uint64_t>(record_number) * size;
+  if (ReadExactly(*file.file, offset, file.ahead.data(), file.ahead.size(), &got) != 0 ||
+      got < size)
+    return false;
+  file.ahead_first = record_number;
+  file.ahead_count = static_cast<int32_t>(got / size);
+  return true;
+}
+
+}  // namespace
+
 void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span<uint8_t> record) {
   const RoutineScope routine(store, "GetRec");
   CheckRecordStep(store, file, record_number);
   const uint64_t offset = static_cast<uint64_t>(record_number) * file.record_size;
   const size_t n = file.record_size;
+  if (HeldAhead(file, record_number) || ReadAhead(file, record_number)) {
+    const auto at = file.ahead.begin() + static_cast<size_t>(record_number - file.ahead_first) * n;
+    std::copy_n(at, std::min(n, record.size()), record.begin());
+    file.last_read = record_number;
+    return;
+  }
+  file.last_read = record_number;
   std::vector<uint8_t> spare;  // only for a caller's buffer shorter than a record
   uint8_t* into = record.data();
   if (record.size() < n) {
@@ -180,6 +224,12 @@ void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
     store.status = file.file->WriteAt(offset, padded.data(), n);
   }
   CheckStatus(store, file.name, record_number);
+  if (HeldAhead(file, record_number)) {
+    const auto at = file.ahead.begin() + static_cast<size_t>(record_number - file.ahead_first) * n;
+    const size_t given = std::min(n, record.size());
+    std::copy_n(record.begin(), given, at);
+    std::fill(at + given, at + n, 0);
+  }
 }
 
 }  // namespace ferrule

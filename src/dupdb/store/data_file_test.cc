@@ -56,6 +56,69 @@ TEST_F(DataFileTest, AddedRecordsAreNumberedFromOneAndWrittenAtOnce) {
   EXPECT_FALSE(data.file);
 }
 
+// Record i of the read-ahead tests: its number in bytes 4-5.
+std::vector<uint8_t> Numbered(int i) {
+  std::vector<uint8_t> r = Record(static_cast<char>('A' + i % 26));
+  r[4] = static_cast<uint8_t>(i & 0xFF);
+  r[5] = static_cast<uint8_t>(i >> 8);
+  return r;
+}
+
+struct ReadAheadTest : DataFileTest {
+  static constexpr int kRecords = 300;
+  void SetUp() override {
+    MakeDataFile(f.store, data, Name(), kSize);
+    int32_t n = 0;
+    for (int i = 1; i <= kRecords; ++i) AddRec(f.store, data, n, Numbered(i));
+    CloseDataFile(f.store, data);
+    OpenDataFile(f.store, data, Name(), kSize);
+    f.logged.ClearLog();
+  }
+  std::vector<int64_t> Reads() const { return f.logged.Records(Name(), false, kSize); }
+  std::vector<uint8_t> Get(int32_t n) {
+    std::vector<uint8_t> r(kSize);
+    GetRec(f.store, data, n, r);
+    return r;
+  }
+};
+
+TEST_F(ReadAheadTest, ForwardLookupsReadBlocksAndJumpsReadOneRecord) {
+  for (int i = 1; i <= kRecords; i += 2) ASSERT_EQ(Get(i), Numbered(i)) << i;
+  EXPECT_EQ(Reads(), (std::vector<int64_t>{1, 257}));
+  f.logged.ClearLog();
+  // Backward, then far forward: one record each, no block.
+  EXPECT_EQ(Get(7), Numbered(7));
+  EXPECT_EQ(Get(200), Numbered(200));
+  EXPECT_EQ(Reads(), (std::vector<int64_t>{7, 200}));
+  for (const Transfer& t : f.logged.log) EXPECT_EQ(t.size, 91u);
+}
+
+TEST_F(ReadAheadTest, WrittenRecordsReadBackAsWritten) {
+  EXPECT_EQ(Get(1), Numbered(1));  // 1 to 256 are held now
+  PutRec(f.store, data, 3, Record('Z'));
+  EXPECT_EQ(Get(3), Record('Z'));
+  PutRec(f.store, data, 4, std::vector<uint8_t>(10, 'Y'));  // the rest zero
+  std::vector<uint8_t> short_one(10, 'Y');
+  short_one.resize(kSize, 0);
+  EXPECT_EQ(Get(4), short_one);
+  int32_t n = 0;
+  AddRec(f.store, data, n, Record('X'));
+  EXPECT_EQ(n, kRecords + 1);
+  EXPECT_EQ(Get(n), Record('X'));
+  CloseDataFile(f.store, data);
+  const std::string bytes = f.Bytes(Name());
+  EXPECT_EQ(bytes.substr(3 * 91, 91), std::string(4, '\0') + std::string(87, 'Z'));
+}
+
+TEST_F(ReadAheadTest, BlockThatCannotBeReadFallsBackToTheRecord) {
+  f.logged.fail = [](const Transfer& t) { return !t.write && t.size > 91 ? 30 : 0; };
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(Get(i), Numbered(i)) << i;
+  f.logged.fail = [](const Transfer& t) { return t.write ? 0 : 30; };
+  ProgramEnd end = FatalEnd([&] { Get(6); });
+  EXPECT_EQ(f.store.status, 30);
+  EXPECT_NE(end.message.find("record 6"), std::string::npos) << end.message;
+}
+
 TEST_F(DataFileTest, ReopenedFileCountsItsRecords) {
   MakeDataFile(f.store, data, Name(), kSize);
   int32_t n = 0;

@@ -16,6 +16,12 @@ void PageItem::SetKey(std::string_view text) {
 PageSearch SearchPage(const IndexPage& page, std::string_view key, int32_t record_number,
                       bool by_record) {
   int l = 1, r = page.item_count;
+  // The probes depend on each other, and a page of the stack is seldom in
+  // the processor's cache: asking for all of its used items at once lets
+  // their fetches overlap instead of waiting for one at each probe.
+  const char* items = reinterpret_cast<const char*>(page.items.data());
+  const size_t used = static_cast<size_t>(r) * sizeof(PageItem);
+  for (size_t at = 0; at < used; at += 64) __builtin_prefetch(items + at);
   while (l <= r) {
     int k = (l + r) / 2;
     int c = CompareEntry(key, record_number, page.Item(k), by_record);

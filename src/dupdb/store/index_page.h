@@ -26,6 +26,7 @@
 // file's key length; EncodePage/DecodePage pack and unpack.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -58,6 +59,28 @@ struct IndexPage {
   const PageItem& Item(int p) const { return items[p - 1]; }
 };
 
+// The first n bytes of a and b as unsigned characters: <0, 0 or >0. Eight
+// bytes at a time in the program itself: keys are at most 20 characters,
+// and a call to memcmp for each step of a page search cost more than the
+// comparing.
+inline int CompareKeyBytes(const char* a, const char* b, size_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x == y) continue;
+    if constexpr (std::endian::native == std::endian::little) {
+      // The lowest differing byte decides.
+      const int shift = std::countr_zero(x ^ y) & ~7;
+      return static_cast<uint8_t>(x >> shift) < static_cast<uint8_t>(y >> shift) ? -1 : 1;
+    }
+    break;
+  }
+  for (; n > 0; --n, ++a, ++b)
+    if (*a != *b) return static_cast<uint8_t>(*a) < static_cast<uint8_t>(*b) ? -1 : 1;
+  return 0;
+}
+
 // Order of entries: key texts byte by byte by character code, a prefix
 // before the longer text; on equal texts, when `by_record` (an index with
 // duplicates), the record numbers as signed 32-bit numbers.
@@ -65,7 +88,7 @@ struct IndexPage {
 inline int CompareEntry(std::string_view key, int32_t record_number, const PageItem& item,
                         bool by_record) {
   size_t n = key.size() < item.key_length ? key.size() : item.key_length;
-  int c = n == 0 ? 0 : std::memcmp(key.data(), item.key.data(), n);
+  int c = CompareKeyBytes(key.data(), item.key.data(), n);
   if (c != 0) return c;
   if (key.size() != item.key_length) return key.size() < item.key_length ? -1 : 1;
   if (!by_record || record_number == item.record_number) return 0;

@@ -31,9 +31,11 @@ bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
   store.ok = false;
   index.depth = 0;
   bool found = false;
+  const IndexPage* last = nullptr;  // the page searched last
   for (int32_t page = index.root; page != 0 && !found;) {
     PushLevel(store, index, page);
     const IndexPage& p = store.pages->GetPage(store, index, page).page;
+    last = &p;
     // Record number 0 lies below every stored one: in an index with
     // duplicates this finds the place before a key's first entry.
     const PageSearch s = SearchPage(p, key, 0, index.allow_duplicates);
@@ -46,6 +48,20 @@ bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
     }
     index.cursor[index.depth - 1].position = position;
     page = p.ChildAfter(s.r);
+  }
+  if (!found && index.allow_duplicates && index.depth > 0) {
+    // The search ended inside a leaf, before an item of its own: that item
+    // is the entry NextKey would step to below, from the same page and with
+    // the same cursor, so it is taken here without the second fetch.
+    CursorLevel& level = index.cursor[index.depth - 1];
+    if (level.position >= 1 && level.position < last->item_count) {
+      ++level.position;
+      const PageItem& item = last->Item(level.position);
+      store.ok = item.Key() == key;
+      key.assign(item.Key());
+      record_number = item.record_number;
+      return store.ok;
+    }
   }
   if (!found) {
     // Stand just before the first entry not less than the search pair.

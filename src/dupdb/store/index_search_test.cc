@@ -1,7 +1,10 @@
-// FindKey, NextKey and AddKey on small trees.
+// FindKey, NextKey and AddKey on small trees, and the order of key texts.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "dupdb/store/index_page.h"
 #include "dupdb/store/store.h"
 #include "dupdb/store/store_test_support.h"
 
@@ -149,6 +152,33 @@ TEST_F(IndexSearchTest, ThreeLevelTreeIsSearchedAndWalked) {
   std::vector<std::string> all = AllEntries(f.store, index);
   ASSERT_EQ(all.size(), size_t{n});
   for (int i = 1; i <= n; ++i) ASSERT_EQ(all[i - 1], NumberKey(i) + "/" + std::to_string(i));
+}
+
+}  // namespace
+}  // namespace ferrule::testing
+
+namespace ferrule::testing {
+namespace {
+
+int Sign(int c) { return (c > 0) - (c < 0); }
+
+// Key texts differing at every place of a 20-character key, in bytes below
+// and above 128, and equal ones: the order is memcmp's.
+TEST(CompareKeyBytesTest, OrdersAsUnsignedBytesAtEveryPlace) {
+  const std::string base = "ABCDEFGHIJKLMNOPQRST";
+  for (size_t at = 0; at < base.size(); ++at) {
+    for (unsigned char other : {'\x00', '\x41', '\x7F', '\x80', '\xB0', '\xFF'}) {
+      std::string changed = base;
+      changed[at] = static_cast<char>(other);
+      for (size_t n : {at, at + 1, base.size()}) {
+        SCOPED_TRACE("place " + std::to_string(at) + ", byte " + std::to_string(other) +
+                     ", length " + std::to_string(n));
+        const int want = Sign(std::memcmp(base.data(), changed.data(), n));
+        EXPECT_EQ(want, Sign(CompareKeyBytes(base.data(), changed.data(), n)));
+        EXPECT_EQ(-want, Sign(CompareKeyBytes(changed.data(), base.data(), n)));
+      }
+    }
+  }
 }
 
 }  // namespace

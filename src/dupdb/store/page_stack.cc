@@ -16,24 +16,77 @@ PageStack::PageStack(size_t size)
   if (capacity_ >= static_cast<size_t>(std::numeric_limits<int>::max()))
     throw std::length_error("page stack too large");
   entries_.reserve(capacity_);
-  prev_.resize(capacity_ + 1);
-  next_.resize(capacity_ + 1);
+  links_.resize(capacity_ + 1);
   const int sentinel = static_cast<int>(capacity_);
-  prev_[sentinel] = next_[sentinel] = sentinel;
-  where_.reserve(std::min<size_t>(capacity_, 1 << 16));
+  links_[sentinel] = Link{sentinel, sentinel};
+  where_.resize(64);
+  where_shift_ = 64 - 6;
+}
+
+size_t PageStack::Home(const IndexFileHandle* owner, int32_t number) const {
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  const uint64_t h = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(owner)) * kMix) ^
+                     static_cast<uint32_t>(number);
+  return static_cast<size_t>((h * kMix) >> where_shift_);
+}
+
+int PageStack::Find(const IndexFileHandle* owner, int32_t number) const {
+  const size_t mask = where_.size() - 1;
+  for (size_t i = Home(owner, number);; i = (i + 1) & mask) {
+    const Slot& slot = where_[i];
+    if (slot.entry < 0) return -1;
+    if (slot.owner == owner && slot.number == number) return slot.entry;
+  }
+}
+
+void PageStack::Insert(const IndexFileHandle* owner, int32_t number, int e) {
+  if ((held_ + 1) * 2 > where_.size()) {
+    std::vector<Slot> old(where_.size() * 2);
+    old.swap(where_);
+    --where_shift_;
+    held_ = 0;
+    for (const Slot& slot : old)
+      if (slot.entry >= 0) Insert(slot.owner, slot.number, slot.entry);
+  }
+  const size_t mask = where_.size() - 1;
+  size_t i = Home(owner, number);
+  while (where_[i].entry >= 0) i = (i + 1) & mask;
+  where_[i] = Slot{owner, number, e};
+  ++held_;
+}
+
+void PageStack::Erase(const IndexFileHandle* owner, int32_t number) {
+  const size_t mask = where_.size() - 1;
+  size_t i = Home(owner, number);
+  for (;; i = (i + 1) & mask) {
+    if (where_[i].entry < 0) return;
+    if (where_[i].owner == owner && where_[i].number == number) break;
+  }
+  // Moves back every later slot of the run whose home does not lie between
+  // the hole and it, so that no search stops short at the hole.
+  for (size_t j = (i + 1) & mask; where_[j].entry >= 0; j = (j + 1) & mask) {
+    const size_t home = Home(where_[j].owner, where_[j].number);
+    if (((j - home) & mask) >= ((j - i) & mask)) {
+      where_[i] = where_[j];
+      i = j;
+    }
+  }
+  where_[i] = Slot{};
+  --held_;
 }
 
 void PageStack::Unlink(int e) {
-  next_[prev_[e]] = next_[e];
-  prev_[next_[e]] = prev_[e];
+  const Link link = links_[e];
+  links_[link.prev].next = link.next;
+  links_[link.next].prev = link.prev;
 }
 
 void PageStack::LinkMostRecent(int e) {
   const int sentinel = static_cast<int>(capacity_);
-  prev_[e] = prev_[sentinel];
-  next_[e] = sentinel;
-  next_[prev_[sentinel]] = e;
-  prev_[sentinel] = e;
+  const int last = links_[sentinel].prev;
+  links_[e] = Link{last, sentinel};
+  links_[last].next = e;
+  links_[sentinel].prev = e;
 }
 
 void PageStack::WriteBack(Store& store, PageEntry& entry) {
@@ -46,7 +99,7 @@ void PageStack::WriteBack(Store& store, PageEntry& entry) {
 
 void PageStack::Free(int e) {
   PageEntry& entry = entries_[e];
-  if (entry.owner) where_.erase(Key{entry.owner, entry.number});
+  if (entry.owner) Erase(entry.owner, entry.number);
   entry.owner = nullptr;
   entry.number = 0;
   entry.changed = false;
@@ -61,7 +114,7 @@ int PageStack::TakeEntry(Store& store) {
     e = static_cast<int>(entries_.size());
     entries_.emplace_back();
   } else {
-    e = next_[capacity_];
+    e = links_[capacity_].next;
     PageEntry& entry = entries_[e];
     if (entry.changed) WriteBack(store, entry);
     Free(e);
@@ -72,11 +125,17 @@ int PageStack::TakeEntry(Store& store) {
 }
 
 PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t number) {
-  auto found = where_.find(Key{&index, number});
-  if (found != where_.end()) {
-    Unlink(found->second);
-    LinkMostRecent(found->second);
-    return entries_[found->second];
+  const int found = Find(&index, number);
+  if (found >= 0) {
+    // The caller searches the page next: its first lines are on their way
+    // while the use order is brought up to date.
+    const char* page = reinterpret_cast<const char*>(&entries_[found].page);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(page + 64 * line);
+    if (links_[capacity_].prev != found) {
+      Unlink(found);
+      LinkMostRecent(found);
+    }
+    return entries_[found];
   }
   if (number <= 0) {
     store.status = kStatusIndexDamaged;
@@ -93,7 +152,7 @@ PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t numb
   }
   entry.owner = &index;
   entry.number = number;
-  where_.emplace(Key{&index, number}, e);
+  Insert(&index, number, e);
   return entry;
 }
 
@@ -106,7 +165,7 @@ PageEntry& PageStack::NewPage(Store& store, IndexFileHandle& index) {
   entry.page.first_child = 0;
   entry.owner = &index;
   entry.number = number;
-  where_.emplace(Key{&index, number}, e);
+  Insert(&index, number, e);
   return entry;
 }
 
@@ -137,7 +196,8 @@ void PageStack::Discard(IndexFileHandle& index) {
 std::vector<const PageEntry*> PageStack::UseOrder() const {
   std::vector<const PageEntry*> order;
   const int sentinel = static_cast<int>(capacity_);
-  for (int e = next_[sentinel]; e != sentinel; e = next_[e]) order.push_back(&entries_[e]);
+  for (int e = links_[sentinel].next; e != sentinel; e = links_[e].next)
+    order.push_back(&entries_[e]);
   return order;
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "dupdb/store/index_page.h"
@@ -60,17 +59,19 @@ class PageStack {
   std::vector<const PageEntry*> UseOrder() const;
 
  private:
-  struct Key {
-    const IndexFileHandle* owner;
-    int32_t number;
-    bool operator==(const Key&) const = default;
+  // Where each held page sits: open addressing with linear probing, the
+  // table a power of two at most half full, grown as entries are built.
+  // Every page fetch looks here first; a node-based map cost a cache miss
+  // or two per fetch on top of the page itself.
+  struct Slot {
+    const IndexFileHandle* owner = nullptr;
+    int32_t number = 0;
+    int entry = -1;  // -1: the slot is empty
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.owner) ^
-             (static_cast<size_t>(k.number) * 0x9E3779B97F4A7C15ull);
-    }
-  };
+  size_t Home(const IndexFileHandle* owner, int32_t number) const;
+  int Find(const IndexFileHandle* owner, int32_t number) const;
+  void Insert(const IndexFileHandle* owner, int32_t number, int e);
+  void Erase(const IndexFileHandle* owner, int32_t number);
 
   // Takes a free entry, or else the least recently used one, writing it
   // back first when changed; the entry is free and the most recently used.
@@ -85,9 +86,16 @@ class PageStack {
   std::vector<PageEntry> entries_;  // reserved for capacity_: never moves
   std::vector<int> free_;           // built entries that hold no page
   // A ring through the built entries; the sentinel (index capacity_) sits
-  // between the most and the least recently used.
-  std::vector<int> prev_, next_;
-  std::unordered_map<Key, int, KeyHash> where_;
+  // between the most and the least recently used. Both links of an entry
+  // side by side: a move touches three places, not six.
+  struct Link {
+    int prev = 0;
+    int next = 0;
+  };
+  std::vector<Link> links_;
+  std::vector<Slot> where_;
+  int where_shift_ = 0;  // 64 - log2(where_.size())
+  size_t held_ = 0;      // slots in use
   std::vector<uint8_t> work_;
 };
 

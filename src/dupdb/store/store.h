@@ -70,6 +70,14 @@ struct DataFileHandle {
   int32_t root_page = 0;
   uint16_t record_size = 0;
   int32_t record_count = 0;  // header included
+  // Data files only: records read in one block ahead of a lookup that goes
+  // forward through the file, as a run does when it meets again the records
+  // an earlier run stored in input order. PutRec keeps the copy current.
+  bool read_ahead = false;
+  int32_t last_read = -1;  // the record GetRec read last; -1: none yet
+  int32_t ahead_first = 0;
+  int32_t ahead_count = 0;  // records held in `ahead`, from ahead_first
+  std::vector<uint8_t> ahead;
 };
 
 // One level of an index cursor.
