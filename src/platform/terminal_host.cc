@@ -80,6 +80,19 @@ int64_t TerminalHost::ClockMs() {
       .count();
 }
 
+int64_t TerminalHost::LoopClockMs() {
+  // The record loop asks twice a record (the paint and the key test), and a
+  // precise reading cost more than the rest of the terminal's share of a
+  // run. The coarse clock is the same clock read at its last tick (a few
+  // milliseconds), fine enough for intervals of 20 and 33 ms.
+#ifdef CLOCK_MONOTONIC_COARSE
+  timespec t{};
+  if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &t) == 0)
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+#endif
+  return ClockMs();
+}
+
 // --- Screen ---------------------------------------------------------------
 
 void TerminalHost::WriteScreen(std::string_view bytes) {
@@ -116,7 +129,7 @@ void TerminalHost::Paint(bool before_wait) {
 
 void TerminalHost::Refresh() {
   if (screen_.generation() == painted_generation_ || !draws_) return;
-  if (ClockMs() - last_paint_ms_ < kPaintIntervalMs) return;
+  if (LoopClockMs() - last_paint_ms_ < kPaintIntervalMs) return;
   Paint(false);
 }
 
@@ -234,7 +247,7 @@ bool TerminalHost::KeyWaiting() {
   // The record loop asks after every record; the keyboard is read at most
   // once a poll interval, so a run costs no system call per record and
   // Escape still stops it within a few hundredths of a second.
-  const int64_t now = ClockMs();
+  const int64_t now = LoopClockMs();
   if (now - last_key_poll_ms_ < kKeyPollIntervalMs) return false;
   last_key_poll_ms_ = now;
   mode_.EnterRaw();

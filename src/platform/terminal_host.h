@@ -124,6 +124,7 @@ class TerminalHost : public Platform {
   bool WaitReadable(int fd, int timeout_ms);
   void Wait(int64_t ms);
   static int64_t ClockMs();
+  static int64_t LoopClockMs();  // ClockMs as the record loop reads it, cheaper
 
   TerminalOptions options_;
   std::unique_ptr<EndSignals> end_signals_;
