@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/console.h"
+#include "core/record_fields.h"
 #include "dupdb/decision_steps.h"
-#include "dupdb/record_fields.h"
 
 namespace ferrule {
 

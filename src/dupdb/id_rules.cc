@@ -1,9 +1,9 @@
 // The customer-ID rules of the duplicate decision (state 7).
 
 #include "core/console.h"
+#include "core/record_fields.h"
 #include "dupdb/decision_steps.h"
 #include "dupdb/duplicate_decision.h"
-#include "dupdb/record_fields.h"
 
 namespace ferrule {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/console.h"
+#include "core/record_fields.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/open_marker.h"
-#include "dupdb/record_fields.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 
@@ -176,9 +176,9 @@ void BuildUsedRecord(RunState& run, UsedDatabase& db) {
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = db.desc[static_cast<size_t>(d)];
     desc.found = 0;
-    AssignUpper(
-        desc.key,
-        FieldValue(run, run.settings.index_key_field[static_cast<size_t>(d)]).substr(0, kMaxValue));
+    const std::string_view key =
+        FieldValue(run, run.settings.index_key_field[static_cast<size_t>(d)]);
+    AssignUpper(desc.key, key.substr(0, kMaxValue));
   }
 }
 

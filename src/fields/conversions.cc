@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <utility>
 
 #include "core/console.h"
 #include "core/text_ops.h"
@@ -27,6 +26,24 @@ bool IsWordDelimiter(char ch) {
 
 bool IsHomePhone(const RunState& run, int index) { return index == run.settings.roles[kHPhone]; }
 
+// A mark and the position in the text before which it goes.
+struct Mark {
+  size_t before;
+  char ch;
+};
+
+// `text` with the marks put in (positions ascending), into `out`.
+void AssignMarked(std::string& out, std::string_view text, std::initializer_list<Mark> marks) {
+  out.clear();
+  size_t from = 0;
+  for (const Mark& mark : marks) {
+    out += text.substr(from, mark.before - from);
+    out += mark.ch;
+    from = mark.before;
+  }
+  out += text.substr(from);
+}
+
 }  // namespace
 
 void ToMixedCase(std::string_view text, std::string& out) {
@@ -49,9 +66,18 @@ std::string ToMixedCase(std::string_view text) {
   return out;
 }
 
+void FormatNineDigits(std::string_view text, std::string& out) {
+  if (text.size() == 9) {
+    AssignMarked(out, text, {{3, '-'}, {5, '-'}});
+  } else {
+    out.assign(text);
+  }
+}
+
 std::string FormatNineDigits(std::string_view text) {
-  if (text.size() != 9) return std::string(text);
-  return InsertText(InsertText(text, "-", 4), "-", 7);
+  std::string out;
+  FormatNineDigits(text, out);
+  return out;
 }
 
 void FormatPhone(RunState& run, std::string_view text, int index, std::string& out) {
@@ -61,43 +87,32 @@ void FormatPhone(RunState& run, std::string_view text, int index, std::string& o
   size_t n = 0;
   for (char ch : text.substr(0, sizeof digits))
     if (ch != '-') digits[n++] = ch;
-  std::string_view number(digits, n);
-  if (number.starts_with(kLocalAreaCode)) {
-    number.remove_prefix(kLocalAreaCode.size());
+  size_t from = 0;
+  if (std::string_view(digits, n).starts_with(kLocalAreaCode)) {
+    from = kLocalAreaCode.size();
     if (IsHomePhone(run, index)) run.record.area_code = true;
   }
+  std::string_view number(digits + from, n - from);
   // Seven characters are taken for a local number as they stand.
-  auto grouped = [&out](std::string_view parts, std::initializer_list<std::pair<size_t, char>> at) {
-    // `at`: the position in `parts` before which each mark goes, ascending.
-    out.clear();
-    size_t from = 0;
-    for (auto [pos, mark] : at) {
-      out += parts.substr(from, pos - from);
-      out += mark;
-      from = pos;
-    }
-    out += parts.substr(from);
-  };
-  if (number.size() == 7) return grouped(number, {{3, '-'}});
+  if (number.size() == 7) return AssignMarked(out, number, {{3, '-'}});
 
   // The local area code is cut only from the front of the text, so
   // "(504)ddd-dddd" keeps it, and its closing bracket becomes a blank that
   // is counted with the digits: eleven characters, written as
   // "5(04 )ddd-dddd". Existing outputs carry that form.
 
-  char* const front = digits + (number.data() - digits);
-  for (size_t i = 0; i < number.size(); ++i)
-    if (!IsDigit(front[i])) front[i] = ' ';
+  for (size_t i = from; i < n; ++i)
+    if (!IsDigit(digits[i])) digits[i] = ' ';
   number = TrimView(number);
   switch (number.size()) {
-    case 7: return grouped(number, {{3, '-'}});
-    case 8: return grouped(number, {{1, '-'}, {4, '-'}});
+    case 7: return AssignMarked(out, number, {{3, '-'}});
+    case 8: return AssignMarked(out, number, {{1, '-'}, {4, '-'}});
     case 10:
       if (IsHomePhone(run, index)) run.record.area_code = true;
-      return grouped(number, {{0, '('}, {3, ')'}, {6, '-'}});
+      return AssignMarked(out, number, {{0, '('}, {3, ')'}, {6, '-'}});
     case 11:
       if (IsHomePhone(run, index)) run.record.area_code = true;
-      return grouped(number, {{1, '('}, {4, ')'}, {7, '-'}});
+      return AssignMarked(out, number, {{1, '('}, {4, ')'}, {7, '-'}});
     default: out.assign(number); return;
   }
 }

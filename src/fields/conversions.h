@@ -26,6 +26,7 @@ std::string ToMixedCase(std::string_view text);
 
 // A text of exactly 9 characters grouped 3-2-4 with dashes; any other
 // length unchanged.
+void FormatNineDigits(std::string_view text, std::string& out);
 std::string FormatNineDigits(std::string_view text);
 
 // A telephone number of field `index`: dashes dropped, a leading local area

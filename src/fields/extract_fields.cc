@@ -21,7 +21,7 @@ void Convert(RunState& run, std::string_view text, char type, int index, std::st
     case 'D': NormaliseDate(run, text, value); break;
     case 'H': FormatPhone(run, text, index, value); break;
     case 'M': ToMixedCase(text, value); break;
-    case 'S': value = FormatNineDigits(text); break;
+    case 'S': FormatNineDigits(text, value); break;
     case 'Z': FormatZip(run, text, index, value); break;
     case 'U':
       value.assign(text);
