@@ -4,8 +4,8 @@
 #include <array>
 
 #include "platform/dos_error.h"
+#include "platform/fault.h"
 #include "platform/program_end.h"
-#include "platform/screen_frame.h"
 
 namespace ferrule {
 
@@ -36,10 +36,12 @@ void GotoPos(RunState& run, Pos pos, int dcol, int drow) {
   run.host.screen().GotoXY(p.col + dcol, p.row + drow);
 }
 
-void Beep(RunState& run) {
+void Beep(Platform& host) {
   static constexpr std::array<Tone, 2> kBeep{{{500, 200}, {3000, 300}}};
-  run.host.Sound(kBeep);
+  host.Sound(kBeep);
 }
+
+void Beep(RunState& run) { Beep(run.host); }
 
 bool AskYesNo(RunState& run, std::string_view question) {
   Screen& screen = run.host.screen();
@@ -97,41 +99,20 @@ void EndIfSignalled(RunState& run) {
 }
 
 void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause) {
-  if (run.settings.opts.use_index_file && run.close_database) {
-    // The log's lines reach the disk before the database's pages, which may
-    // fill it; a failure here is reported when the log is closed on the
-    // way out.
-    if (run.files.log) {
-      try {
-        run.files.log->Flush();
-      } catch (const ProgramEnd&) {
-      }
-    }
-    run.close_database();
-  }
-  Beep(run);
-  Screen& screen = run.host.screen();
-  DrawFrame(screen, 44, 14, 80, 21, FrameLines::kSingle, kAttrFrame);
-  screen.Window(45, 15, 79, 20);
-  screen.TextColor(kLightCyan);
-  screen.TextBackground(kRed);
-  screen.ClrScr();
-  screen.WriteLn("IMPROPER FILE FORMAT");
-  screen.WriteLn("Please check to be");
-  screen.WriteLn("sure that the input file");
-  screen.WriteLn(Cut(name, kMaxFileName));
-  screen.WriteLn("is properly formatted");
-  screen.Write(RightAligned(run.error.number, 2) + run.error.text);
-  screen.TextColor(kWhite);
-  screen.TextBackground(kBlack);
-  run.host.Pause(3000);
-  const int code = ExitCodeOf(run.error.number);
+  Fault fault;
+  fault.report = FaultReport::kFatalBox;
+  fault.number = run.error.number;
+  fault.text = run.error.text;
+  fault.file = name;
+  fault.line = cause.line;
+  fault.code = ExitCodeOf(run.error.number);
   std::string where(name);
   if (cause.line > 0) where += " line " + std::to_string(cause.line);
   const std::string what = !cause.what.empty()         ? std::string(cause.what)
                            : !run.error.detail.empty() ? run.error.detail
                                                        : Trim(run.error.text);
-  throw ProgramEnd{code, "ferrule: " + where + ": " + what};
+  fault.message = "ferrule: " + where + ": " + what;
+  throw fault;
 }
 
 void DrawTitleBand(RunState& run) {

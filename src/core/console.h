@@ -25,6 +25,7 @@ void SetMainWindow(Screen& screen);
 void GotoPos(RunState& run, Pos pos, int dcol = 0, int drow = 0);
 
 // The two-tone attention beep: 500 Hz 200 ms, 3000 Hz 300 ms.
+void Beep(Platform& host);
 void Beep(RunState& run);
 
 // Writes the question and " (Y/N) ", reads keys until one of YNTFyntf,
@@ -48,11 +49,13 @@ struct FatalCause {
   int line = 0;
 };
 
-// The fatal message box ("IMPROPER FILE FORMAT") for `name`: closes the
-// used-records database, beeps, draws the box, waits 3 seconds and ends the
-// program with the current error number (ProgramEnd). Never returns. The
-// end carries one line for standard error: "ferrule: NAME[ line L]: WHAT
-// (exit N)", WHAT from `cause`, else run.error.detail, else the error text.
+// Ends the program through the fatal message box ("IMPROPER FILE FORMAT")
+// for `name`: raises the fault (platform/fault.h, FaultReport::kFatalBox)
+// with the current error number and text; the driver closes the database,
+// draws the box and ends with the exit code ExitCodeOf(number). Never
+// returns. The fault carries one line for standard error: "ferrule:
+// NAME[ line L]: WHAT", WHAT from `cause`, else run.error.detail, else the
+// error text.
 [[noreturn]] void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause = {});
 
 // Ends the program (EndBySignal) when a signal has asked it to end. Called

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fault.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "support/test_support.h"
@@ -57,38 +58,28 @@ TEST(ConsoleTest, FileExistsSetsNumberAndText) {
   EXPECT_EQ(" Unknown File Open Error", run.error.text);
 }
 
-TEST(ConsoleTest, FatalBoxDrawsFrameTextAndEndsWithErrorNumber) {
+TEST(ConsoleTest, FatalBoxRaisesTheFaultAndDrawsNothing) {
   ScriptedHost host;
   RunState run(host);
-  bool closed = false;
   WritableSettings(run).opts.use_index_file = true;
-  run.close_database = [&] { closed = true; };
   run.error.number = 2;
   SetErrorText(run, " File not found");
   try {
-    ShowFatalBox(run, "REPORT.TXT");
+    ShowFatalBox(run, "REPORT.TXT", {"", 7});
     FAIL();
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(2, end.code);
+  } catch (const Fault& fault) {
+    EXPECT_EQ(FaultReport::kFatalBox, fault.report);
+    EXPECT_EQ(2, fault.code);
+    EXPECT_EQ(2, fault.number);
+    EXPECT_EQ(" File not found", fault.text);
+    EXPECT_EQ("REPORT.TXT", fault.file);
+    EXPECT_EQ(7, fault.line);
+    EXPECT_EQ("ferrule: REPORT.TXT line 7: File not found", fault.message);
   }
-  EXPECT_TRUE(closed);
-  EXPECT_EQ(std::vector<int>{3000}, host.pauses);
-  ASSERT_EQ(1u, host.snapshots.size());
-  EXPECT_EQ(
-      "┌" + std::string() +
-          [] {
-            std::string s;
-            for (int i = 0; i < 35; ++i) s += "─";
-            return s;
-          }() +
-          "┐",
-      host.Row(14).substr(host.Row(14).find("┌")));
-  EXPECT_NE(std::string::npos, host.Row(15).find("│IMPROPER FILE FORMAT"));
-  EXPECT_NE(std::string::npos, host.Row(18).find("│REPORT.TXT"));
-  EXPECT_NE(std::string::npos, host.Row(20).find("│ 2 File not found"));
-  EXPECT_EQ(0x4B, host.screen().At(45, 15).attr);  // light cyan on red
-  EXPECT_EQ(kAttrFrame, host.screen().At(44, 14).attr);
-  EXPECT_EQ(15, host.screen().TextAttr());
+  EXPECT_TRUE(host.pauses.empty());
+  EXPECT_TRUE(host.signals.empty());
+  EXPECT_TRUE(host.snapshots.empty());
+  EXPECT_EQ(std::string::npos, host.Row(15).find("IMPROPER FILE FORMAT"));
 }
 
 TEST(ConsoleTest, FatalBoxNeverExitsZero) {

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,10 +177,6 @@ struct RunState {
   int spooler_error = 0;             // result of the last spooler operation
 
   OpenFiles files;
-
-  // Closes the used-records database when it is open; set by the run cycle
-  // so that the fatal message box can close it without knowing it.
-  std::function<void()> close_database;
 
  private:
   HelpSettings settings_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "driver/fault_report.h"
 #include "dupdb/database_dump.h"
 #include "dupdb/database_find.h"
 #include "dupdb/forget_run.h"
@@ -102,6 +103,10 @@ int RunDatabaseMode(const CommandLine& cl) {
         }
         default: break;
       }
+    } catch (const Fault& fault) {
+      const ProgramEnd end = ShowFault(host, fault);
+      code = end.code;
+      errors.push_back(end.message);
     } catch (const ProgramEnd& end) {
       code = end.code;
       errors.push_back(end.message);

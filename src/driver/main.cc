@@ -9,6 +9,7 @@
 
 #include "driver/command_line.h"
 #include "driver/database_modes.h"
+#include "driver/fault_report.h"
 #include "driver/run_cycle.h"
 #include "dupdb/database_repair.h"
 #include "helpfile/help_check.h"
@@ -36,6 +37,10 @@ int CheckDb(const std::string& path, bool repair) {
   try {
     code = repair ? ferrule::RepairUsedDatabase(host, path, &report)
                   : ferrule::CheckUsedDatabase(host, path, &report, &error_line);
+  } catch (const ferrule::Fault& fault) {
+    const ferrule::ProgramEnd end = ferrule::ShowFault(host, fault);
+    code = end.code;
+    error_line = end.message;
   } catch (const ferrule::ProgramEnd& end) {
     code = end.code;
     error_line = end.message;

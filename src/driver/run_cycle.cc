@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "driver/fault_report.h"
 #include "driver/run_end.h"
 #include "driver/title_program.h"
 #include "dupdb/duplicate_decision.h"
@@ -20,6 +21,7 @@
 #include "output/output_files.h"
 #include "output/record_writer.h"
 #include "platform/end_signals.h"
+#include "platform/fault.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
@@ -148,7 +150,7 @@ void ShowSummary(RunState& run) {
   screen.WriteLn("           in:" + RightAligned(run.counters.records_in, 4));
 }
 
-void PerformRun(RunState& run, UsedDatabase& db) {
+void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
   EndIfSignalled(run);
   Screen& screen = run.host.screen();
   SetMainWindow(screen);
@@ -167,16 +169,15 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   // them with this run's counts, never with the last run's.
   run.counters.records_out = 0;
   run.counters.records_in = 0;
-  try {
-    if (OutputSelected(run)) OpenOutputFiles(run);
-    WriteDifHeader(run);
-    WriteHeaderRow(run);
-    ResetRecord(run);
-    while (!InputAtEnd(run)) ProcessRecord(run, db);
-  } catch (ProgramEnd& early) {
-    FinishOutputAfterEnd(run, early);
-    throw;
-  }
+  // An end from here to the end of the record loop finishes the output
+  // files for the records they hold (EndEarly).
+  output_open = true;
+  if (OutputSelected(run)) OpenOutputFiles(run);
+  WriteDifHeader(run);
+  WriteHeaderRow(run);
+  ResetRecord(run);
+  while (!InputAtEnd(run)) ProcessRecord(run, db);
+  output_open = false;
 
   if (OutputSelected(run)) FinishOutputFiles(run);
   // The log's lines reach the disk before the database's pages, which may
@@ -217,14 +218,14 @@ std::string FormatClock(const ClockTime& t) {
 
 namespace {
 
-void Runs(RunState& run, UsedDatabase& db) {
+void Runs(RunState& run, UsedDatabase& db, bool& output_open) {
   SpoolerStartup(run);
   if (run.args.empty()) {
     WriteUsage(run);
     throw ProgramEnd{9, "ferrule: no InputBase given, usage shown"};
   }
   RunTitleProgram(run);
-  while (run.go_again) PerformRun(run, db);
+  while (run.go_again) PerformRun(run, db, output_open);
 }
 
 }  // namespace
@@ -241,19 +242,20 @@ int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* 
     // uses the database.
     Store store(host, page_stack_size == 0 ? kDefaultPageStack : page_stack_size);
     UsedDatabase db(store);
-    run.close_database = [&db] { CloseUsedDatabase(db); };
+    bool output_open = false;
     try {
-      Runs(run, db);
-    } catch (ProgramEnd& early) {
-      CloseFilesAfterEnd(run, early);
-      // The lambda refers to db, which is about to go.
-      run.close_database = nullptr;
-      throw;
-    } catch (...) {
-      run.close_database = nullptr;
-      throw;
+      Runs(run, db, output_open);
+    } catch (const Fault& fault) {
+      end = EndEarly(run, db, fault, &fault, output_open);
+      ended = true;
+    } catch (const ProgramEnd& early) {
+      end = EndEarly(run, db, early, nullptr, output_open);
+      ended = true;
     }
-    run.close_database = nullptr;
+  } catch (const Fault& fault) {
+    // The store could not reserve its page stack.
+    end = ShowFault(host, fault);
+    ended = true;
   } catch (const ProgramEnd& thrown) {
     end = thrown;
     ended = true;

@@ -1,5 +1,6 @@
 #include "driver/run_end.h"
 
+#include "driver/fault_report.h"
 #include "output/output_files.h"
 
 namespace ferrule {
@@ -7,14 +8,38 @@ namespace ferrule {
 namespace {
 
 // Runs one finishing step; a failure of it is noted, not thrown, so that
-// the steps after it still run.
+// the steps after it still run. A fault it raises is shown first.
 template <typename Step>
-void Try(ProgramEnd& end, Step step) {
+void Try(Platform& host, ProgramEnd& end, Step step) {
   try {
     step();
+  } catch (const Fault& fault) {
+    AddMessageLine(end.message, ShowFault(host, fault).message);
   } catch (const ProgramEnd& failed) {
     AddMessageLine(end.message, failed.message);
   }
+}
+
+void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
+  if (!run.files.out && !run.files.dup) return;
+  Try(run.host, end, [&] { FinishOutputFiles(run); });
+  // Whatever the finish left open is dropped unwritten: a second finish
+  // would append behind a half-done one.
+  run.files.out.reset();
+  run.files.dup.reset();
+}
+
+void CloseFilesAfterEnd(RunState& run, UsedDatabase& db, ProgramEnd& end) {
+  if (run.files.log) {
+    Try(run.host, end, [&] { run.files.log->Close(); });
+    run.files.log.reset();
+  }
+  for (auto& input : run.files.input) {
+    if (!input) continue;
+    Try(run.host, end, [&] { input->Close(); });
+    input.reset();
+  }
+  Try(run.host, end, [&] { CloseUsedDatabase(db); });
 }
 
 }  // namespace
@@ -31,26 +56,31 @@ void AddMessageLine(std::string& message, const std::string& line) {
   message += line.starts_with(kPrefix) ? line.substr(kPrefix.size()) : line;
 }
 
-void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
-  if (!run.files.out && !run.files.dup) return;
-  Try(end, [&] { FinishOutputFiles(run); });
-  // Whatever the finish left open is dropped unwritten: a second finish
-  // would append behind a half-done one.
-  run.files.out.reset();
-  run.files.dup.reset();
-}
-
-void CloseFilesAfterEnd(RunState& run, ProgramEnd& end) {
-  if (run.files.log) {
-    Try(end, [&] { run.files.log->Close(); });
-    run.files.log.reset();
+ProgramEnd EndEarly(RunState& run, UsedDatabase& db, const ProgramEnd& early, const Fault* fault,
+                    bool output_open) {
+  ProgramEnd end = early;
+  if (fault && fault->report == FaultReport::kFatalBox && run.settings.opts.use_index_file) {
+    // A failure of the flush is reported when the log is closed below.
+    if (run.files.log) {
+      try {
+        run.files.log->Flush();
+      } catch (const ProgramEnd&) {
+      }
+    }
+    try {
+      CloseUsedDatabase(db);
+    } catch (const Fault& store_fault) {
+      end = ShowFault(run.host, store_fault);
+      fault = nullptr;
+    } catch (const ProgramEnd& other) {
+      end = other;
+      fault = nullptr;
+    }
   }
-  for (auto& input : run.files.input) {
-    if (!input) continue;
-    Try(end, [&] { input->Close(); });
-    input.reset();
-  }
-  if (run.close_database) Try(end, [&] { run.close_database(); });
+  if (fault) end = ShowFault(run.host, *fault);
+  if (output_open) FinishOutputAfterEnd(run, end);
+  CloseFilesAfterEnd(run, db, end);
+  return end;
 }
 
 }  // namespace ferrule

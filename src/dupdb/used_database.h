@@ -92,10 +92,10 @@ void AddUsedRecord(RunState& run, UsedDatabase& db);
 // back and synced to the disk), then removes the open marker. Nothing when
 // the database is not open. The indexes are complete on disk only after it.
 // This is the one clean close, for every way a run ends that lets code run:
-// the end of the run, a confirmed abort (RunState::close_database) and a
-// signal turned into an orderly end; it does file I/O, so it must not be
+// the end of the run, a confirmed abort or a fault (the driver's EndEarly)
+// and a signal turned into an orderly end; it does file I/O, so it must not be
 // called from within a signal handler itself. A store failure on the way
-// ends through the store's fatal report and leaves the marker, so the next
+// raises the store's fault and leaves the marker, so the next
 // run rebuilds the indexes.
 void CloseUsedDatabase(UsedDatabase& db);
 

@@ -114,7 +114,7 @@ TEST(ConfirmHelpFileTest, RefusalsEndThroughTheFatalBox) {
   for (const Case& c : kCases) {
     ConfirmRun t;
     t.host.keys = c.keys;
-    EXPECT_EQ(kAbnormalEndCode, HelpRun::EndCode([&] { ConfirmHelpFile(t.run); })) << c.keys;
+    EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { ConfirmHelpFile(t.run); })) << c.keys;
     EXPECT_EQ(c.box_line, t.BoxLastLine()) << c.keys;
     EXPECT_EQ(c.keys.size(), t.host.questions.size()) << c.keys;
   }

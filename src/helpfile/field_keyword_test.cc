@@ -72,7 +72,7 @@ TEST(FieldKeywordTest, BadNumbersEndThroughTheFatalBoxWithTheNameLine) {
   for (const Case& c : kCases) {
     HelpRun t;
     t.run.help_line = 300;
-    EXPECT_EQ(44, HelpRun::EndCode([&] { ParseFieldKeyword(t.run, c.name); })) << c.name;
+    EXPECT_EQ(44, t.EndCode([&] { ParseFieldKeyword(t.run, c.name); })) << c.name;
     EXPECT_EQ(300, t.run.error.number) << c.name;
     EXPECT_EQ(c.error_text, t.run.error.text) << c.name;
     EXPECT_EQ("300" + std::string(c.error_text), t.BoxLastLine().substr(0, 33)) << c.name;
@@ -83,9 +83,10 @@ TEST(FieldKeywordTest, BadNumbersEndThroughTheFatalBoxWithTheNameLine) {
 TEST(FieldKeywordTest, BadNumberIsShownAgainBeforeTheBox) {
   HelpRun t;
   t.run.help_line = 21;
-  EXPECT_EQ(21, HelpRun::EndCode([&] { ParseFieldKeyword(t.run, "@Fname x2"); }));
+  EXPECT_EQ(21, t.EndCode([&] { ParseFieldKeyword(t.run, "@Fname x2"); }));
   EXPECT_EQ("x2", t.MainRowNow(5));
-  EXPECT_EQ(1u, t.host.signals.size());  // the box's beep
+  EXPECT_TRUE(t.host.signals.empty()) << "the driver beeps with the box";
+  EXPECT_EQ(FaultReport::kFatalBox, t.fault.report);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(FileSelectionTest, LetterBeyondTheListGivesTheDirectoryAlone) {
 TEST(FileSelectionTest, NoMatchListsNothingAndStillOffersExit) {
   SelectRun t(0);
   t.host.keys = "X";
-  EXPECT_EQ(kAbnormalEndCode, HelpRun::EndCode([&] { (void)SelectFile(t.run, "NONE*.*"); }));
+  EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { (void)SelectFile(t.run, "NONE*.*"); }));
   const Screen& s = t.AtQuestion();
   for (int row = 1; row <= 10; ++row) EXPECT_EQ("", MainRow(s, row)) << "row " << row;
   EXPECT_EQ("Which File LETTER (X=Exit)?", MainRow(s, 11));
@@ -77,9 +77,9 @@ TEST(FileSelectionTest, NoMatchListsNothingAndStillOffersExit) {
 TEST(FileSelectionTest, ExitEndsThroughTheFatalBoxForThePattern) {
   SelectRun t(2);
   t.host.keys = "x";
-  EXPECT_EQ(kAbnormalEndCode, HelpRun::EndCode([&] { (void)SelectFile(t.run, "REP*.*"); }));
+  EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { (void)SelectFile(t.run, "REP*.*"); }));
   EXPECT_EQ(" 0 Program aborted by user", t.BoxLastLine());
-  EXPECT_EQ("REP*.*", t.host.screen().RowBytes(18).substr(44, 6));
+  EXPECT_EQ("REP*.*", t.fault.file);
 }
 
 TEST(FileSelectionTest, ChoiceBlanksTheUpperRowsAndLeavesTheRest) {

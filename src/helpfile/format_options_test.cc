@@ -31,7 +31,7 @@ TEST(AscOptionsTest, TextTooShortForTheQuoteIsRefused) {
   for (std::string_view options : {"/", "/;", "/;/"}) {
     HelpRun t;
     t.run.help_line = 12;
-    EXPECT_EQ(12, HelpRun::EndCode([&] { ParseAscOptions(t.run, options); })) << options;
+    EXPECT_EQ(12, t.EndCode([&] { ParseAscOptions(t.run, options); })) << options;
     EXPECT_EQ(" Ln; (ASC options not 4 chars)", t.run.error.text) << options;
     EXPECT_EQ(',', t.run.settings.opts.asc_separator) << options;
   }
@@ -79,7 +79,7 @@ TEST(MrgOptionsTest, SettingsThatWouldNeverFinishAReplacementAreRefused) {
   for (const Case& c : kCases) {
     HelpRun t;
     t.run.help_line = 12;
-    EXPECT_EQ(12, HelpRun::EndCode([&] { ParseMrgOptions(t.run, c.options); })) << c.options;
+    EXPECT_EQ(12, t.EndCode([&] { ParseMrgOptions(t.run, c.options); })) << c.options;
     EXPECT_EQ(c.error_text, t.run.error.text) << c.options;
     EXPECT_EQ("12" + std::string(c.error_text), t.BoxLastLine()) << c.options;
     EXPECT_EQ("\\", t.run.settings.opts.mrg_separator) << c.options;

@@ -59,7 +59,7 @@ TEST(ReadHelpFileTest, ValuesTheRunCannotHoldAreRefusedWithTheirLine) {
     EXPECT_EQ(c.line, t.Read(ReaderRun::With(TwoFields(), c.line, std::string(c.text)))) << c.text;
     EXPECT_EQ(c.line, t.run.error.number) << c.text;
     EXPECT_EQ(RightAligned(c.line, 2) + std::string(c.error_text), t.BoxLastLine()) << c.text;
-    EXPECT_EQ("ORRIS.INI", t.host.screen().RowBytes(18).substr(44, 9)) << c.text;
+    EXPECT_EQ("ORRIS.INI", t.fault.file) << c.text;
     EXPECT_TRUE(t.host.questions.empty()) << c.text;
   }
 }
@@ -115,9 +115,9 @@ TEST(ReadHelpFileTest, LtxNeedsFillBlanks) {
 TEST(ReadHelpFileTest, MissingHelpFileEndsWithTheOpenError) {
   ReaderRun t;
   t.run.args = {"REP", "NOHELP"};
-  EXPECT_EQ(2, HelpRun::EndCode([&] { ReadHelpFile(t.run); }));
+  EXPECT_EQ(2, t.EndCode([&] { ReadHelpFile(t.run); }));
   EXPECT_EQ(" 2 File not found", t.BoxLastLine());
-  EXPECT_EQ("NOHELP.INI", t.host.screen().RowBytes(18).substr(44, 10));
+  EXPECT_EQ("NOHELP.INI", t.fault.file);
 }
 
 TEST(ReadHelpFileTest, ReadOnlyHelpFileIsAccepted) {
@@ -126,7 +126,7 @@ TEST(ReadHelpFileTest, ReadOnlyHelpFileIsAccepted) {
   ASSERT_EQ(0, ::chmod(t.dir.File("ORRIS.INI").c_str(), 0444));
   t.host.read_only.insert("ORRIS.INI");
   t.host.keys = "YY";
-  EXPECT_EQ(-1, HelpRun::EndCode([&] { ReadHelpFile(t.run); }));
+  EXPECT_EQ(-1, t.EndCode([&] { ReadHelpFile(t.run); }));
   EXPECT_EQ(0, t.run.error.number);
 }
 

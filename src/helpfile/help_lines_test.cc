@@ -68,14 +68,14 @@ TEST(HelpLinesTest, TextThatIsNotAWholeNumberEndsWith106) {
   for (std::string_view bad : {"12abc", ".DIF", "40000", "-"}) {
     LinesRun t;
     HelpLines lines = t.Open(testing::CrLf({bad}));
-    EXPECT_EQ(106, HelpRun::EndCode([&] { (void)lines.Number(); })) << bad;
+    EXPECT_EQ(106, testing::EndCode([&] { (void)lines.Number(); })) << bad;
   }
 }
 
 TEST(HelpLinesTest, EndOfFileWhereANumberIsDueEndsWith106) {
   LinesRun t;
   HelpLines lines = t.Open(testing::CrLf({"  "}));
-  EXPECT_EQ(106, HelpRun::EndCode([&] { (void)lines.Number(); }));
+  EXPECT_EQ(106, testing::EndCode([&] { (void)lines.Number(); }));
 }
 
 TEST(HelpLinesTest, LetterIsUpperCasedAndBlankForEmptyLine) {

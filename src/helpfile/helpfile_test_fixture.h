@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "core/run_state.h"
 #include "helpfile/help_file.h"
+#include "platform/fault.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
@@ -82,18 +83,21 @@ struct HelpRun {
     WriteHelp(Lines(help), name);
   }
 
-  static int EndCode(const std::function<void()>& step) { return testing::EndCode(step); }
+  // The exit code of `step`'s end; the fault it raised is kept in `fault`.
+  int EndCode(const std::function<void()>& step) { return testing::EndCode(step, &fault); }
 
   std::string MainRowNow(int row) { return MainRow(host.screen(), row); }
-  // The last line of the fatal box: the error number and the error text.
-  std::string BoxLastLine() {
-    std::string text = host.screen().RowBytes(20).substr(44, 35);
+  // The last line of the fatal box the raised fault asks for: the error
+  // number and the error text, as the box's 35 columns show them.
+  std::string BoxLastLine() const {
+    std::string text = Cut(RightAligned(fault.number, 2) + fault.text, 35);
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
   testing::TempDir dir;
   HelpHost host;
   RunState run;
+  Fault fault;  // the last fault a step raised
 };
 
 // Line numbers of the default fixture: one input file, so the key block is

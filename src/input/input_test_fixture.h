@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/run_state.h"
+#include "platform/fault.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "support/test_support.h"
@@ -28,18 +29,20 @@ struct InputRun {
   std::string Get(const std::string& name) const { return testing::ReadFile(dir.File(name)); }
   bool There(const std::string& name) const { return testing::FileThere(dir.File(name)); }
 
-  static int EndCode(const std::function<void()>& step) { return testing::EndCode(step); }
+  // The exit code of `step`'s end; the fault it raised is kept in `fault`.
+  int EndCode(const std::function<void()>& step) { return testing::EndCode(step, &fault); }
 
   std::string MainRow(int row) { return testing::MainWindowRow(host.screen(), row); }
 
-  // True when the screen shot taken by the fatal box holds `text`.
+  // True when the raised fault asks for the fatal box naming `text`.
   bool BoxShows(std::string_view text) const {
-    return host.LastSnapshot().find(text) != std::string::npos;
+    return fault.report == FaultReport::kFatalBox && fault.file.find(text) != std::string::npos;
   }
 
   testing::TempDir dir;
   ScriptedHost host;
   RunState run;
+  Fault fault;  // the last fault a step raised
 };
 
 }  // namespace ferrule

@@ -60,7 +60,7 @@ TEST(OpenInputTest, CountFollowsTheTextNotTheBytes) {
 TEST(OpenInputTest, MissingSingleInputEndsWithItsName) {
   InputRun t;
   WritableSettings(t.run).opts.input_file_count = 1;
-  EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
+  EXPECT_EQ(2, t.EndCode([&] { OpenInput(t.run); }));
   EXPECT_EQ(" File not found", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
   EXPECT_FALSE(t.There("REPORT.LOG"));
@@ -71,7 +71,7 @@ TEST(OpenInputTest, MissingSecondFileEndsAfterTheFirstIsOpen) {
   WritableSettings(t.run).opts.input_file_count = 3;
   t.Put("REPORT.1", "a\r\n");
   t.Put("REPORT.3", "a\r\n");
-  EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
+  EXPECT_EQ(2, t.EndCode([&] { OpenInput(t.run); }));
   EXPECT_TRUE(t.BoxShows("REPORT.2"));
   EXPECT_TRUE(t.run.files.input[1] != nullptr);
   EXPECT_TRUE(t.run.files.input[3] == nullptr);
@@ -151,7 +151,7 @@ TEST(OpenInputTest, LogNeverReplacesTheInput) {
   WritableSettings(t.run).opts.input_file_count = 1;
   WritableSettings(t.run).opts.input_ext = ".LOG";
   t.Put("REPORT.LOG", "precious\r\n");
-  EXPECT_EQ(5, InputRun::EndCode([&] { OpenInput(t.run); }));
+  EXPECT_EQ(5, t.EndCode([&] { OpenInput(t.run); }));
   EXPECT_EQ(" Log would overwrite input", t.run.error.text);
   EXPECT_EQ("precious\r\n", t.Get("REPORT.LOG"));
 }

@@ -107,7 +107,7 @@ TEST(RecordReaderTest, FilesOutOfStepEndTheRunAtTheRecord) {
   for (const Case& c : kCases) {
     InputRun t;
     OpenInputs(t, {c.file1, c.file2});
-    EXPECT_EQ(c.exit_code, InputRun::EndCode([&] { ReadAll(t.run); })) << c.name;
+    EXPECT_EQ(c.exit_code, t.EndCode([&] { ReadAll(t.run); })) << c.name;
     EXPECT_EQ(" Files OUT OF SYNC", t.run.error.text) << c.name;
     EXPECT_TRUE(t.BoxShows("REPORT.1 & .2")) << c.name;
   }
@@ -116,7 +116,7 @@ TEST(RecordReaderTest, FilesOutOfStepEndTheRunAtTheRecord) {
 TEST(RecordReaderTest, OutOfStepThirdFileIsNamed) {
   InputRun t;
   OpenInputs(t, {CrLf({"001"}), CrLf({"001"}), CrLf({"x", "y", "001"})});
-  EXPECT_EQ(1, InputRun::EndCode([&] { ReadAll(t.run); }));
+  EXPECT_EQ(1, t.EndCode([&] { ReadAll(t.run); }));
   EXPECT_TRUE(t.BoxShows("REPORT.1 & .3"));
 }
 
@@ -128,7 +128,7 @@ TEST(RecordReaderTest, OutOfStepAtRecord256IsNoSuccess) {
     if (i != 256) file2 += std::to_string(1000 + i) + "\r\n";
   }
   OpenInputs(t, {file1, file2}, 4);
-  EXPECT_EQ(kAbnormalEndCode, InputRun::EndCode([&] { ReadAll(t.run); }));
+  EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { ReadAll(t.run); }));
   EXPECT_EQ(256, t.run.error.number);
 }
 
@@ -172,7 +172,7 @@ TEST(RecordReaderTest, BreakDropsEdgeFormFeedsAndEndsOnAnInnerOne) {
   t.run.counters.records_in = 2;
   ReadRecord(t.run);
   EXPECT_EQ("002 b", t.run.record.lines[1]);
-  EXPECT_EQ(7, InputRun::EndCode([&] { ReadAll(t.run); }));
+  EXPECT_EQ(7, t.EndCode([&] { ReadAll(t.run); }));
   EXPECT_EQ(" Form feed in Mid-Line", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT2"));
 }

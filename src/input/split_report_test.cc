@@ -123,7 +123,7 @@ TEST(SplitReportTest, NoPageBreakInTheFirst15Lines) {
     SplitRun t(c.report, 1);
     if (c.file1_existed) t.Put("REPORT.1", "old\r\n");
     t.host.keys = "y";
-    EXPECT_EQ(c.exit_code, InputRun::EndCode([&] { SplitReport(t.run); })) << c.name;
+    EXPECT_EQ(c.exit_code, t.EndCode([&] { SplitReport(t.run); })) << c.name;
     EXPECT_EQ("Initial PageBreak missing", t.run.error.text) << c.name;
     EXPECT_TRUE(t.BoxShows("REPORT.TXT")) << c.name;
     EXPECT_EQ(c.report, t.Get("REPORT.TXT")) << c.name;
@@ -146,7 +146,7 @@ TEST(SplitReportTest, MissingReportNotSplitEnds) {
   InputRun t;
   WritableSettings(t.run).opts.brk = true;
   t.host.keys = "n";
-  EXPECT_EQ(2, InputRun::EndCode([&] { SplitReport(t.run); }));
+  EXPECT_EQ(2, t.EndCode([&] { SplitReport(t.run); }));
   EXPECT_EQ(" File not found", t.run.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
   EXPECT_TRUE(t.run.rerun);
@@ -165,7 +165,7 @@ TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
   SplitRun no(report);
   no.Put("REPORT.2", "old\r\n");
   no.host.keys = "n";
-  EXPECT_EQ(kAbnormalEndCode, InputRun::EndCode([&] { SplitReport(no.run); }));
+  EXPECT_EQ(kAbnormalEndCode, no.EndCode([&] { SplitReport(no.run); }));
   EXPECT_EQ(" Unknown File Open Error", no.run.error.text);
   EXPECT_TRUE(no.BoxShows("REPORT.2"));
   EXPECT_EQ("old\r\n", no.Get("REPORT.2"));
@@ -177,7 +177,7 @@ TEST(SplitReportTest, ReportIsNeverItsOwnLineFile) {
   WritableSettings(t.run).opts.input_ext = ".2";
   t.Put("REPORT.2", CrLf({"\f", "1a"}));
   t.host.keys = "yy";
-  EXPECT_EQ(5, InputRun::EndCode([&] { SplitReport(t.run); }));
+  EXPECT_EQ(5, t.EndCode([&] { SplitReport(t.run); }));
   EXPECT_EQ(" Split would overwrite report", t.run.error.text);
   EXPECT_EQ(CrLf({"\f", "1a"}), t.Get("REPORT.2"));
 }
@@ -186,7 +186,7 @@ TEST(SplitReportTest, OneInputFileSplitsAwayItsOwnInput) {
   SplitRun t(CrLf({"\f", "1a"}), 1);
   SplitReport(t.run);
   EXPECT_EQ(CrLf({"1a"}), t.Get("REPORT.1"));
-  EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
+  EXPECT_EQ(2, t.EndCode([&] { OpenInput(t.run); }));
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/fault.h"
 #include "platform/program_end.h"
 
 namespace ferrule::testing {
@@ -48,9 +49,12 @@ bool FileThere(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-int EndCode(const std::function<void()>& step) {
+int EndCode(const std::function<void()>& step, Fault* fault) {
   try {
     step();
+  } catch (const Fault& raised) {
+    if (fault) *fault = raised;
+    return raised.code;
   } catch (const ProgramEnd& end) {
     return end.code;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/screen.h"
 
 namespace ferrule::testing {
@@ -32,8 +33,9 @@ void WriteFile(const std::string& path, std::string_view bytes);
 bool FileThere(const std::string& path);
 
 // Runs `step` and gives the exit code with which it ended the program
-// (ProgramEnd), or -1 when it returned.
-int EndCode(const std::function<void()>& step);
+// (ProgramEnd), or -1 when it returned. A fault it raised is kept in *fault
+// when given.
+int EndCode(const std::function<void()>& step, Fault* fault = nullptr);
 
 // Row `row` (1-17) of the main window (columns 20-59), trailing blanks cut:
 // of the screen as code page 437 bytes, or of a screen snapshot as it was

@@ -140,9 +140,10 @@ TEST_F(IndexFileTest, OpeningFailuresAndMismatches) {
   EXPECT_TRUE(g.host.signals.empty());
 
   StoreFixture h;
-  FatalEnd([&] { MakeIndex(h.store, index, "NODIR\\USED.IX1", 20, true); });
+  const Fault fault = FatalEnd([&] { MakeIndex(h.store, index, "NODIR\\USED.IX1", 20, true); });
   EXPECT_EQ(h.store.status, 3) << "an index that cannot be created is reported";
-  EXPECT_EQ(h.host.signals.size(), 1u);
+  EXPECT_EQ(fault.report, FaultReport::kKeyedStore);
+  EXPECT_EQ(fault.number, 3);
 }
 
 }  // namespace

@@ -91,12 +91,12 @@ TEST_F(PageStackTest, CloseIndexWritesChangedPagesAndFreesTheirEntries) {
 TEST_F(PageStackTest, FailedWriteBackIsFatalAndNamesThePage) {
   for (int n = 1; n <= 33; ++n) Get(n).changed = n == 1;
   f.logged.fail = [](const Transfer& t) { return t.write && t.file == "USED.IX1" ? 101 : 0; };
-  ProgramEnd end = FatalEnd([&] { Get(34); });
-  EXPECT_EQ(end.code, kAbnormalEndCode);
+  const Fault fault = FatalEnd([&] { Get(34); });
+  EXPECT_EQ(fault.code, kAbnormalEndCode);
   EXPECT_EQ(f.store.status, 101);
-  const std::string report = f.Bytes("KSTORE.ERR");
-  EXPECT_NE(report.find("File: USED.IX1\r\nRecord: 1\r\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("function PutRec\r\n"), std::string::npos) << report;
+  EXPECT_EQ(fault.file, "USED.IX1");
+  EXPECT_EQ(fault.record, 1);
+  EXPECT_EQ(fault.routine, "PutRec");
 }
 
 TEST_F(PageStackTest, PageNumberZeroIsDamage) {

@@ -2,7 +2,7 @@
 #define FERRULE_DUPDB_STORE_STORE_H_
 
 // The keyed record store: fixed-length data files and B-tree index files.
-// Every failure of a file step ends the program through ReportFatal
+// Every failure of a file step raises the store's fault through ReportFatal
 // (store_error.h), except a file that cannot be opened (OpenDataFile,
 // OpenIndex) or a data file that cannot be created (MakeDataFile): those
 // only clear Store::ok.

@@ -1,12 +1,10 @@
 #include "dupdb/store/store_error.h"
 
-#include <span>
 #include <string>
 
 #include "dupdb/store/store_status.h"
 #include "platform/dos_error.h"
-#include "platform/program_end.h"
-#include "platform/screen_frame.h"
+#include "platform/fault.h"
 
 namespace ferrule {
 
@@ -14,11 +12,6 @@ namespace {
 
 constexpr size_t kMaxRoutineName = 40;
 constexpr size_t kMaxDetail = 80;
-constexpr const char* kErrorFileName = "KSTORE.ERR";
-
-constexpr uint8_t kWhiteOnBlack = 15;
-constexpr int kFrameLeft = 5, kFrameTop = 18, kFrameRight = 75, kFrameBottom = 23;
-
 // The run-time error numbers the report has texts for.
 enum RunTimeError : int {
   kRunDivisionByZero = 200,
@@ -34,50 +27,6 @@ std::string Num(long long n) { return std::to_string(n); }
 // program called when that was another.
 const std::string& FailingRoutine(const Store& store) {
   return store.routine.depth > 1 ? store.routine.inner : store.routine.outer;
-}
-
-std::string ErrorFileText(const Store& store, std::string_view detail, std::string_view file_name,
-                          int32_t record_number) {
-  const DateTime t = store.host.Now();
-  std::string text = "Keyed Store Fatal Error generated at  " + Num(t.hour) + ":" + Num(t.minute) +
-                     ":" + Num(t.second) + " " + Num(t.month) + "/" + Num(t.day) + "/" +
-                     Num(t.year) + "\r\n";
-  text += "\r\n";
-  text += "Error " + Num(store.status) + std::string(detail) + "\r\n";
-  text += "\r\n";
-  if (!file_name.empty()) {
-    text += "File: " + std::string(file_name) + "\r\n";
-    text += "Record: " + Num(record_number) + "\r\n";
-  }
-  text += "\r\n";
-  text += "Error occured in procedure/function " + FailingRoutine(store) + "\r\n";
-  if (store.routine.depth > 1) text += "As a result from a call to " + store.routine.outer + "\r\n";
-  return text;
-}
-
-// True when the whole error file reached the disk.
-bool WriteErrorFile(Store& store, const std::string& text) {
-  std::unique_ptr<HostFile> file;
-  if (store.host.OpenFile(kErrorFileName, OpenMode::kCreate, &file) != 0) return false;
-  bool written = file->Write(text.data(), text.size()) == 0;
-  return file->Close() == 0 && written;
-}
-
-void DrawBox(Screen& screen, std::string_view detail_line, bool error_file_written) {
-  DrawFrame(screen, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, FrameLines::kDouble,
-            kWhiteOnBlack);
-  screen.GotoXY(kFrameLeft + 24, kFrameTop);
-  screen.Write(" Keyed Store Error ");
-
-  screen.Window(kFrameLeft + 2, kFrameTop + 1, kFrameRight - 2, kFrameBottom - 1);
-  screen.TextColor(kWhite);
-  screen.TextBackground(kBlack);
-  screen.GotoXY(2, 2);
-  screen.Write(detail_line);
-  const std::string_view last = error_file_written ? "See KSTORE.ERR for more information"
-                                                   : "Could not create error file KSTORE.ERR";
-  screen.GotoXY(33 - static_cast<int>(last.size()) / 2, 4);
-  screen.Write(last);
 }
 
 }  // namespace
@@ -97,27 +46,21 @@ void CheckStatus(Store& store, std::string_view file_name, int32_t record_number
 }
 
 void ReportFatal(Store& store, std::string_view file_name, int32_t record_number) {
-  const Tone tone{220, 200};
-  store.host.Sound(std::span<const Tone>(&tone, 1));
-  const std::string detail = (": " + StatusText(store.status)).substr(0, kMaxDetail);
-  const bool written =
-      WriteErrorFile(store, ErrorFileText(store, detail, file_name, record_number));
-
-  Screen& screen = store.host.screen();
-  DrawBox(screen, Num(store.status) + detail, written);
-  store.host.WaitKey("Keyed Store Error");
-  screen.Window(1, 1, Screen::kCols, Screen::kRows);
-  screen.GotoXY(1, 24);
-  screen.LowVideo();
-  screen.ClrEol();
-
-  std::string message = "ferrule: keyed store error " + Num(store.status) + detail;
-  if (!file_name.empty())
-    message += " (file " + std::string(file_name) + ", record " + Num(record_number) + ")";
-  const std::string& routine = FailingRoutine(store);
-  if (!routine.empty()) message += " in " + routine;
-  if (store.routine.depth > 1) message += " called from " + store.routine.outer;
-  throw ProgramEnd{kAbnormalEndCode, message};
+  Fault fault;
+  fault.report = FaultReport::kKeyedStore;
+  fault.number = store.status;
+  fault.text = (": " + StatusText(store.status)).substr(0, kMaxDetail);
+  fault.file = file_name;
+  fault.record = record_number;
+  fault.routine = FailingRoutine(store);
+  if (store.routine.depth > 1) fault.caller = store.routine.outer;
+  fault.code = kAbnormalEndCode;
+  fault.message = "ferrule: keyed store error " + Num(store.status) + fault.text;
+  if (!fault.file.empty())
+    fault.message += " (file " + fault.file + ", record " + Num(record_number) + ")";
+  if (!fault.routine.empty()) fault.message += " in " + fault.routine;
+  if (!fault.caller.empty()) fault.message += " called from " + fault.caller;
+  throw fault;
 }
 
 std::string StatusText(int code) {

@@ -2,7 +2,7 @@
 #define FERRULE_DUPDB_STORE_STORE_ERROR_H_
 
 // The store's failure path: which operations are in progress, and the one
-// fatal report that ends the program when a file step fails.
+// fault that ends the program when a file step fails.
 
 #include <cstdint>
 #include <string>
@@ -36,10 +36,11 @@ class RoutineScope {
 // ReportFatal(file_name, record_number), which does not return.
 void CheckStatus(Store& store, std::string_view file_name, int32_t record_number);
 
-// The tone, KSTORE.ERR (replaced; when it cannot be created the report goes
-// on), the "Keyed Store Error" box, one key wait; then ends the program by
-// throwing ProgramEnd with kAbnormalEndCode and a one-line message naming
-// the status, the file, the record and the routines. Leaves store.status
+// Raises the store's fault (platform/fault.h, FaultReport::kKeyedStore):
+// the status and its text, the file, the record and the routines, with
+// kAbnormalEndCode and the one line for standard error. The store draws
+// nothing and writes no error file: the driver shows the report
+// (KSTORE.ERR, the "Keyed Store Error" box, one key). Leaves store.status
 // and the routine names as they were; closes no file and writes nothing
 // back, so the database files stay as the failing step left them.
 [[noreturn]] void ReportFatal(Store& store, std::string_view file_name, int32_t record_number);

@@ -2,39 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "dupdb/store/store_test_support.h"
 
 namespace ferrule::testing {
 namespace {
-
-// The frame's top edge with the title, as code page 437 bytes of row 18.
-std::string TopEdge() {
-  std::string row(80, ' ');
-  row[4] = static_cast<char>(201);
-  for (int c = 5; c < 74; ++c) row[c] = static_cast<char>(205);
-  row[74] = static_cast<char>(187);
-  const std::string title = " Keyed Store Error ";
-  row.replace(28, title.size(), title);
-  return row;
-}
-
-std::string BottomEdge() {
-  std::string row(80, ' ');
-  row[4] = static_cast<char>(200);
-  for (int c = 5; c < 74; ++c) row[c] = static_cast<char>(205);
-  row[74] = static_cast<char>(188);
-  return row;
-}
-
-// Row of the inner area: the side edges, `text` from screen column `col`.
-std::string InnerRow(int col, std::string_view text) {
-  std::string row(80, ' ');
-  row[4] = row[74] = static_cast<char>(186);
-  row.replace(col - 1, text.size(), text);
-  return row;
-}
 
 TEST(StoreErrorTest, StatusTextsAreTheSystemsOwn) {
   struct Case {
@@ -77,45 +48,36 @@ TEST(StoreErrorTest, RoutineNamesKeepTheOuterCall) {
   EXPECT_EQ(store.routine.depth, 0);
 }
 
-TEST(StoreErrorTest, MismatchedDataFileReportNamesFileAndOperation) {
+// The store raises its fault and shows nothing: no tone, no box, no key
+// wait, no error file (the driver's ShowFault does those).
+void ExpectNothingShown(StoreFixture& f) {
+  EXPECT_TRUE(f.host.signals.empty());
+  EXPECT_TRUE(f.host.questions.empty());
+  EXPECT_FALSE(FileThere(f.dir.File("KSTORE.ERR")));
+  EXPECT_EQ(f.host.screen().RowBytes(18), std::string(80, ' '));
+}
+
+TEST(StoreErrorTest, MismatchedDataFileFaultNamesFileAndOperation) {
   StoreFixture f;
-  f.host.now = DateTime{2024, 12, 31, 23, 59, 7};
   DataFileHandle data;
   MakeDataFile(f.store, data, "USED.DBT", 50);
   int32_t n = 0;
   AddRec(f.store, data, n, std::vector<uint8_t>(50));  // long enough for a 91-byte header
   CloseDataFile(f.store, data);
-  ProgramEnd end = FatalEnd([&] { OpenDataFile(f.store, data, "USED.DBT", 91); });
+  const Fault fault = FatalEnd([&] { OpenDataFile(f.store, data, "USED.DBT", 91); });
 
-  EXPECT_EQ(end.code, kAbnormalEndCode);
-  EXPECT_EQ(end.message,
+  EXPECT_EQ(fault.report, FaultReport::kKeyedStore);
+  EXPECT_EQ(fault.code, kAbnormalEndCode);
+  EXPECT_EQ(fault.message,
             "ferrule: keyed store error 1003: Data File created with different record size "
             "(file USED.DBT, record 0) in OpenFile");
-  EXPECT_EQ(f.Bytes("KSTORE.ERR"),
-            CrLf({"Keyed Store Fatal Error generated at  23:59:7 12/31/2024", "",
-                  "Error 1003: Data File created with different record size", "", "File: USED.DBT",
-                  "Record: 0", "", "Error occured in procedure/function OpenFile"}));
-  ASSERT_EQ(f.host.signals.size(), 1u);
-  ASSERT_EQ(f.host.signals[0].size(), 1u);
-  EXPECT_EQ(f.host.signals[0][0].hz, 220);
-  EXPECT_EQ(f.host.signals[0][0].ms, 200);
-  EXPECT_EQ(f.host.questions, std::vector<std::string>{"Keyed Store Error"});
-
-  const Screen& s = f.host.screen();
-  EXPECT_EQ(s.RowBytes(18), TopEdge());
-  EXPECT_EQ(s.RowBytes(19), InnerRow(5, ""));
-  EXPECT_EQ(s.RowBytes(20), InnerRow(8, "1003: Data File created with different record size"));
-  EXPECT_EQ(s.RowBytes(21), InnerRow(5, ""));
-  EXPECT_EQ(s.RowBytes(22), InnerRow(22, "See KSTORE.ERR for more information"));
-  EXPECT_EQ(s.RowBytes(23), BottomEdge());
-  EXPECT_EQ(s.At(5, 18).attr, 15);
-  EXPECT_EQ(s.At(40, 21).attr, 15);
-  // Afterwards: the whole screen, row 24, low intensity.
-  EXPECT_EQ(s.WindowTop(), 1);
-  EXPECT_EQ(s.WindowRight(), 80);
-  EXPECT_EQ(s.WhereX(), 1);
-  EXPECT_EQ(s.WhereY(), 24);
-  EXPECT_EQ(s.TextAttr(), 7);
+  EXPECT_EQ(fault.number, 1003);
+  EXPECT_EQ(fault.text, ": Data File created with different record size");
+  EXPECT_EQ(fault.file, "USED.DBT");
+  EXPECT_EQ(fault.record, 0);
+  EXPECT_EQ(fault.routine, "OpenFile");
+  EXPECT_EQ(fault.caller, "");
+  ExpectNothingShown(f);
 }
 
 TEST(StoreErrorTest, PageBeyondTheEndDuringFindKeyNamesGetRecAndFindKey) {
@@ -131,42 +93,30 @@ TEST(StoreErrorTest, PageBeyondTheEndDuringFindKeyNamesGetRecAndFindKey) {
   OpenIndex(f.store, index, "USED.IX1", 20, true);
   int32_t record = 0;
   std::string key = NumberKey(50);
-  ProgramEnd end = FatalEnd([&] { FindKey(f.store, index, record, key); });
+  const Fault fault = FatalEnd([&] { FindKey(f.store, index, record, key); });
 
-  EXPECT_EQ(end.code, kAbnormalEndCode);
-  EXPECT_EQ(
-      f.Bytes("KSTORE.ERR"),
-      CrLf({"Keyed Store Fatal Error generated at  9:5:0 1/5/1990", "",
-            "Error 100: Disk read error", "", "File: USED.IX1", "Record: 99", "",
-            "Error occured in procedure/function GetRec", "As a result from a call to FindKey"}));
-  EXPECT_EQ(f.host.screen().RowBytes(20), InnerRow(8, "100: Disk read error"));
+  EXPECT_EQ(fault.code, kAbnormalEndCode);
+  EXPECT_EQ(fault.number, 100);
+  EXPECT_EQ(fault.text, ": Disk read error");
+  EXPECT_EQ(fault.file, "USED.IX1");
+  EXPECT_EQ(fault.record, 99);
+  EXPECT_EQ(fault.routine, "GetRec");
+  EXPECT_EQ(fault.caller, "FindKey");
+  EXPECT_EQ(fault.message,
+            "ferrule: keyed store error 100: Disk read error (file USED.IX1, record 99) in GetRec "
+            "called from FindKey");
+  ExpectNothingShown(f);
 }
 
-TEST(StoreErrorTest, NoMemoryForThePageStackReportsWithoutAFile) {
+TEST(StoreErrorTest, NoMemoryForThePageStackFaultsWithoutAFile) {
   TempDir dir;
   ScriptedHost host(dir.path());
-  host.keys.push_back('x');  // one key for the report's wait
-  ProgramEnd end = FatalEnd([&] { Store store(host, SIZE_MAX); });
-  EXPECT_EQ(end.code, kAbnormalEndCode);
-  EXPECT_EQ(end.message, "ferrule: keyed store error 1005: Not enough memory for page stack");
-  EXPECT_EQ(ReadFile(dir.File("KSTORE.ERR")),
-            CrLf({"Keyed Store Fatal Error generated at  9:5:0 1/5/1990", "",
-                  "Error 1005: Not enough memory for page stack", "", "",
-                  "Error occured in procedure/function "}));
-  EXPECT_EQ(host.screen().RowBytes(20), InnerRow(8, "1005: Not enough memory for page stack"));
-}
-
-TEST(StoreErrorTest, ErrorFileThatCannotBeCreatedChangesOnlyTheLastLine) {
-  StoreFixture f;
-  std::filesystem::create_directory(f.dir.File("KSTORE.ERR"));
-  IndexFileHandle index;
-  ProgramEnd end = FatalEnd([&] { MakeIndex(f.store, index, "USED.IX1", 21, true); });
-  EXPECT_EQ(end.code, kAbnormalEndCode);
-  EXPECT_EQ(f.store.status, 1002);
-  const Screen& s = f.host.screen();
-  EXPECT_EQ(s.RowBytes(20), InnerRow(8, "1002: Key length is greater than MaxKeyLen"));
-  EXPECT_EQ(s.RowBytes(22), InnerRow(20, "Could not create error file KSTORE.ERR"));
-  EXPECT_EQ(f.host.questions.size(), 1u);
+  const Fault fault = FatalEnd([&] { Store store(host, SIZE_MAX); });
+  EXPECT_EQ(fault.code, kAbnormalEndCode);
+  EXPECT_EQ(fault.message, "ferrule: keyed store error 1005: Not enough memory for page stack");
+  EXPECT_EQ(fault.file, "");
+  EXPECT_EQ(fault.routine, "");
+  EXPECT_FALSE(FileThere(dir.File("KSTORE.ERR")));
 }
 
 }  // namespace

@@ -85,13 +85,16 @@ std::string Int32Bytes(int32_t v) {
   return s;
 }
 
-ProgramEnd FatalEnd(const std::function<void()>& step) {
+Fault FatalEnd(const std::function<void()>& step) {
   try {
     step();
-  } catch (const ProgramEnd& end) {
-    return end;
+  } catch (const Fault& fault) {
+    return fault;
   }
-  return ProgramEnd{-1, "the step returned"};
+  Fault returned;
+  returned.code = -1;
+  returned.message = "the step returned";
+  return returned;
 }
 
 void AddKeys(Store& store, IndexFileHandle& index, const std::vector<std::string>& keys,

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dupdb/store/store.h"
-#include "platform/program_end.h"
+#include "platform/fault.h"
 #include "platform/scripted_host.h"
 #include "support/forwarding_platform.h"
 #include "support/test_support.h"
@@ -52,12 +52,10 @@ uint16_t Le16(const std::string& bytes, size_t at);
 void PatchFile(const std::string& path, size_t at, std::string_view bytes);
 std::string Int32Bytes(int32_t v);
 
-// A store over a fresh directory. `host` holds one key for a fatal report.
+// A store over a fresh directory.
 struct StoreFixture {
   explicit StoreFixture(size_t page_stack_size = kMinPageStack)
-      : host(dir.path()), logged(host), store(logged, page_stack_size) {
-    host.keys.push_back('x');  // one key for the report's wait
-  }
+      : host(dir.path()), logged(host), store(logged, page_stack_size) {}
   std::string Bytes(std::string_view name) const { return ReadFile(dir.File(name)); }
 
   TempDir dir;
@@ -66,9 +64,9 @@ struct StoreFixture {
   Store store;
 };
 
-// Runs `step`, which must end through the store's fatal report; returns the
-// end, or a ProgramEnd with code -1 when the step returned.
-ProgramEnd FatalEnd(const std::function<void()>& step);
+// Runs `step`, which must raise the store's fault; returns it, or a fault
+// with code -1 when the step returned.
+Fault FatalEnd(const std::function<void()>& step);
 
 // Adds key texts to an index, record numbers from `first` up.
 void AddKeys(Store& store, IndexFileHandle& index, const std::vector<std::string>& keys,

@@ -1,0 +1,107 @@
+#include "driver/fault_report.h"
+
+#include <span>
+
+#include "core/console.h"
+#include "platform/screen_frame.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr const char* kErrorFileName = "KSTORE.ERR";
+constexpr uint8_t kWhiteOnBlack = 15;
+constexpr int kFrameLeft = 5, kFrameTop = 18, kFrameRight = 75, kFrameBottom = 23;
+constexpr int kFatalBoxPauseMs = 3000;
+
+std::string Num(long long n) { return std::to_string(n); }
+
+void DrawFatalBox(Platform& host, const Fault& fault) {
+  Beep(host);
+  Screen& screen = host.screen();
+  DrawFrame(screen, 44, 14, 80, 21, FrameLines::kSingle, kAttrFrame);
+  screen.Window(45, 15, 79, 20);
+  screen.TextColor(kLightCyan);
+  screen.TextBackground(kRed);
+  screen.ClrScr();
+  screen.WriteLn("IMPROPER FILE FORMAT");
+  screen.WriteLn("Please check to be");
+  screen.WriteLn("sure that the input file");
+  screen.WriteLn(Cut(fault.file, kMaxFileName));
+  screen.WriteLn("is properly formatted");
+  screen.Write(RightAligned(fault.number, 2) + fault.text);
+  screen.TextColor(kWhite);
+  screen.TextBackground(kBlack);
+  host.Pause(kFatalBoxPauseMs);
+}
+
+// True when the whole error file reached the disk.
+bool WriteErrorFile(Platform& host, const std::string& text) {
+  std::unique_ptr<HostFile> file;
+  if (host.OpenFile(kErrorFileName, OpenMode::kCreate, &file) != 0) return false;
+  bool written = file->Write(text.data(), text.size()) == 0;
+  return file->Close() == 0 && written;
+}
+
+void DrawStoreBox(Screen& screen, std::string_view detail_line, bool error_file_written) {
+  DrawFrame(screen, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, FrameLines::kDouble,
+            kWhiteOnBlack);
+  screen.GotoXY(kFrameLeft + 24, kFrameTop);
+  screen.Write(" Keyed Store Error ");
+
+  screen.Window(kFrameLeft + 2, kFrameTop + 1, kFrameRight - 2, kFrameBottom - 1);
+  screen.TextColor(kWhite);
+  screen.TextBackground(kBlack);
+  screen.GotoXY(2, 2);
+  screen.Write(detail_line);
+  const std::string_view last = error_file_written ? "See KSTORE.ERR for more information"
+                                                   : "Could not create error file KSTORE.ERR";
+  screen.GotoXY(33 - static_cast<int>(last.size()) / 2, 4);
+  screen.Write(last);
+}
+
+void ShowStoreReport(Platform& host, const Fault& fault) {
+  const Tone tone{220, 200};
+  host.Sound(std::span<const Tone>(&tone, 1));
+  const bool written = WriteErrorFile(host, StoreErrorFileText(fault, host.Now()));
+  Screen& screen = host.screen();
+  DrawStoreBox(screen, Num(fault.number) + fault.text, written);
+  host.WaitKey("Keyed Store Error");
+  screen.Window(1, 1, Screen::kCols, Screen::kRows);
+  screen.GotoXY(1, 24);
+  screen.LowVideo();
+  screen.ClrEol();
+}
+
+}  // namespace
+
+std::string StoreErrorFileText(const Fault& fault, const DateTime& t) {
+  std::string text = "Keyed Store Fatal Error generated at  " + Num(t.hour) + ":" + Num(t.minute) +
+                     ":" + Num(t.second) + " " + Num(t.month) + "/" + Num(t.day) + "/" +
+                     Num(t.year) + "\r\n";
+  text += "\r\n";
+  text += "Error " + Num(fault.number) + fault.text + "\r\n";
+  text += "\r\n";
+  if (!fault.file.empty()) {
+    text += "File: " + fault.file + "\r\n";
+    text += "Record: " + Num(fault.record) + "\r\n";
+  }
+  text += "\r\n";
+  text += "Error occured in procedure/function " + fault.routine + "\r\n";
+  if (!fault.caller.empty()) text += "As a result from a call to " + fault.caller + "\r\n";
+  return text;
+}
+
+ProgramEnd ShowFault(Platform& host, const Fault& fault) {
+  try {
+    switch (fault.report) {
+      case FaultReport::kFatalBox: DrawFatalBox(host, fault); break;
+      case FaultReport::kKeyedStore: ShowStoreReport(host, fault); break;
+    }
+  } catch (const ProgramEnd& failed) {
+    return failed;
+  }
+  return fault;
+}
+
+}  // namespace ferrule
