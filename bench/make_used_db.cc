@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "dupdb/database_files.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/open_marker.h"
 #include "dupdb/store/store.h"

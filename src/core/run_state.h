@@ -50,6 +50,9 @@ enum RuleCode : int {
 // The run options the help file sets.
 struct Options {
   std::string title = " ADP to Q&A Owners ";
+  // The counts are checked where the help file is read, and the settings
+  // hold only counts that pass: 0 to kMaxFields fields, 1 to 3 input files,
+  // 0 to 3 index keys. No stage holds them to that range again.
   int field_count = 26;
   int input_file_count = 3;
   bool blanks = false;

@@ -6,6 +6,7 @@
 
 #include "core/text_ops.h"
 #include "dupdb/database_dump.h"
+#include "dupdb/database_files.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/open_marker.h"
 #include "dupdb/store/store.h"

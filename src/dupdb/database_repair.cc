@@ -166,12 +166,6 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
 
 }  // namespace
 
-std::string DataFileNameOf(std::string_view db_path) { return std::string(db_path) + ".DBT"; }
-
-std::string IndexFileNameOf(std::string_view db_path, int key) {
-  return std::string(db_path) + ".IX" + std::to_string(key);
-}
-
 std::string UsedRecordKey(std::span<const uint8_t> record, int key) {
   // The fields are no longer than kMaxKeyLen; AddKey would cut them there.
   return Cut(ToUpperCase(UsedRecord::KeyField(record, key)), kMaxKeyLen);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "dupdb/database_files.h"
 #include "dupdb/store/integrity_check.h"
 #include "dupdb/store/store.h"
 #include "platform/platform.h"
@@ -20,9 +21,6 @@ namespace ferrule {
 
 // The exit code of a run that finds its database damaged.
 inline constexpr int kDamagedDatabaseCode = 98;
-
-std::string DataFileNameOf(std::string_view db_path);            // PATH.DBT
-std::string IndexFileNameOf(std::string_view db_path, int key);  // PATH.IX1 .. PATH.IX3
 
 // The key text that index `key` (1-3) holds for the stored record `record`,
 // as AddUsedRecord adds it: the record's ID, VIN or deal number in capitals.

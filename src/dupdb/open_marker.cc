@@ -15,8 +15,6 @@ constexpr std::string_view kMarkerText =
 
 }  // namespace
 
-std::string OpenMarkerName(std::string_view db_path) { return std::string(db_path) + ".OPN"; }
-
 bool OpenMarkerThere(Platform& host, std::string_view db_path) {
   std::unique_ptr<HostFile> file;
   if (host.OpenFile(OpenMarkerName(db_path), OpenMode::kRead, &file) != kDosOk) return false;

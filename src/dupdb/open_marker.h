@@ -12,12 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "dupdb/database_files.h"
 #include "platform/platform.h"
 
 namespace ferrule {
-
-// PATH + ".OPN".
-std::string OpenMarkerName(std::string_view db_path);
 
 // True when the marker of `db_path` is there.
 bool OpenMarkerThere(Platform& host, std::string_view db_path);

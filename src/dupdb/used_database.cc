@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "core/record_fields.h"
+#include "dupdb/database_files.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/open_marker.h"
 #include "platform/dos_error.h"
@@ -108,7 +109,7 @@ std::string RecordTag(const std::string& input_name, int32_t n) {
 
 void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   CloseUsedDatabase(db);
-  db.index_count = std::clamp(run.settings.opts.index_count, 0, kMaxIndexKeys);
+  db.index_count = run.settings.opts.index_count;
   db.open_indexes = 0;
   db.path = run.settings.opts.database_path;
   const bool marker_was_there = OpenMarkerThere(run.host, db.path);

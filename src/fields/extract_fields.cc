@@ -11,8 +11,6 @@ namespace ferrule {
 
 namespace {
 
-constexpr int kMaxRecordLine = 3;
-
 // Sets `value` to the field's text converted by its type, in the room the
 // value already has, so a record's fields cost no allocation once the first
 // records have sized them.
@@ -35,8 +33,8 @@ void Convert(RunState& run, std::string_view text, char type, int index, std::st
 }  // namespace
 
 void ExtractFields(RunState& run) {
-  int count = std::min(run.settings.opts.field_count, kMaxFields);
-  int lines_read = std::min(run.settings.opts.input_file_count, kMaxRecordLine);
+  const int count = run.settings.opts.field_count;
+  const int lines_read = run.settings.opts.input_file_count;
   for (int i = 1; i <= count; ++i) {
     const FieldLayout& field = run.settings.fields[static_cast<size_t>(i)];
     if (field.line == 0) continue;

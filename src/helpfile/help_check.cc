@@ -184,7 +184,7 @@ bool MeasureLines(Platform& host, const std::string& name, int* lines, int* long
 // beyond all lines of its own listing too.
 void InputLines(Platform& host, const RunState& run, const HelpFileNotes& notes,
                 const std::string& base, std::ostream& out, std::vector<std::string>& warnings) {
-  const int files = std::clamp(run.settings.opts.input_file_count, 1, 3);
+  const int files = run.settings.opts.input_file_count;
   std::array<int, 4> longest{-1, -1, -1, -1};
   std::array<std::string, 4> names;
   for (int k = 1; k <= files; ++k) {

@@ -148,14 +148,14 @@ void ReadOutput(RunState& run, HelpLines& lines) {
   }
 }
 
-void CheckLimits(RunState& run) {
-  if (run.settings.opts.field_count <= kMaxFields &&
-      run.settings.opts.input_file_count <= kMaxInputFiles)
-    return;
+// The field and input file counts the run can hold; the settings take them
+// only once they pass, so no stage ever meets a count outside them.
+void CheckLimits(RunState& run, int field_count, int input_file_count) {
+  if (field_count <= kMaxFields && input_file_count <= kMaxInputFiles) return;
   Beep(run);
   run.host.screen().WriteLn("Fatal Error, Too many fields or " + run.help_name);
   run.host.screen().WriteLn("is improperly formatted.");
-  const bool fields = run.settings.opts.field_count > kMaxFields;
+  const bool fields = field_count > kMaxFields;
   throw ProgramEnd{11, "ferrule: " + run.help_name + " line " + (fields ? "2" : "3") +
                            ": more than " + (fields ? "60 fields" : "3 input files")};
 }
@@ -212,8 +212,8 @@ void ReadHelpSettings(RunState& run, HelpFileNotes* notes) {
   HelpSettings& settings = WritableSettings(run);
   HelpLines lines(run, OpenTextReader(run.host, run.help_name));
   ReadTitle(run, lines);
-  settings.opts.field_count = NumberIn(run, lines, 0, 32767, " Ln; (Field count below 0)");
-  settings.opts.input_file_count = NumberIn(run, lines, 1, 32767, " Ln; (File count below 1)");
+  const int field_count = NumberIn(run, lines, 0, 32767, " Ln; (Field count below 0)");
+  const int input_file_count = NumberIn(run, lines, 1, 32767, " Ln; (File count below 1)");
   ReadOptions(run, lines);
   settings.opts.index_count = NumberIn(run, lines, 0, 3, " Ln; (Index count not 0 to 3)");
   settings.opts.database_path = lines.Text(kMaxFileName);
@@ -221,7 +221,9 @@ void ReadHelpSettings(RunState& run, HelpFileNotes* notes) {
   settings.index_key_field = {};
   ReadInputExtension(run, lines);
   ReadOutput(run, lines);
-  CheckLimits(run);
+  CheckLimits(run, field_count, input_file_count);
+  settings.opts.field_count = field_count;
+  settings.opts.input_file_count = input_file_count;
   lines.Skip();
   ReadKeyEntries(run, lines);
   ReadFieldEntries(run, lines, notes);

@@ -28,6 +28,9 @@ TEST(ReadHelpFileTest, TooManyFieldsOrFilesEndWithCode11BeforeAnyBlock) {
     EXPECT_EQ(1u, t.host.signals.size()) << c.text;
     EXPECT_TRUE(t.host.questions.empty()) << c.text;
     EXPECT_TRUE(t.host.pauses.empty()) << c.text;  // no box, no wait
+    // The settings never take a count the run cannot hold.
+    EXPECT_LE(t.run.settings.opts.field_count, kMaxFields) << c.text;
+    EXPECT_LE(t.run.settings.opts.input_file_count, 3) << c.text;
   }
 }
 

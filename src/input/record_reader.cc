@@ -34,9 +34,7 @@ void ComputeKey(RunState& run, int k) {
 
 }  // namespace
 
-int InputFileCount(const RunState& run) {
-  return std::clamp(run.settings.opts.input_file_count, 0, 3);
-}
+int InputFileCount(const RunState& run) { return run.settings.opts.input_file_count; }
 
 bool StripFormFeed(std::string& line) {
   size_t at = line.find(kFormFeed);
@@ -76,7 +74,7 @@ void ReadRecord(RunState& run) {
 }
 
 void ResetRecord(RunState& run) {
-  int count = std::clamp(run.settings.opts.field_count, 0, kMaxFields);
+  const int count = run.settings.opts.field_count;
   for (int i = 1; i <= count; ++i) run.record.values[i].clear();
   run.record.write_record = true;
   run.record.area_code = false;

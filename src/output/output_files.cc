@@ -201,7 +201,7 @@ void WriteHeaderRow(RunState& run) {
   if (!run.choices.header_row || FormatOf(run.settings.opts.output_ext) != OutputFormat::kAsc)
     return;
   std::string line;
-  int count = std::clamp(run.settings.opts.field_count, 0, kMaxFields);
+  const int count = run.settings.opts.field_count;
   for (int i = 1; i <= count; ++i) {
     if (i > 1) line.push_back(run.settings.opts.asc_separator);
     line += QuotedDoubling(HeadingOf(run.settings.names[static_cast<size_t>(i)]),

@@ -19,11 +19,8 @@ constexpr std::string_view kLtxGap = "   ";
 // start, then per cell "1,0" CR LF, the quoted value and CR LF.
 constexpr size_t kDifBlockSize = 11 + kMaxFields * (5 + kMaxValue + 4);
 
-// Fields 1 to the field count; a count outside 0 to 60 is held to that
-// range so that the table is never read past its end.
-int FieldsToWrite(const RunState& run) {
-  return std::clamp(run.settings.opts.field_count, 0, kMaxFields);
-}
+// Fields 1 to the field count.
+int FieldsToWrite(const RunState& run) { return run.settings.opts.field_count; }
 
 // QuotedDoubling appended to `line`, without a text of its own.
 void AppendQuotedDoubling(std::string& line, std::string_view value, char quote) {

@@ -62,22 +62,6 @@ TEST(WriteRecordTest, FieldCountZeroWritesTheFrameAndCounts) {
   }
 }
 
-TEST(WriteRecordTest, FieldCountOutsideTheTableIsHeldToIt) {
-  struct Case {
-    int field_count;
-    size_t lines;  // DIF lines written
-  } kCases[] = {{-5, 2}, {61, 2 + 2 * kMaxFields}, {1000, 2 + 2 * kMaxFields}};
-  for (const Case& c : kCases) {
-    OutputRun t;
-    t.OpenFiles(".DIF");
-    WritableSettings(t.run).opts.field_count = c.field_count;
-    WriteRecord(t.run);
-    std::string text = t.Get("JAN90.DIF");
-    EXPECT_EQ(c.lines, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')))
-        << c.field_count;
-  }
-}
-
 TEST(WriteRecordTest, TargetFollowsTheFlagsAndTheDuplicatesFile) {
   struct Case {
     const char* name;
