@@ -11,6 +11,7 @@
 #include "dupdb/store/store.h"
 #include "dupdb/used_database.h"
 #include "fields/extract_fields.h"
+#include "fields/log_line.h"
 #include "fields/record_rules.h"
 #include "helpfile/help_file.h"
 #include "input/finish_log.h"
@@ -124,7 +125,8 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ++run.counters.records_in;
   ShowProgress(run);
   ReadRecord(run);
-  ExtractFields(run);
+  RunLog log(run);
+  ExtractFields(run.settings, run.record, run.counters.records_in, log);
   // Any part of the list matches, so ".ST" or ".TX" switch the rules on
   // too; help files in use rely on the test as it stands.
   if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/console.h"
 #include "core/text_ops.h"
 
 namespace ferrule {
@@ -23,8 +22,6 @@ bool IsWordDelimiter(char ch) {
   const auto byte = static_cast<unsigned char>(ch);
   return byte < 64 && (kWordDelimiters >> byte & 1) != 0;
 }
-
-bool IsHomePhone(const RunState& run, int index) { return index == run.settings.roles[kHPhone]; }
 
 // A mark and the position in the text before which it goes.
 struct Mark {
@@ -80,7 +77,7 @@ std::string FormatNineDigits(std::string_view text) {
   return out;
 }
 
-void FormatPhone(RunState& run, std::string_view text, int index, std::string& out) {
+bool FormatPhone(std::string_view text, std::string& out) {
   // Built in a buffer on the stack: a telephone field is converted in every
   // record, and its text is at most a field's 255 characters.
   char digits[256];
@@ -88,13 +85,17 @@ void FormatPhone(RunState& run, std::string_view text, int index, std::string& o
   for (char ch : text.substr(0, sizeof digits))
     if (ch != '-') digits[n++] = ch;
   size_t from = 0;
+  bool area_code = false;
   if (std::string_view(digits, n).starts_with(kLocalAreaCode)) {
     from = kLocalAreaCode.size();
-    if (IsHomePhone(run, index)) run.record.area_code = true;
+    area_code = true;
   }
   std::string_view number(digits + from, n - from);
   // Seven characters are taken for a local number as they stand.
-  if (number.size() == 7) return AssignMarked(out, number, {{3, '-'}});
+  if (number.size() == 7) {
+    AssignMarked(out, number, {{3, '-'}});
+    return area_code;
+  }
 
   // The local area code is cut only from the front of the text, so
   // "(504)ddd-dddd" keeps it, and its closing bracket becomes a blank that
@@ -105,46 +106,39 @@ void FormatPhone(RunState& run, std::string_view text, int index, std::string& o
     if (!IsDigit(digits[i])) digits[i] = ' ';
   number = TrimView(number);
   switch (number.size()) {
-    case 7: return AssignMarked(out, number, {{3, '-'}});
-    case 8: return AssignMarked(out, number, {{1, '-'}, {4, '-'}});
-    case 10:
-      if (IsHomePhone(run, index)) run.record.area_code = true;
-      return AssignMarked(out, number, {{0, '('}, {3, ')'}, {6, '-'}});
-    case 11:
-      if (IsHomePhone(run, index)) run.record.area_code = true;
-      return AssignMarked(out, number, {{1, '('}, {4, ')'}, {7, '-'}});
-    default: out.assign(number); return;
+    case 7: AssignMarked(out, number, {{3, '-'}}); return area_code;
+    case 8: AssignMarked(out, number, {{1, '-'}, {4, '-'}}); return area_code;
+    case 10: AssignMarked(out, number, {{0, '('}, {3, ')'}, {6, '-'}}); return true;
+    case 11: AssignMarked(out, number, {{1, '('}, {4, ')'}, {7, '-'}}); return true;
+    default: out.assign(number); return area_code;
   }
 }
 
-std::string FormatPhone(RunState& run, std::string_view text, int index) {
+std::string FormatPhone(std::string_view text) {
   std::string out;
-  FormatPhone(run, text, index, out);
+  (void)FormatPhone(text, out);
   return out;
 }
 
-void FormatZip(RunState& run, std::string_view text, int index, std::string& out) {
-  if (text.size() == 5 || !run.settings.rules[kRuleZP]) {
+void FormatZip(std::string_view text, bool zp_rule, std::string* before, std::string& out) {
+  if (text.size() == 5 || !zp_rule) {
     out.assign(text);
     return;
   }
-  // Entry 0 is never filled by the help file: a zip in first place has no
-  // field before it.
-  const bool has_prev = index > 1 && index <= kMaxFields + 1;
-  if (!has_prev) {
+  if (!before) {
     out.clear();
     return;
   }
-  std::string& prev = run.record.values[static_cast<size_t>(index - 1)];
+  std::string& prev = *before;
   size_t start = prev.size();
   while (prev.size() - start < 6 && start > 0 && IsDigit(prev[start - 1])) --start;
   out.assign(prev, start);
   if (out.size() == 5) prev.erase(start > 0 ? start - 1 : 0);  // with the separator before
 }
 
-std::string FormatZip(RunState& run, std::string_view text, int index) {
+std::string FormatZip(std::string_view text, bool zp_rule, std::string* before) {
   std::string out;
-  FormatZip(run, text, index, out);
+  FormatZip(text, zp_rule, before, out);
   return out;
 }
 

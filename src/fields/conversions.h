@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_state.h"
-
 namespace ferrule {
 
 // The typed conversions of the field table's type letters (upper case is
@@ -29,21 +27,22 @@ std::string ToMixedCase(std::string_view text);
 void FormatNineDigits(std::string_view text, std::string& out);
 std::string FormatNineDigits(std::string_view text);
 
-// A telephone number of field `index`: dashes dropped, a leading local area
-// code dropped, then written as ddd-dddd, (ddd)ddd-dddd or d(ddd)ddd-dddd by
-// its length; a text that fits none of the forms stays in its cleaned form.
-// Sets run.record.area_code when field `index` is the HPhone field and the number
-// carried an area code; never clears it.
-void FormatPhone(RunState& run, std::string_view text, int index, std::string& out);
-std::string FormatPhone(RunState& run, std::string_view text, int index);
+// A telephone number: dashes dropped, a leading local area code dropped,
+// then written as ddd-dddd, (ddd)ddd-dddd or d(ddd)ddd-dddd by its length; a
+// text that fits none of the forms stays in its cleaned form. True when the
+// number carried an area code (the local one dropped, or a form with one),
+// which for the HPhone field sets the record's area-code flag.
+bool FormatPhone(std::string_view text, std::string& out);
+std::string FormatPhone(std::string_view text);
 
-// A zip code of field `index`. With the ZP rule off, or a text of exactly 5
+// A zip code. With the ZP rule off (`zp_rule`), or a text of exactly 5
 // characters, the text unchanged. Otherwise the result is the trailing
-// digits (at most 6) of the field just before, and when they are exactly 5
-// they are deleted from that field, with the separator before them. For
-// field 1, the field before is taken as empty and entry 0 is not written.
-void FormatZip(RunState& run, std::string_view text, int index, std::string& out);
-std::string FormatZip(RunState& run, std::string_view text, int index);
+// digits (at most 6) of the value of the field just before (`before`), and
+// when they are exactly 5 they are deleted from that value, with the
+// separator before them. With no field before (`before` null: a zip in
+// first place) the result is empty.
+void FormatZip(std::string_view text, bool zp_rule, std::string* before, std::string& out);
+std::string FormatZip(std::string_view text, bool zp_rule, std::string* before);
 
 }  // namespace ferrule
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_host.h"
+#include <string>
 
 namespace ferrule {
 namespace {
@@ -36,7 +36,9 @@ TEST(ConversionsTest, NineCharactersAreGrouped324) {
   for (const Case& c : kCases) EXPECT_EQ(c.after, FormatNineDigits(c.before)) << c.before;
 }
 
-TEST(ConversionsTest, PhoneOfTheHomePhoneField) {
+// The conversions are functions of their texts: no host, no run.
+
+TEST(ConversionsTest, PhoneFormsAndWhetherTheNumberCarriedAnAreaCode) {
   struct Case {
     const char* before;
     const char* after;
@@ -54,26 +56,12 @@ TEST(ConversionsTest, PhoneOfTheHomePhoneField) {
       {"504", "", true},
       {"", "", false},
   };
-  ScriptedHost host;
-  RunState run(host);
-  WritableSettings(run).roles[kHPhone] = 7;
   for (const Case& c : kCases) {
-    run.record.area_code = false;
-    EXPECT_EQ(c.after, FormatPhone(run, c.before, 7)) << c.before;
-    EXPECT_EQ(c.area_code, run.record.area_code) << c.before;
+    std::string out = "old value";
+    EXPECT_EQ(c.area_code, FormatPhone(c.before, out)) << c.before;
+    EXPECT_EQ(c.after, out) << c.before;
+    EXPECT_EQ(c.after, FormatPhone(c.before)) << c.before;
   }
-}
-
-TEST(ConversionsTest, PhoneOfAnotherFieldDropsAreaCodeWithoutTheFlag) {
-  ScriptedHost host;
-  RunState run(host);
-  WritableSettings(run).roles[kHPhone] = 7;
-  EXPECT_EQ("555-1234", FormatPhone(run, "504-555-1234", 8));
-  EXPECT_EQ("(318)555-1234", FormatPhone(run, "318-555-1234", 8));
-  EXPECT_FALSE(run.record.area_code);
-  run.record.area_code = true;  // only ever switched on
-  EXPECT_EQ("555-1234", FormatPhone(run, "5551234", 7));
-  EXPECT_TRUE(run.record.area_code);
 }
 
 TEST(ConversionsTest, ZipMovesOutOfThePreviousField) {
@@ -92,34 +80,24 @@ TEST(ConversionsTest, ZipMovesOutOfThePreviousField) {
       {"LA 701123", "", "LA 701123", "701123"},
       {"", "7011", "", ""},
   };
-  ScriptedHost host;
-  RunState run(host);
-  WritableSettings(run).rules[kRuleZP] = true;
   for (const Case& c : kCases) {
-    run.record.values[4] = c.prev_before;
-    EXPECT_EQ(c.zip_after, FormatZip(run, c.zip_before, 5))
+    std::string prev = c.prev_before;
+    EXPECT_EQ(c.zip_after, FormatZip(c.zip_before, /*zp_rule=*/true, &prev))
         << c.prev_before << " | " << c.zip_before;
-    EXPECT_EQ(c.prev_after, run.record.values[4]) << c.prev_before << " | " << c.zip_before;
+    EXPECT_EQ(c.prev_after, prev) << c.prev_before << " | " << c.zip_before;
   }
 }
 
 TEST(ConversionsTest, ZipStaysWithTheRuleOff) {
-  ScriptedHost host;
-  RunState run(host);
-  run.record.values[4] = "NEW ORLEANS LA 70112";
-  EXPECT_EQ("", FormatZip(run, "", 5));
-  EXPECT_EQ("70112-1234", FormatZip(run, "70112-1234", 5));
-  EXPECT_EQ("NEW ORLEANS LA 70112", run.record.values[4]);
+  std::string prev = "NEW ORLEANS LA 70112";
+  EXPECT_EQ("", FormatZip("", /*zp_rule=*/false, &prev));
+  EXPECT_EQ("70112-1234", FormatZip("70112-1234", /*zp_rule=*/false, &prev));
+  EXPECT_EQ("NEW ORLEANS LA 70112", prev);
 }
 
-TEST(ConversionsTest, ZipInFirstPlaceSeesAnEmptyPreviousField) {
-  ScriptedHost host;
-  RunState run(host);
-  WritableSettings(run).rules[kRuleZP] = true;
-  run.record.values[0] = "LA 70112";  // entry 0 is outside the table
-  EXPECT_EQ("", FormatZip(run, "7011", 1));
-  EXPECT_EQ("70112", FormatZip(run, "70112", 1));
-  EXPECT_EQ("LA 70112", run.record.values[0]);
+TEST(ConversionsTest, ZipWithNoFieldBeforeIt) {
+  EXPECT_EQ("", FormatZip("7011", /*zp_rule=*/true, nullptr));
+  EXPECT_EQ("70112", FormatZip("70112", /*zp_rule=*/true, nullptr));
 }
 
 }  // namespace

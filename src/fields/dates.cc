@@ -1,7 +1,6 @@
 #include "fields/dates.h"
 
-#include "core/console.h"
-#include "fields/log_line.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -18,14 +17,13 @@ struct DateParts {
 
 // Replaces the parts by the replacement date and starts the exception line;
 // the caller ends it with the result. Reports a date once only.
-void ReportInvalidDate(RunState& run, DateParts& parts, std::string_view as_read) {
+void ReportInvalidDate(int32_t record, LogSink& log, DateParts& parts, std::string_view as_read) {
   if (!parts.valid) return;
   parts.month = "01";
   parts.day = "01";
   parts.year = "80";
   parts.valid = false;
-  WriteLogText(run, RightAligned(run.counters.records_in, 4) + " Invalid Date ?  " +
-                        std::string(as_read) + "  Changed to");
+  log.Text(RightAligned(record, 4) + " Invalid Date ?  " + std::string(as_read) + "  Changed to");
 }
 
 // A whole number: optional leading spaces, an optional sign, and at least
@@ -77,7 +75,7 @@ bool SplitDate(std::string_view work, DateParts& parts) {
 
 }  // namespace
 
-void NormaliseDate(RunState& run, std::string_view text, std::string& out) {
+void NormaliseDate(std::string_view text, int32_t record, LogSink& log, std::string& out) {
   // A date field of every record passes here: the working copy lives on the
   // stack and the parts are views into it, so a date costs no allocation.
   const std::string_view as_read = text.substr(0, kDateLooked);
@@ -90,11 +88,11 @@ void NormaliseDate(RunState& run, std::string_view text, std::string& out) {
   const std::string_view work_view(work, as_read.size());
 
   DateParts parts;
-  if (!SplitDate(work_view, parts)) ReportInvalidDate(run, parts, as_read);
+  if (!SplitDate(work_view, parts)) ReportInvalidDate(record, log, parts, as_read);
   int month = 0, day = 0, year = 0;
   if (!ToNumber(parts.month, &month) || !ToNumber(parts.day, &day) || !ToNumber(parts.year, &year))
-    ReportInvalidDate(run, parts, as_read);
-  if (month > 12 || day > 31 || year > 99) ReportInvalidDate(run, parts, as_read);
+    ReportInvalidDate(record, log, parts, as_read);
+  if (month > 12 || day > 31 || year > 99) ReportInvalidDate(record, log, parts, as_read);
 
   out.assign(parts.month);
   out += '/';
@@ -102,12 +100,12 @@ void NormaliseDate(RunState& run, std::string_view text, std::string& out) {
   out += '/';
   out += parts.year;
   if (out.size() > kDateLooked) out.resize(kDateLooked);
-  if (!parts.valid) WriteLogLine(run, out);
+  if (!parts.valid) log.Line(out);
 }
 
-std::string NormaliseDate(RunState& run, std::string_view text) {
+std::string NormaliseDate(std::string_view text, int32_t record, LogSink& log) {
   std::string out;
-  NormaliseDate(run, text, out);
+  NormaliseDate(text, record, log, out);
   return out;
 }
 

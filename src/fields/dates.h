@@ -1,10 +1,11 @@
 #ifndef FERRULE_FIELDS_DATES_H_
 #define FERRULE_FIELDS_DATES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "core/run_state.h"
+#include "core/log_sink.h"
 
 namespace ferrule {
 
@@ -17,12 +18,12 @@ inline constexpr std::string_view kReplacementDate = "01/01/80";
 // 1/2/89). Only the first 12 characters are looked at; fewer than 6 are
 // returned unchanged and never tested.
 // A date that cannot be read, or whose month is above 12, day above 31 or
-// year above 99, gives kReplacementDate and exactly one exception-log line:
-// the record number right-aligned in 4, " Invalid Date ?  ", the date as
-// read, "  Changed to" and the replacement; the log-used flag is then set.
+// year above 99, gives kReplacementDate and exactly one line to `log`: the
+// record number `record` right-aligned in 4, " Invalid Date ?  ", the date
+// as read, "  Changed to" and the replacement.
 // The first form writes the result into `out`, reusing its room.
-void NormaliseDate(RunState& run, std::string_view text, std::string& out);
-std::string NormaliseDate(RunState& run, std::string_view text);
+void NormaliseDate(std::string_view text, int32_t record, LogSink& log, std::string& out);
+std::string NormaliseDate(std::string_view text, int32_t record, LogSink& log);
 
 }  // namespace ferrule
 

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "fields/fields_test_fixture.h"
+#include <string>
+#include <vector>
+
+#include "core/log_sink.h"
 
 namespace ferrule {
 namespace {
 
-using DatesTest = FieldsTest;
+// Dates are functions of their text and record number; the log is a list.
 
-TEST_F(DatesTest, NormalisesOrReplacesAndLogsOnce) {
+TEST(DatesTest, NormalisesOrReplacesAndLogsOnce) {
   struct Case {
     const char* value;
     const char* result;
@@ -43,26 +46,21 @@ TEST_F(DatesTest, NormalisesOrReplacesAndLogsOnce) {
       {"AB1289CD", "01/01/80", true},
   };
   for (const Case& c : kCases) {
-    std::string before = Log();
-    run_.log_used = false;
-    EXPECT_EQ(c.result, NormaliseDate(run_, c.value)) << c.value;
-    std::string added = Log().substr(before.size());
-    EXPECT_EQ(c.logged ? 1 : 0, std::count(added.begin(), added.end(), '\n')) << c.value;
-    EXPECT_EQ(c.logged, run_.log_used) << c.value;
+    LogLines log;
+    EXPECT_EQ(c.result, NormaliseDate(c.value, 1, log)) << c.value;
+    EXPECT_EQ(c.logged ? 1u : 0u, log.lines.size()) << c.value;
   }
 }
 
-TEST_F(DatesTest, LogLineQuotesTheFirstTwelveCharacters) {
-  run_.counters.records_in = 12;
-  NormaliseDate(run_, "13/45/89");
-  run_.counters.records_in = 3;
-  NormaliseDate(run_, "December 31, 1989");
-  run_.counters.records_in = 12345;  // a wider number takes the room it needs
-  NormaliseDate(run_, "1/31/89");
-  EXPECT_EQ(testing::CrLf({"  12 Invalid Date ?  13/45/89  Changed to01/01/80",
-                           "   3 Invalid Date ?  December 31,  Changed to01/01/80",
-                           "12345 Invalid Date ?  1/31/89  Changed to01/01/80"}),
-            Log());
+TEST(DatesTest, LogLineQuotesTheFirstTwelveCharacters) {
+  LogLines log;
+  (void)NormaliseDate("13/45/89", 12, log);
+  (void)NormaliseDate("December 31, 1989", 3, log);
+  (void)NormaliseDate("1/31/89", 12345, log);  // a wider number takes the room it needs
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"  12 Invalid Date ?  13/45/89  Changed to01/01/80",
+                                      "   3 Invalid Date ?  December 31,  Changed to01/01/80",
+                                      "12345 Invalid Date ?  1/31/89  Changed to01/01/80"}));
 }
 
 }  // namespace

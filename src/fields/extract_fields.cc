@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/console.h"
 #include "core/text_ops.h"
 #include "fields/conversions.h"
 #include "fields/dates.h"
@@ -11,16 +10,24 @@ namespace ferrule {
 
 namespace {
 
-// Sets `value` to the field's text converted by its type, in the room the
-// value already has, so a record's fields cost no allocation once the first
-// records have sized them.
-void Convert(RunState& run, std::string_view text, char type, int index, std::string& value) {
+// Sets `value` (field `index`) to the field's text converted by its type,
+// in the room the value already has, so a record's fields cost no
+// allocation once the first records have sized them.
+void Convert(const HelpSettings& settings, CurrentRecord& record, int32_t record_number,
+             LogSink& log, std::string_view text, char type, int index, std::string& value) {
   switch (type) {
-    case 'D': NormaliseDate(run, text, value); break;
-    case 'H': FormatPhone(run, text, index, value); break;
+    case 'D': NormaliseDate(text, record_number, log, value); break;
+    case 'H':
+      if (FormatPhone(text, value) && index == settings.roles[kHPhone]) record.area_code = true;
+      break;
     case 'M': ToMixedCase(text, value); break;
     case 'S': FormatNineDigits(text, value); break;
-    case 'Z': FormatZip(run, text, index, value); break;
+    case 'Z':
+      // Entry 0 is never filled by the help file: a zip in first place has
+      // no field before it.
+      FormatZip(text, settings.rules[kRuleZP],
+                index > 1 ? &record.values[static_cast<size_t>(index - 1)] : nullptr, value);
+      break;
     case 'U':
       value.assign(text);
       UpperCaseInPlace(value);
@@ -32,21 +39,22 @@ void Convert(RunState& run, std::string_view text, char type, int index, std::st
 
 }  // namespace
 
-void ExtractFields(RunState& run) {
-  const int count = run.settings.opts.field_count;
-  const int lines_read = run.settings.opts.input_file_count;
+void ExtractFields(const HelpSettings& settings, CurrentRecord& record, int32_t record_number,
+                   LogSink& log) {
+  const int count = settings.opts.field_count;
+  const int lines_read = settings.opts.input_file_count;
   for (int i = 1; i <= count; ++i) {
-    const FieldLayout& field = run.settings.fields[static_cast<size_t>(i)];
+    const FieldLayout& field = settings.fields[static_cast<size_t>(i)];
     if (field.line == 0) continue;
-    std::string& value = run.record.values[static_cast<size_t>(i)];
+    std::string& value = record.values[static_cast<size_t>(i)];
     if (field.line > lines_read) {
       value.clear();
       continue;
     }
-    const std::string& line = run.record.lines[field.line];
+    const std::string& line = record.lines[field.line];
     std::string_view text =
         TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
-    Convert(run, text.substr(0, kMaxValue), field.type, i, value);
+    Convert(settings, record, record_number, log, text.substr(0, kMaxValue), field.type, i, value);
   }
 }
 

@@ -1,6 +1,9 @@
 #ifndef FERRULE_FIELDS_EXTRACT_FIELDS_H_
 #define FERRULE_FIELDS_EXTRACT_FIELDS_H_
 
+#include <cstdint>
+
+#include "core/log_sink.h"
 #include "core/run_state.h"
 
 namespace ferrule {
@@ -14,9 +17,12 @@ namespace ferrule {
 // A field of line 0 keeps its value. A field whose line is above the input
 // file count (or above 3) is not read from any line: its value becomes empty
 // and is not converted.
-// May set run.record.area_code, shorten the field before a zip field, and write
-// invalid dates to the exception log (fields/dates.h).
-void ExtractFields(RunState& run);
+// May set record.area_code (a telephone field that is the HPhone field and
+// carried an area code), shorten the field before a zip field, and write
+// invalid dates to `log` under the record number `record_number`
+// (fields/dates.h). Reads nothing but `settings` and the record.
+void ExtractFields(const HelpSettings& settings, CurrentRecord& record, int32_t record_number,
+                   LogSink& log);
 
 }  // namespace ferrule
 

@@ -2,27 +2,38 @@
 
 #include <gtest/gtest.h>
 
-#include "fields/fields_test_fixture.h"
+#include <string>
+#include <vector>
+
+#include "core/log_sink.h"
 
 namespace ferrule {
 namespace {
 
-class ExtractFieldsTest : public FieldsTest {
+// Extraction is a function of the settings and the record: no host, no run.
+class ExtractFieldsTest : public ::testing::Test {
  protected:
   ExtractFieldsTest() {
-    WritableSettings(run_).opts.field_count = 0;
-    WritableSettings(run_).opts.input_file_count = 3;
+    settings_.opts.field_count = 0;
+    settings_.opts.input_file_count = 3;
   }
+
+  void Extract() { ExtractFields(settings_, record_, record_number_, log_); }
+  std::string& Value(int n) { return record_.values[static_cast<size_t>(n)]; }
 
   // Adds the next field of the table.
   void AddField(int line, int column, int length, char type) {
-    FieldLayout& e = WritableSettings(run_)
-                         .fields[static_cast<size_t>(++WritableSettings(run_).opts.field_count)];
+    FieldLayout& e = settings_.fields[static_cast<size_t>(++settings_.opts.field_count)];
     e.line = static_cast<uint8_t>(line);
     e.column = static_cast<uint8_t>(column);
     e.length = static_cast<uint8_t>(length);
     e.type = type;
   }
+
+  HelpSettings settings_;
+  CurrentRecord record_;
+  int32_t record_number_ = 1;
+  LogLines log_;
 };
 
 TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsForty) {
@@ -41,10 +52,10 @@ TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsForty) {
       {"length 0", "ABC", 1, 0, ""},
   };
   for (const Case& c : kCases) {
-    WritableSettings(run_).opts.field_count = 0;
+    settings_.opts.field_count = 0;
     AddField(2, c.column, c.length, 'L');
-    run_.record.lines[2] = c.line;
-    ExtractFields(run_);
+    record_.lines[2] = c.line;
+    Extract();
     EXPECT_EQ(c.want, Value(1)) << c.what;
   }
 }
@@ -66,17 +77,17 @@ TEST_F(ExtractFieldsTest, TypeLetterSelectsTheConversion) {
       {'?', "john", "john"},
   };
   for (const Case& c : kCases) {
-    WritableSettings(run_).opts.field_count = 0;
+    settings_.opts.field_count = 0;
     AddField(1, 1, 40, c.type);
-    run_.record.lines[1] = c.text;
-    ExtractFields(run_);
+    record_.lines[1] = c.text;
+    Extract();
     EXPECT_EQ(c.want, Value(1)) << c.type << " " << c.text;
   }
 }
 
 TEST_F(ExtractFieldsTest, FieldsNotReadFromAnInputLine) {
-  WritableSettings(run_).opts.input_file_count = 2;
-  run_.record.lines = {"", "LINE ONE", "LINE TWO", "NEVER READ"};
+  settings_.opts.input_file_count = 2;
+  record_.lines = {"", "LINE ONE", "LINE TWO", "NEVER READ"};
   AddField(0, 1, 8, 'L');    // not cut from the input
   AddField(3, 1, 8, 'L');    // above the input file count
   AddField(200, 1, 8, 'L');  // no such line
@@ -84,7 +95,7 @@ TEST_F(ExtractFieldsTest, FieldsNotReadFromAnInputLine) {
   Value(1) = "KEEP";
   Value(2) = "OLD";
   Value(3) = "OLD";
-  ExtractFields(run_);
+  Extract();
   EXPECT_EQ("KEEP", Value(1));
   EXPECT_EQ("", Value(2));
   EXPECT_EQ("", Value(3));
@@ -92,34 +103,58 @@ TEST_F(ExtractFieldsTest, FieldsNotReadFromAnInputLine) {
 }
 
 TEST_F(ExtractFieldsTest, FieldsBeyondTheCountAreLeftAlone) {
-  run_.record.lines[1] = "ABC";
+  record_.lines[1] = "ABC";
   AddField(1, 1, 3, 'L');
   AddField(1, 1, 3, 'L');
-  WritableSettings(run_).opts.field_count = 1;
+  settings_.opts.field_count = 1;
   Value(2) = "STAY";
-  ExtractFields(run_);
+  Extract();
   EXPECT_EQ("ABC", Value(1));
   EXPECT_EQ("STAY", Value(2));
 }
 
 TEST_F(ExtractFieldsTest, ZipSeesThePreviousFieldConverted) {
-  WritableSettings(run_).rules[kRuleZP] = true;
-  run_.record.lines[1] = "NEW ORLEANS LA 70112";
+  settings_.rules[kRuleZP] = true;
+  record_.lines[1] = "NEW ORLEANS LA 70112";
   AddField(1, 1, 30, 'M');
   AddField(1, 40, 10, 'Z');  // empty: the zip comes from the city line
-  ExtractFields(run_);
+  Extract();
   EXPECT_EQ("New Orleans La", Value(1));
   EXPECT_EQ("70112", Value(2));
 }
 
 TEST_F(ExtractFieldsTest, InvalidDateIsLoggedWithTheRecordNumber) {
-  run_.counters.records_in = 7;
-  run_.record.lines[1] = "13/45/89";
+  record_number_ = 7;
+  record_.lines[1] = "13/45/89";
   AddField(1, 1, 8, 'D');
-  ExtractFields(run_);
+  Extract();
   EXPECT_EQ("01/01/80", Value(1));
-  EXPECT_EQ(testing::CrLf({"   7 Invalid Date ?  13/45/89  Changed to01/01/80"}), Log());
-  EXPECT_TRUE(run_.log_used);
+  EXPECT_EQ(log_.lines,
+            std::vector<std::string>{"   7 Invalid Date ?  13/45/89  Changed to01/01/80"});
+}
+
+TEST_F(ExtractFieldsTest, AreaCodeFlagIsTheHomePhoneFieldsOnly) {
+  struct Case {
+    int home_phone;  // the HPhone role's field
+    const char* number;
+    bool flag;
+  } kCases[] = {
+      {1, "504-555-1234", true},  {1, "318-555-1234", true},  {1, "555-1234", false},
+      {2, "504-555-1234", false}, {0, "504-555-1234", false},
+  };
+  for (const Case& c : kCases) {
+    settings_.opts.field_count = 0;
+    settings_.roles[kHPhone] = c.home_phone;
+    record_.area_code = false;
+    record_.lines[1] = c.number;
+    AddField(1, 1, 14, 'H');
+    Extract();
+    EXPECT_EQ(c.flag, record_.area_code) << c.home_phone << " " << c.number;
+  }
+  record_.area_code = true;  // only ever switched on
+  record_.lines[1] = "5551234";
+  Extract();
+  EXPECT_TRUE(record_.area_code);
 }
 
 }  // namespace

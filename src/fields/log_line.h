@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/log_sink.h"
 #include "core/run_state.h"
 
 namespace ferrule {
@@ -16,6 +17,17 @@ void WriteLogText(RunState& run, std::string_view text);
 
 // Writes `text` and the line end.
 void WriteLogLine(RunState& run, std::string_view text);
+
+// The run's exception log as a LogSink, with the same effects.
+class RunLog final : public LogSink {
+ public:
+  explicit RunLog(RunState& run) : run_(run) {}
+  void Text(std::string_view text) override { WriteLogText(run_, text); }
+  void Line(std::string_view text) override { WriteLogLine(run_, text); }
+
+ private:
+  RunState& run_;
+};
 
 }  // namespace ferrule
 
