@@ -20,16 +20,22 @@ inline bool InFieldTable(long long n) { return n >= 1 && n <= kMaxFields; }
 
 // The value of field `n`, or an empty text outside the table. A reference
 // into the record: copy it before setting the same field from it piecewise.
-inline const std::string& FieldValue(const RunState& run, long long n) {
+inline const std::string& FieldValue(const CurrentRecord& record, long long n) {
   static const std::string kNoValue;
-  return InFieldTable(n) ? run.record.values[static_cast<size_t>(n)] : kNoValue;
+  return InFieldTable(n) ? record.values[static_cast<size_t>(n)] : kNoValue;
+}
+inline const std::string& FieldValue(const RunState& run, long long n) {
+  return FieldValue(run.record, n);
 }
 
 // Stores `value` cut to kMaxValue characters in field `n`, in the room the
 // field already has (the rules and the duplicate decision set fields every
 // record); nothing outside the table.
+inline void SetFieldValue(CurrentRecord& record, long long n, std::string_view value) {
+  if (InFieldTable(n)) record.values[static_cast<size_t>(n)].assign(value.substr(0, kMaxValue));
+}
 inline void SetFieldValue(RunState& run, long long n, std::string_view value) {
-  if (InFieldTable(n)) run.record.values[static_cast<size_t>(n)].assign(value.substr(0, kMaxValue));
+  SetFieldValue(run.record, n, value);
 }
 
 }  // namespace ferrule

@@ -129,7 +129,11 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ExtractFields(run.settings, run.record, run.counters.records_in, log);
   // Any part of the list matches, so ".ST" or ".TX" switch the rules on
   // too; help files in use rely on the test as it stands.
-  if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
+  if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) {
+    RuleRecord rec{run.settings,   run.record, run.counters.records_in,
+                   run.input_name, run.host,   log};
+    ApplyRecordRules(rec);
+  }
   if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
   WriteRecord(run);
   ResetRecord(run);

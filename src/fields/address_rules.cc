@@ -25,26 +25,26 @@ std::string ClearPeriods(std::string address) {
 
 }  // namespace
 
-void RemoveAddressAreaCode(RunState& run) {
-  if (!run.record.area_code) return;
-  std::string address = RoleValue(run, kStrAdr);
+void RemoveAddressAreaCode(RuleRecord& rec) {
+  if (!rec.record.area_code) return;
+  std::string address = RoleValue(rec, kStrAdr);
   long long keep = static_cast<long long>(address.size()) - kAreaCodeTail;
-  SetRoleValue(run, kStrAdr, Trim(SubText(address, 1, keep)));
+  SetRoleValue(rec, kStrAdr, Trim(SubText(address, 1, keep)));
 }
 
-void GenerateCustomerId(RunState& run) {
+void GenerateCustomerId(RuleRecord& rec) {
   // Most addresses hold no period: they are read where they are.
   std::string cleared;
-  std::string_view address = RoleValue(run, kStrAdr);
+  std::string_view address = RoleValue(rec, kStrAdr);
   if (Contains(address, ".")) {
     cleared = ClearPeriods(std::string(address));
-    SetRoleValue(run, kStrAdr, cleared);
+    SetRoleValue(rec, kStrAdr, cleared);
     address = cleared;
   }
 
   size_t space = address.find(' ');
   long long street = space == std::string::npos ? 1 : static_cast<long long>(space) + 2;
-  std::string id(SubTextView(RoleValue(run, kLname), 1, 3));
+  std::string id(SubTextView(RoleValue(rec, kLname), 1, 3));
   id += SubTextView(address, street, 5);
   id += SubTextView(address, 1, 2);
   UpperCaseInPlace(id);
@@ -54,7 +54,7 @@ void GenerateCustomerId(RunState& run) {
     long long len = static_cast<long long>(address.size());
     id = SubText(id, 1, 8) + SubText(address, len - 2, 2);
   }
-  SetRoleValue(run, kCusid, id);
+  SetRoleValue(rec, kCusid, id);
 }
 
 }  // namespace ferrule

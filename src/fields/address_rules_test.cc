@@ -10,9 +10,9 @@ namespace {
 class AddressRulesTest : public FieldsTest {
  protected:
   AddressRulesTest() {
-    WritableSettings(run_).roles[kCusid] = 1;
-    WritableSettings(run_).roles[kStrAdr] = 2;
-    WritableSettings(run_).roles[kLname] = 3;
+    settings_.roles[kCusid] = 1;
+    settings_.roles[kStrAdr] = 2;
+    settings_.roles[kLname] = 3;
   }
 };
 
@@ -30,9 +30,9 @@ TEST_F(AddressRulesTest, AreaCodeLeavesTheAddressOnlyWhenFound) {
       {true, "", ""},
   };
   for (const Case& c : kCases) {
-    run_.record.area_code = c.area_code;
+    record_.area_code = c.area_code;
     Value(kStrAdr) = c.before;
-    RemoveAddressAreaCode(run_);
+    RemoveAddressAreaCode(rec_);
     EXPECT_EQ(c.after, Value(kStrAdr)) << c.area_code << " " << c.before;
   }
 }
@@ -59,7 +59,7 @@ TEST_F(AddressRulesTest, CustomerIdFromLastNameAndAddress) {
   for (const Case& c : kCases) {
     Value(kLname) = c.last;
     Value(kStrAdr) = c.address;
-    GenerateCustomerId(run_);
+    GenerateCustomerId(rec_);
     EXPECT_EQ(c.id, Value(kCusid)) << c.last << " | " << c.address;
     EXPECT_EQ(c.address_after, Value(kStrAdr)) << c.last << " | " << c.address;
   }
@@ -77,7 +77,7 @@ TEST_F(AddressRulesTest, BoxRuleOnShortAddressesTakesTheFront) {
   };
   for (const Case& c : kCases) {
     Value(kStrAdr) = c.address;
-    GenerateCustomerId(run_);
+    GenerateCustomerId(rec_);
     EXPECT_EQ(c.id, Value(kCusid)) << c.address;
   }
 }

@@ -54,12 +54,12 @@ std::string ModelWords(std::string_view model_number) {
   return words;
 }
 
-void TranslateModel(RunState& run) {
-  long long number_field = run.settings.roles[kModNo];
-  const std::string_view name = FieldValue(run, number_field - 1);
-  const std::string_view number = FieldValue(run, number_field);
+void TranslateModel(RuleRecord& rec) {
+  long long number_field = rec.settings.roles[kModNo];
+  const std::string_view name = FieldValue(rec.record, number_field - 1);
+  const std::string_view number = FieldValue(rec.record, number_field);
   if (name.empty() || !Contains(kModelFamily, name) || number.size() < 3) return;
-  SetFieldValue(run, number_field - 1, ModelWords(number));
+  SetFieldValue(rec.record, number_field - 1, ModelWords(number));
 }
 
 }  // namespace ferrule

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_state.h"
+#include "fields/rule_fields.h"
 
 namespace ferrule {
 
@@ -22,7 +22,7 @@ std::string ModelWords(std::string_view model_number);
 // and the Mod# value has at least 3 characters, the model name field takes
 // ModelWords of the model number; Mod# stays. Fields outside the table
 // (fields/rule_fields.h) read as empty, so the rule then does nothing.
-void TranslateModel(RunState& run);
+void TranslateModel(RuleRecord& rec);
 
 }  // namespace ferrule
 

@@ -26,7 +26,7 @@ TEST(ModelWordsTest, CharactersOneThreeFourFive) {
 
 class ModelRulesTest : public FieldsTest {
  protected:
-  ModelRulesTest() { WritableSettings(run_).roles[kModNo] = 5; }
+  ModelRulesTest() { settings_.roles[kModNo] = 5; }
 };
 
 TEST_F(ModelRulesTest, TranslatesOnlyModelsOfTheFamily) {
@@ -47,23 +47,23 @@ TEST_F(ModelRulesTest, TranslatesOnlyModelsOfTheFamily) {
   for (const Case& c : kCases) {
     Value(4) = c.name;
     Value(5) = c.number;
-    TranslateModel(run_);
+    TranslateModel(rec_);
     EXPECT_EQ(c.name_after, Value(4)) << c.name << " " << c.number;
     EXPECT_EQ(c.number, Value(5)) << c.name << " " << c.number;
   }
 }
 
 TEST_F(ModelRulesTest, ModelNameFieldOutsideTheTableIsNotTouched) {
-  run_.record.values[0] = "EXCEL";
+  record_.values[0] = "EXCEL";
   Value(1) = "1X421";
-  WritableSettings(run_).roles[kModNo] = 1;
-  TranslateModel(run_);
-  EXPECT_EQ("EXCEL", run_.record.values[0]);
+  settings_.roles[kModNo] = 1;
+  TranslateModel(rec_);
+  EXPECT_EQ("EXCEL", record_.values[0]);
   EXPECT_EQ("1X421", Value(1));
 
   Value(60) = "EXCEL";
-  WritableSettings(run_).roles[kModNo] = 61;
-  TranslateModel(run_);
+  settings_.roles[kModNo] = 61;
+  TranslateModel(rec_);
   EXPECT_EQ("EXCEL", Value(60));
 }
 

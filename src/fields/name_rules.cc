@@ -5,7 +5,6 @@
 
 #include "core/console.h"
 #include "core/text_ops.h"
-#include "fields/log_line.h"
 #include "fields/rule_fields.h"
 
 namespace ferrule {
@@ -30,10 +29,10 @@ std::string FirstTwoWords(std::string_view name) {
 }
 
 // The field of `role` without its blanks at either end, trimmed where it is.
-void TrimRoleValue(RunState& run, Role role) {
-  const long long n = run.settings.roles[role];
+void TrimRoleValue(RuleRecord& rec, Role role) {
+  const long long n = rec.settings.roles[role];
   if (!InFieldTable(n)) return;
-  std::string& value = run.record.values[static_cast<size_t>(n)];
+  std::string& value = rec.record.values[static_cast<size_t>(n)];
   const std::string_view kept = TrimView(value);
   const size_t front = static_cast<size_t>(kept.data() - value.data());
   value.erase(front + kept.size());
@@ -71,66 +70,64 @@ std::string JoinCouple(std::string_view first_name) {
   return FirstWord(name) + " & " + partner;
 }
 
-void SplitLastFirst(RunState& run, std::string* note) {
-  if (!InFieldTable(run.settings.roles[kFname])) return;
+void SplitLastFirst(RuleRecord& rec, std::string* note) {
+  if (!InFieldTable(rec.settings.roles[kFname])) return;
   // The name is copied to the stack: both parts are set from it, and a value
   // holds at most kMaxValue characters.
   char name_room[kMaxValue];
-  const std::string& value = RoleValue(run, kFname);
+  const std::string& value = RoleValue(rec, kFname);
   const size_t name_size = std::min(value.size(), sizeof name_room);
   std::memcpy(name_room, value.data(), name_size);
   const std::string_view name(name_room, name_size);
   size_t comma = name.rfind(',');
   if (comma == kNpos) {
-    WriteLogLine(
-        run, RightAligned(run.counters.records_in, 4) + " Company Name ?  " + std::string(name));
-    SetRoleValue(run, kLname, name);
-    SetRoleValue(run, kFname, "Company Name");
+    rec.log.Line(RightAligned(rec.number, 4) + " Company Name ?  " + std::string(name));
+    SetRoleValue(rec, kLname, name);
+    SetRoleValue(rec, kFname, "Company Name");
   } else {
-    SetRoleValue(run, kLname, name.substr(0, comma));
-    SetRoleValue(run, kFname, name.substr(comma + 1));
+    SetRoleValue(rec, kLname, name.substr(0, comma));
+    SetRoleValue(rec, kFname, name.substr(comma + 1));
 
     // Mixed case made the numeral III of "SMITH III" into "Iii".
-    if (size_t iii = RoleValue(run, kLname).find("Iii"); iii != kNpos) {
-      std::string last = RoleValue(run, kLname);
+    if (size_t iii = RoleValue(rec, kLname).find("Iii"); iii != kNpos) {
+      std::string last = RoleValue(rec, kLname);
       last.replace(iii, 3, "III");
-      SetRoleValue(run, kLname, last);
+      SetRoleValue(rec, kLname, last);
     }
 
-    if (WordCount(RoleValue(run, kFname)) > 2) {
-      std::string first = RoleValue(run, kFname);
-      run.log_used = true;
+    if (WordCount(RoleValue(rec, kFname)) > 2) {
+      std::string first = RoleValue(rec, kFname);
       *note = ".. Was : " + PadRight(first, kWasWidth);
       size_t amp = first.find('&');
-      SetRoleValue(run, kFname,
+      SetRoleValue(rec, kFname,
                    amp != kNpos && amp >= 1 ? JoinCouple(first) : FirstTwoWords(first));
-      *note += " Now : " + RoleValue(run, kFname);
+      *note += " Now : " + RoleValue(rec, kFname);
     }
   }
-  TrimRoleValue(run, kFname);
-  TrimRoleValue(run, kLname);
+  TrimRoleValue(rec, kFname);
+  TrimRoleValue(rec, kLname);
 }
 
-void TranslateTitle(RunState& run) { SetRoleValue(run, kTitl, TitleFor(RoleValue(run, kTitl))); }
+void TranslateTitle(RuleRecord& rec) { SetRoleValue(rec, kTitl, TitleFor(RoleValue(rec, kTitl))); }
 
-void AddMiddleInitialAndSuffix(RunState& run) {
+void AddMiddleInitialAndSuffix(RuleRecord& rec) {
   for (Role role : {kFname, kLname}) {
-    long long n = run.settings.roles[role];
-    std::string extra = FieldValue(run, n + 1);
-    if (!extra.empty()) SetFieldValue(run, n, FieldValue(run, n) + " " + extra + ".");
+    long long n = rec.settings.roles[role];
+    std::string extra = FieldValue(rec.record, n + 1);
+    if (!extra.empty()) SetFieldValue(rec.record, n, FieldValue(rec.record, n) + " " + extra + ".");
   }
 }
 
-void MakeFirstNameDear(RunState& run) {
-  std::string first = RoleValue(run, kFname);
+void MakeFirstNameDear(RuleRecord& rec) {
+  std::string first = RoleValue(rec, kFname);
   bool whole = !Contains(first, " ") || Contains(first, "&");
-  SetRoleValue(run, kDear, whole ? first : FirstWord(first));
+  SetRoleValue(rec, kDear, whole ? first : FirstWord(first));
 }
 
-void MakeLastNameDear(RunState& run) {
-  std::string title = RoleValue(run, kTitl);
+void MakeLastNameDear(RuleRecord& rec) {
+  std::string title = RoleValue(rec, kTitl);
   std::string dear = title.empty() ? "Mr. " : title + " ";
-  SetRoleValue(run, kDear, dear + FirstWord(RoleValue(run, kLname)));
+  SetRoleValue(rec, kDear, dear + FirstWord(RoleValue(rec, kLname)));
 }
 
 }  // namespace ferrule

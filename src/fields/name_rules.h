@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_state.h"
+#include "fields/rule_fields.h"
 
 namespace ferrule {
 
@@ -20,7 +20,7 @@ namespace ferrule {
 // the record is a company: " Company Name ?  " and the name are logged,
 // Lname takes the name and Fname "Company Name". Both values end trimmed.
 // Does nothing when the Fname field is outside the table.
-void SplitLastFirst(RunState& run, std::string* note);
+void SplitLastFirst(RuleRecord& rec, std::string* note);
 
 // The couple rule of FL on a first name with "&": the leading spaces go; a
 // name of exactly three words is kept; otherwise its first word, " & " and
@@ -30,20 +30,20 @@ std::string JoinCouple(std::string_view first_name);
 
 // TI. The Titl value becomes the title its first character selects: 1 "Mr.",
 // 3 "Miss", 4 "Mrs.", 5 "Dr.", 6 "Rev.", 9 "Ms."; anything else empty.
-void TranslateTitle(RunState& run);
+void TranslateTitle(RuleRecord& rec);
 
 // FM. The field after Fname (the middle initial) and the field after Lname
 // (the suffix), when not empty, are added to the name with a space before
 // and a period after: JOHN and A give JOHN A.
-void AddMiddleInitialAndSuffix(RunState& run);
+void AddMiddleInitialAndSuffix(RuleRecord& rec);
 
 // FD. Dear takes the first name's first word, or the whole first name when
 // it has no space or holds "&".
-void MakeFirstNameDear(RunState& run);
+void MakeFirstNameDear(RuleRecord& rec);
 
 // LD. Dear takes the title and a space ("Mr. " without a title), then the
 // last name's first word.
-void MakeLastNameDear(RunState& run);
+void MakeLastNameDear(RuleRecord& rec);
 
 }  // namespace ferrule
 

@@ -12,10 +12,10 @@ namespace {
 class NameRulesTest : public FieldsTest {
  protected:
   NameRulesTest() {
-    WritableSettings(run_).roles[kFname] = 4;
-    WritableSettings(run_).roles[kLname] = 6;
-    WritableSettings(run_).roles[kTitl] = 8;
-    WritableSettings(run_).roles[kDear] = 9;
+    settings_.roles[kFname] = 4;
+    settings_.roles[kLname] = 6;
+    settings_.roles[kTitl] = 8;
+    settings_.roles[kDear] = 9;
   }
 };
 
@@ -48,42 +48,39 @@ TEST_F(NameRulesTest, SplitLastFirstAtTheLastComma) {
   for (const Case& c : kCases) {
     ClearValues();
     Value(kFname) = c.name;
-    run_.log_used = false;
     std::string note;
-    SplitLastFirst(run_, &note);
+    SplitLastFirst(rec_, &note);
     EXPECT_EQ(c.last, Value(kLname)) << c.name;
     EXPECT_EQ(c.first, Value(kFname)) << c.name;
     EXPECT_EQ(c.note, note) << c.name;
-    EXPECT_EQ(!c.note.empty(), run_.log_used) << c.name;
   }
   EXPECT_EQ("", Log());
 }
 
 TEST_F(NameRulesTest, NameWithoutCommaIsACompany) {
-  run_.counters.records_in = 3;
+  rec_.number = 3;
   Value(kFname) = "ACME MOTORS INC";
   std::string note;
-  SplitLastFirst(run_, &note);
+  SplitLastFirst(rec_, &note);
   EXPECT_EQ("ACME MOTORS INC", Value(kLname));
   EXPECT_EQ("Company Name", Value(kFname));
   EXPECT_EQ("", note);
-  EXPECT_TRUE(run_.log_used);
   EXPECT_EQ(testing::CrLf({"   3 Company Name ?  ACME MOTORS INC"}), Log());
 }
 
 TEST_F(NameRulesTest, SplitNeedsTheFirstNameFieldInTheTable) {
-  WritableSettings(run_).roles[kFname] = 61;
-  run_.record.values[6] = "KEEP";
+  settings_.roles[kFname] = 61;
+  record_.values[6] = "KEEP";
   std::string note;
-  SplitLastFirst(run_, &note);
-  EXPECT_EQ("KEEP", run_.record.values[6]);
+  SplitLastFirst(rec_, &note);
+  EXPECT_EQ("KEEP", record_.values[6]);
   EXPECT_EQ("", Log());
 
   // Without a last-name field the first name is split all the same.
-  WritableSettings(run_).roles[kFname] = 4;
-  WritableSettings(run_).roles[kLname] = 70;
+  settings_.roles[kFname] = 4;
+  settings_.roles[kLname] = 70;
   Value(4) = "SMITH, JOHN";
-  SplitLastFirst(run_, &note);
+  SplitLastFirst(rec_, &note);
   EXPECT_EQ("JOHN", Value(4));
 }
 
@@ -114,7 +111,7 @@ TEST_F(NameRulesTest, TitleByItsFirstCharacter) {
   };
   for (const Case& c : kCases) {
     Value(kTitl) = c.code;
-    TranslateTitle(run_);
+    TranslateTitle(rec_);
     EXPECT_EQ(c.title, Value(kTitl)) << c.code;
   }
 }
@@ -134,21 +131,21 @@ TEST_F(NameRulesTest, MiddleInitialAndSuffixGetAPeriod) {
     Value(5) = c.middle;
     Value(6) = c.last;
     Value(7) = c.suffix;
-    AddMiddleInitialAndSuffix(run_);
+    AddMiddleInitialAndSuffix(rec_);
     EXPECT_EQ(c.first_after, Value(4)) << c.first;
     EXPECT_EQ(c.last_after, Value(6)) << c.last;
   }
 }
 
 TEST_F(NameRulesTest, MiddleInitialBeyondTheTableIsNone) {
-  WritableSettings(run_).roles[kFname] = 60;
-  WritableSettings(run_).roles[kLname] = 0;
+  settings_.roles[kFname] = 60;
+  settings_.roles[kLname] = 0;
   Value(60) = "JOHN";
   Value(1) = "A";
-  run_.record.values[0] = "";
-  AddMiddleInitialAndSuffix(run_);
+  record_.values[0] = "";
+  AddMiddleInitialAndSuffix(rec_);
   EXPECT_EQ("JOHN", Value(60));
-  EXPECT_EQ("", run_.record.values[0]);
+  EXPECT_EQ("", record_.values[0]);
   EXPECT_EQ("A", Value(1));
 }
 
@@ -165,7 +162,7 @@ TEST_F(NameRulesTest, FirstNameDear) {
   };
   for (const Case& c : kCases) {
     Value(kFname) = c.first;
-    MakeFirstNameDear(run_);
+    MakeFirstNameDear(rec_);
     EXPECT_EQ(c.dear, Value(kDear)) << c.first;
   }
 }
@@ -184,7 +181,7 @@ TEST_F(NameRulesTest, LastNameDear) {
   for (const Case& c : kCases) {
     Value(kTitl) = c.title;
     Value(kLname) = c.last;
-    MakeLastNameDear(run_);
+    MakeLastNameDear(rec_);
     EXPECT_EQ(c.dear, Value(kDear)) << c.title << "|" << c.last;
   }
 }

@@ -5,7 +5,6 @@
 #include "core/console.h"
 #include "core/text_ops.h"
 #include "fields/address_rules.h"
-#include "fields/log_line.h"
 #include "fields/model_rules.h"
 #include "fields/name_rules.h"
 #include "fields/rule_fields.h"
@@ -19,23 +18,23 @@ constexpr int kIdWidth = 6;  // the customer ID in the changed-name line
 
 }  // namespace
 
-void ApplyRecordRules(RunState& run) {
-  const auto& on = run.settings.rules;
+void ApplyRecordRules(RuleRecord& rec) {
+  const auto& on = rec.settings.rules;
   std::string note;  // the changed-name note of this record
-  if (on[kRuleFL]) SplitLastFirst(run, &note);
-  if (on[kRuleFP]) RemoveAddressAreaCode(run);
-  if (on[kRuleCU]) GenerateCustomerId(run);
-  if (on[kRuleTI]) TranslateTitle(run);
-  if (on[kRuleFM]) AddMiddleInitialAndSuffix(run);
-  if (on[kRuleSO]) StampSource(run);
-  if (on[kRuleOD]) StampOriginDate(run);
-  if (on[kRuleFD]) MakeFirstNameDear(run);
-  if (on[kRuleLD]) MakeLastNameDear(run);
-  if (on[kRuleNS]) MarkSalesperson(run);
-  if (on[kRuleMO]) TranslateModel(run);
+  if (on[kRuleFL]) SplitLastFirst(rec, &note);
+  if (on[kRuleFP]) RemoveAddressAreaCode(rec);
+  if (on[kRuleCU]) GenerateCustomerId(rec);
+  if (on[kRuleTI]) TranslateTitle(rec);
+  if (on[kRuleFM]) AddMiddleInitialAndSuffix(rec);
+  if (on[kRuleSO]) StampSource(rec);
+  if (on[kRuleOD]) StampOriginDate(rec);
+  if (on[kRuleFD]) MakeFirstNameDear(rec);
+  if (on[kRuleLD]) MakeLastNameDear(rec);
+  if (on[kRuleNS]) MarkSalesperson(rec);
+  if (on[kRuleMO]) TranslateModel(rec);
   if (note.size() > 1) {
-    WriteLogLine(run, RightAligned(run.counters.records_in, 4) + " ID# " +
-                          PadRight(RoleValue(run, kCusid), kIdWidth) + note);
+    rec.log.Line(RightAligned(rec.number, 4) + " ID# " +
+                 PadRight(RoleValue(rec, kCusid), kIdWidth) + note);
   }
 }
 

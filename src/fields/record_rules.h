@@ -1,7 +1,7 @@
 #ifndef FERRULE_FIELDS_RECORD_RULES_H_
 #define FERRULE_FIELDS_RECORD_RULES_H_
 
-#include "core/run_state.h"
+#include "fields/rule_fields.h"
 
 namespace ferrule {
 
@@ -21,7 +21,7 @@ namespace ferrule {
 // log entries: the record number right-aligned in 4, " ID# ", the Cusid
 // value cut or padded to 6, then the note ".. Was : ... Now : ...".
 // Asks nothing and never fails; a failing log write ends the program.
-void ApplyRecordRules(RunState& run);
+void ApplyRecordRules(RuleRecord& rec);
 
 }  // namespace ferrule
 

@@ -15,42 +15,42 @@ namespace {
 class RecordRulesTest : public FieldsTest {
  protected:
   RecordRulesTest() {
-    WritableSettings(run_).roles[kCusid] = 1;
-    WritableSettings(run_).roles[kStrAdr] = 2;
-    WritableSettings(run_).roles[kFname] = 3;  // middle initial 4
-    WritableSettings(run_).roles[kLname] = 5;  // suffix 6
-    WritableSettings(run_).roles[kTitl] = 7;
-    WritableSettings(run_).roles[kDear] = 8;
-    WritableSettings(run_).roles[kSrc] = 9;
-    WritableSettings(run_).roles[kODate] = 10;
-    WritableSettings(run_).roles[kSlsPer] = 11;
-    WritableSettings(run_).roles[kModNo] = 13;  // model name 12
-    run_.input_name = "JAN90";
-    run_.counters.records_in = 7;
+    settings_.roles[kCusid] = 1;
+    settings_.roles[kStrAdr] = 2;
+    settings_.roles[kFname] = 3;  // middle initial 4
+    settings_.roles[kLname] = 5;  // suffix 6
+    settings_.roles[kTitl] = 7;
+    settings_.roles[kDear] = 8;
+    settings_.roles[kSrc] = 9;
+    settings_.roles[kODate] = 10;
+    settings_.roles[kSlsPer] = 11;
+    settings_.roles[kModNo] = 13;  // model name 12
+    rec_.input_name = "JAN90";
+    rec_.number = 7;
   }
   void On(std::initializer_list<RuleCode> codes) {
-    for (RuleCode code : codes) WritableSettings(run_).rules[code] = true;
+    for (RuleCode code : codes) settings_.rules[code] = true;
   }
 };
 
 TEST_F(RecordRulesTest, NoRuleRunsWithoutItsFlag) {
   for (int i = 1; i <= 13; ++i) Value(i) = "NAME " + std::to_string(i) + ".";
-  run_.record.area_code = true;
-  WritableSettings(run_).rules[kRuleZP] = true;  // acts in the zip conversion only
-  auto before = run_.record.values;
-  ApplyRecordRules(run_);
+  record_.area_code = true;
+  settings_.rules[kRuleZP] = true;  // acts in the zip conversion only
+  auto before = record_.values;
+  ApplyRecordRules(rec_);
   for (int i = 0; i <= kMaxFields; ++i) EXPECT_EQ(before[i], Value(i)) << i;
   EXPECT_EQ("", Log());
 }
 
 TEST_F(RecordRulesTest, CustomerIdSeesSplitNameAndShortenedAddressButNoSuffix) {
   On({kRuleFL, kRuleFP, kRuleCU, kRuleFM});
-  run_.record.area_code = true;
+  record_.area_code = true;
   Value(kFname) = "LI, JOHN";
   Value(4) = "A";
   Value(6) = "JR";
   Value(kStrAdr) = "12 A 318";
-  ApplyRecordRules(run_);
+  ApplyRecordRules(rec_);
   EXPECT_EQ("LIA12", Value(kCusid));  // not "LI A12" after FM, nor "LIA 31812" before FP
   EXPECT_EQ("12 A", Value(kStrAdr));
   EXPECT_EQ("JOHN A.", Value(kFname));
@@ -69,26 +69,26 @@ TEST_F(RecordRulesTest, DearNamesComeAfterTitleAndMiddleInitial) {
       {"FD after FL", {kRuleFL, kRuleFD}, "Company"},
   };
   for (const Case& c : kCases) {
-    WritableSettings(run_).rules = {};
+    settings_.rules = {};
     On(c.codes);
     ClearValues();
     Value(kFname) = "JOHN&MARY";
     Value(4) = "A";
     Value(kLname) = "SMITH";
     Value(kTitl) = "4";
-    ApplyRecordRules(run_);
+    ApplyRecordRules(rec_);
     EXPECT_EQ(c.dear, Value(kDear)) << c.what;
   }
 }
 
 TEST_F(RecordRulesTest, StampsSalespersonAndModel) {
   On({kRuleSO, kRuleOD, kRuleNS, kRuleMO});
-  host_.now = DateTime{1990, 1, 5, 9, 5, 0};
-  run_.counters.records_in = 17;
+  clock_.now = DateTime{1990, 1, 5, 9, 5, 0};
+  rec_.number = 17;
   Value(kSlsPer) = "JONES";
   Value(12) = "EXCEL";
   Value(13) = "1X421";
-  ApplyRecordRules(run_);
+  ApplyRecordRules(rec_);
   EXPECT_EQ("JAN90; R:17", Value(kSrc));
   EXPECT_EQ("5 JAN 90", Value(kODate));
   EXPECT_EQ("N", Value(kSlsPer));
@@ -100,22 +100,22 @@ TEST_F(RecordRulesTest, ChangedNameLineEndsTheRecordsLogLines) {
   On({kRuleFL, kRuleCU});
   Value(kFname) = "SMITH, JOHN A B";
   Value(kStrAdr) = "123 MAIN ST";
-  ApplyRecordRules(run_);
+  ApplyRecordRules(rec_);
   EXPECT_EQ("JOHN", Value(kFname));
 
   // A company writes its own line and no changed-name line.
   ClearValues();
-  run_.counters.records_in = 8;
+  rec_.number = 8;
   Value(kFname) = "ACME MOTORS";
-  ApplyRecordRules(run_);
+  ApplyRecordRules(rec_);
 
   // Without CU the ID is whatever the report held, padded to 6.
-  WritableSettings(run_).rules[kRuleCU] = false;
+  settings_.rules[kRuleCU] = false;
   ClearValues();
-  run_.counters.records_in = 10000;
+  rec_.number = 10000;
   Value(kCusid) = "A1";
   Value(kFname) = "SMITH,JOHN A & MARY B";
-  ApplyRecordRules(run_);
+  ApplyRecordRules(rec_);
 
   EXPECT_EQ(
       testing::CrLf({
@@ -124,17 +124,16 @@ TEST_F(RecordRulesTest, ChangedNameLineEndsTheRecordsLogLines) {
           "10000 ID# A1    .. Was : " + PadRight("JOHN A & MARY B", 34) + " Now : JOHN & MARY",
       }),
       Log());
-  EXPECT_TRUE(run_.log_used);
 }
 
 TEST_F(RecordRulesTest, RolesOutsideTheTableAreNeverTouched) {
   for (int i = 0; i <= kMaxFields; ++i) Value(i) = "P.O. BOX 1, EXCEL";
-  WritableSettings(run_).rules.fill(true);
-  run_.record.area_code = true;
-  auto before = run_.record.values;
+  settings_.rules.fill(true);
+  record_.area_code = true;
+  auto before = record_.values;
   for (int role : {0, -1, -3, 61, 62, 1000, INT_MIN, INT_MAX}) {
-    WritableSettings(run_).roles.fill(role);
-    ApplyRecordRules(run_);
+    settings_.roles.fill(role);
+    ApplyRecordRules(rec_);
     for (int i = 0; i <= kMaxFields; ++i) EXPECT_EQ(before[i], Value(i)) << role << " " << i;
   }
   EXPECT_EQ("", Log());

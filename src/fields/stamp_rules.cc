@@ -15,17 +15,17 @@ constexpr const char* kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 
 }  // namespace
 
-void StampSource(RunState& run) {
+void StampSource(RuleRecord& rec) {
   // Built on the stack: every record is stamped.
   char source[kMaxValue + 32];
-  const std::string_view name = std::string_view(run.input_name).substr(0, kMaxValue);
+  const std::string_view name = std::string_view(rec.input_name).substr(0, kMaxValue);
   std::memcpy(source, name.data(), name.size());
   size_t n = name.size();
   std::memcpy(source + n, "; R:", 4);
   n += 4;
-  n = static_cast<size_t>(
-      std::to_chars(source + n, source + sizeof source, run.counters.records_in).ptr - source);
-  SetRoleValue(run, kSrc, std::string_view(source, n));
+  n = static_cast<size_t>(std::to_chars(source + n, source + sizeof source, rec.number).ptr -
+                          source);
+  SetRoleValue(rec, kSrc, std::string_view(source, n));
 }
 
 std::string OriginDateText(const DateTime& today) {
@@ -43,10 +43,10 @@ std::string OriginDateText(const DateTime& today) {
   return std::string(text, end);
 }
 
-void StampOriginDate(RunState& run) {
-  if (RoleValue(run, kODate).empty()) SetRoleValue(run, kODate, OriginDateText(run.host.Now()));
+void StampOriginDate(RuleRecord& rec) {
+  if (RoleValue(rec, kODate).empty()) SetRoleValue(rec, kODate, OriginDateText(rec.clock.Now()));
 }
 
-void MarkSalesperson(RunState& run) { SetRoleValue(run, kSlsPer, "N"); }
+void MarkSalesperson(RuleRecord& rec) { SetRoleValue(rec, kSlsPer, "N"); }
 
 }  // namespace ferrule

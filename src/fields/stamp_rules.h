@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/run_state.h"
+#include "fields/rule_fields.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -12,18 +12,18 @@ namespace ferrule {
 // (fields outside the table: fields/rule_fields.h).
 
 // SO. Src takes the input name, "; R:" and the record number: JAN90; R:17.
-void StampSource(RunState& run);
+void StampSource(RuleRecord& rec);
 
 // OD. An empty ODate value takes today's date as OriginDateText gives it;
 // any other value stays.
-void StampOriginDate(RunState& run);
+void StampOriginDate(RuleRecord& rec);
 
 // The origin-date form: the day without a leading zero, the month's three
 // letters and the year's last two digits, blank separated: 5 JAN 90.
 std::string OriginDateText(const DateTime& today);
 
 // NS. SlsPer takes "N", whatever it held.
-void MarkSalesperson(RunState& run);
+void MarkSalesperson(RuleRecord& rec);
 
 }  // namespace ferrule
 

@@ -10,21 +10,21 @@ namespace {
 class StampRulesTest : public FieldsTest {
  protected:
   StampRulesTest() {
-    WritableSettings(run_).roles[kSrc] = 1;
-    WritableSettings(run_).roles[kODate] = 2;
-    WritableSettings(run_).roles[kSlsPer] = 3;
+    settings_.roles[kSrc] = 1;
+    settings_.roles[kODate] = 2;
+    settings_.roles[kSlsPer] = 3;
   }
 };
 
 TEST_F(StampRulesTest, SourceIsInputNameAndRecordNumber) {
-  run_.input_name = "JAN90";
-  run_.counters.records_in = 17;
+  rec_.input_name = "JAN90";
+  rec_.number = 17;
   Value(kSrc) = "OLD";
-  StampSource(run_);
+  StampSource(rec_);
   EXPECT_EQ("JAN90; R:17", Value(kSrc));
-  run_.input_name = "LONGNAME";
-  run_.counters.records_in = 2000000000;
-  StampSource(run_);
+  rec_.input_name = "LONGNAME";
+  rec_.number = 2000000000;
+  StampSource(rec_);
   EXPECT_EQ("LONGNAME; R:2000000000", Value(kSrc));
 }
 
@@ -43,17 +43,17 @@ TEST_F(StampRulesTest, OriginDateForm) {
 }
 
 TEST_F(StampRulesTest, OriginDateOnlyWhenBlank) {
-  host_.now = DateTime{1990, 1, 5, 9, 5, 0};
-  StampOriginDate(run_);
+  clock_.now = DateTime{1990, 1, 5, 9, 5, 0};
+  StampOriginDate(rec_);
   EXPECT_EQ("5 JAN 90", Value(kODate));
   Value(kODate) = "12/31/89";
-  StampOriginDate(run_);
+  StampOriginDate(rec_);
   EXPECT_EQ("12/31/89", Value(kODate));
 }
 
 TEST_F(StampRulesTest, SalespersonBecomesN) {
   Value(kSlsPer) = "JONES";
-  MarkSalesperson(run_);
+  MarkSalesperson(rec_);
   EXPECT_EQ("N", Value(kSlsPer));
 }
 

@@ -64,7 +64,17 @@ enum class OpenMode {
 // DOS names: backslashes separate directories, a drive prefix such as C: is
 // accepted (every drive is the host's one file system), and a name that does
 // not exist but differs only in letter case from one that does means that one.
-class Platform {
+// The time of day and the date: all a stage that stamps a record needs of
+// the machine.
+class Clock {
+ public:
+  virtual DateTime Now() = 0;
+
+ protected:
+  ~Clock() = default;
+};
+
+class Platform : public Clock {
  public:
   virtual ~Platform() = default;
 
@@ -102,7 +112,7 @@ class Platform {
   virtual bool SubmitPrintJob(std::string_view name) = 0;
 
   // --- Clock, tones, pauses ----------------------------------------------
-  virtual DateTime Now() = 0;
+  DateTime Now() override = 0;
   // Shows the screen, then waits. A pause of 1000 ms or more is a wait for
   // the screen snapshots.
   virtual void Pause(int ms) = 0;
