@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "dupdb/database_dump.h"
 #include "dupdb/database_find.h"
+#include "dupdb/database_lock.h"
 #include "dupdb/forget_run.h"
 #include "dupdb/stored_records.h"
 #include "platform/program_end.h"
@@ -80,6 +82,18 @@ int RunDatabaseMode(const CommandLine& cl) {
   {
     TerminalHost host(options);
     try {
+      // A forget changes the database from its plan to its check; a dump
+      // or a find only reads it.
+      const bool forget = cl.mode == CommandLine::Mode::kForgetRun;
+      std::unique_ptr<HostLock> lock;
+      std::string refused =
+          LockUsedDatabase(host, cl.check_db, forget ? LockKind::kExclusive : LockKind::kShared,
+                           forget                                  ? "--forget-run"
+                           : cl.mode == CommandLine::Mode::kDumpDb ? "--dump-db"
+                                                                   : "--find-db",
+                           &lock);
+      if (refused.empty() && forget) refused = UnsafeDatabaseFile(host, cl.check_db);
+      if (!refused.empty()) throw ProgramEnd{lock ? kToolNotDone : kDatabaseBusyCode, refused};
       switch (cl.mode) {
         case CommandLine::Mode::kDumpDb:
           code = DumpUsedDatabase(host, cl.check_db, WriteOut, &errors);

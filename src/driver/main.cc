@@ -4,12 +4,14 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/command_line.h"
 #include "driver/database_modes.h"
 #include "driver/run_cycle.h"
+#include "dupdb/database_lock.h"
 #include "dupdb/database_repair.h"
 #include "helpfile/help_check.h"
 #include "platform/program_end.h"
@@ -34,8 +36,17 @@ int CheckDb(const std::string& path, bool repair) {
   std::string report, error_line;
   int code;
   try {
-    code = repair ? ferrule::RepairUsedDatabase(host, path, &report)
-                  : ferrule::CheckUsedDatabase(host, path, &report, &error_line);
+    // A repair writes; a check only reads, and takes the lock for writing
+    // only when it finds the marker and must rebuild.
+    std::unique_ptr<ferrule::HostLock> lock;
+    error_line = ferrule::LockUsedDatabase(
+        host, path, repair ? ferrule::LockKind::kExclusive : ferrule::LockKind::kShared,
+        repair ? "--repair-db" : "--check-db", &lock);
+    if (!error_line.empty())
+      code = ferrule::kDatabaseBusyCode;
+    else
+      code = repair ? ferrule::RepairUsedDatabase(host, path, &report)
+                    : ferrule::CheckUsedDatabase(host, path, &report, &error_line, lock.get());
   } catch (const ferrule::ProgramEnd& end) {
     code = end.code;
     error_line = end.message;

@@ -142,6 +142,8 @@ std::string OpenFailureReason(Platform& host, std::string_view name, int dos_err
   if (dos_error == kDosAccessDenied) {
     std::string kind = host.NonRegularKind(name);
     if (!kind.empty()) return kind + ", not a regular file";
+    kind = host.UnsafeKind(name);
+    if (!kind.empty()) return kind + ", not written";
   }
   return DosErrorName(dos_error);
 }
