@@ -4,15 +4,12 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/command_line.h"
 #include "driver/database_modes.h"
 #include "driver/run_cycle.h"
-#include "dupdb/database_lock.h"
-#include "dupdb/database_repair.h"
 #include "helpfile/help_check.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -34,23 +31,7 @@ int CheckDb(const std::string& path, bool repair) {
   options.catch_end_signals = false;
   ferrule::TerminalHost host(options);
   std::string report, error_line;
-  int code;
-  try {
-    // A repair writes; a check only reads, and takes the lock for writing
-    // only when it finds the marker and must rebuild.
-    std::unique_ptr<ferrule::HostLock> lock;
-    error_line = ferrule::LockUsedDatabase(
-        host, path, repair ? ferrule::LockKind::kExclusive : ferrule::LockKind::kShared,
-        repair ? "--repair-db" : "--check-db", &lock);
-    if (!error_line.empty())
-      code = ferrule::kDatabaseBusyCode;
-    else
-      code = repair ? ferrule::RepairUsedDatabase(host, path, &report)
-                    : ferrule::CheckUsedDatabase(host, path, &report, &error_line, lock.get());
-  } catch (const ferrule::ProgramEnd& end) {
-    code = end.code;
-    error_line = end.message;
-  }
+  const int code = ferrule::CheckOrRepairDb(host, path, repair, &report, &error_line);
   std::fputs(report.c_str(), stdout);
   if (!error_line.empty()) std::fprintf(stderr, "%s\n", error_line.c_str());
   return code;
