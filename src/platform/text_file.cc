@@ -122,6 +122,12 @@ void TextWriter::Flush() {
   }
 }
 
+void TextWriter::Sync() {
+  Flush();
+  if (int err = file_ ? file_->Sync() : kDosOk; err != kDosOk)
+    EndWithIoError(err, "syncing " + name_);
+}
+
 void TextWriter::Close() {
   if (!file_) return;
   // The file is closed even when the last bytes cannot be written, so a
