@@ -8,7 +8,7 @@
 namespace ferrule {
 
 // Where a record stage reports its exception-log lines: the run's log
-// (fields/log_line.h), or a list in a test. The one thing a conversion or a
+// (the driver's RunLog), or a list in a test. The one thing a conversion or a
 // rule tells the world besides the record it works on.
 class LogSink {
  public:

@@ -1,6 +1,5 @@
 #include "fields/address_rules.h"
 
-#include "core/console.h"
 #include "core/text_ops.h"
 #include "fields/rule_fields.h"
 

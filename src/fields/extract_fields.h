@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "core/log_sink.h"
-#include "core/run_state.h"
+#include "core/record.h"
+#include "core/settings.h"
 
 namespace ferrule {
 

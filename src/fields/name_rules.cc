@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/console.h"
 #include "core/text_ops.h"
 #include "fields/rule_fields.h"
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/console.h"
 #include "core/text_ops.h"
 #include "fields/address_rules.h"
 #include "fields/model_rules.h"

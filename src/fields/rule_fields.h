@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/log_sink.h"
-#include "core/record_fields.h"
-#include "core/run_state.h"
+#include "core/record.h"
+#include "core/settings.h"
 #include "platform/platform.h"
 
 namespace ferrule {

@@ -1,6 +1,6 @@
 #include "output/value_shaping.h"
 
-#include "core/run_state.h"
+#include "core/settings.h"
 
 namespace ferrule {
 

@@ -1,0 +1,20 @@
+#ifndef FERRULE_CORE_OUTPUT_CHOICES_H_
+#define FERRULE_CORE_OUTPUT_CHOICES_H_
+
+// What the command line asks of the files written for importers.
+
+namespace ferrule {
+
+// The character set of the files written for importers (the output and
+// duplicates files); everything else stays code page 437.
+enum class OutputCharset { kCp437, kUtf8, kLatin1 };
+
+// What the command line asks of the output files.
+struct OutputChoices {
+  OutputCharset charset = OutputCharset::kCp437;  // --charset
+  bool header_row = false;                        // --header-row: ASC field names first
+};
+
+}  // namespace ferrule
+
+#endif  // FERRULE_CORE_OUTPUT_CHOICES_H_
