@@ -135,7 +135,9 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
     ApplyRecordRules(rec);
   }
   if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
-  WriteRecord(run);
+  FileRecordSink out(run.files.out.get(), run.choices.charset);
+  FileRecordSink dup(run.files.dup.get(), run.choices.charset);
+  WriteRecord(run.settings, run.record, run.counters, out, dup);
   ResetRecord(run);
   run.host.Refresh();
   if (run.host.KeyWaiting()) CheckUserAbort(run);

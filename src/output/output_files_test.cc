@@ -42,9 +42,9 @@ struct DifRun : OutputRun {
     run.record.send_to_dups = false;
   }
   void Records(int out, int dups) {
-    for (int i = 0; i < out; ++i) WriteRecord(run);
+    for (int i = 0; i < out; ++i) Write();
     run.record.send_to_dups = true;
-    for (int i = 0; i < dups; ++i) WriteRecord(run);
+    for (int i = 0; i < dups; ++i) Write();
     run.record.send_to_dups = false;
   }
   std::string Log() { return Get("JAN90.LOG"); }
@@ -290,10 +290,10 @@ TEST(FinishOutputFilesTest, OtherFormatsHoldRecordsOnly) {
     OpenOutputFiles(t.run);
     WriteDifHeader(t.run);
     t.run.record.send_to_dups = false;
-    WriteRecord(t.run);
-    WriteRecord(t.run);
+    t.Write();
+    t.Write();
     t.run.record.send_to_dups = true;
-    WriteRecord(t.run);
+    t.Write();
     FinishOutputFiles(t.run);
     EXPECT_EQ(c.out, t.Get(std::string("JAN90") + c.ext)) << c.ext;
     EXPECT_EQ(c.dup, t.Get("JAN90.DUP")) << c.ext;
@@ -308,7 +308,7 @@ TEST(FinishOutputFilesTest, DuplicatesCounterWithoutAFileErasesNothing) {
     t.run.counters.dups_count = 0;
     t.Put("JAN90.DUP", "kept");
     t.SetFields({{'N', "1"}});
-    WriteRecord(t.run);
+    t.Write();
     EXPECT_EQ(-1, OutputRun::EndCode([&] { FinishOutputFiles(t.run); })) << ext;
     EXPECT_EQ("kept", t.Get("JAN90.DUP")) << ext;
     EXPECT_TRUE(t.There(std::string("JAN90") + ext)) << ext;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/run_state.h"
+#include "output/record_writer.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -77,6 +78,14 @@ struct OutputRun {
   bool There(const std::string& name) const { return testing::FileThere(dir.File(name)); }
   void Put(const std::string& name, std::string_view bytes) {
     testing::WriteFile(dir.File(name), bytes);
+  }
+
+  // Writes the record to the run's output or duplicates file, as the run
+  // cycle does.
+  void Write() {
+    FileRecordSink out(run.files.out.get(), run.choices.charset);
+    FileRecordSink dup(run.files.dup.get(), run.choices.charset);
+    WriteRecord(run.settings, run.record, run.counters, out, dup);
   }
 
   static int EndCode(const std::function<void()>& step) { return testing::EndCode(step); }

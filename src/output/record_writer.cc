@@ -19,9 +19,6 @@ constexpr std::string_view kLtxGap = "   ";
 // start, then per cell "1,0" CR LF, the quoted value and CR LF.
 constexpr size_t kDifBlockSize = 11 + kMaxFields * (5 + kMaxValue + 4);
 
-// Fields 1 to the field count.
-int FieldsToWrite(const RunState& run) { return run.settings.opts.field_count; }
-
 // QuotedDoubling appended to `line`, without a text of its own.
 void AppendQuotedDoubling(std::string& line, std::string_view value, char quote) {
   line.push_back(quote);
@@ -37,6 +34,19 @@ void AppendQuotedDoubling(std::string& line, std::string_view value, char quote)
 
 }  // namespace
 
+void FileRecordSink::Piece(std::string_view text) {
+  if (!file_) return;
+  // Code page 437 is what the record holds: written as it is, no copy.
+  if (charset_ == OutputCharset::kCp437) return file_->Write(text);
+  file_->Write(ToOutputCharset(text, charset_));
+}
+
+void FileRecordSink::Line(std::string_view text) {
+  if (!file_) return;
+  if (charset_ == OutputCharset::kCp437) return file_->WriteLine(text);
+  file_->WriteLine(ToOutputCharset(text, charset_));
+}
+
 void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text) {
   TextWriter* file = nullptr;
   switch (target) {
@@ -44,21 +54,15 @@ void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text
     case Target::kDuplicates: file = run.files.dup.get(); break;
     case Target::kNone: break;
   }
-  if (!file) return;
-  // Code page 437 is what the record holds: written as it is, no copy.
-  std::string converted;
-  if (run.choices.charset != OutputCharset::kCp437) {
-    converted = ToOutputCharset(text, run.choices.charset);
-    text = converted;
-  }
+  FileRecordSink sink(file, run.choices.charset);
   if (mode == EmitMode::kLine) {
-    file->WriteLine(text);
+    sink.Line(text);
   } else {
-    file->Write(text);
+    sink.Piece(text);
   }
 }
 
-void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
+void WriteDifRecord(const HelpSettings& settings, const CurrentRecord& record, RecordSink& sink) {
   // The record's cells are gathered and written at once: some 120 small
   // writes a record cost more than the conversions. The output charset maps
   // byte by byte, so the bytes are the same as writing line by line.
@@ -72,15 +76,15 @@ void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
   // longer one the block is written out, and the value goes on its own.
   auto put_value = [&](std::string_view text) {
     if (text.size() <= kMaxValue) return put(text);
-    EmitText(run, EmitMode::kPiece, target, std::string_view(block.data(), used));
+    sink.Piece(std::string_view(block.data(), used));
     used = 0;
-    EmitText(run, EmitMode::kPiece, target, text);
+    sink.Piece(text);
   };
   put("-1,0\r\nBOT\r\n");
-  const char quote = run.settings.opts.quote;
-  for (int i = 1; i <= FieldsToWrite(run); ++i) {
-    const bool text_field = IsTextField(run.settings.fields[i].type);
-    const std::string_view value = run.record.values[i];
+  const char quote = settings.opts.quote;
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
+    const bool text_field = IsTextField(settings.fields[i].type);
+    const std::string_view value = record.values[i];
     // A quote inside a DIF string stays single: the importers take the
     // string up to its last quote, and would keep a doubled one doubled.
     NumericCell cell;
@@ -101,73 +105,71 @@ void WriteDifRecord(RunState& run, Target target, int32_t& counter) {
       put("\r\nV\r\n");
     }
   }
-  EmitText(run, EmitMode::kPiece, target, std::string_view(block.data(), used));
-  ++counter;
+  sink.Piece(std::string_view(block.data(), used));
 }
 
-void WriteAscRecord(RunState& run, Target target, int32_t& counter) {
-  std::string& line = run.record.out_line;
+void WriteAscRecord(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
+  std::string& line = record.out_line;
   line.clear();
-  for (int i = 1; i <= FieldsToWrite(run); ++i) {
-    const std::string& value = run.record.values[i];
-    if (i > 1) line.push_back(run.settings.opts.asc_separator);
-    if (IsTextField(run.settings.fields[i].type)) {
-      AppendQuotedDoubling(line, value, run.settings.opts.quote);
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
+    const std::string& value = record.values[i];
+    if (i > 1) line.push_back(settings.opts.asc_separator);
+    if (IsTextField(settings.fields[i].type)) {
+      AppendQuotedDoubling(line, value, settings.opts.quote);
       continue;
     }
     NumericCell cell = ShapeNumericValue(value);
     if (cell.as_text) {
-      AppendQuotedDoubling(line, cell.text, run.settings.opts.quote);
+      AppendQuotedDoubling(line, cell.text, settings.opts.quote);
     } else {
       line += cell.text;
     }
   }
-  EmitText(run, EmitMode::kLine, target, line);
-  ++counter;
+  sink.Line(line);
 }
 
-void WriteMrgRecord(RunState& run, Target target, int32_t& counter) {
-  const Options& opts = run.settings.opts;
-  std::string& line = run.record.out_line;
+void WriteMrgRecord(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
+  const Options& opts = settings.opts;
+  std::string& line = record.out_line;
   line.clear();
   if (opts.mrg_leading) line += opts.mrg_separator;
-  for (int i = 1; i <= FieldsToWrite(run); ++i) {
-    std::string& value = run.record.values[i];
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
+    std::string& value = record.values[i];
     RemoveSeparator(value, opts.mrg_separator, opts.mrg_replacement);
-    if (opts.blanks) FillEmpty(value, IsTextField(run.settings.fields[i].type), opts.blank_fill);
+    if (opts.blanks) FillEmpty(value, IsTextField(settings.fields[i].type), opts.blank_fill);
     line += value;
     line += opts.mrg_separator;
   }
-  EmitText(run, EmitMode::kLine, target, line);
-  ++counter;
+  sink.Line(line);
 }
 
-void WriteLtxRecord(RunState& run, Target target, int32_t& counter) {
-  std::string& line = run.record.out_line;
+void WriteLtxRecord(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
+  std::string& line = record.out_line;
   line.clear();
-  for (int i = 1; i <= FieldsToWrite(run); ++i) {
-    std::string& value = run.record.values[i];
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
+    std::string& value = record.values[i];
     FoldSpaces(value);
-    FillEmpty(value, IsTextField(run.settings.fields[i].type), run.settings.opts.blank_fill);
+    FillEmpty(value, IsTextField(settings.fields[i].type), settings.opts.blank_fill);
     line += value;
     line += kLtxGap;
   }
-  EmitText(run, EmitMode::kLine, target, line);
-  ++counter;
+  sink.Line(line);
 }
 
-void WriteRecord(RunState& run) {
-  if (!run.record.write_record) return;
-  bool to_dups = run.record.send_to_dups && run.counters.dups_count >= 0;
-  Target target = to_dups ? Target::kDuplicates : Target::kOutput;
-  int32_t& counter = to_dups ? run.counters.dups_count : run.counters.records_out;
-  switch (FormatOf(run.settings.opts.output_ext)) {
-    case OutputFormat::kDif: WriteDifRecord(run, target, counter); break;
-    case OutputFormat::kAsc: WriteAscRecord(run, target, counter); break;
-    case OutputFormat::kMrg: WriteMrgRecord(run, target, counter); break;
-    case OutputFormat::kLtx: WriteLtxRecord(run, target, counter); break;
-    case OutputFormat::kNone: break;
+void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
+                 RecordSink& out, RecordSink& dup) {
+  if (!record.write_record) return;
+  const bool to_dups = record.send_to_dups && counters.dups_count >= 0;
+  RecordSink& sink = to_dups ? dup : out;
+  int32_t& counter = to_dups ? counters.dups_count : counters.records_out;
+  switch (FormatOf(settings.opts.output_ext)) {
+    case OutputFormat::kDif: WriteDifRecord(settings, record, sink); break;
+    case OutputFormat::kAsc: WriteAscRecord(settings, record, sink); break;
+    case OutputFormat::kMrg: WriteMrgRecord(settings, record, sink); break;
+    case OutputFormat::kLtx: WriteLtxRecord(settings, record, sink); break;
+    case OutputFormat::kNone: return;
   }
+  ++counter;
 }
 
 }  // namespace ferrule

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/output_choices.h"
+#include "core/record.h"
 #include "core/run_state.h"
+#include "core/settings.h"
+#include "platform/text_file.h"
 
 namespace ferrule {
 
@@ -21,44 +25,71 @@ enum class Target {
   kDuplicates,  // run.files.dup, base name and ".DUP"
 };
 
-// Writes the current record (the values of fields 1 to the field count, in
-// table order) in the format the output extension selects, and adds 1 to
-// the counter of the file that received it.
+// Where a writer puts a record's text (code page 437): a piece as it
+// stands, or a line and its CR LF.
+class RecordSink {
+ public:
+  virtual void Piece(std::string_view text) = 0;
+  virtual void Line(std::string_view text) = 0;
+
+ protected:
+  ~RecordSink() = default;
+};
+
+// A file of the run as a RecordSink: the text written in the character set
+// `charset` names; a file not open (null) takes nothing. A write the disk
+// refuses ends the program with I/O error 101 (ProgramEnd); the file is
+// buffered, so the refusal may surface at a later write or at the close.
+// What was written before stays in the file.
+class FileRecordSink final : public RecordSink {
+ public:
+  FileRecordSink(TextWriter* file, OutputCharset charset) : file_(file), charset_(charset) {}
+  void Piece(std::string_view text) override;
+  void Line(std::string_view text) override;
+
+ private:
+  TextWriter* file_;
+  OutputCharset charset_;
+};
+
+// Writes the record (the values of fields 1 to the field count, in table
+// order) in the format the output extension selects, and adds 1 to the
+// counter of the file that received it.
 // - write-record flag off: nothing is written, no counter changes;
 // - send-to-duplicates flag on and a duplicates file open (dups_count 0 or
-//   more): to the duplicates file, counted in run.counters.dups_count;
-// - otherwise: to the output file, counted in run.counters.records_out.
+//   more): to `dup`, counted in counters.dups_count;
+// - otherwise: to `out`, counted in counters.records_out.
 // An extension that selects no format writes nothing and counts nothing.
 // MRG and LTX change the field values as they write them.
-void WriteRecord(RunState& run);
+void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
+                 RecordSink& out, RecordSink& dup);
 
-// The one low-level writer of the four formats: `text` is code page 437 and
-// is written in the character set run.choices.charset names. A target whose
-// file is not open, or kNone, writes nothing. A write the disk refuses ends the program
-// with I/O error 101 (ProgramEnd); the file is buffered, so the refusal may
-// surface at a later write or at the close. What was written before stays
-// in the file.
+// The one low-level writer for the run's files: `text` to the output file
+// or the duplicates file of the run, as FileRecordSink writes it. kNone, or
+// a file not open, writes nothing.
 void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text);
 
-// One record in each format to `target`, then ++counter.
+// One record in each format to `sink`. The settings give the field count,
+// the type letters and the format options; record.out_line is the line's
+// room, kept between records.
 // DIF: "-1,0", "BOT", then per field "1,0" and the quoted value (text
 // fields) or "0,value" and "V" (numeric fields); nothing closes the tuple.
 // A numeric field's value is shaped by ShapeNumericValue (cell_values.h):
 // grouping commas are dropped, and a value that is no number, or an empty
 // one, becomes a text cell, "1,0" and the quoted value.
-void WriteDifRecord(RunState& run, Target target, int32_t& counter);
+void WriteDifRecord(const HelpSettings& settings, const CurrentRecord& record, RecordSink& sink);
 // ASC: one line, the fields separated by the ASC separator, text fields
 // between quote characters with every quote character inside doubled,
 // numeric fields bare, shaped as in DIF (a value that is no number is
 // quoted like a text field).
-void WriteAscRecord(RunState& run, Target target, int32_t& counter);
+void WriteAscRecord(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink);
 // MRG: one line, the MRG separator first when the leading flag is on, then
 // every field followed by the separator; separators inside a value are
 // replaced, and with Blanks empty fields are filled.
-void WriteMrgRecord(RunState& run, Target target, int32_t& counter);
+void WriteMrgRecord(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink);
 // LTX: one line, every field followed by three blanks; runs of blanks in a
 // value fold to one, and empty fields are always filled.
-void WriteLtxRecord(RunState& run, Target target, int32_t& counter);
+void WriteLtxRecord(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink);
 
 }  // namespace ferrule
 

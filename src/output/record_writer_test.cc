@@ -11,6 +11,61 @@ namespace {
 
 using testing::CrLf;
 
+// What the writers put, collected in a string: no host, no file.
+class TextSink final : public RecordSink {
+ public:
+  void Piece(std::string_view piece) override { text += piece; }
+  void Line(std::string_view line) override {
+    text += line;
+    text += "\r\n";
+  }
+  std::string text;
+};
+
+TEST(RecordWritersTest, EachFormatFromTheSettingsAndTheRecordAlone) {
+  struct Case {
+    const char* ext;
+    void (*write)(const HelpSettings&, CurrentRecord&, RecordSink&);
+    std::string want;
+  };
+  const Case kCases[] = {
+      {".DIF",
+       [](const HelpSettings& s, CurrentRecord& r, RecordSink& k) { WriteDifRecord(s, r, k); },
+       CrLf({"-1,0", "BOT", "1,0", "\"SMITH \"J\"\"", "0,1234", "V", "1,0", "\"\""})},
+      {".ASC", WriteAscRecord, CrLf({"\"SMITH \"\"J\"\"\",1234,\"\""})},
+      {".MRG", WriteMrgRecord, CrLf({"SMITH \"J\"\\1,234\\\\"})},
+      {".LTX", WriteLtxRecord, CrLf({"SMITH \"J\"   1,234   \xB0   "})},
+  };
+  for (const Case& c : kCases) {
+    HelpSettings settings;
+    settings.opts.output_ext = c.ext;
+    settings.opts.field_count = 3;
+    settings.fields[1].type = 'T';
+    settings.fields[2].type = 'N';
+    settings.fields[3].type = 'T';
+    CurrentRecord record;
+    record.values[1] = "SMITH \"J\"";
+    record.values[2] = "1,234";
+    TextSink sink;
+    c.write(settings, record, sink);
+    EXPECT_EQ(c.want, sink.text) << c.ext;
+
+    // WriteRecord picks the format and the file, and counts.
+    Counters counters;
+    counters.dups_count = 0;
+    record.values[1] = "SMITH \"J\"";
+    record.values[2] = "1,234";
+    record.values[3].clear();
+    record.send_to_dups = true;
+    TextSink out, dup;
+    WriteRecord(settings, record, counters, out, dup);
+    EXPECT_EQ("", out.text) << c.ext;
+    EXPECT_EQ(c.want, dup.text) << c.ext;
+    EXPECT_EQ(1, counters.dups_count) << c.ext;
+    EXPECT_EQ(0, counters.records_out) << c.ext;
+  }
+}
+
 // The example record: a text field holding SMITH, an empty text field and
 // a numeric field holding 12.
 void SetExample(OutputRun& t) { t.SetFields({{'U', "SMITH"}, {'T', ""}, {'N', "12"}}); }
@@ -33,7 +88,7 @@ TEST(WriteRecordTest, ThreeFieldExampleInEveryFormat) {
     t.OpenFiles(c.ext);
     WritableSettings(t.run).opts.blanks = c.blanks;
     SetExample(t);
-    WriteRecord(t.run);
+    t.Write();
     EXPECT_EQ(c.expected, t.Get(std::string("JAN90") + c.ext)) << c.ext << " blanks " << c.blanks;
     EXPECT_EQ(1, t.run.counters.records_out) << c.ext;
   }
@@ -56,7 +111,7 @@ TEST(WriteRecordTest, FieldCountZeroWritesTheFrameAndCounts) {
     t.OpenFiles(c.ext);
     t.SetFields({});
     WritableSettings(t.run).opts.mrg_leading = c.leading;
-    WriteRecord(t.run);
+    t.Write();
     EXPECT_EQ(c.expected, t.Get(std::string("JAN90") + c.ext)) << c.ext << " leading " << c.leading;
     EXPECT_EQ(1, t.run.counters.records_out) << c.ext;
   }
@@ -81,7 +136,7 @@ TEST(WriteRecordTest, TargetFollowsTheFlagsAndTheDuplicatesFile) {
     SetExample(t);
     t.run.record.write_record = c.write_record;
     t.run.record.send_to_dups = c.send_to_dups;
-    WriteRecord(t.run);
+    t.Write();
     EXPECT_EQ(c.out, t.run.counters.records_out) << c.name;
     EXPECT_EQ(c.dups, t.run.counters.dups_count) << c.name;
     EXPECT_EQ(c.in_out, !t.Get("JAN90.ASC").empty()) << c.name;
@@ -97,7 +152,7 @@ TEST(WriteRecordTest, ExtensionOutsideTheListWritesNothing) {
     t.OpenFiles(".TMP");
     WritableSettings(t.run).opts.output_ext = ext;
     SetExample(t);
-    WriteRecord(t.run);
+    t.Write();
     EXPECT_EQ("", t.Get("JAN90.TMP")) << '"' << ext << '"';
     EXPECT_EQ(0, t.run.counters.records_out) << '"' << ext << '"';
   }
@@ -134,13 +189,13 @@ TEST(WriteRecordTest, ValuesThatImportersMisreadAreWrittenWhole) {
     OutputRun d;
     d.OpenFiles(".DIF");
     d.SetFields({{c.type, c.value}});
-    WriteRecord(d.run);
+    d.Write();
     EXPECT_EQ(CrLf({"-1,0", "BOT", c.dif_type, c.dif_value}), d.Get("JAN90.DIF")) << c.value;
 
     OutputRun a;
     a.OpenFiles(".ASC");
     a.SetFields({{'N', "1"}, {c.type, c.value}, {'N', "2"}});
-    WriteRecord(a.run);
+    a.Write();
     EXPECT_EQ(CrLf({std::string("1,") + c.asc + ",2"}), a.Get("JAN90.ASC")) << c.value;
 
     OutputRun s;
@@ -148,7 +203,7 @@ TEST(WriteRecordTest, ValuesThatImportersMisreadAreWrittenWhole) {
     WritableSettings(s.run).opts.asc_separator = ';';
     WritableSettings(s.run).opts.quote = '\'';
     s.SetFields({{'N', "1"}, {c.type, c.value}, {'N', "2"}});
-    WriteRecord(s.run);
+    s.Write();
     EXPECT_EQ(CrLf({std::string("1;") + c.asc_semi + ";2"}), s.Get("JAN90.ASC")) << c.value;
   }
 }
@@ -157,13 +212,13 @@ TEST(WriteRecordTest, MrgAndLtxKeepValuesAsTheyAre) {
   OutputRun m;
   m.OpenFiles(".MRG");
   m.SetFields({{'M', "A \"B\""}, {'N', "12,400.00"}, {'N', "N/A"}});
-  WriteRecord(m.run);
+  m.Write();
   EXPECT_EQ(CrLf({"A \"B\"\\12,400.00\\N/A\\"}), m.Get("JAN90.MRG"));
 
   OutputRun l;
   l.OpenFiles(".LTX");
   l.SetFields({{'M', "A \"B\""}, {'N', "12,400.00"}, {'N', "N/A"}});
-  WriteRecord(l.run);
+  l.Write();
   EXPECT_EQ(CrLf({"A \"B\"   12,400.00   N/A   "}), l.Get("JAN90.LTX"));
 }
 
@@ -181,7 +236,7 @@ TEST(WriteRecordTest, CharsetConvertsWhatIsWritten) {
     t.OpenFiles(".ASC");
     t.run.choices.charset = c.charset;
     t.SetFields({{'U', "ANDR\x90"}, {'U', "PI\xA5ON"}});
-    WriteRecord(t.run);
+    t.Write();
     EXPECT_EQ(CrLf({c.asc}), t.Get("JAN90.ASC"));
   }
 }
@@ -192,7 +247,7 @@ TEST(WriteRecordTest, AscUsesItsSeparatorAndQuoteCharacter) {
   WritableSettings(t.run).opts.asc_separator = ';';
   WritableSettings(t.run).opts.quote = '\'';
   SetExample(t);
-  WriteRecord(t.run);
+  t.Write();
   EXPECT_EQ(CrLf({"'SMITH';'';12"}), t.Get("JAN90.ASC"));
 }
 
@@ -211,7 +266,7 @@ TEST(WriteRecordTest, TypeLettersDecideTextOrNumber) {
                {'X', "2"},
                {' ', "3"},
                {'u', "4"}});
-  WriteRecord(t.run);
+  t.Write();
   EXPECT_EQ(CrLf({"\"d\",\"h\",\"l\",\"m\",\"s\",\"t\",\"u\",\"z\",1,2,3,4"}), t.Get("JAN90.ASC"));
 }
 
@@ -237,7 +292,7 @@ TEST(WriteRecordTest, MrgSettingsShapeTheLine) {
     WritableSettings(t.run).opts.blanks = c.blanks;
     WritableSettings(t.run).opts.blank_fill = c.fill;
     t.SetFields({{'U', "A\\B\\C"}, {'U', ""}, {'N', "0"}});
-    WriteRecord(t.run);
+    t.Write();
     EXPECT_EQ(CrLf({c.expected}), t.Get("JAN90.MRG")) << c.name;
   }
 }
@@ -248,7 +303,7 @@ TEST(WriteRecordTest, MrgEmptyNumericFieldIsFilledOnlyWithBlanks) {
     t.OpenFiles(".MRG");
     WritableSettings(t.run).opts.blanks = blanks;
     t.SetFields({{'N', ""}});
-    WriteRecord(t.run);
+    t.Write();
     EXPECT_EQ(CrLf({blanks ? "0\\" : "\\"}), t.Get("JAN90.MRG")) << blanks;
   }
 }
@@ -259,7 +314,7 @@ TEST(WriteRecordTest, MrgSeparatorFromRepeatedPairsEnds) {
   WritableSettings(t.run).opts.mrg_separator = "||";
   WritableSettings(t.run).opts.mrg_replacement = "|";
   t.SetFields({{'T', "|||"}});
-  WriteRecord(t.run);
+  t.Write();
   EXPECT_EQ(CrLf({"|||"}), t.Get("JAN90.MRG"));  // the value "|" and the separator
 }
 
@@ -269,7 +324,7 @@ TEST(WriteRecordTest, LtxFoldsBlanksAndAlwaysFills) {
   WritableSettings(t.run).opts.blanks = false;
   WritableSettings(t.run).opts.blank_fill = "-";
   t.SetFields({{'T', "MAIN   ST"}, {'N', ""}, {'U', ""}, {'N', "  7"}});
-  WriteRecord(t.run);
+  t.Write();
   EXPECT_EQ(CrLf({"MAIN ST   0   -    7   "}), t.Get("JAN90.LTX"));
 }
 
@@ -281,7 +336,7 @@ TEST(WriteRecordTest, DifValueLongerThanAFieldIsWrittenWholeInOrder) {
   OutputRun t;
   t.OpenFiles(".DIF");
   t.SetFields({{'U', "A"}, {'T', text}, {'N', number}, {'U', "B"}});
-  WriteRecord(t.run);
+  t.Write();
   EXPECT_EQ(CrLf({"-1,0", "BOT", "1,0", "\"A\"", "1,0", "\"" + text + "\"", "0," + number, "V",
                   "1,0", "\"B\""}),
             t.Get("JAN90.DIF"));
@@ -291,13 +346,13 @@ TEST(WriteRecordTest, EveryRecordIsItsOwnTupleOrLine) {
   OutputRun t;
   t.OpenFiles(".DIF", true);
   t.SetFields({{'N', "1"}});
-  WriteRecord(t.run);
+  t.Write();
   t.run.record.send_to_dups = true;
   t.run.record.values[1] = "2";
-  WriteRecord(t.run);
+  t.Write();
   t.run.record.send_to_dups = false;
   t.run.record.values[1] = "3";
-  WriteRecord(t.run);
+  t.Write();
   EXPECT_EQ(CrLf({"-1,0", "BOT", "0,1", "V", "-1,0", "BOT", "0,3", "V"}), t.Get("JAN90.DIF"));
   EXPECT_EQ(CrLf({"-1,0", "BOT", "0,2", "V"}), t.Get("JAN90.DUP"));
   EXPECT_EQ(2, t.run.counters.records_out);
@@ -323,7 +378,7 @@ TEST(WriteRecordTest, FailingWriteEndsWithDiskWriteError) {
   // The writer holds what it is given until its buffer is full; the first
   // write that reaches the disk ends the program.
   int code = OutputRun::EndCode([&] {
-    for (int i = 0; i < 100000; ++i) WriteRecord(t.run);
+    for (int i = 0; i < 100000; ++i) t.Write();
   });
   EXPECT_EQ(kDosDiskWrite, code);
   EXPECT_LT(t.run.counters.records_out, 100000);
