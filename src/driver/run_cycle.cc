@@ -157,6 +157,8 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   int begin_seconds = SecondsOfDay(begin);
   ShowTime(run, 0, "  Begin time: ", ClockOf(begin));
 
+  run.split_files = false;
+  run.lacking_logged = false;
   ReadHelpFile(run);
   ClearBelowHelpPages(run, ClockOf(begin));
   if (run.settings.opts.use_index_file) OpenUsedDatabase(run, db);
