@@ -11,7 +11,6 @@
 #include "driver/command_line.h"
 #include "driver/database_modes.h"
 #include "driver/run_cycle.h"
-#include "dupdb/database_repair.h"
 #include "helpfile/help_check.h"
 #include "output/charset.h"
 #include "platform/program_end.h"
@@ -56,14 +55,7 @@ int CheckDb(const std::string& path, bool repair, ferrule::OutputCharset charset
   options.catch_end_signals = false;
   ferrule::TerminalHost host(options);
   std::string report, error_line;
-  int code;
-  try {
-    code = repair ? ferrule::RepairUsedDatabase(host, path, &report)
-                  : ferrule::CheckUsedDatabase(host, path, &report, &error_line);
-  } catch (const ferrule::ProgramEnd& end) {
-    code = end.code;
-    error_line = end.message;
-  }
+  const int code = ferrule::CheckOrRepairDb(host, path, repair, &report, &error_line);
   std::fputs(ferrule::ToOutputCharset(report, charset).c_str(), stdout);
   if (code != 0 && error_line.empty()) error_line = CheckFailureLine(report, path, repair, code);
   if (!error_line.empty()) std::fprintf(stderr, "%s\n", error_line.c_str());
