@@ -13,6 +13,9 @@ enum class OutputCharset { kCp437, kUtf8, kLatin1 };
 struct OutputChoices {
   OutputCharset charset = OutputCharset::kCp437;  // --charset
   bool header_row = false;                        // --header-row: ASC field names first
+  // --input-charset: the set the report and the input files are in; they
+  // are read as code page 437.
+  OutputCharset input_charset = OutputCharset::kCp437;
 };
 
 }  // namespace ferrule
