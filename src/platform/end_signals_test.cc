@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/pseudo_terminal.h"
 #include "platform/terminal_mode.h"
+#include "support/pseudo_terminal.h"
 
 namespace ferrule {
 namespace {

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 
 #include "platform/dos_path.h"
-#include "platform/pseudo_terminal.h"
 #include "platform/terminal_host.h"
 #include "platform/terminal_mode.h"
+#include "support/pseudo_terminal.h"
 #include "support/test_support.h"
 
 namespace ferrule {

@@ -11,7 +11,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/program_end.h"
-#include "platform/pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 #include "support/test_support.h"
 
 namespace ferrule {

@@ -4,7 +4,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include "platform/pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 
 namespace ferrule {
 namespace {

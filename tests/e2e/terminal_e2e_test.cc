@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pseudo_terminal.h"
 #include "support/help_file_builder.h"
+#include "support/pseudo_terminal.h"
 #include "support/run_binary.h"
 #include "support/test_support.h"
 

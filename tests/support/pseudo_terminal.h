@@ -1,5 +1,5 @@
-#ifndef FERRULE_PLATFORM_PSEUDO_TERMINAL_H_
-#define FERRULE_PLATFORM_PSEUDO_TERMINAL_H_
+#ifndef FERRULE_TESTS_SUPPORT_PSEUDO_TERMINAL_H_
+#define FERRULE_TESTS_SUPPORT_PSEUDO_TERMINAL_H_
 
 // For tests: a pseudo terminal, so that raw mode, key decoding and painting
 // can be tried on a real terminal device without a person at it.
@@ -98,4 +98,4 @@ class PseudoTerminal {
 
 }  // namespace ferrule::testing
 
-#endif  // FERRULE_PLATFORM_PSEUDO_TERMINAL_H_
+#endif  // FERRULE_TESTS_SUPPORT_PSEUDO_TERMINAL_H_
