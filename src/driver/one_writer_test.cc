@@ -188,7 +188,7 @@ TEST(OneWriterTest, ACheckARepairOrAForgetStartedFirstRefusesARun) {
     ASSERT_EQ(0, testing::RunFerrule(dir.path(), RunArgs("REP")).exit_code);
     if (c.marker) {
       ScriptedHost marker_host(dir.path());
-      ASSERT_EQ(0, PlaceOpenMarker(marker_host, "HAVEUSED"));
+      ASSERT_TRUE(PlaceOpenMarker(marker_host, "HAVEUSED").ok());
     }
     CopyDir(dir, alone);
 

@@ -80,12 +80,12 @@ TEST_F(StoredThree, NothingFoundOrNoUsableDatabaseSaysSo) {
   EXPECT_EQ(errors, std::vector<std::string>{
                         "ferrule: no stored record has the ID, VIN or deal number NOSUCHKEY"});
 
-  ASSERT_EQ(PlaceOpenMarker(t.host, "HAVEUSED"), 0);
+  ASSERT_TRUE(PlaceOpenMarker(t.host, "HAVEUSED").ok());
   EXPECT_TRUE(Found("JONES01", &code).empty());
   EXPECT_EQ(code, kToolNotDone);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("HAVEUSED.OPN is there"), std::string::npos) << errors[0];
-  ASSERT_EQ(RemoveOpenMarker(t.host, "HAVEUSED"), 0);
+  ASSERT_TRUE(RemoveOpenMarker(t.host, "HAVEUSED").ok());
 
   // An index file lost beside stored records: the run's own check says so.
   ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX1"), 0);

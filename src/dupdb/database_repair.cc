@@ -266,8 +266,9 @@ int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* re
     return kCheckDamaged;
   }
   const bool marker_was_there = OpenMarkerThere(host, db_path);
-  if (int err = PlaceOpenMarker(host, db_path); err != kDosOk) {
-    *report += "Repair: cannot place " + OpenMarkerName(db_path) + ": " + DosErrorName(err) + "\n";
+  if (const Status placed = PlaceOpenMarker(host, db_path); !placed.ok()) {
+    *report += "Repair: cannot place " + OpenMarkerName(db_path) + ": " +
+               DosErrorName(placed.code()) + "\n";
     return kCheckDamaged;
   }
   RebuildResult result;

@@ -109,9 +109,9 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
     errors->push_back(MarkerRefusal(path));
     return kToolNotDone;
   }
-  if (int err = PlaceOpenMarker(host, path); err != kDosOk) {
-    errors->push_back("ferrule: cannot create " + OpenMarkerName(path) + ": " + DosErrorName(err) +
-                      "; nothing was removed");
+  if (const Status placed = PlaceOpenMarker(host, path); !placed.ok()) {
+    errors->push_back("ferrule: cannot create " + OpenMarkerName(path) + ": " +
+                      DosErrorName(placed.code()) + "; nothing was removed");
     return kToolNotDone;
   }
   OpenedDataFile data;
@@ -146,9 +146,10 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
       return kToolNotDone;
     }
   }
-  if (int err = RemoveOpenMarker(host, path); err != kDosOk)
-    errors->push_back("ferrule: " + OpenMarkerName(path) + " cannot be removed: " +
-                      DosErrorName(err) + "; the next run rebuilds the index files once more");
+  if (const Status removed = RemoveOpenMarker(host, path); !removed.ok())
+    errors->push_back("ferrule: " + OpenMarkerName(path) +
+                      " cannot be removed: " + DosErrorName(removed.code()) +
+                      "; the next run rebuilds the index files once more");
   *report += "Removed " + Records(plan.records.size()) + " stored by runs over " + plan.name +
              "; " + std::to_string(rebuilt.stored) + " stored records remain, the index files " +
              "were rebuilt from them\n";

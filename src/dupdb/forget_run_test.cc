@@ -154,7 +154,7 @@ TEST_F(ThreeRuns, NameWithoutRecordsChangesNothing) {
 }
 
 TEST_F(ThreeRuns, ForgetIsRefusedBesideAnOpenMarker) {
-  ASSERT_EQ(PlaceOpenMarker(t.host, "HAVEUSED"), 0);
+  ASSERT_TRUE(PlaceOpenMarker(t.host, "HAVEUSED").ok());
   const std::string data = ReadFile(t.dir.File("HAVEUSED.DBT"));
   ForgetPlan plan;
   std::vector<std::string> errors;

@@ -22,30 +22,30 @@ bool OpenMarkerThere(Platform& host, std::string_view db_path) {
   return true;
 }
 
-int PlaceOpenMarker(Platform& host, std::string_view db_path) {
+Status PlaceOpenMarker(Platform& host, std::string_view db_path) {
   const std::string name = OpenMarkerName(db_path);
   // Made anew, never through a link nor over a file another user put
   // there: one left behind goes first (the lock says nobody is using it).
   if (OpenMarkerThere(host, db_path)) {
-    if (int result = host.DeleteFile(name); result != kDosOk) return result;
+    if (int result = host.DeleteFile(name); result != kDosOk) return Status(result);
   }
   std::unique_ptr<HostFile> file;
   int result = host.OpenFile(name, OpenMode::kCreateNew, &file);
-  if (result != kDosOk) return result;
+  if (result != kDosOk) return Status(result);
   result = file->Write(kMarkerText.data(), kMarkerText.size());
   if (result == kDosOk) result = file->Sync();
   const int closed = file->Close();
   if (result == kDosOk) result = closed;
   if (result == kDosOk) result = host.SyncDirectory(name);
   if (result != kDosOk) (void)host.DeleteFile(name);
-  return result;
+  return Status(result);
 }
 
-int RemoveOpenMarker(Platform& host, std::string_view db_path) {
+Status RemoveOpenMarker(Platform& host, std::string_view db_path) {
   const std::string name = OpenMarkerName(db_path);
-  if (int result = host.SyncDirectory(name); result != kDosOk) return result;
-  if (int result = host.DeleteFile(name); result != kDosOk) return result;
-  return host.SyncDirectory(name);
+  if (int result = host.SyncDirectory(name); result != kDosOk) return Status(result);
+  if (int result = host.DeleteFile(name); result != kDosOk) return Status(result);
+  return Status(host.SyncDirectory(name));
 }
 
 }  // namespace ferrule

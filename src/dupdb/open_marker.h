@@ -14,6 +14,7 @@
 
 #include "dupdb/database_files.h"
 #include "platform/platform.h"
+#include "platform/status.h"
 
 namespace ferrule {
 
@@ -21,8 +22,9 @@ namespace ferrule {
 bool OpenMarkerThere(Platform& host, std::string_view db_path);
 
 // Creates the marker exclusively (one already there is deleted first) and returns once it is on the
-// disk: the file and its directory synced. Returns the DOS result; on failure no marker is there.
-int PlaceOpenMarker(Platform& host, std::string_view db_path);
+// disk: the file and its directory synced. Returns the DOS result as a Status; on failure no marker
+// is there.
+Status PlaceOpenMarker(Platform& host, std::string_view db_path);
 
 // Syncs the directory (so that database files created by the run are
 // entered for good before the marker goes), deletes the marker and syncs the
@@ -30,7 +32,7 @@ int PlaceOpenMarker(Platform& host, std::string_view db_path);
 // the marker may then still be there, which costs the next run a rebuild
 // and loses nothing.
 // REQUIRES: every database file is closed and synced.
-int RemoveOpenMarker(Platform& host, std::string_view db_path);
+Status RemoveOpenMarker(Platform& host, std::string_view db_path);
 
 }  // namespace ferrule
 

@@ -137,20 +137,20 @@ void OpenLockedDatabase(RunState& run, UsedDatabase& db) {
   const bool marker_was_there = OpenMarkerThere(run.host, db.path);
   PrepareDatabase(run, db);
   // The marker is on the disk before any database file is changed.
-  const int marker = PlaceOpenMarker(run.host, db.path);
+  const Status marker = PlaceOpenMarker(run.host, db.path);
   bool created = false;
   try {
     created = OpenOrMakeDataFile(run, db);
   } catch (const ProgramEnd&) {
     // A marker of our own goes again; one left by an earlier run stays.
-    if (marker == kDosOk && !marker_was_there) (void)RemoveOpenMarker(run.host, db.path);
+    if (marker.ok() && !marker_was_there) (void)RemoveOpenMarker(run.host, db.path);
     throw;
   }
-  if (marker != kDosOk) {
+  if (!marker.ok()) {
     // The data file was only opened or made empty: nothing to close.
     db.data.file.reset();
     throw ProgramEnd{kDatabaseEndCode, "ferrule: cannot create " + OpenMarkerName(db.path) + ": " +
-                                           DosErrorName(marker)};
+                                           DosErrorName(marker.code())};
   }
   db.open = true;
 
