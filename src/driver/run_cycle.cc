@@ -165,7 +165,7 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   FileRecordSink out(run.files.out.get(), run.choices.charset);
   FileRecordSink dup(run.files.dup.get(), run.choices.charset);
   WriteRecord(run.settings, run.record, run.counters, out, dup);
-  ResetRecord(run);
+  ResetRecord(run.settings.opts.field_count, run.record);
   run.host.Refresh();
   if (run.host.KeyWaiting()) CheckUserAbort(run);
   EndIfSignalled(run);
@@ -212,7 +212,7 @@ void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
   if (OutputSelected(run)) OpenOutputFiles(run);
   WriteDifHeader(run);
   WriteHeaderRow(run);
-  ResetRecord(run);
+  ResetRecord(run.settings.opts.field_count, run.record);
   while (!InputAtEnd(run)) ProcessRecord(run, db);
   output_open = false;
 

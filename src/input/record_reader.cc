@@ -96,12 +96,11 @@ void ReadRecord(RunState& run) {
   }
 }
 
-void ResetRecord(RunState& run) {
-  const int count = run.settings.opts.field_count;
-  for (int i = 1; i <= count; ++i) run.record.values[i].clear();
-  run.record.write_record = true;
-  run.record.area_code = false;
-  run.record.send_to_dups = false;
+void ResetRecord(int field_count, CurrentRecord& record) {
+  for (int i = 1; i <= field_count; ++i) record.values[i].clear();
+  record.write_record = true;
+  record.area_code = false;
+  record.send_to_dups = false;
 }
 
 bool InputAtEnd(RunState& run) { return !run.files.input[1] || run.files.input[1]->AtEnd(); }

@@ -47,10 +47,10 @@ void ReadInputLine(RunState& run, int k);
 // skipped.
 void ReadRecord(RunState& run);
 
-// Clears the per-record state: every field value, the area-code flag and the
-// send-to-duplicates flag (the same flag as the Dups option); the record is
-// to be written again.
-void ResetRecord(RunState& run);
+// Clears the per-record state: the values of fields 1 to `field_count`
+// (the settings' field count), the area-code flag and the
+// send-to-duplicates flag; the record is to be written again.
+void ResetRecord(int field_count, CurrentRecord& record);
 
 // True when input file 1 has no text left (or is not open): the record
 // loop's end.

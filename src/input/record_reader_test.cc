@@ -200,7 +200,7 @@ TEST(RecordReaderTest, ResetRecordClearsValuesAndFlags) {
   t.run.record.area_code = true;
   t.run.record.send_to_dups = true;
   WritableSettings(t.run).opts.dups = true;
-  ResetRecord(t.run);
+  ResetRecord(t.run.settings.opts.field_count, t.run.record);
   EXPECT_EQ("", t.run.record.values[1]);
   EXPECT_EQ("", t.run.record.values[2]);
   EXPECT_EQ("beyond the count", t.run.record.values[3]);
