@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dupdb/dupdb_test_fixture.h"
 #include "dupdb/open_marker.h"
 #include "dupdb/stored_records.h"
+#include "support/dupdb_test_fixture.h"
 
 namespace ferrule {
 namespace {

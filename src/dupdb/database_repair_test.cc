@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "dupdb/dupdb_test_fixture.h"
 #include "dupdb/open_marker.h"
+#include "support/dupdb_test_fixture.h"
 
 namespace ferrule {
 namespace {

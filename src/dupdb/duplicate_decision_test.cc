@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "dupdb/dupdb_test_fixture.h"
+#include "support/dupdb_test_fixture.h"
 
 namespace ferrule {
 namespace {

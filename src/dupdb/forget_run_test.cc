@@ -9,10 +9,10 @@
 #include "dupdb/database_dump.h"
 #include "dupdb/database_find.h"
 #include "dupdb/database_repair.h"
-#include "dupdb/dupdb_test_fixture.h"
 #include "dupdb/open_marker.h"
 #include "dupdb/store/integrity_check.h"
 #include "dupdb/stored_records.h"
+#include "support/dupdb_test_fixture.h"
 #include "support/forwarding_platform.h"
 
 namespace ferrule {

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "dupdb/dupdb_test_fixture.h"
 #include "dupdb/store/integrity_check.h"
+#include "support/dupdb_test_fixture.h"
 
 namespace ferrule {
 namespace {

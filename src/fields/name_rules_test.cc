@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text_ops.h"
-#include "fields/fields_test_fixture.h"
+#include "support/fields_test_fixture.h"
 
 namespace ferrule {
 namespace {

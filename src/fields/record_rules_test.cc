@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "core/text_ops.h"
-#include "fields/fields_test_fixture.h"
+#include "support/fields_test_fixture.h"
 
 namespace ferrule {
 namespace {

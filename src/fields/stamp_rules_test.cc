@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fields/fields_test_fixture.h"
+#include "support/fields_test_fixture.h"
 
 namespace ferrule {
 namespace {

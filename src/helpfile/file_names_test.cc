@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "helpfile/helpfile_test_fixture.h"
+#include "support/helpfile_test_fixture.h"
 
 namespace ferrule {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "helpfile/help_file.h"
-#include "helpfile/helpfile_test_fixture.h"
+#include "support/helpfile_test_fixture.h"
 
 namespace ferrule {
 namespace {

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "helpfile/help_file.h"
-#include "helpfile/helpfile_test_fixture.h"
+#include "support/helpfile_test_fixture.h"
 
 namespace ferrule {
 namespace {

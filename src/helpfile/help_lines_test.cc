@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "helpfile/helpfile_test_fixture.h"
 #include "helpfile/whole_number.h"
+#include "support/helpfile_test_fixture.h"
 
 namespace ferrule {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "input/input_test_fixture.h"
 #include "input/open_input.h"
 #include "input/spooler.h"
+#include "support/input_test_fixture.h"
 
 namespace ferrule {
 namespace {

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "input/input_test_fixture.h"
 #include "input/record_reader.h"
+#include "support/input_test_fixture.h"
 
 namespace ferrule {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "input/input_test_fixture.h"
 #include "input/open_input.h"
+#include "support/input_test_fixture.h"
 
 namespace ferrule {
 namespace {

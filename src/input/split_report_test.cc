@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "input/input_test_fixture.h"
 #include "input/open_input.h"
 #include "support/forwarding_platform.h"
+#include "support/input_test_fixture.h"
 
 namespace ferrule {
 namespace {

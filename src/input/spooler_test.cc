@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input/input_test_fixture.h"
+#include "support/input_test_fixture.h"
 
 namespace ferrule {
 namespace {

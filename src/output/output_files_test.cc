@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "output/dif_layout.h"
-#include "output/output_test_fixture.h"
 #include "output/record_writer.h"
+#include "support/output_test_fixture.h"
 
 namespace ferrule {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "output/output_test_fixture.h"
+#include "support/output_test_fixture.h"
 
 namespace ferrule {
 namespace {

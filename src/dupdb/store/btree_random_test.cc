@@ -8,7 +8,7 @@
 #include <random>
 
 #include "dupdb/store/integrity_check.h"
-#include "dupdb/store/store_test_support.h"
+#include "support/store_test_support.h"
 
 namespace ferrule::testing {
 namespace {

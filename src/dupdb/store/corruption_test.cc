@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "dupdb/store/store_test_support.h"
+#include "support/store_test_support.h"
 
 namespace ferrule::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "dupdb/store/index_page.h"
 #include "dupdb/store/store.h"
-#include "dupdb/store/store_test_support.h"
+#include "support/store_test_support.h"
 
 namespace ferrule::testing {
 namespace {

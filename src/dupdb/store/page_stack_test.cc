@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "dupdb/store/store_test_support.h"
+#include "support/store_test_support.h"
 
 namespace ferrule::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dupdb/store/store_test_support.h"
+#include "support/store_test_support.h"
 
 namespace ferrule::testing {
 namespace {

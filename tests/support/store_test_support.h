@@ -1,5 +1,5 @@
-#ifndef FERRULE_DUPDB_STORE_STORE_TEST_SUPPORT_H_
-#define FERRULE_DUPDB_STORE_STORE_TEST_SUPPORT_H_
+#ifndef FERRULE_TESTS_SUPPORT_STORE_TEST_SUPPORT_H_
+#define FERRULE_TESTS_SUPPORT_STORE_TEST_SUPPORT_H_
 
 // Tools for the store's tests: a forwarding host that logs every record
 // transfer and can fail a chosen one, little-endian readers for file bytes,
@@ -78,4 +78,4 @@ std::string NumberKey(int n);
 
 }  // namespace ferrule::testing
 
-#endif  // FERRULE_DUPDB_STORE_STORE_TEST_SUPPORT_H_
+#endif  // FERRULE_TESTS_SUPPORT_STORE_TEST_SUPPORT_H_

@@ -1,4 +1,4 @@
-#include "dupdb/store/store_test_support.h"
+#include "support/store_test_support.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,5 +1,5 @@
-#ifndef FERRULE_FIELDS_FIELDS_TEST_FIXTURE_H_
-#define FERRULE_FIELDS_FIELDS_TEST_FIXTURE_H_
+#ifndef FERRULE_TESTS_SUPPORT_FIELDS_TEST_FIXTURE_H_
+#define FERRULE_TESTS_SUPPORT_FIELDS_TEST_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -52,4 +52,4 @@ class FieldsTest : public ::testing::Test {
 
 }  // namespace ferrule
 
-#endif  // FERRULE_FIELDS_FIELDS_TEST_FIXTURE_H_
+#endif  // FERRULE_TESTS_SUPPORT_FIELDS_TEST_FIXTURE_H_

@@ -1,5 +1,5 @@
-#ifndef FERRULE_HELPFILE_HELPFILE_TEST_FIXTURE_H_
-#define FERRULE_HELPFILE_HELPFILE_TEST_FIXTURE_H_
+#ifndef FERRULE_TESTS_SUPPORT_HELPFILE_TEST_FIXTURE_H_
+#define FERRULE_TESTS_SUPPORT_HELPFILE_TEST_FIXTURE_H_
 
 #include <functional>
 #include <set>
@@ -136,4 +136,4 @@ inline testing::HelpContents TwoFields() {
 
 }  // namespace ferrule
 
-#endif  // FERRULE_HELPFILE_HELPFILE_TEST_FIXTURE_H_
+#endif  // FERRULE_TESTS_SUPPORT_HELPFILE_TEST_FIXTURE_H_

@@ -1,5 +1,5 @@
-#ifndef FERRULE_DUPDB_DUPDB_TEST_FIXTURE_H_
-#define FERRULE_DUPDB_DUPDB_TEST_FIXTURE_H_
+#ifndef FERRULE_TESTS_SUPPORT_DUPDB_TEST_FIXTURE_H_
+#define FERRULE_TESTS_SUPPORT_DUPDB_TEST_FIXTURE_H_
 
 #include <functional>
 #include <string>
@@ -150,4 +150,4 @@ inline std::string ReportText(std::string_view message_line, const Rec& old_rec,
 
 }  // namespace ferrule
 
-#endif  // FERRULE_DUPDB_DUPDB_TEST_FIXTURE_H_
+#endif  // FERRULE_TESTS_SUPPORT_DUPDB_TEST_FIXTURE_H_

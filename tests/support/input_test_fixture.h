@@ -1,5 +1,5 @@
-#ifndef FERRULE_INPUT_INPUT_TEST_FIXTURE_H_
-#define FERRULE_INPUT_INPUT_TEST_FIXTURE_H_
+#ifndef FERRULE_TESTS_SUPPORT_INPUT_TEST_FIXTURE_H_
+#define FERRULE_TESTS_SUPPORT_INPUT_TEST_FIXTURE_H_
 
 #include <functional>
 #include <string>
@@ -47,4 +47,4 @@ struct InputRun {
 
 }  // namespace ferrule
 
-#endif  // FERRULE_INPUT_INPUT_TEST_FIXTURE_H_
+#endif  // FERRULE_TESTS_SUPPORT_INPUT_TEST_FIXTURE_H_

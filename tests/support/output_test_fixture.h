@@ -1,5 +1,5 @@
-#ifndef FERRULE_OUTPUT_OUTPUT_TEST_FIXTURE_H_
-#define FERRULE_OUTPUT_OUTPUT_TEST_FIXTURE_H_
+#ifndef FERRULE_TESTS_SUPPORT_OUTPUT_TEST_FIXTURE_H_
+#define FERRULE_TESTS_SUPPORT_OUTPUT_TEST_FIXTURE_H_
 
 #include <functional>
 #include <initializer_list>
@@ -99,4 +99,4 @@ struct OutputRun {
 
 }  // namespace ferrule
 
-#endif  // FERRULE_OUTPUT_OUTPUT_TEST_FIXTURE_H_
+#endif  // FERRULE_TESTS_SUPPORT_OUTPUT_TEST_FIXTURE_H_
