@@ -7,8 +7,8 @@
 
 #include "core/console.h"
 #include "driver/fault_report.h"
+#include "driver/record_steps.h"
 #include "driver/run_end.h"
-#include "driver/run_log.h"
 #include "driver/title_program.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/store/store.h"
@@ -152,20 +152,13 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ++run.counters.records_in;
   ShowProgress(run);
   ReadRecord(run);
-  RunLog log(run);
-  ExtractFields(run.settings, run.record, run.counters.records_in, log);
+  ExtractFields(run);
   // Any part of the list matches, so ".ST" or ".TX" switch the rules on
   // too; help files in use rely on the test as it stands.
-  if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) {
-    RuleRecord rec{run.settings,   run.record, run.counters.records_in,
-                   run.input_name, run.host,   log};
-    ApplyRecordRules(rec);
-  }
+  if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
   if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
-  FileRecordSink out(run.files.out.get(), run.choices.charset);
-  FileRecordSink dup(run.files.dup.get(), run.choices.charset);
-  WriteRecord(run.settings, run.record, run.counters, out, dup);
-  ResetRecord(run.settings.opts.field_count, run.record);
+  WriteRecord(run);
+  ResetRecord(run);
   run.host.Refresh();
   if (run.host.KeyWaiting()) CheckUserAbort(run);
   EndIfSignalled(run);
@@ -212,7 +205,7 @@ void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
   if (OutputSelected(run)) OpenOutputFiles(run);
   WriteDifHeader(run);
   WriteHeaderRow(run);
-  ResetRecord(run.settings.opts.field_count, run.record);
+  ResetRecord(run);
   while (!InputAtEnd(run)) ProcessRecord(run, db);
   output_open = false;
 

@@ -1,0 +1,31 @@
+#include "driver/record_steps.h"
+
+#include "driver/run_log.h"
+#include "fields/extract_fields.h"
+#include "fields/record_rules.h"
+#include "fields/rule_fields.h"
+#include "input/record_reader.h"
+#include "output/record_writer.h"
+
+namespace ferrule {
+
+void ExtractFields(RunState& run) {
+  RunLog log(run);
+  ExtractFields(run.settings, run.record, run.counters.records_in, log);
+}
+
+void ApplyRecordRules(RunState& run) {
+  RunLog log(run);
+  RuleRecord rec{run.settings, run.record, run.counters.records_in, run.input_name, run.host, log};
+  ApplyRecordRules(rec);
+}
+
+void WriteRecord(RunState& run) {
+  FileRecordSink out(run.files.out.get(), run.choices.charset);
+  FileRecordSink dup(run.files.dup.get(), run.choices.charset);
+  WriteRecord(run.settings, run.record, run.counters, out, dup);
+}
+
+void ResetRecord(RunState& run) { ResetRecord(run.settings.opts.field_count, run.record); }
+
+}  // namespace ferrule

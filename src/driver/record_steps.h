@@ -1,0 +1,25 @@
+#ifndef FERRULE_DRIVER_RECORD_STEPS_H_
+#define FERRULE_DRIVER_RECORD_STEPS_H_
+
+// The record path's stages as the driver calls them: each hands the stage
+// the parts of the run it uses (the settings, the record, its number, the
+// run's log as a sink, the output files as sinks) and nothing else. The
+// stages themselves never see the run.
+
+#include "core/run_state.h"
+
+namespace ferrule {
+
+// ExtractFields (fields/extract_fields.h) on the run's record.
+void ExtractFields(RunState& run);
+// ApplyRecordRules (fields/record_rules.h) on a RuleRecord of the run.
+void ApplyRecordRules(RunState& run);
+// WriteRecord (output/record_writer.h) to the run's output and duplicates
+// files.
+void WriteRecord(RunState& run);
+// ResetRecord (input/record_reader.h) with the settings' field count.
+void ResetRecord(RunState& run);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DRIVER_RECORD_STEPS_H_
