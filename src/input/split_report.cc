@@ -92,7 +92,7 @@ class ReportLines {
     file_.ReadLine(line);
     ++number_;
     if (file_.lacking() != 0 && !run_.lacking_logged)
-      run_.split_notices.push_back(LackingNotice(run_, file_, number_));
+      run_.split_notices.push_back(LackingNotice(run_, file_, "line " + std::to_string(number_)));
   }
   void HandBack(std::string line) { pending_ = std::move(line); }
   int number() const { return number_; }
