@@ -76,7 +76,7 @@ TEST(PlantedFilesTest, NumberedLineFileThatIsALinkIsNotWritten) {
   testing::WriteFile(outside.File("VICTIM"), kVictimText);
   std::filesystem::create_symlink(outside.File("VICTIM"), dir.File("DEALER.2"));
   const testing::BinaryResult r =
-      testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "DEALER"});
+      testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "YYY", "DEALER"});  // overwrite: Y
   EXPECT_EQ(5, r.exit_code) << r.err;
   EXPECT_NE(std::string::npos, r.err.find("DEALER.2: a symbolic link, not written")) << r.err;
   EXPECT_EQ(kVictimText, testing::ReadFile(outside.File("VICTIM")));
