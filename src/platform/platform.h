@@ -71,8 +71,7 @@ inline constexpr int kDosLockViolation = 33;
 // A file opened to be written is never reached through a symbolic link,
 // and never one that another user may have planted: in a directory that
 // others can write, a file owned by another user (not root) or with a
-// second hard link is refused with kDosAccessDenied, and so is a file
-// opened in place (kReadWrite) that others can write. Files are created
+// second hard link is refused with kDosAccessDenied. Files are created
 // with no write permission for others.
 enum class OpenMode {
   kRead,       // existing file, reading only
