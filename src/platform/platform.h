@@ -116,7 +116,8 @@ class Platform {
   // process it is: its id, the host's name and `what` it does. When
   // another process holds a lock that conflicts, returns
   // kDosLockViolation with *holder what its lock file says (empty when
-  // the holders only read). Any other DOS error: the lock cannot be had
+  // the holders only read; "another process" when a writer has not yet
+  // written its line). Any other DOS error: the lock cannot be had
   // (a file system without locks among them); kDosFileNotFound when
   // there is no lock file and none can be made (its directory is not
   // there or cannot be written). The lock goes with the
