@@ -57,7 +57,8 @@ void CreateLineFiles(RunState& run, const std::string& report, LineFiles& files)
     screen.ClrEol();
     std::string name = NumberedFileName(run, k);
     RefuseOverwritingReport(run, report, name);
-    if (FileExists(run, name) && !AskYesNo(run, name + " Already Exists, OverWrite It?"))
+    if (FileExists(run, name, /*for_writing=*/false) &&
+        !AskYesNo(run, name + " Already Exists, OverWrite It?"))
       ShowFatalBox(run, name, {"already exists, overwrite refused"});
     files[k] = CreateTextWriter(run.host, name);
   }
