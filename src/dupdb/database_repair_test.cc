@@ -7,6 +7,7 @@
 
 #include "dupdb/dupdb_test_fixture.h"
 #include "dupdb/open_marker.h"
+#include "dupdb/store/store_test_support.h"
 
 namespace ferrule {
 namespace {
@@ -40,6 +41,10 @@ std::string Bytes(const DbRun& t, const char* name) { return testing::ReadFile(t
 
 void Cut(const DbRun& t, const char* name, size_t size) {
   std::filesystem::resize_file(t.dir.File(name), size);
+}
+
+void PatchBytes(const DbRun& t, const char* name, size_t at, std::string_view bytes) {
+  testing::PatchFile(t.dir.File(name), at, bytes);
 }
 
 int Check(DbRun& t, std::string* report) {
@@ -152,8 +157,24 @@ TEST(OpenUsedDatabaseTest, DamageWithoutMarkerStopsTheRunAndTheRepairMendsIt) {
     std::function<void(const DbRun&)> damage;
     const char* problem;
   } kCases[] = {
-      {[](const DbRun& t) { Cut(t, "HAVEUSED.DBT", kRecord * 100 + 3); },
-       "HAVEUSED.DBT ends in a partial record"},
+      {[](const DbRun& t) {
+         PatchBytes(t, "HAVEUSED.DBT", 0, testing::Int32Bytes(5) + testing::Int32Bytes(1));
+       },
+       "HAVEUSED.DBT: its free list names record 5, which is stored"},
+      {[](const DbRun& t) {
+         PatchBytes(t, "HAVEUSED.DBT", 0, testing::Int32Bytes(130) + testing::Int32Bytes(1));
+         PatchBytes(t, "HAVEUSED.DBT", kRecord * 130,
+                    testing::Int32Bytes(130) + std::string(87, '\0'));
+       },
+       "HAVEUSED.DBT: its free list runs in a circle at record 130"},
+      {[](const DbRun& t) {
+         // A page overwritten by a copy of another: every page is sound on
+         // its own, and the header and sizes are as before.
+         std::string ix = Bytes(t, "HAVEUSED.IX1");
+         ix.replace(2 * kPage, kPage, ix.substr(1 * kPage, kPage));
+         testing::WriteFile(t.dir.File("HAVEUSED.IX1"), ix);
+       },
+       "HAVEUSED.IX1: page 2 item 1 is out of order"},
       {[](const DbRun& t) {
          testing::WriteFile(t.dir.File("HAVEUSED.DBT"),
                             Bytes(t, "HAVEUSED.DBT") + std::string(kRecord, '\0'));
@@ -221,9 +242,9 @@ TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
          testing::WriteFile(t.dir.File("HAVEUSED.IX3"), ix2);
        },
        "PROBLEM: the entries do not match the keys of the stored records"},
+      // An index is derived data: the run that needs it rebuilds it.
       {"an index file missing",
-       [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX1")); },
-       "PROBLEM: missing: the data file stores 130 records this index must find"},
+       [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX1")); }, nullptr},
       // What a help file with an index count of 2 keeps: no third index file.
       {"a database of two keys",
        [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX3")); }, nullptr},

@@ -22,6 +22,8 @@ class ForwardingFile : public HostFile {
   int Truncate(uint64_t size) override { return inner_->Truncate(size); }
   int Sync() override { return inner_->Sync(); }
   int Close() override { return inner_->Close(); }
+  int Identity(FileIdentity* identity) override { return inner_->Identity(identity); }
+  int NextData(uint64_t from, uint64_t* at) override { return inner_->NextData(from, at); }
 
  protected:
   HostFile& inner() { return *inner_; }
