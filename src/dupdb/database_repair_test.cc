@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "dupdb/close_record.h"
 #include "dupdb/dupdb_test_fixture.h"
 #include "dupdb/open_marker.h"
 #include "dupdb/store/store_test_support.h"
@@ -204,6 +205,9 @@ TEST(OpenUsedDatabaseTest, DamageWithoutMarkerStopsTheRunAndTheRepairMendsIt) {
     DbRun t;
     BuildClosed(t);
     c.damage(t);
+    // An edit within the clock step of the close could keep the times the
+    // close record holds; the record is checked on its own below.
+    std::filesystem::remove(t.dir.File("HAVEUSED.CLS"));
     std::string before[4];
     for (int k = 0; k < 4; ++k) before[k] = Bytes(t, kFiles[k]);
     t.host.screen().ClrScr();
@@ -224,6 +228,30 @@ TEST(OpenUsedDatabaseTest, DamageWithoutMarkerStopsTheRunAndTheRepairMendsIt) {
     t.Open();
     EXPECT_TRUE(t.db.open);
   }
+}
+
+// The close record vouches for files as the clean close left them, and for
+// nothing else: a file replaced, grown or gone, or no record at all.
+TEST(CloseRecordTest, SaysWhetherTheFilesAreAsTheCleanCloseLeftThem) {
+  DbRun t;
+  BuildClosed(t);
+  EXPECT_TRUE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  const std::string ix1 = Bytes(t, "HAVEUSED.IX1");
+  testing::WriteFile(t.dir.File("COPY"), ix1);
+  std::filesystem::rename(t.dir.File("COPY"), t.dir.File("HAVEUSED.IX1"));  // same bytes, new file
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  WriteCloseRecord(t.host, "HAVEUSED");
+  EXPECT_TRUE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  testing::WriteFile(t.dir.File("HAVEUSED.DBT"), Bytes(t, "HAVEUSED.DBT") + "x");
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  WriteCloseRecord(t.host, "HAVEUSED");
+  std::filesystem::remove(t.dir.File("HAVEUSED.IX3"));
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  WriteCloseRecord(t.host, "HAVEUSED");
+  testing::WriteFile(t.dir.File("HAVEUSED.IX3"), "");  // one planted
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  std::filesystem::remove(t.dir.File("HAVEUSED.CLS"));
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
 }
 
 // What the structure alone cannot tell: the content check compares every
