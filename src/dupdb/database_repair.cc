@@ -265,7 +265,8 @@ std::vector<int> MissingIndexes(Platform& host, std::string_view db_path, int in
   return missing;
 }
 
-std::string ContentProblem(Platform& host, std::string_view db_path, int index_count) {
+std::string ContentProblem(Platform& host, std::string_view db_path, int index_count,
+                           bool opening_follows) {
   // A data file, or an index file the run opens, made with another record
   // size is the opening's to report (1003, 1004), naming the file.
   std::unique_ptr<HostFile> file;
@@ -273,7 +274,7 @@ std::string ContentProblem(Platform& host, std::string_view db_path, int index_c
   if (OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s) != kDosOk || s.size < kRecord ||
       s.header.record_size != kRecord)
     return "";
-  for (int key = 1; key <= std::min(index_count, kKeys); ++key) {
+  for (int key = 1; opening_follows && key <= std::min(index_count, kKeys); ++key) {
     std::unique_ptr<HostFile> index;
     FileShape is;
     const int err = OpenShape(host, IndexFileNameOf(db_path, key), kPage, &index, &is);

@@ -53,10 +53,12 @@ std::vector<int> MissingIndexes(Platform& host, std::string_view db_path, int in
 
 // The integrity check with content (CheckDatabase), for a run with
 // `index_count` indexes about to decide on the database: "" when it is
-// sound, when there is no data file, or when the data file or one of the
-// run's index files has another record size (the opening reports that);
-// else its first problem, with the file it lies in.
-std::string ContentProblem(Platform& host, std::string_view db_path, int index_count);
+// sound, when there is no data file, or when the data file or (with
+// `opening_follows`: the run opens the index files as they are, no rebuild
+// comes first) one of the run's index files has another record size, which
+// the opening reports; else its first problem, with the file it lies in.
+std::string ContentProblem(Platform& host, std::string_view db_path, int index_count,
+                           bool opening_follows);
 
 struct RebuildResult {
   bool data_file = true;          // false: there is no data file, nothing was done

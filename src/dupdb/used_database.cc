@@ -102,49 +102,60 @@ void ShowRebuild(RunState& run, const RebuildResult& result, const std::string& 
                                              "; run ferrule --repair-db " + path};
 }
 
+// Rebuilds the index files from the data file, with the notice rows and
+// the line for standard error; `why` says what asked for it.
+void Rebuild(RunState& run, UsedDatabase& db, const std::string& why) {
+  RebuildResult result;
+  const std::string failed =
+      RebuildIndexes(db.store, run.settings.opts.database_path, db.index_count, &result);
+  if (!failed.empty()) {
+    // Nothing was changed; the opening reports the data file's fault.
+    run.host.WriteErrorLine("ferrule: " + why + ", but " + failed);
+    return;
+  }
+  if (result.data_file) ShowRebuild(run, result, why);
+}
+
 // What a run does before it opens the database. A marker left behind by a
 // run that did not end means index pages that may never have reached their
-// files, and an index file missing beside stored records is one that its
-// run needs: both are derived data, rebuilt from the data file (the notice
-// rows and standard error say so). Then the checks that cost nothing must
-// pass, and, unless the files are as the last clean close left them, the
-// integrity check with content: the run stops before deciding anything on
-// a damaged database.
+// files: the indexes are rebuilt from the data file. Otherwise the checks
+// that cost nothing must pass and, unless the files are as the last clean
+// close left them, the integrity check with content: the run stops before
+// deciding anything on a damaged database. An index file missing beside
+// stored records is then one that the run needs; it is derived data, and
+// is rebuilt. Rebuilds are said on the notice rows and standard error.
 void PrepareDatabase(RunState& run, UsedDatabase& db) {
   const std::string& path = run.settings.opts.database_path;
-  std::string rebuild_why;
   if (OpenMarkerThere(run.host, path)) {
-    rebuild_why = OpenMarkerName(path) + " was left behind by a run that did not end";
-  } else if (const std::vector<int> missing = MissingIndexes(run.host, path, db.index_count);
-             !missing.empty()) {
-    rebuild_why = IndexFileName(run, missing.front());
+    Rebuild(run, db, OpenMarkerName(path) + " was left behind by a run that did not end");
+    if (!UnchangedSinceCleanClose(run.host, path))
+      if (const std::string problem = ContentProblem(run.host, path, db.index_count, true);
+          !problem.empty())
+        EndDamaged(path, problem);
+    NotePartialRecord(run, path);
+    return;
+  }
+  if (const std::string problem = QuickCheck(run.host, path, db.index_count); !problem.empty())
+    EndDamaged(path, problem);
+  // A rebuild for a missing index empties the others first: one of
+  // another key length is then damage to report, not the opening's 1004.
+  const std::vector<int> missing = MissingIndexes(run.host, path, db.index_count);
+  if (!UnchangedSinceCleanClose(run.host, path))
+    if (const std::string problem = ContentProblem(run.host, path, db.index_count, missing.empty());
+        !problem.empty())
+      EndDamaged(path, problem);
+  if (!missing.empty()) {
+    std::string why = IndexFileName(run, missing.front());
     for (size_t i = 1; i < missing.size(); ++i)
-      rebuild_why += (i + 1 == missing.size() ? " and " : ", ") + IndexFileName(run, missing[i]);
-    rebuild_why += (missing.size() == 1 ? " was" : " were") + std::string(" missing");
+      why += (i + 1 == missing.size() ? " and " : ", ") + IndexFileName(run, missing[i]);
+    why += (missing.size() == 1 ? " was" : " were") + std::string(" missing");
     // A rebuild that stops on the way leaves the marker, and the next run
     // rebuilds again.
     if (int err = PlaceOpenMarker(run.host, path); err != kDosOk)
       throw ProgramEnd{kDatabaseEndCode,
                        "ferrule: cannot create " + OpenMarkerName(path) + ": " + DosErrorName(err)};
+    Rebuild(run, db, why);
   }
-  if (!rebuild_why.empty()) {
-    RebuildResult result;
-    const std::string why = RebuildIndexes(db.store, path, db.index_count, &result);
-    if (!why.empty()) {
-      // Nothing was changed; the opening reports the data file's fault.
-      run.host.WriteErrorLine("ferrule: " + rebuild_why + ", but " + why);
-      return;
-    }
-    if (!result.data_file) return;
-    ShowRebuild(run, result, rebuild_why);
-  } else if (const std::string problem = QuickCheck(run.host, path, db.index_count);
-             !problem.empty()) {
-    EndDamaged(path, problem);
-  }
-  if (!UnchangedSinceCleanClose(run.host, path))
-    if (const std::string problem = ContentProblem(run.host, path, db.index_count);
-        !problem.empty())
-      EndDamaged(path, problem);
   NotePartialRecord(run, path);
 }
 
