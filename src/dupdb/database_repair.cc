@@ -109,6 +109,52 @@ struct IndexSet {
   std::array<IndexFileHandle, kKeys> handles;
 };
 
+// The first offset from which the file holds only holes (zeros that were
+// never written), found with a binary search over the host's "next data"
+// answers; the file's size where the host knows no holes.
+uint64_t DataEnd(HostFile& file, uint64_t size) {
+  uint64_t at = 0;
+  if (file.NextData(0, &at) != kDosOk) return size;
+  if (at >= size) return 0;
+  uint64_t low = 0, high = size;  // data lies at or after low; none from high on
+  while (high - low > kRecord) {
+    const uint64_t mid = low + (high - low) / 2;
+    if (file.NextData(mid, &at) != kDosOk) return size;
+    if (at >= size)
+      high = mid;
+    else
+      low = at + 1;
+  }
+  return high;
+}
+
+// The number of the last record with a source text (0: none), searching
+// back from the end: records in the holes of a sparse file are skipped
+// unread, the others are read a block at a time, and a long search says
+// how far it has come on standard error. -1 when a block cannot be read.
+int64_t LastWrittenRecord(Platform& host, HostFile& file, const std::string& name, uint64_t size,
+                          int64_t whole) {
+  constexpr int64_t kProgressEvery = int64_t{1} << 20;
+  int64_t end =
+      std::min<int64_t>(whole, static_cast<int64_t>((DataEnd(file, size) + kRecord - 1) / kRecord));
+  std::vector<uint8_t> block(static_cast<size_t>(kChunkRecords) * kRecord);
+  int64_t next_note = end - kProgressEvery;
+  while (end > 1) {
+    const int64_t first = std::max<int64_t>(1, end - kChunkRecords);
+    std::span<uint8_t> bytes(block.data(), static_cast<size_t>(end - first) * kRecord);
+    if (!ReadBytesAt(file, static_cast<uint64_t>(first) * kRecord, bytes)) return -1;
+    for (int64_t r = end - 1; r >= first; --r)
+      if (bytes[static_cast<size_t>(r - first) * kRecord + kFromLengthByte] != 0) return r;
+    end = first;
+    if (end <= next_note) {
+      host.WriteErrorLine("ferrule: " + name + ": looking back for its last record written, " +
+                          Num(end - 1) + " records to go");
+      next_note = end - kProgressEvery;
+    }
+  }
+  return 0;
+}
+
 // What the data file's end holds that no write finished, cut off; the free
 // records in *free. Returns "" or why the file cannot be rebuilt from.
 std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* result,
@@ -143,13 +189,10 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
     return name + ": record size " + Num(header.record_size) + ", not " + Num(kRecord);
   int64_t whole = static_cast<int64_t>(size / kRecord);
   result->partial_bytes = size % kRecord;
-  while (whole > 1) {
-    if (!ReadBytesAt(*file, static_cast<uint64_t>(whole - 1) * kRecord, record))
-      return name + ": record " + Num(whole - 1) + " cannot be read";
-    if (record[kFromLengthByte] != 0) break;
-    --whole;
-    ++result->empty_records;
-  }
+  const int64_t written = LastWrittenRecord(store.host, *file, name, size, whole);
+  if (written < 0) return name + ": its records cannot be read";
+  result->empty_records = whole - (written + 1);
+  whole = written + 1;
   if (static_cast<uint64_t>(whole) * kRecord != size) {
     if ((err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)) != kDosOk ||
         (err = file->Sync()) != kDosOk)

@@ -63,7 +63,7 @@ std::string ContentProblem(Platform& host, std::string_view db_path, int index_c
 struct RebuildResult {
   bool data_file = true;          // false: there is no data file, nothing was done
   int32_t stored = 0;             // records indexed
-  int32_t empty_records = 0;      // records cut from the end that were never written
+  int64_t empty_records = 0;      // records cut from the end that were never written
   uint64_t partial_bytes = 0;     // bytes of a partial last record cut
   std::array<bool, 3> rebuilt{};  // by key number - 1
 };

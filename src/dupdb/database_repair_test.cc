@@ -230,6 +230,26 @@ TEST(OpenUsedDatabaseTest, DamageWithoutMarkerStopsTheRunAndTheRepairMendsIt) {
   }
 }
 
+// A data file that claims 2^31 records, nearly all of them a hole never
+// written (195 GB, sparse): the search for its last record skips the hole
+// instead of reading back one record at a time, which took minutes.
+TEST(RebuildIndexesTest, SparseDataFileEndIsFoundWithoutReadingItsHole) {
+  DbRun t;
+  BuildClosed(t);
+  const std::string ix1 = Bytes(t, "HAVEUSED.IX1");
+  const uint64_t claimed = (uint64_t{1} << 31) * kRecord;
+  std::filesystem::resize_file(t.dir.File("HAVEUSED.DBT"), claimed);
+  ASSERT_EQ(0, PlaceOpenMarker(t.host, "HAVEUSED"));
+  std::string report;
+  EXPECT_EQ(kCheckSound, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
+  EXPECT_NE(std::string::npos,
+            report.find("(130 stored records; " + std::to_string((int64_t{1} << 31) - 131) +
+                        " records never written cut from its end)"))
+      << report;
+  EXPECT_EQ(131 * kRecord, std::filesystem::file_size(t.dir.File("HAVEUSED.DBT")));
+  EXPECT_EQ(ix1, Bytes(t, "HAVEUSED.IX1"));
+}
+
 // The close record vouches for files as the clean close left them, and for
 // nothing else: a file replaced, grown or gone, or no record at all.
 TEST(CloseRecordTest, SaysWhetherTheFilesAreAsTheCleanCloseLeftThem) {
