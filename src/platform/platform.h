@@ -137,6 +137,10 @@ class Platform {
   // it, and WaitKey ends the program (EndBySignal) instead of waiting; the
   // record loop and the other long loops look here between steps.
   virtual int EndSignal() = 0;
+  // The line for standard error should a second end signal end the program
+  // at once from now on, naming what it would leave unfinished; empty:
+  // nothing is. Where no signal is caught, nothing happens.
+  virtual void SetEndNote(std::string_view line) { (void)line; }
 
   // --- Keyboard ----------------------------------------------------------
   // True when the user has pressed a key on the keyboard that has not been

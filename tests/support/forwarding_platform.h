@@ -62,6 +62,7 @@ class ForwardingPlatform : public Platform {
   void Pause(int ms) override { inner_.Pause(ms); }
   void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
   int EndSignal() override { return inner_.EndSignal(); }
+  void SetEndNote(std::string_view line) override { inner_.SetEndNote(line); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
   int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
   int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }
