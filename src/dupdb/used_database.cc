@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/record_fields.h"
 #include "dupdb/close_record.h"
+#include "dupdb/database_lock.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/open_marker.h"
 #include "platform/dos_error.h"
@@ -159,6 +160,8 @@ void PrepareDatabase(RunState& run, UsedDatabase& db) {
   NotePartialRecord(run, path);
 }
 
+void OpenLockedDatabase(RunState& run, UsedDatabase& db);
+
 }  // namespace
 
 int KeyRoom(int key) {
@@ -178,6 +181,25 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   db.index_count = std::clamp(run.settings.opts.index_count, 0, kMaxIndexKeys);
   db.open_indexes = 0;
   db.path = run.settings.opts.database_path;
+  if (std::string refused =
+          LockUsedDatabase(run.host, db.path, LockKind::kExclusive, "a run", &db.lock);
+      !refused.empty())
+    throw ProgramEnd{kDatabaseBusyCode, refused};
+  if (std::string unsafe = UnsafeDatabaseFile(run.host, db.path); !unsafe.empty()) {
+    db.lock.reset();
+    throw ProgramEnd{kDatabaseEndCode, unsafe};
+  }
+  try {
+    OpenLockedDatabase(run, db);
+  } catch (const ProgramEnd&) {
+    if (!db.open) db.lock.reset();
+    throw;
+  }
+}
+
+namespace {
+
+void OpenLockedDatabase(RunState& run, UsedDatabase& db) {
   const bool marker_was_there = OpenMarkerThere(run.host, db.path);
   PrepareDatabase(run, db);
   // The marker is on the disk before any database file is changed.
@@ -217,8 +239,6 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   }
   db.desc[0].key = run.input_name;
 }
-
-namespace {
 
 // `text` cut to `room`, into `to` in place: the texts of the records keep
 // their storage from one record to the next instead of a new string each.
@@ -263,7 +283,10 @@ void AddUsedRecord(RunState& run, UsedDatabase& db) {
 }
 
 void CloseUsedDatabase(UsedDatabase& db) {
-  if (!db.open) return;
+  if (!db.open) {
+    db.lock.reset();
+    return;
+  }
   // Marked closed first: a store failure while closing ends the program,
   // and whatever runs on the way out must not close these files again.
   db.open = false;
@@ -275,6 +298,7 @@ void CloseUsedDatabase(UsedDatabase& db) {
     // rebuilds the indexes from the data file, whose records are whole.
     db.data.file.reset();
     for (int d = 1; d <= indexes; ++d) LeaveIndex(db.store, db.desc[static_cast<size_t>(d)].index);
+    db.lock.reset();
     return;
   }
   CloseDataFile(db.store, db.data);
@@ -283,6 +307,7 @@ void CloseUsedDatabase(UsedDatabase& db) {
   // next run rebuilds the indexes and loses nothing.
   WriteCloseRecord(db.store.host, db.path);
   (void)RemoveOpenMarker(db.store.host, db.path);
+  db.lock.reset();
 }
 
 }  // namespace ferrule
