@@ -42,6 +42,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
       }
     } else if (a == "--header-row") {
       cl.choices.header_row = true;
+    } else if (a == "--four-digit-years") {
+      cl.choices.four_digit_years = true;
     } else if (a == "--no-wait") {
       cl.no_wait = true;
     } else if (a == "--print-queue") {
@@ -101,6 +103,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
 std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
          "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
+         "               [--four-digit-years]\n"
          "               InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
@@ -122,6 +125,9 @@ std::string HelpText() {
          "  --charset NAME   the character set of the output and duplicates files:\n"
          "                   cp437 (default), utf-8, or latin-1 (? for what it lacks)\n"
          "  --header-row     ASC output: the field names as the first line\n"
+         "  --four-digit-years\n"
+         "                   dates (type D) written MM/DD/YYYY; a two-digit year\n"
+         "                   00-29 is taken as 20xx, 30-99 as 19xx\n"
          "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
          "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"
          "  --repair-db PATH rebuild the index files from PATH.DBT, then check it\n"
