@@ -71,7 +71,9 @@ std::string LogFileName(const RunState& run) { return run.base_name + ".LOG"; }
 void OpenInput(RunState& run) {
   int count = InputFileCount(run);
   if (count == 1) {
-    OpenInputFile(run, 1, run.base_name + run.settings.opts.input_ext);
+    // The report is gone once split: its one listing is in base name ".1".
+    OpenInputFile(run, 1,
+                  run.base_name + (run.listings_split ? ".1" : run.settings.opts.input_ext));
     GotoPos(run, Pos::kNotice);
     run.host.screen().ClrEol();
     if (run.settings.opts.use_index_file)

@@ -242,6 +242,7 @@ void SplitReport(RunState& run) {
     if (!AskYesNo(run, " Does not Exist, Already split ?"))
       ShowFatalBox(run, report_name, {"does not exist, and not already split"});
     SwitchBreakOffForRun(run);
+    run.listings_split = true;
     return;
   }
   std::unique_ptr<TextReader> report = OpenTextReader(run.host, report_name);
@@ -264,6 +265,7 @@ void SplitReport(RunState& run) {
   report->Close();
   if (int err = run.host.DeleteFile(report_name); err != kDosOk)
     EndWithIoError(err, "deleting " + report_name);
+  run.listings_split = true;
   // A count that reaches the "Used" column moves it right, one blank after
   // the count, instead of running into it.
   GotoPos(run, Pos::kStatus,
