@@ -4,6 +4,7 @@
 
 #include "input/input_test_fixture.h"
 #include "input/open_input.h"
+#include "input/record_reader.h"
 
 namespace ferrule {
 namespace {
@@ -182,12 +183,13 @@ TEST(SplitReportTest, ReportIsNeverItsOwnLineFile) {
   EXPECT_EQ(CrLf({"\f", "1a"}), t.Get("REPORT.2"));
 }
 
-TEST(SplitReportTest, OneInputFileSplitsAwayItsOwnInput) {
+TEST(SplitReportTest, OneInputFileIsReadFromTheListingTheSplitWrote) {
   SplitRun t(CrLf({"\f", "1a"}), 1);
   SplitReport(t.run);
   EXPECT_EQ(CrLf({"1a"}), t.Get("REPORT.1"));
-  EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
-  EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
+  OpenInput(t.run);
+  ReadRecord(t.run);
+  EXPECT_EQ("1a", t.run.record.lines[1]);
 }
 
 TEST(SplitReportTest, SplitFilesAreReadAsTheInput) {
