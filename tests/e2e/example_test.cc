@@ -101,6 +101,28 @@ TEST_F(ExampleTest, PaginatedReportGivesTheSameFiles) {
   ExpectFilesOf("ORRIS");
 }
 
+// The same report with the help file's heading count left out: the count
+// is taken from the first page, said once, and the outputs are the same.
+TEST_F(ExampleTest, PaginatedReportWithoutAHeadingCountGivesTheSameFiles) {
+  fs::copy_file(examples_ + "/paged/DEALER.TXT", dir_.File("DEALER.TXT"),
+                fs::copy_options::overwrite_existing);
+  std::string help = testing::ReadFile(examples_ + "/paged/ORRIS.INI");
+  const size_t at = help.find("\r\nTRUE 5\r\n");
+  ASSERT_NE(std::string::npos, at);
+  help.replace(at, 10, "\r\nTRUE\r\n");
+  testing::WriteFile(dir_.File("ORRIS.INI"), help);
+  const std::string screen = Run("YY", {});
+  for (const char* f : {"DEALER.DIF", "DEALER.DUP"})
+    EXPECT_EQ(WithToday(testing::ReadFile(examples_ + "/expected/ORRIS/" + f)),
+              testing::ReadFile(dir_.File(f)))
+        << f;
+  const std::string log = testing::ReadFile(dir_.File("DEALER.LOG"));
+  const std::string notice =
+      "DEALER.TXT line 33: page heading count taken as 5 (help file line 5 sets none)\r\n";
+  EXPECT_NE(std::string::npos, log.find(notice)) << log;
+  EXPECT_EQ(log.find(notice), log.rfind(notice));  // once
+}
+
 TEST_F(ExampleTest, HeaderRowLeadsTheAscFilesOnly) {
   std::vector<std::string> argv{"--no-wait", "--keys", "YY",     "--header-row",
                                 "--charset", "utf-8",  "DEALER", "ASC"};
