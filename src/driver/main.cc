@@ -47,13 +47,14 @@ int CheckDb(const std::string& path, bool repair) {
 
 // The help file is read on a screen nobody sees, with no keys and no
 // pauses: the files are the current directory's.
-int CheckHelp(const std::vector<std::string>& args) {
+int CheckHelp(const std::vector<std::string>& args, const ferrule::OutputChoices& choices) {
   if (args.empty() || args.size() > 2) {
     std::fputs("ferrule: --check-help needs HELPFILE [InputBase] (exit 9)\n", stderr);
     return 9;
   }
   ferrule::ScriptedHost host;
-  ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
+  ferrule::HelpCheck check =
+      ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "", choices);
   std::fputs(check.report.c_str(), stdout);
   if (!check.refusal.empty()) std::fprintf(stderr, "%s\n", check.refusal.c_str());
   return check.code;
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     case ferrule::CommandLine::Mode::kDumpDb:
     case ferrule::CommandLine::Mode::kFindDb:
     case ferrule::CommandLine::Mode::kForgetRun: return ferrule::RunDatabaseMode(cl);
-    case ferrule::CommandLine::Mode::kCheckHelp: return CheckHelp(cl.args);
+    case ferrule::CommandLine::Mode::kCheckHelp: return CheckHelp(cl.args, cl.choices);
     case ferrule::CommandLine::Mode::kRun: break;
   }
   ferrule::TerminalOptions options;

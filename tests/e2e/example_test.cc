@@ -123,6 +123,26 @@ TEST_F(ExampleTest, PaginatedReportWithoutAHeadingCountGivesTheSameFiles) {
   EXPECT_EQ(log.find(notice), log.rfind(notice));  // once
 }
 
+// Every help file among the examples passes its own check, beside its
+// report.
+TEST(ExampleHelpFilesTest, EveryHelpFilePassesTheCheck) {
+  int checked = 0;
+  for (const auto& e : fs::recursive_directory_iterator(testing::SourceDir() + "/examples")) {
+    if (e.path().extension() != ".INI" || e.path().parent_path().filename() == "expected") continue;
+    testing::TempDir dir;
+    for (const auto& f : fs::directory_iterator(e.path().parent_path()))
+      if (f.is_regular_file()) fs::copy_file(f.path(), dir.File(f.path().filename().string()));
+    std::string base = "DEALER";
+    for (const auto& f : fs::directory_iterator(dir.path()))
+      if (f.path().extension() == ".TXT") base = f.path().stem().string();
+    testing::BinaryResult r =
+        testing::RunFerrule(dir.path(), {"--check-help", e.path().filename().string(), base});
+    EXPECT_EQ(0, r.exit_code) << e.path() << "\n" << r.out << r.err;
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
 TEST_F(ExampleTest, HeaderRowLeadsTheAscFilesOnly) {
   std::vector<std::string> argv{"--no-wait", "--keys", "YY",     "--header-row",
                                 "--charset", "utf-8",  "DEALER", "ASC"};
