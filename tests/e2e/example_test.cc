@@ -123,6 +123,26 @@ TEST_F(ExampleTest, PaginatedReportWithoutAHeadingCountGivesTheSameFiles) {
   EXPECT_EQ(log.find(notice), log.rfind(notice));  // once
 }
 
+// The service report: two listings paged every eight records with the
+// heading count given, dates in many forms, long comments, accented names
+// and telephone numbers in brackets.
+TEST(ServiceExampleTest, ServiceReportGivesItsExpectedFiles) {
+  const std::string service = testing::SourceDir() + "/examples/service";
+  testing::TempDir dir;
+  for (const char* f : {"SERVICE.TXT", "SERVICE.INI"})
+    fs::copy_file(service + "/" + f, dir.File(f));
+  testing::BinaryResult r =
+      testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "SERVICE", "SERVICE"});
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  int compared = 0;
+  for (const auto& e : fs::directory_iterator(service + "/expected")) {
+    const std::string file = e.path().filename().string();
+    EXPECT_EQ(testing::ReadFile(e.path().string()), testing::ReadFile(dir.File(file))) << file;
+    ++compared;
+  }
+  EXPECT_EQ(2, compared);
+}
+
 // Every help file among the examples passes its own check, beside its
 // report.
 TEST(ExampleHelpFilesTest, EveryHelpFilePassesTheCheck) {
