@@ -127,5 +127,36 @@ TEST_F(UserValuesTest, OneInputFileWithBreakReadsTheListingTheSplitWrote) {
   EXPECT_EQ(CrLf({"\"ONE\"", "\"TWO\""}), testing::ReadFile(dir_.File("REP.ASC")));
 }
 
+TEST_F(UserValuesTest, PageThatMatchesNoHeadingEndsTheRunNamingItsLine) {
+  help_.brk = "TRUE";
+  help_.input_ext = ".TXT";
+  help_.fields = {{"Name", 1, 1, 10, 'T'}};
+  testing::WriteFile(dir_.File("REP.TXT"),
+                     CrLf({"TITLE", "COLS", "\f", "ONE", "\f", "SOMETHING", "TWO"}));
+  testing::BinaryResult r = Run({});
+  EXPECT_EQ(6, r.exit_code);
+  EXPECT_EQ(
+      "ferrule: REP.TXT line 6: the line after the page break of line 5 matches no page heading; "
+      "give the heading count after the Break value (help file line 5) (exit 6)\n",
+      r.err);
+  EXPECT_TRUE(testing::FileThere(dir_.File("REP.TXT")));
+  EXPECT_FALSE(testing::FileThere(dir_.File("REP.ASC")));
+}
+
+TEST_F(UserValuesTest, CheckHelpWarnsAboutSilentMistakes) {
+  help_.output_ext = ".DIF";
+  help_.fields[1].name = "@Fname 5";
+  testing::WriteFile(dir_.File("ORRIS.INI"), testing::HelpFileText(help_));
+  testing::BinaryResult r =
+      testing::RunFerrule(dir_.path(), {"--header-row", "--check-help", "ORRIS"});
+  EXPECT_EQ(1, r.exit_code) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("warning: help file line 26: field 2 \"@Fname 5\""))
+      << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("warning: --header-row writes the field names only"))
+      << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("   5  Comment                   1   77   60     60  T"))
+      << r.out;
+}
+
 }  // namespace
 }  // namespace ferrule
