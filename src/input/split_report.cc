@@ -58,7 +58,8 @@ void CreateLineFiles(RunState& run, const std::string& report, LineFiles& files)
     screen.ClrEol();
     std::string name = NumberedFileName(run, k);
     RefuseOverwritingReport(run, report, name);
-    if (FileExists(run, name) && !AskYesNo(run, name + " Already Exists, OverWrite It?"))
+    if (FileExists(run, name, /*for_writing=*/false) &&
+        !AskYesNo(run, name + " Already Exists, OverWrite It?"))
       ShowFatalBox(run, name, {"already exists, overwrite refused"});
     files[k] = CreateTextWriter(run.host, name);
   }
@@ -93,7 +94,7 @@ class ReportLines {
     file_.ReadLine(line);
     ++number_;
     if (file_.lacking() != 0 && !run_.lacking_logged)
-      run_.split_notices.push_back(LackingNotice(run_, file_, number_));
+      run_.split_notices.push_back(LackingNotice(run_, file_, "line " + std::to_string(number_)));
   }
   // Lines handed back are read again, the one handed back last first.
   void HandBack(std::string line) { pending_.push_front(std::move(line)); }
