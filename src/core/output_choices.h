@@ -13,6 +13,7 @@ enum class OutputCharset { kCp437, kUtf8, kLatin1 };
 struct OutputChoices {
   OutputCharset charset = OutputCharset::kCp437;  // --charset
   bool header_row = false;                        // --header-row: ASC field names first
+  bool four_digit_years = false;                  // --four-digit-years: dates MM/DD/YYYY
   // --input-charset: the set the report and the input files are in; they
   // are read as code page 437.
   OutputCharset input_charset = OutputCharset::kCp437;

@@ -16,7 +16,8 @@ namespace ferrule {
 // record and after each one.
 struct CurrentRecord {
   std::array<std::string, 4> lines;  // record line buffer, lines 1-3
-  // Field values, at most kMaxValue characters each; value 0 is never used.
+  // Field values, at most kMaxFieldValue characters each (the record rules
+  // see them cut to kMaxValue); value 0 is never used.
   std::array<std::string, kMaxFields + 1> values;
   std::array<std::string, 4> key_values;  // synchronisation keys of files 1-3
   bool write_record = true;

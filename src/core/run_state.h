@@ -71,6 +71,9 @@ struct RunState {
 
   // Input and log.
   bool rerun = false;  // the re-run answer
+  // The split has written, or the user says it wrote before, the numbered
+  // line files: with one input file the run reads base name + ".1".
+  bool listings_split = false;
   bool log_used = false;
   // Log lines found before the log exists (the split's page notices);
   // written right after the log's head when it is created.

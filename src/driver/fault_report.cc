@@ -35,12 +35,16 @@ void DrawFatalBox(Platform& host, const Fault& fault) {
   host.Pause(kFatalBoxPauseMs);
 }
 
-// True when the whole error file reached the disk.
+// True when the whole error file reached the disk. One that the disk
+// took only in part (or not at all: a full disk) is deleted again, so that
+// no empty report is left for one that says something.
 bool WriteErrorFile(Platform& host, const std::string& text) {
   std::unique_ptr<HostFile> file;
   if (host.OpenFile(kErrorFileName, OpenMode::kCreate, &file) != 0) return false;
   bool written = file->Write(text.data(), text.size()) == 0;
-  return file->Close() == 0 && written;
+  written = file->Close() == 0 && written;
+  if (!written) (void)host.DeleteFile(kErrorFileName);
+  return written;
 }
 
 void DrawStoreBox(Screen& screen, std::string_view detail_line, bool error_file_written) {

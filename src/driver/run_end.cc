@@ -2,6 +2,7 @@
 
 #include "driver/fault_report.h"
 #include "output/output_files.h"
+#include "platform/dos_error.h"
 
 namespace ferrule {
 
@@ -20,13 +21,30 @@ void Try(Platform& host, ProgramEnd& end, Step step) {
   }
 }
 
+void EraseIfEmpty(RunState& run, const std::string& name, bool no_record) {
+  std::unique_ptr<HostFile> file;
+  if (run.host.OpenFile(name, OpenMode::kRead, &file) != kDosOk) return;
+  uint64_t size = 0;
+  const bool empty = file->Size(&size) == kDosOk && size == 0;
+  (void)file->Close();
+  if (empty || no_record) (void)run.host.DeleteFile(name);
+}
+
 void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
   if (!run.files.out && !run.files.dup) return;
+  const bool had_dup = run.files.dup != nullptr;
   Try(run.host, end, [&] { FinishOutputFiles(run); });
+  const bool unfinished = run.files.out || run.files.dup;
   // Whatever the finish left open is dropped unwritten: a second finish
   // would append behind a half-done one.
   run.files.out.reset();
   run.files.dup.reset();
+  if (!unfinished) return;
+  // A file the finish could not erase (a full disk stopped it first) goes
+  // when it got no record or the disk took nothing of it: an empty file
+  // would pass for a finished one.
+  EraseIfEmpty(run, OutputFileName(run), run.counters.records_out == 0);
+  if (had_dup) EraseIfEmpty(run, DuplicatesFileName(run), run.counters.dups_count <= 0);
 }
 
 void CloseFilesAfterEnd(RunState& run, UsedDatabase& db, ProgramEnd& end) {

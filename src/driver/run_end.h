@@ -29,7 +29,8 @@ namespace ferrule {
 //     normal end does (FinishOutputFiles: the DIF trailer, the true counts
 //     in the headers, a file without records erased). A file whose write
 //     failed takes nothing more, so after a full disk it keeps what reached
-//     the disk and has no trailer.
+//     the disk and has no trailer; one the finish could not erase goes when
+//     it got no record or the disk took nothing of it.
 //  4. The exception log is closed (what was written stays on disk; it is
 //     neither deleted nor offered to the printer), then the input files,
 //     then the used-records database (a clean close, every changed page

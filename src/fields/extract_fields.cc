@@ -13,10 +13,11 @@ namespace {
 // Sets `value` (field `index`) to the field's text converted by its type,
 // in the room the value already has, so a record's fields cost no
 // allocation once the first records have sized them.
-void Convert(const HelpSettings& settings, CurrentRecord& record, int32_t record_number,
-             LogSink& log, std::string_view text, char type, int index, std::string& value) {
+void Convert(const HelpSettings& settings, CurrentRecord& record, bool four_digit_years,
+             int32_t record_number, LogSink& log, std::string_view text, char type, int index,
+             std::string& value) {
   switch (type) {
-    case 'D': NormaliseDate(text, record_number, log, value); break;
+    case 'D': NormaliseDate(text, four_digit_years, record_number, log, value); break;
     case 'H':
       if (FormatPhone(text, value) && index == settings.roles[kHPhone]) record.area_code = true;
       break;
@@ -28,19 +29,16 @@ void Convert(const HelpSettings& settings, CurrentRecord& record, int32_t record
       FormatZip(text, settings.rules[kRuleZP],
                 index > 1 ? &record.values[static_cast<size_t>(index - 1)] : nullptr, value);
       break;
-    case 'U':
-      value.assign(text);
-      UpperCaseInPlace(value);
-      break;
+    case 'U': ToUpperCaseCp437(text, value); break;
     default: value.assign(text); break;
   }
-  if (value.size() > kMaxValue) value.resize(kMaxValue);
+  if (value.size() > kMaxFieldValue) value.resize(kMaxFieldValue);
 }
 
 }  // namespace
 
-void ExtractFields(const HelpSettings& settings, CurrentRecord& record, int32_t record_number,
-                   LogSink& log) {
+void ExtractFields(const HelpSettings& settings, bool four_digit_years, CurrentRecord& record,
+                   int32_t record_number, LogSink& log) {
   const int count = settings.opts.field_count;
   const int lines_read = settings.opts.input_file_count;
   for (int i = 1; i <= count; ++i) {
@@ -54,7 +52,7 @@ void ExtractFields(const HelpSettings& settings, CurrentRecord& record, int32_t 
     const std::string& line = record.lines[field.line];
     std::string_view text =
         TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
-    Convert(settings, record, record_number, log, text.substr(0, kMaxValue), field.type, i, value);
+    Convert(settings, record, four_digit_years, record_number, log, text, field.type, i, value);
   }
 }
 

@@ -21,9 +21,10 @@ namespace ferrule {
 // May set record.area_code (a telephone field that is the HPhone field and
 // carried an area code), shorten the field before a zip field, and write
 // invalid dates to `log` under the record number `record_number`
-// (fields/dates.h). Reads nothing but `settings` and the record.
-void ExtractFields(const HelpSettings& settings, CurrentRecord& record, int32_t record_number,
-                   LogSink& log);
+// (fields/dates.h; `four_digit_years` is --four-digit-years). Reads nothing
+// but `settings` and the record.
+void ExtractFields(const HelpSettings& settings, bool four_digit_years, CurrentRecord& record,
+                   int32_t record_number, LogSink& log);
 
 }  // namespace ferrule
 

@@ -18,7 +18,7 @@ class ExtractFieldsTest : public ::testing::Test {
     settings_.opts.input_file_count = 3;
   }
 
-  void Extract() { ExtractFields(settings_, record_, record_number_, log_); }
+  void Extract() { ExtractFields(settings_, four_digit_years_, record_, record_number_, log_); }
   std::string& Value(int n) { return record_.values[static_cast<size_t>(n)]; }
 
   // Adds the next field of the table.
@@ -32,11 +32,12 @@ class ExtractFieldsTest : public ::testing::Test {
 
   HelpSettings settings_;
   CurrentRecord record_;
+  bool four_digit_years_ = false;
   int32_t record_number_ = 1;
   LogLines log_;
 };
 
-TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsForty) {
+TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsTheWholeValue) {
   struct Case {
     const char* what;
     std::string line;
@@ -45,7 +46,8 @@ TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsForty) {
   } kCases[] = {
       {"line ends first", std::string(29, '.') + "AB ", 30, 10, "AB"},
       {"column 0 counts as 1", "ABCDEF", 0, 3, "ABC"},
-      {"trim before the cut to 40", "     " + std::string(55, 'x'), 1, 60, std::string(40, 'x')},
+      {"longer than 40", "     " + std::string(55, 'x'), 1, 60, std::string(55, 'x')},
+      {"a whole line", std::string(255, 'x'), 1, 255, std::string(255, 'x')},
       {"inner blanks stay", "  A  B  ", 1, 8, "A  B"},
       {"only blanks are trimmed", "\tA\t", 1, 3, "\tA\t"},
       {"column beyond the end", "ABC", 10, 5, ""},

@@ -1,6 +1,8 @@
 #include "fields/record_rules.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/text_ops.h"
 #include "fields/address_rules.h"
@@ -17,7 +19,9 @@ constexpr int kIdWidth = 6;  // the customer ID in the changed-name line
 
 }  // namespace
 
-void ApplyRecordRules(RuleRecord& rec) {
+namespace {
+
+void ApplyEachRule(RuleRecord& rec) {
   const auto& on = rec.settings.rules;
   std::string note;  // the changed-name note of this record
   if (on[kRuleFL]) SplitLastFirst(rec, &note);
@@ -34,6 +38,34 @@ void ApplyRecordRules(RuleRecord& rec) {
   if (note.size() > 1) {
     rec.log.Line(RightAligned(rec.number, 4) + " ID# " +
                  PadRight(RoleValue(rec, kCusid), kIdWidth) + note);
+  }
+}
+
+// A value longer than the rules' room, kept whole while they run.
+struct LongValue {
+  size_t field;
+  std::string whole;
+};
+
+}  // namespace
+
+void ApplyRecordRules(RuleRecord& rec) {
+  // The rules were made for values of kMaxValue characters and see them so,
+  // the customer ID and the name splits included; a value they leave as
+  // they found it gets back its whole length for the writers. Most records
+  // hold no longer value, and then nothing is copied.
+  std::vector<LongValue> long_values;
+  const int count = rec.settings.opts.field_count;
+  for (size_t i = 1; i <= static_cast<size_t>(count); ++i) {
+    std::string& value = rec.record.values[i];
+    if (value.size() <= kMaxValue) continue;
+    long_values.push_back({i, value});
+    value.resize(kMaxValue);
+  }
+  ApplyEachRule(rec);
+  for (LongValue& v : long_values) {
+    std::string& value = rec.record.values[v.field];
+    if (value == std::string_view(v.whole).substr(0, kMaxValue)) value = std::move(v.whole);
   }
 }
 

@@ -92,7 +92,7 @@ TEST_F(PageStackTest, FailedWriteBackIsFatalAndNamesThePage) {
   for (int n = 1; n <= 33; ++n) Get(n).changed = n == 1;
   f.logged.fail = [](const Transfer& t) { return t.write && t.file == "USED.IX1" ? 101 : 0; };
   const Fault fault = FatalEnd([&] { Get(34); });
-  EXPECT_EQ(fault.code, kAbnormalEndCode);
+  EXPECT_EQ(fault.code, 101);
   EXPECT_EQ(f.store.status, 101);
   EXPECT_EQ(fault.file, "USED.IX1");
   EXPECT_EQ(fault.record, 1);

@@ -29,6 +29,25 @@ const std::string& FailingRoutine(const Store& store) {
   return store.routine.depth > 1 ? store.routine.inner : store.routine.outer;
 }
 
+// The one-line message of a report, also of one that follows the first.
+std::string EndMessage(const Store& store, std::string_view detail, std::string_view file_name,
+                       int32_t record_number) {
+  std::string message = "ferrule: keyed store error " + Num(store.status) + std::string(detail);
+  if (!file_name.empty())
+    message += " (file " + std::string(file_name) + ", record " + Num(record_number) + ")";
+  const std::string& routine = FailingRoutine(store);
+  if (!routine.empty()) message += " in " + routine;
+  if (store.routine.depth > 1) message += " called from " + store.routine.outer;
+  return message;
+}
+
+// A full disk is an input/output error like any other: it ends with its
+// own 101, as it does when the output files meet it, whichever file met
+// it first.
+int EndCode(const Store& store) {
+  return store.status == kDosDiskWrite ? kDosDiskWrite : kAbnormalEndCode;
+}
+
 }  // namespace
 
 void EnterRoutine(Store& store, std::string_view name) {
@@ -46,20 +65,22 @@ void CheckStatus(Store& store, std::string_view file_name, int32_t record_number
 }
 
 void ReportFatal(Store& store, std::string_view file_name, int32_t record_number) {
+  const std::string detail = (": " + StatusText(store.status)).substr(0, kMaxDetail);
+  // The first failure is the one reported: the box and KSTORE.ERR keep it,
+  // and a later one (a close on the way out) only ends.
+  if (store.failed)
+    throw ProgramEnd{EndCode(store), EndMessage(store, detail, file_name, record_number)};
+  store.failed = true;
   Fault fault;
   fault.report = FaultReport::kKeyedStore;
   fault.number = store.status;
-  fault.text = (": " + StatusText(store.status)).substr(0, kMaxDetail);
+  fault.text = detail;
   fault.file = file_name;
   fault.record = record_number;
   fault.routine = FailingRoutine(store);
   if (store.routine.depth > 1) fault.caller = store.routine.outer;
-  fault.code = kAbnormalEndCode;
-  fault.message = "ferrule: keyed store error " + Num(store.status) + fault.text;
-  if (!fault.file.empty())
-    fault.message += " (file " + fault.file + ", record " + Num(record_number) + ")";
-  if (!fault.routine.empty()) fault.message += " in " + fault.routine;
-  if (!fault.caller.empty()) fault.message += " called from " + fault.caller;
+  fault.code = EndCode(store);
+  fault.message = EndMessage(store, detail, file_name, record_number);
   throw fault;
 }
 
