@@ -45,7 +45,10 @@ void ExtractFields(RunState& run) {
       value.clear();
       continue;
     }
-    const std::string& line = run.record.lines[field.line];
+    // A group field is cut from its listing's last group header line.
+    const std::string& line = run.settings.line_patterns.group_field[static_cast<size_t>(i)]
+                                  ? run.listing_lines.group_line[field.line]
+                                  : run.record.lines[field.line];
     std::string_view text =
         TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
     Convert(run, text.substr(0, kMaxValue), field.type, i, value);

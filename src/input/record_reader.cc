@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/console.h"
+#include "input/line_skipping.h"
 
 namespace ferrule {
 
@@ -51,16 +52,38 @@ bool StripFormFeed(std::string& line) {
   return true;
 }
 
+namespace {
+
+// The next line of input file k as it stands in the file, form feeds
+// handled; false (and an empty line) when the file has none left.
+bool ReadFileLine(RunState& run, int k, std::string& line) {
+  TextReader* file = run.files.input[k].get();
+  if (!file || file->AtEnd()) {
+    line.clear();
+    return false;
+  }
+  file->ReadLine(&line);
+  if (run.settings.opts.brk && StripFormFeed(line))
+    EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
+  return true;
+}
+
+}  // namespace
+
 void ReadInputLine(RunState& run, int k) {
   if (k < 1 || k > 3) return;
   std::string& line = run.record.lines[k];
-  if (run.files.input[k]) {
-    run.files.input[k]->ReadLine(&line);
+  if (!HasLinePatterns(run, k)) {
+    (void)ReadFileLine(run, k, line);
+  } else if (k == 1 && run.listing_lines.has_ahead) {
+    line.swap(run.listing_lines.ahead);
+    run.listing_lines.has_ahead = false;
   } else {
-    line.clear();
+    // Lines that are not records are taken out here, before the keys are
+    // compared; the end of the file reads as an empty record line.
+    while (ReadFileLine(run, k, line) && !TakeListingLine(run, k, line)) {
+    }
   }
-  if (run.settings.opts.brk && StripFormFeed(line))
-    EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
   ComputeKey(run, k);
 }
 
@@ -83,6 +106,14 @@ void ResetRecord(RunState& run) {
   run.record.send_to_dups = false;
 }
 
-bool InputAtEnd(RunState& run) { return !run.files.input[1] || run.files.input[1]->AtEnd(); }
+bool InputAtEnd(RunState& run) {
+  if (!HasLinePatterns(run, 1)) return !run.files.input[1] || run.files.input[1]->AtEnd();
+  // A footer after the last record is no record: file 1 is read ahead to
+  // its next record line, which ReadInputLine then takes.
+  ListingLines& state = run.listing_lines;
+  while (!state.has_ahead && ReadFileLine(run, 1, state.ahead))
+    state.has_ahead = TakeListingLine(run, 1, state.ahead);
+  return !state.has_ahead;
+}
 
 }  // namespace ferrule

@@ -8,6 +8,7 @@
 
 #include "core/console.h"
 #include "core/text_ops.h"
+#include "input/line_skipping.h"
 #include "input/page_heading.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
@@ -222,7 +223,9 @@ size_t CopyListings(RunState& run, ReportLines& report, const std::string& repor
     }
     files[k]->WriteLine(line);
     ++section_lines;
-    if (k == 1) run.counters.expected_count = section_lines;
+    // The expected count is of records: lines of listing 1 that its line
+    // patterns do not take for records are left out.
+    if (k == 1 && IsRecordLine(run, 1, line)) ++run.counters.expected_count;
     ShowCounts(run, k, section_lines);
     shown_width = std::to_string(section_lines).size();
   }
