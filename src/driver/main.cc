@@ -47,11 +47,8 @@ int CheckDb(const std::string& path, bool repair) {
 
 // The help file is read on a screen nobody sees, with no keys and no
 // pauses: the files are the current directory's.
+// REQUIRES: args holds HELPFILE [InputBase] (the command line checks it).
 int CheckHelp(const std::vector<std::string>& args) {
-  if (args.empty() || args.size() > 2) {
-    std::fputs("ferrule: --check-help needs HELPFILE [InputBase] (exit 9)\n", stderr);
-    return 9;
-  }
   ferrule::ScriptedHost host;
   ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
   std::fputs(check.report.c_str(), stdout);
