@@ -2,6 +2,7 @@
 #define FERRULE_CORE_LINE_PATTERNS_H_
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,23 @@ struct ColumnTest {
   std::string text;  // for kText
 };
 
+// What the first columns of a line must hold, one set of allowed bytes a
+// column: the form every pattern is tested in on the record path, a few
+// bit tests a column. A column past the line's end holds a blank; a line
+// shorter than `min_length` never matches.
+struct FixedColumns {
+  std::vector<std::bitset<256>> allowed;
+  size_t min_length = 0;
+  bool Matches(std::string_view line) const {
+    if (line.size() < min_length) return false;
+    for (size_t i = 0; i < allowed.size(); ++i) {
+      const unsigned char c = i < line.size() ? static_cast<unsigned char>(line[i]) : ' ';
+      if (!allowed[i][c]) return false;
+    }
+    return true;
+  }
+};
+
 // A compiled POSIX extended regular expression (regex.h), shared by the
 // copies of the settings that hold it.
 class LineRegex {
@@ -49,15 +67,19 @@ class LineRegex {
   LineRegex() = default;
   struct Compiled;
   std::unique_ptr<Compiled> compiled_;
-  // A literal the line must begin with, taken from the expression's
-  // opening ("^SALESPERSON: " gives "SALESPERSON: "); tested before the
-  // library is called, so most lines that fail cost a few compares.
-  std::string prefix_;
+  // What an anchored expression demands of the first columns
+  // ("^[0-9]{6} " of columns 1-7), tested before the library is called, so
+  // that most lines that fail cost a few bit tests. When it is the whole
+  // expression (`whole_`), the library is not called at all.
+  FixedColumns opening_;
+  bool whole_ = false;
 };
 
 // One pattern: all of its column tests hold, or its expression matches.
+// The tests are matched in their compiled form (CompileColumnTests).
 struct LinePattern {
   std::vector<ColumnTest> tests;
+  FixedColumns columns;                    // the tests, compiled
   std::shared_ptr<const LineRegex> regex;  // set instead of tests
   std::string source;                      // as the help file writes it
   int help_line = 0;                       // where the help file writes it
@@ -80,6 +102,10 @@ struct LinePatterns {
   std::array<bool, 61> group_field{};
   bool on = false;  // the help file holds the section
 };
+
+// Fills pattern.columns from pattern.tests: what each column may hold is
+// what every test of it allows.
+void CompileColumnTests(LinePattern& pattern);
 
 bool Matches(const LinePattern& pattern, std::string_view line);
 

@@ -1,6 +1,7 @@
 #include "core/line_patterns.h"
 
 #include <gtest/gtest.h>
+#include <regex.h>
 
 namespace ferrule {
 namespace {
@@ -10,6 +11,7 @@ using H = ColumnTest::Holds;
 LinePattern Tests(std::vector<ColumnTest> tests) {
   LinePattern p;
   p.tests = std::move(tests);
+  CompileColumnTests(p);
   return p;
 }
 
@@ -66,6 +68,71 @@ TEST(LinePatternsTest, RegularExpressionsMatchWithOrWithoutALiteralOpening) {
   };
   for (const Case& c : kCases)
     EXPECT_EQ(c.matches, Matches(Regex(c.expression), c.line)) << c.expression << " " << c.line;
+}
+
+// The opening tested before the library, and the whole expression where
+// the opening is all of it, decide as the library does.
+TEST(LinePatternsTest, ExpressionsDecideAsTheLibraryDoes) {
+  const char* kExpressions[] = {
+      "^[0-9]{6} ",
+      "^[0-9]{6} [0-9]{2} ",
+      "^SALESPERSON: ",
+      "^\\*\\* ",
+      "^ +[0-9]+ UNITS",
+      "^--- [A-Z]{3} +TEAM [A-Z] ---$",
+      "^a.c",
+      "^a.*",
+      "^[^ ]{2}x",
+      "^[]a]b",
+      "^ab?c",
+      "^a{2,}b",
+      "^a{0}b",
+      "^x*y",
+      "^[a-]{2}",
+      "^[[:digit:]]{2}",
+      "^ab$",
+      "^(ab|cd)e",
+      "^\\.x",
+      "TOTAL",
+  };
+  const char* kLines[] = {
+      "104601 GUIDRY",
+      "104601 90 EXCEL",
+      "SALESPERSON: JRB",
+      "** 3 DEALS",
+      "   3 UNITS  41,250",
+      "--- JRB  TEAM A ---",
+      "abc",
+      "aXc more",
+      "a",
+      "",
+      "q1x",
+      "]b",
+      "ab",
+      "ac",
+      "abc",
+      "aab",
+      "aaab",
+      "b",
+      "y",
+      "xxy",
+      "a-",
+      "--",
+      "12",
+      "ab",
+      "abe",
+      "cde",
+      ".x",
+      "TOTAL 5",
+  };
+  for (const char* e : kExpressions) {
+    regex_t re;
+    ASSERT_EQ(0, regcomp(&re, e, REG_EXTENDED | REG_NOSUB)) << e;
+    LinePattern p = Regex(e);
+    for (const char* line : kLines)
+      EXPECT_EQ(regexec(&re, line, 0, nullptr, 0) == 0, Matches(p, line)) << e << " on " << line;
+    regfree(&re);
+  }
 }
 
 TEST(LinePatternsTest, ABadExpressionSaysWhy) {

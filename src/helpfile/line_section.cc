@@ -130,6 +130,7 @@ LinePattern ReadPattern(Statement& s) {
     if (s.AtEnd()) break;
     if (!s.Take(',')) s.Refuse("Pattern: tests not separated by a comma");
   }
+  CompileColumnTests(pattern);
   return pattern;
 }
 

@@ -16,6 +16,7 @@ using H = ColumnTest::Holds;
 LinePattern Pattern(std::vector<ColumnTest> tests) {
   LinePattern p;
   p.tests = std::move(tests);
+  CompileColumnTests(p);
   return p;
 }
 
