@@ -12,6 +12,10 @@ file(GLOB ferrule_example_files ${CMAKE_SOURCE_DIR}/examples/*.TXT
      ${CMAKE_SOURCE_DIR}/examples/*.INI)
 install(FILES ${ferrule_example_files} ${CMAKE_SOURCE_DIR}/examples/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The report grouped by salesperson, whose help files carry line patterns.
+file(GLOB ferrule_grouped_files ${CMAKE_SOURCE_DIR}/examples/grouped/*.TXT
+     ${CMAKE_SOURCE_DIR}/examples/grouped/*.INI)
+install(FILES ${ferrule_grouped_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/grouped)
 
 set(CPACK_PACKAGE_NAME ferrule)
 set(CPACK_PACKAGE_VENDOR "FERRULE developers")

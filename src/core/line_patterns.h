@@ -1,6 +1,7 @@
 #ifndef FERRULE_CORE_LINE_PATTERNS_H_
 #define FERRULE_CORE_LINE_PATTERNS_H_
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -42,10 +43,11 @@ struct FixedColumns {
   size_t min_length = 0;
   bool Matches(std::string_view line) const {
     if (line.size() < min_length) return false;
-    for (size_t i = 0; i < allowed.size(); ++i) {
-      const unsigned char c = i < line.size() ? static_cast<unsigned char>(line[i]) : ' ';
-      if (!allowed[i][c]) return false;
-    }
+    const size_t n = allowed.size(), in_line = std::min(n, line.size());
+    for (size_t i = 0; i < in_line; ++i)
+      if (!allowed[i][static_cast<unsigned char>(line[i])]) return false;
+    for (size_t i = in_line; i < n; ++i)
+      if (!allowed[i][' ']) return false;
     return true;
   }
 };

@@ -37,6 +37,7 @@ void Convert(RunState& run, std::string_view text, char type, int index, std::st
 void ExtractFields(RunState& run) {
   int count = std::min(run.settings.opts.field_count, kMaxFields);
   int lines_read = std::min(run.settings.opts.input_file_count, kMaxRecordLine);
+  const bool groups = run.settings.line_patterns.on;
   for (int i = 1; i <= count; ++i) {
     const FieldLayout& field = run.settings.fields[static_cast<size_t>(i)];
     if (field.line == 0) continue;
@@ -46,9 +47,10 @@ void ExtractFields(RunState& run) {
       continue;
     }
     // A group field is cut from its listing's last group header line.
-    const std::string& line = run.settings.line_patterns.group_field[static_cast<size_t>(i)]
-                                  ? run.listing_lines.group_line[field.line]
-                                  : run.record.lines[field.line];
+    const std::string& line =
+        groups && run.settings.line_patterns.group_field[static_cast<size_t>(i)]
+            ? run.listing_lines.group_line[field.line]
+            : run.record.lines[field.line];
     std::string_view text =
         TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
     Convert(run, text.substr(0, kMaxValue), field.type, i, value);
