@@ -13,16 +13,34 @@ namespace {
 constexpr std::string_view kSectionMarker = "START REPORT";
 constexpr int kMaxListings = 3;
 
-using Listing = std::vector<std::string>;
+// What the patterns make of one listing: its first lines with their kinds,
+// and the counts over all of it. Only the first lines are kept, so a
+// listing of any length is checked in little room.
+struct Tally {
+  const ListingPatterns* patterns = nullptr;
+  std::vector<std::pair<LineKind, std::string>> first;
+  std::array<int, kLineKindCount> counts{};
+  size_t lines = 0;
+  std::string name;  // empty: not read
 
-bool ReadAll(Platform& host, const std::string& name, Listing* lines) {
+  void Take(const std::string& line) {
+    const LineKind kind = ClassifyLine(*patterns, line);
+    ++counts[static_cast<size_t>(kind)];
+    if (lines++ < static_cast<size_t>(kLinePreviewLines)) first.emplace_back(kind, line);
+  }
+};
+
+// Feeds every line of the file `name` to `take`; false when it cannot be
+// opened.
+template <typename Take>
+bool EachLine(Platform& host, const std::string& name, Take take) {
   std::unique_ptr<HostFile> file;
   if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
   TextReader reader(std::move(file), name);
   std::string line;
   while (!reader.AtEnd()) {
     reader.ReadLine(&line);
-    lines->push_back(line);
+    take(line);
   }
   reader.Close();
   return true;
@@ -30,29 +48,42 @@ bool ReadAll(Platform& host, const std::string& name, Listing* lines) {
 
 bool IsPageBreak(const std::string& line) { return line.find('\f') != std::string::npos; }
 
-// The report cut into its listings the way the split cuts it: after the
-// first page break, up to each section marker, then past the next page
-// break. Form feeds at the ends of a line are dropped.
-std::array<Listing, 4> CutReport(const Listing& report, int files) {
-  std::array<Listing, 4> listings;
-  size_t i = 0;
-  while (i < report.size() && !IsPageBreak(report[i])) ++i;
-  ++i;
-  for (int k = 1; k <= files && i <= report.size(); ++k) {
-    bool first = true;
-    for (; i < report.size(); ++i) {
-      if (!first && report[i].find(kSectionMarker) != std::string::npos) break;
-      first = false;
-      std::string line = report[i];
-      if (!line.empty() && line.front() == '\f') line.erase(0, 1);
-      if (!line.empty() && line.back() == '\f') line.pop_back();
-      listings[static_cast<size_t>(k)].push_back(line);
+// The report's lines handed to the listing they belong to, the way the
+// split cuts it: after the first page break, up to each section marker,
+// then past the next page break. Form feeds at the ends of a line are
+// dropped.
+class ReportCutter {
+ public:
+  ReportCutter(std::array<Tally, 4>& tallies, int files) : tallies_(tallies), files_(files) {}
+  void operator()(const std::string& raw) {
+    if (k_ > files_) return;
+    if (!in_listing_) {
+      if (IsPageBreak(raw)) {
+        in_listing_ = true;
+        first_ = true;
+      }
+      return;
     }
-    while (i < report.size() && !IsPageBreak(report[i])) ++i;
-    ++i;
+    if (!first_ && raw.find(kSectionMarker) != std::string::npos) {
+      ++k_;
+      in_listing_ = false;
+      return;
+    }
+    first_ = false;
+    std::string line = raw;
+    if (!line.empty() && line.front() == '\f') line.erase(0, 1);
+    if (!line.empty() && line.back() == '\f') line.pop_back();
+    Tally& tally = tallies_[static_cast<size_t>(k_)];
+    if (tally.patterns) tally.Take(line);
   }
-  return listings;
-}
+
+ private:
+  std::array<Tally, 4>& tallies_;
+  int files_;
+  int k_ = 1;
+  bool in_listing_ = false;
+  bool first_ = false;
+};
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -95,49 +126,57 @@ void CheckLinePatterns(Platform& host, const RunState& run, const std::string& b
   if (base.empty()) return;
   const int files = std::clamp(run.settings.opts.input_file_count, 1, kMaxListings);
   const std::string report_name = base + run.settings.opts.input_ext;
-  std::array<Listing, 4> from_report;
-  bool report_read = false;
-  std::array<int, 4> records{-1, -1, -1, -1};
+  std::array<Tally, 4> tallies;
+  bool from_report = false;
   for (int k = 1; k <= files; ++k) {
+    Tally& tally = tallies[static_cast<size_t>(k)];
     const ListingPatterns& patterns = run.settings.line_patterns.listings[static_cast<size_t>(k)];
     if (!patterns.any()) continue;
-    std::string name = files == 1 ? report_name : base + "." + std::to_string(k);
-    Listing lines;
-    if (!ReadAll(host, name, &lines)) {
-      if (!run.settings.opts.brk || files == 1) continue;  // said by the field check
-      if (!report_read) {
-        Listing report;
-        if (!ReadAll(host, report_name, &report)) continue;
-        from_report = CutReport(report, files);
-        report_read = true;
-      }
-      lines = from_report[static_cast<size_t>(k)];
-      name = report_name + " (the report, not split yet)";
+    tally.patterns = &patterns;
+    const std::string name = files == 1 ? report_name : base + "." + std::to_string(k);
+    if (EachLine(host, name, [&tally](const std::string& line) { tally.Take(line); })) {
+      tally.name = name;
+    } else if (run.settings.opts.brk && files > 1) {
+      from_report = true;  // the field check has said when the report is not there either
     }
-    std::array<int, kLineKindCount> counts{};
-    out << "Listing " << k << ", " << name << ", the first "
-        << std::min<size_t>(lines.size(), kLinePreviewLines) << " of " << lines.size()
-        << " line(s):\n";
-    for (size_t n = 0; n < lines.size(); ++n) {
-      const LineKind kind = ClassifyLine(patterns, lines[n]);
-      ++counts[static_cast<size_t>(kind)];
-      if (n >= static_cast<size_t>(kLinePreviewLines)) continue;
+  }
+  if (from_report) {
+    std::array<Tally, 4> cut;
+    for (int k = 1; k <= files; ++k)
+      if (tallies[static_cast<size_t>(k)].patterns && tallies[static_cast<size_t>(k)].name.empty())
+        cut[static_cast<size_t>(k)].patterns = tallies[static_cast<size_t>(k)].patterns;
+    if (EachLine(host, report_name, ReportCutter(cut, files))) {
+      for (int k = 1; k <= files; ++k) {
+        if (!cut[static_cast<size_t>(k)].patterns) continue;
+        tallies[static_cast<size_t>(k)] = std::move(cut[static_cast<size_t>(k)]);
+        tallies[static_cast<size_t>(k)].name = report_name + " (the report, not split yet)";
+      }
+    }
+  }
+  std::array<int, 4> records{-1, -1, -1, -1};
+  for (int k = 1; k <= files; ++k) {
+    const Tally& tally = tallies[static_cast<size_t>(k)];
+    if (tally.name.empty()) continue;
+    out << "Listing " << k << ", " << tally.name << ", the first " << tally.first.size() << " of "
+        << tally.lines << " line(s):\n";
+    for (const auto& [kind, line] : tally.first) {
       std::string mark(LineKindName(kind));
       mark.resize(13, ' ');
-      out << "  " << mark << "|" << lines[n];
-      if (kind == LineKind::kHeader) out << GroupValues(run, k, lines[n], run.settings.names);
+      out << "  " << mark << "|" << line;
+      if (kind == LineKind::kHeader) out << GroupValues(run, k, line, run.settings.names);
       out << "\n";
     }
-    out << "Listing " << k << ": " << counts[0] << " record(s)";
+    out << "Listing " << k << ": " << tally.counts[0] << " record(s)";
     for (int kind = 1; kind < kLineKindCount; ++kind)
-      out << ", " << counts[static_cast<size_t>(kind)] << " "
+      out << ", " << tally.counts[static_cast<size_t>(kind)] << " "
           << LineKindName(static_cast<LineKind>(kind));
     out << "\n";
-    records[static_cast<size_t>(k)] = counts[0];
-    if (counts[0] == 0 && !lines.empty())
+    records[static_cast<size_t>(k)] = tally.counts[0];
+    if (tally.counts[0] == 0 && tally.lines > 0)
       warnings.push_back("listing " + std::to_string(k) + ": no line is a record by its patterns");
   }
-  // Listings without patterns hold one record a line.
+  // Listings without patterns are not counted: each of their lines is a
+  // record, and the field check has said how many there are.
   for (int k = 2; k <= files; ++k) {
     if (records[1] < 0 || records[static_cast<size_t>(k)] < 0) continue;
     if (records[static_cast<size_t>(k)] != records[1])

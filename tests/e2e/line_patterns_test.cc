@@ -74,6 +74,29 @@ TEST_F(LinePatternsRunTest, GroupValuesAndTheirClearingReachTheOutput) {
       << log;
 }
 
+TEST_F(LinePatternsRunTest, CheckHelpShowsWhatEachPatternTakesFromTheUnsplitReport) {
+  testing::TempDir dir;
+  for (const char* f : {"SALES.TXT", "ORRIS.INI"}) fs::copy_file(grouped_ + "/" + f, dir.File(f));
+  testing::BinaryResult r = testing::RunFerrule(dir.path(), {"--check-help", "ORRIS", "SALES"});
+  EXPECT_EQ(0, r.exit_code) << r.out << r.err;
+  const char* kLines[] = {
+      "  line 119: Header 2: /^--- [A-Z]{3} +TEAM [A-Z] ---$/\n",
+      "  group fields: 13 14\n",
+      "Listing 1, SALES.TXT (the report, not split yet), the first 27 of 27 line(s):\n"
+      "  group header |SALESPERSON: JRB  TEAM A  [SlsPer \"JRB\"]\n  blank        |\n"
+      "  record       |104601 GUIDRY, ROLAND P ",
+      "  group end    |** 4 DEALS  TOTAL 53,520.00\n",
+      "  other        |HOUSE DEALS (NO SALESPERSON)\n",
+      "Listing 1: 12 record(s), 3 group header, 3 group end, 7 blank, 2 other\n",
+      "  group header |--- KWF  TEAM B ---  [Team \"B\"]\n",
+      "Listing 2: 12 record(s), 3 group header, 3 group end, 3 blank, 3 other\n",
+      "No warnings.\n",
+  };
+  for (const char* line : kLines) EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
+  EXPECT_TRUE(testing::FileThere(dir.File("SALES.TXT")));
+  EXPECT_FALSE(testing::FileThere(dir.File("SALES.1")));  // nothing written
+}
+
 TEST_F(LinePatternsRunTest, APatternThatCannotBeReadRefusesTheHelpFileAtItsLine) {
   testing::TempDir dir;
   for (const char* f : {"SALES.TXT", "ORRIS.INI"}) fs::copy_file(grouped_ + "/" + f, dir.File(f));
