@@ -19,14 +19,17 @@ std::string ListingName(const RunState& run, int k) {
                                   : run.base_name + "." + std::to_string(k);
 }
 
-// "3 group header, 2 blank": the kinds that occur, in their order.
-std::string Kinds(const std::array<int32_t, kLineKindCount>& counts) {
+// "3 group header, 2 blank": the kinds that occur, in their order; on the
+// screen, whose window is 40 columns wide, "3 header, 2 blank".
+std::string Kinds(const std::array<int32_t, kLineKindCount>& counts, bool short_names = false) {
+  static constexpr std::string_view kShort[kLineKindCount] = {"record", "header", "end", "blank",
+                                                              "other"};
   std::string text;
   for (int kind = 1; kind < kLineKindCount; ++kind) {
     if (counts[static_cast<size_t>(kind)] == 0) continue;
     if (!text.empty()) text += ", ";
     text += std::to_string(counts[static_cast<size_t>(kind)]) + " " +
-            std::string(LineKindName(static_cast<LineKind>(kind)));
+            std::string(short_names ? kShort[kind] : LineKindName(static_cast<LineKind>(kind)));
   }
   return text;
 }
@@ -94,7 +97,7 @@ void ReportSkippedLines(RunState& run) {
   screen.Write("Lines not records: " + std::to_string(total));
   GotoPos(run, Pos::kMessage, 0, kReportRow + 1);
   screen.ClrEol();
-  screen.Write(Cut(Kinds(sums), kWindowWidth));
+  screen.Write(Cut(Kinds(sums, /*short_names=*/true), kWindowWidth));
 }
 
 }  // namespace ferrule

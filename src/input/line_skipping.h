@@ -35,8 +35,9 @@ void ResetListingLines(RunState& run);
 // as always), then says how many lines of each listing were not records,
 // of which kind, one line a listing in the exception log
 // ("REP.2: 9 lines not records: 3 group header, 3 group end, 2 blank, 1
-// other") and their sums on rows 8 and 9 of the main window. Nothing when
-// no line was skipped.
+// other") and their sums on rows 8 and 9 of the main window ("Lines not
+// records: 27", "6 header, 6 end, 10 blank, 5 other"). Nothing when no
+// line was skipped.
 void ReportSkippedLines(RunState& run);
 
 }  // namespace ferrule

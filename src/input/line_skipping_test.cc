@@ -91,7 +91,7 @@ TEST(LineSkippingTest, ListingsWhoseSkippedLinesDifferInNumberStayInStep) {
       << log;
   EXPECT_TRUE(t.run.log_used);
   EXPECT_EQ("Lines not records: 14", t.MainRow(8));
-  EXPECT_EQ("4 group header, 2 group end, 5 blank, 3", t.MainRow(9));
+  EXPECT_EQ("4 header, 2 end, 5 blank, 3 other", t.MainRow(9));
 }
 
 TEST(LineSkippingTest, AFileOfNothingButSkippedLinesHoldsNoRecord) {

@@ -45,6 +45,7 @@ TEST_F(LinePatternsRunTest, GroupedExampleWritesExactlyItsRecordsInEveryFormat) 
     testing::BinaryResult r = Run(dir, help);
     ASSERT_EQ(0, r.exit_code) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("Lines not records: 27")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("6 header, 6 end, 10 blank, 5 other")) << r.out;
     const std::string want_dir = grouped_ + "/expected/" + help;
     ASSERT_TRUE(fs::is_directory(want_dir)) << want_dir;
     int files = 0;
