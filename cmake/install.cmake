@@ -12,10 +12,12 @@ file(GLOB ferrule_example_files ${CMAKE_SOURCE_DIR}/examples/*.TXT
      ${CMAKE_SOURCE_DIR}/examples/*.INI)
 install(FILES ${ferrule_example_files} ${CMAKE_SOURCE_DIR}/examples/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-# The report grouped by salesperson, whose help files carry line patterns.
-file(GLOB ferrule_grouped_files ${CMAKE_SOURCE_DIR}/examples/grouped/*.TXT
-     ${CMAKE_SOURCE_DIR}/examples/grouped/*.INI)
-install(FILES ${ferrule_grouped_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/grouped)
+# The examples the READMEs name beside it: the paged report, the files
+# each run of the example writes, and the report grouped by salesperson
+# whose help files carry line patterns, with its own expected files.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/paged ${CMAKE_SOURCE_DIR}/examples/expected
+                  ${CMAKE_SOURCE_DIR}/examples/grouped
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME ferrule)
 set(CPACK_PACKAGE_VENDOR "FERRULE developers")

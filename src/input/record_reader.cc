@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "input/line_skipping.h"
+#include "platform/cp437.h"
 
 namespace ferrule {
 
@@ -63,6 +64,11 @@ bool ReadFileLine(RunState& run, int k, std::string& line) {
     return false;
   }
   file->ReadLine(&line);
+  if (file->lacking() != 0 && !run.lacking_logged && run.files.log) {
+    // Logged where the record is: the log exists from the first record on.
+    run.files.log->WriteLine(LackingNotice(run, *file, run.counters.records_in));
+    run.log_used = true;
+  }
   if (run.settings.opts.brk && StripFormFeed(line))
     EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
   return true;
@@ -85,6 +91,22 @@ void ReadInputLine(RunState& run, int k) {
     }
   }
   ComputeKey(run, k);
+}
+
+void ReadInInputCharset(const RunState& run, TextReader& reader) {
+  switch (run.choices.input_charset) {
+    case OutputCharset::kUtf8: reader.ConvertWith(Utf8ToCp437); break;
+    case OutputCharset::kLatin1: reader.ConvertWith(Latin1ToCp437); break;
+    case OutputCharset::kCp437: break;
+  }
+}
+
+std::string LackingNotice(RunState& run, const TextReader& reader, int line_number) {
+  if (run.lacking_logged || reader.lacking() == 0) return {};
+  run.lacking_logged = true;
+  return reader.name() + " line " + std::to_string(line_number) +
+         ": a character code page 437 lacks was read as " + std::string(1, kNotInCp437) +
+         " (said once a run)";
 }
 
 void ReadRecord(RunState& run) {
