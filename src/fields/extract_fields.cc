@@ -32,10 +32,12 @@ void Convert(RunState& run, std::string_view text, char type, int index, std::st
   if (value.size() > kMaxValue) value.resize(kMaxValue);
 }
 
-// The loop of ExtractFields, made twice: a run without group fields pays
-// nothing for them on the record path.
-template <bool kGroups>
-void ExtractEach(RunState& run, int count, int lines_read) {
+}  // namespace
+
+void ExtractFields(RunState& run) {
+  int count = std::min(run.settings.opts.field_count, kMaxFields);
+  int lines_read = std::min(run.settings.opts.input_file_count, kMaxRecordLine);
+  const bool groups = run.settings.line_patterns.on;
   for (int i = 1; i <= count; ++i) {
     const FieldLayout& field = run.settings.fields[static_cast<size_t>(i)];
     if (field.line == 0) continue;
@@ -46,24 +48,12 @@ void ExtractEach(RunState& run, int count, int lines_read) {
     }
     // A group field is cut from its listing's last group header line.
     const std::string& line =
-        kGroups && run.settings.line_patterns.group_field[static_cast<size_t>(i)]
+        groups && run.settings.line_patterns.group_field[static_cast<size_t>(i)]
             ? run.listing_lines.group_line[field.line]
             : run.record.lines[field.line];
     std::string_view text =
         TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
     Convert(run, text.substr(0, kMaxValue), field.type, i, value);
-  }
-}
-
-}  // namespace
-
-void ExtractFields(RunState& run) {
-  int count = std::min(run.settings.opts.field_count, kMaxFields);
-  int lines_read = std::min(run.settings.opts.input_file_count, kMaxRecordLine);
-  if (run.settings.line_patterns.on) {
-    ExtractEach<true>(run, count, lines_read);
-  } else {
-    ExtractEach<false>(run, count, lines_read);
   }
 }
 

@@ -56,21 +56,31 @@ bool StripFormFeed(std::string& line) {
 namespace {
 
 // The next line of input file k as it stands in the file, form feeds
-// handled; false (and an empty line) when the file has none left.
-bool ReadFileLine(RunState& run, int k, std::string& line) {
-  TextReader* file = run.files.input[k].get();
-  if (!file || file->AtEnd()) {
+// handled; an empty line at its end, or when the file is not open.
+void ReadFromFile(RunState& run, int k, std::string& line) {
+  if (run.files.input[k]) {
+    TextReader& file = *run.files.input[k];
+    file.ReadLine(&line);
+    if (file.lacking() != 0 && !run.lacking_logged && run.files.log) {
+      // Logged where the record is: the log exists from the first record on.
+      run.files.log->WriteLine(LackingNotice(run, file, run.counters.records_in));
+      run.log_used = true;
+    }
+  } else {
     line.clear();
-    return false;
-  }
-  file->ReadLine(&line);
-  if (file->lacking() != 0 && !run.lacking_logged && run.files.log) {
-    // Logged where the record is: the log exists from the first record on.
-    run.files.log->WriteLine(LackingNotice(run, *file, run.counters.records_in));
-    run.log_used = true;
   }
   if (run.settings.opts.brk && StripFormFeed(line))
     EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
+}
+
+// The same for the line patterns' reading, which must tell the end of the
+// file from an empty line: false (and an empty line) when none is left.
+bool ReadFileLine(RunState& run, int k, std::string& line) {
+  if (!run.files.input[k] || run.files.input[k]->AtEnd()) {
+    line.clear();
+    return false;
+  }
+  ReadFromFile(run, k, line);
   return true;
 }
 
@@ -80,7 +90,7 @@ void ReadInputLine(RunState& run, int k) {
   if (k < 1 || k > 3) return;
   std::string& line = run.record.lines[k];
   if (!HasLinePatterns(run, k)) {
-    (void)ReadFileLine(run, k, line);
+    ReadFromFile(run, k, line);
   } else if (k == 1 && run.listing_lines.has_ahead) {
     line.swap(run.listing_lines.ahead);
     run.listing_lines.has_ahead = false;
