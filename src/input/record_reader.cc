@@ -56,8 +56,9 @@ bool StripFormFeed(std::string& line) {
 namespace {
 
 // The next line of input file k as it stands in the file, form feeds
-// handled; an empty line at its end, or when the file is not open.
-void ReadFromFile(RunState& run, int k, std::string& line) {
+// handled; an empty line at its end, or when the file is not open. Inlined
+// where a line is read without patterns, as the reading was before them.
+[[gnu::always_inline]] inline void ReadFromFile(RunState& run, int k, std::string& line) {
   if (run.files.input[k]) {
     TextReader& file = *run.files.input[k];
     file.ReadLine(&line);
