@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,25 @@ TEST(CommandLineE2eTest, RefusedWordsAreOneLineWithTheHintAndExit9) {
   testing::BinaryResult v = RunFerrule(dir.path(), {"SVC", "-V"});
   EXPECT_EQ(0, v.exit_code);
   EXPECT_EQ(RunFerrule(dir.path(), {"--version"}).out, v.out);
+}
+
+// A help file named without its extension gets ".INI" however its
+// directories are named: a full stop in one is no extension.
+TEST(CommandLineE2eTest, AHelpFileInADirectoryWithAFullStopGetsIni) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.fields = {{"Name", 1, 1, 10, 'T'}};
+  help.output_ext = ".ASC";
+  std::filesystem::create_directory(dir.File("my.conf"));
+  testing::WriteFile(dir.File("my.conf/ORRIS.INI"), testing::HelpFileText(help));
+  for (const std::string& name :
+       {std::string("my.conf/ORRIS"), dir.File("my.conf/ORRIS"), std::string("./my.conf/ORRIS")}) {
+    testing::WriteFile(dir.File("SVC.DAT"), CrLf({"SMITH"}));
+    std::filesystem::remove(dir.File("SVC.ASC"));
+    testing::BinaryResult r = RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "SVC", name});
+    EXPECT_EQ(0, r.exit_code) << name << ": " << r.err;
+    EXPECT_EQ(CrLf({"\"SMITH\""}), testing::ReadFile(dir.File("SVC.ASC"))) << name;
+  }
 }
 
 // A report printed in UTF-8 (or Latin-1), read as code page 437: the
