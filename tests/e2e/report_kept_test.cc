@@ -88,7 +88,11 @@ TEST(ReportKeptTest, AReadOnlyReportIsSplit) {
     const std::string bin = testing::FerruleBinary();
     const char* argv[] = {bin.c_str(), "--print-queue", "none", "--no-wait", "--keys",
                           "YY",        "DEALER",        nullptr};
-    ::execv(bin.c_str(), const_cast<char* const*>(argv));
+    std::vector<std::string> env_s = testing::BinaryEnvironment();
+    std::vector<char*> env;
+    for (std::string& e : env_s) env.push_back(e.data());
+    env.push_back(nullptr);
+    ::execve(bin.c_str(), const_cast<char* const*>(argv), env.data());
     ::_exit(121);
   }
   int status = 0;
