@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_patterns.h"
 #include "core/output_choices.h"
 #include "core/record.h"
 #include "core/settings.h"
@@ -66,6 +67,9 @@ struct RunState {
   ConsoleError error;
 
   CurrentRecord record;
+  // Group header lines, lines that were not records, and file 1's next
+  // record line, for listings with line patterns; reset by OpenInput.
+  ListingLines listing_lines;
 
   Counters counters;
 

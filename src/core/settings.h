@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/line_patterns.h"
+
 namespace ferrule {
 
 inline constexpr int kMaxFields = 60;
@@ -91,6 +93,9 @@ struct HelpSettings {
   std::array<int, kRoleCount> roles{};               // field numbers; 0: none
   std::array<int, 4> index_key_field{};              // index keys 1-3 (0 unused)
   std::array<bool, kRuleCount> rules{};
+  // The line pattern section after the rule line; every line a record
+  // without it. Read anew at every reading.
+  LinePatterns line_patterns;
 };
 
 }  // namespace ferrule

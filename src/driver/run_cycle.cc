@@ -17,6 +17,7 @@
 #include "fields/record_rules.h"
 #include "helpfile/help_file.h"
 #include "input/finish_log.h"
+#include "input/line_skipping.h"
 #include "input/open_input.h"
 #include "input/record_reader.h"
 #include "input/split_report.h"
@@ -208,6 +209,7 @@ void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
   WriteHeaderRow(run);
   ResetRecord(run);
   while (!InputAtEnd(run)) ProcessRecord(run, db);
+  ReportSkippedLines(run);
   output_open = false;
 
   if (OutputSelected(run)) {

@@ -12,10 +12,12 @@ namespace {
 
 // Sets `value` (field `index`) to the field's text converted by its type,
 // in the room the value already has, so a record's fields cost no
-// allocation once the first records have sized them.
-void Convert(const HelpSettings& settings, CurrentRecord& record, bool four_digit_years,
-             int32_t record_number, LogSink& log, std::string_view text, char type, int index,
-             std::string& value) {
+// allocation once the first records have sized them. Inlined into both
+// loops of ExtractFields, as it was into the one loop before there were two.
+[[gnu::always_inline]] inline void Convert(const HelpSettings& settings, CurrentRecord& record,
+                                           bool four_digit_years, int32_t record_number,
+                                           LogSink& log, std::string_view text, char type,
+                                           int index, std::string& value) {
   switch (type) {
     case 'D': NormaliseDate(text, four_digit_years, record_number, log, value); break;
     case 'H':
@@ -35,10 +37,12 @@ void Convert(const HelpSettings& settings, CurrentRecord& record, bool four_digi
   if (value.size() > kMaxFieldValue) value.resize(kMaxFieldValue);
 }
 
-}  // namespace
-
-void ExtractFields(const HelpSettings& settings, bool four_digit_years, CurrentRecord& record,
-                   int32_t record_number, LogSink& log) {
+// The loop of ExtractFields, made twice: a run without group fields pays
+// nothing for them on the record path.
+template <bool kGroups>
+void ExtractEach(const HelpSettings& settings, bool four_digit_years,
+                 const std::array<std::string, 4>& group_lines, CurrentRecord& record,
+                 int32_t record_number, LogSink& log) {
   const int count = settings.opts.field_count;
   const int lines_read = settings.opts.input_file_count;
   for (int i = 1; i <= count; ++i) {
@@ -49,10 +53,25 @@ void ExtractFields(const HelpSettings& settings, bool four_digit_years, CurrentR
       value.clear();
       continue;
     }
-    const std::string& line = record.lines[field.line];
+    // A group field is cut from its listing's last group header line.
+    const std::string& line = kGroups && settings.line_patterns.group_field[static_cast<size_t>(i)]
+                                  ? group_lines[field.line]
+                                  : record.lines[field.line];
     std::string_view text =
         TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
     Convert(settings, record, four_digit_years, record_number, log, text, field.type, i, value);
+  }
+}
+
+}  // namespace
+
+void ExtractFields(const HelpSettings& settings, bool four_digit_years,
+                   const std::array<std::string, 4>& group_lines, CurrentRecord& record,
+                   int32_t record_number, LogSink& log) {
+  if (settings.line_patterns.on) {
+    ExtractEach<true>(settings, four_digit_years, group_lines, record, record_number, log);
+  } else {
+    ExtractEach<false>(settings, four_digit_years, group_lines, record, record_number, log);
   }
 }
 

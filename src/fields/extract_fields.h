@@ -1,7 +1,9 @@
 #ifndef FERRULE_FIELDS_EXTRACT_FIELDS_H_
 #define FERRULE_FIELDS_EXTRACT_FIELDS_H_
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/log_sink.h"
 #include "core/record.h"
@@ -15,6 +17,9 @@ namespace ferrule {
 // spaces, cut to 40 characters and converted by its type letter (D date,
 // H telephone, M mixed case, S nine digits, U upper case, Z zip; any other
 // letter keeps the trimmed text). The result is cut to 40 characters.
+// A group field (help file line patterns) is cut from `group_lines`, the
+// last group header line of the listing its line names (empty when there
+// is none).
 // A field of line 0 keeps its value. A field whose line is above the input
 // file count (or above 3) is not read from any line: its value becomes empty
 // and is not converted.
@@ -23,7 +28,8 @@ namespace ferrule {
 // invalid dates to `log` under the record number `record_number`
 // (fields/dates.h; `four_digit_years` is --four-digit-years). Reads nothing
 // but `settings` and the record.
-void ExtractFields(const HelpSettings& settings, bool four_digit_years, CurrentRecord& record,
+void ExtractFields(const HelpSettings& settings, bool four_digit_years,
+                   const std::array<std::string, 4>& group_lines, CurrentRecord& record,
                    int32_t record_number, LogSink& log);
 
 }  // namespace ferrule

@@ -18,7 +18,9 @@ class ExtractFieldsTest : public ::testing::Test {
     settings_.opts.input_file_count = 3;
   }
 
-  void Extract() { ExtractFields(settings_, four_digit_years_, record_, record_number_, log_); }
+  void Extract() {
+    ExtractFields(settings_, four_digit_years_, group_lines_, record_, record_number_, log_);
+  }
   std::string& Value(int n) { return record_.values[static_cast<size_t>(n)]; }
 
   // Adds the next field of the table.
@@ -33,6 +35,7 @@ class ExtractFieldsTest : public ::testing::Test {
   HelpSettings settings_;
   CurrentRecord record_;
   bool four_digit_years_ = false;
+  std::array<std::string, 4> group_lines_;
   int32_t record_number_ = 1;
   LogLines log_;
 };

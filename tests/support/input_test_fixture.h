@@ -34,9 +34,11 @@ struct InputRun {
 
   std::string MainRow(int row) { return testing::MainWindowRow(host.screen(), row); }
 
-  // True when the raised fault asks for the fatal box naming `text`.
+  // True when the raised fault asks for the fatal box showing `text`, in
+  // the file name or the error text.
   bool BoxShows(std::string_view text) const {
-    return fault.report == FaultReport::kFatalBox && fault.file.find(text) != std::string::npos;
+    return fault.report == FaultReport::kFatalBox && (fault.file.find(text) != std::string::npos ||
+                                                      fault.text.find(text) != std::string::npos);
   }
 
   testing::TempDir dir;
