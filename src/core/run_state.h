@@ -10,6 +10,7 @@
 #include "core/line_patterns.h"
 #include "core/output_choices.h"
 #include "core/record.h"
+#include "core/run_counters.h"
 #include "core/settings.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
@@ -32,14 +33,6 @@ struct ConsoleError {
   // A line for standard error that says more than the box can, e.g. that
   // the name is a FIFO; empty when there is none. Setting the text clears it.
   std::string detail;
-};
-
-// The counters of a run. 32-bit, so that large reports count right.
-struct Counters {
-  int32_t records_in = 0;
-  int32_t records_out = 0;
-  int32_t dups_count = -1;  // -1: no duplicates file; 0 or more: it is open
-  int32_t expected_count = 0;
 };
 
 // The shared records of one program execution. Every stage is a free

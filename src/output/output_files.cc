@@ -230,8 +230,8 @@ void WriteHeaderRow(RunState& run) {
     line += QuotedDoubling(HeadingOf(run.settings.names[static_cast<size_t>(i)]),
                            run.settings.opts.quote);
   }
-  EmitText(run, EmitMode::kLine, Target::kOutput, line);
-  EmitText(run, EmitMode::kLine, Target::kDuplicates, line);
+  FileRecordSink(run.files.out.get(), run.choices.charset).Line(line);
+  FileRecordSink(run.files.dup.get(), run.choices.charset).Line(line);
 }
 
 void UnlistErasedFiles(RunState& run) {

@@ -47,21 +47,6 @@ void FileRecordSink::Line(std::string_view text) {
   file_->WriteLine(ToOutputCharset(text, charset_));
 }
 
-void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text) {
-  TextWriter* file = nullptr;
-  switch (target) {
-    case Target::kOutput: file = run.files.out.get(); break;
-    case Target::kDuplicates: file = run.files.dup.get(); break;
-    case Target::kNone: break;
-  }
-  FileRecordSink sink(file, run.choices.charset);
-  if (mode == EmitMode::kLine) {
-    sink.Line(text);
-  } else {
-    sink.Piece(text);
-  }
-}
-
 void WriteDifRecord(const HelpSettings& settings, const CurrentRecord& record, RecordSink& sink) {
   // The record's cells are gathered and written at once: some 120 small
   // writes a record cost more than the conversions. The output charset maps

@@ -6,24 +6,11 @@
 
 #include "core/output_choices.h"
 #include "core/record.h"
-#include "core/run_state.h"
+#include "core/run_counters.h"
 #include "core/settings.h"
 #include "platform/text_file.h"
 
 namespace ferrule {
-
-// How EmitText ends what it writes.
-enum class EmitMode {
-  kLine,   // the text and CR LF
-  kPiece,  // the text alone
-};
-
-// Which file a record goes to.
-enum class Target {
-  kNone,        // nowhere: writes nothing
-  kOutput,      // run.files.out, base name and output extension
-  kDuplicates,  // run.files.dup, base name and ".DUP"
-};
 
 // Where a writer puts a record's text (code page 437): a piece as it
 // stands, or a line and its CR LF.
@@ -63,11 +50,6 @@ class FileRecordSink final : public RecordSink {
 // MRG and LTX change the field values as they write them.
 void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
                  RecordSink& out, RecordSink& dup);
-
-// The one low-level writer for the run's files: `text` to the output file
-// or the duplicates file of the run, as FileRecordSink writes it. kNone, or
-// a file not open, writes nothing.
-void EmitText(RunState& run, EmitMode mode, Target target, std::string_view text);
 
 // One record in each format to `sink`. The settings give the field count,
 // the type letters and the format options; record.out_line is the line's

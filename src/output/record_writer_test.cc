@@ -360,13 +360,14 @@ TEST(WriteRecordTest, EveryRecordIsItsOwnTupleOrLine) {
   EXPECT_EQ(1, t.run.counters.dups_count);
 }
 
-TEST(EmitTextTest, LinesPiecesAndClosedTargets) {
+TEST(FileRecordSinkTest, LinesPiecesAndClosedFiles) {
   OutputRun t;
   t.OpenFiles(".ASC");
-  EmitText(t.run, EmitMode::kPiece, Target::kOutput, "AB");
-  EmitText(t.run, EmitMode::kLine, Target::kOutput, "C");
-  EmitText(t.run, EmitMode::kLine, Target::kNone, "lost");
-  EmitText(t.run, EmitMode::kLine, Target::kDuplicates, "no duplicates file");
+  FileRecordSink out(t.run.files.out.get(), OutputCharset::kCp437);
+  FileRecordSink dup(t.run.files.dup.get(), OutputCharset::kCp437);
+  out.Piece("AB");
+  out.Line("C");
+  dup.Line("no duplicates file");
   EXPECT_EQ(CrLf({"ABC"}), t.Get("JAN90.ASC"));
   EXPECT_FALSE(t.There("JAN90.DUP"));
 }
