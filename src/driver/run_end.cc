@@ -32,12 +32,13 @@ void AddMessageLine(std::string& message, const std::string& line) {
 }
 
 void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
-  if (!run.files.out && !run.files.dup) return;
+  if (!run.files.out && !run.files.dup && !run.files.book) return;
   Try(end, [&] { FinishOutputFiles(run); });
   // Whatever the finish left open is dropped unwritten: a second finish
   // would append behind a half-done one.
   run.files.out.reset();
   run.files.dup.reset();
+  run.files.book.reset();
 }
 
 void CloseFilesAfterEnd(RunState& run, ProgramEnd& end) {
