@@ -12,7 +12,7 @@
 //   --keys        BASE.KEY: one line a record, customer ID, VIN, deal
 //                 number and name separated by '|', for the programs that
 //                 do the store's work alone;
-//   --help-files  DIF.INI, ASC.INI, MRG.INI, LTX.INI (database off) and
+//   --help-files  DIF.INI, ASC.INI, MRG.INI, LTX.INI, XLSX.INI (database off) and
 //                 DB.INI (DIF, database BENCHDB on), 30 fields, the record
 //                 rules FL FP CU TI SO OD FD LD MO ZP.
 // With none of the four, all of them are written.
@@ -517,6 +517,7 @@ const HelpVariant kVariants[] = {
     {"ASC.INI", "ASC", "FALSE", ".ASC /,/\"", false},
     {"MRG.INI", "MRG", "TRUE \"*\"", ".MRG |~|-|F", false},
     {"LTX.INI", "LTX", "TRUE", ".LTX", false},
+    {"XLSX.INI", "XLSX", "FALSE", ".XLSX", false},
     {"DB.INI", "DIF, database on", "FALSE", ".DIF", true},
 };
 

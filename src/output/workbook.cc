@@ -80,14 +80,21 @@ void AppendNumber(std::string& out, int64_t n) {
   out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
-// A text cell; returns the characters shown.
-size_t AppendTextCell(std::string& out, std::string_view column, std::string_view row_number,
-                      std::string_view style, std::string_view text) {
+// A cell's start. Every cell names its place: a cell without one would be
+// the next column's, but not every importer reads it so.
+void AppendCellStart(std::string& out, std::string_view column, std::string_view row_number,
+                     std::string_view style) {
   out += "<c r=\"";
   out += column;
   out += row_number;
   out += '"';
   out += style;
+}
+
+// A text cell; returns the characters shown.
+size_t AppendTextCell(std::string& out, std::string_view column, std::string_view row_number,
+                      std::string_view style, std::string_view text) {
+  AppendCellStart(out, column, row_number, style);
   out += NeedsPreservedSpace(text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                                    : " t=\"inlineStr\"><is><t>";
   size_t shown = AppendXmlText(out, text);
@@ -128,7 +135,10 @@ std::string SheetHead(const Workbook& book, const SheetSeries& s) {
 void BeginSheet(Workbook& book, SheetSeries& s) {
   SheetMade made;
   made.title = s.title;
-  if (!s.made.empty()) made.title += " " + std::to_string(s.made.size() + 1);
+  if (!s.made.empty()) {
+    made.title += ' ';
+    made.title += std::to_string(s.made.size() + 1);
+  }
   made.part = "xl/worksheets/" + s.part_stem + std::to_string(s.made.size() + 1) + ".xml";
   s.zip->Begin(made.part);
   s.zip->Reserve(kHeadRoom);
@@ -174,20 +184,14 @@ void AddRow(Workbook& book, SheetSeries& s, const RunState& run) {
         shown = AppendTextCell(row, book.columns[col], number, {}, value);
         break;
       case CellKind::kNumber:
-        row += "<c r=\"";
-        row += book.columns[col];
-        row += number;
-        row += "\"><v>";
+        AppendCellStart(row, book.columns[col], number, {});
+        row += "><v>";
         row += cell.number;
         row += "</v></c>";
         shown = cell.number.size();
         break;
       case CellKind::kDate:
-        row += "<c r=\"";
-        row += book.columns[col];
-        row += number;
-        row += '"';
-        row += kDateStyle;
+        AppendCellStart(row, book.columns[col], number, kDateStyle);
         row += "><v>";
         AppendNumber(row, cell.serial);
         row += "</v></c>";

@@ -77,16 +77,47 @@ std::map<std::string, std::string> ReadZip(const std::string& b, std::string* er
   return members;
 }
 
+// Column letters of a 1-based column number.
+static std::string ColumnLetters(int n) {
+  std::string name;
+  for (; n > 0; n = (n - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+  return name;
+}
+
+static int ColumnNumber(const std::string& ref) {
+  int n = 0;
+  for (char c : ref) {
+    if (c < 'A' || c > 'Z') break;
+    n = n * 26 + (c - 'A' + 1);
+  }
+  return n;
+}
+
 std::vector<std::string> SheetCells(const std::string& xml) {
   std::vector<std::string> cells;
-  for (size_t at = 0; (at = xml.find("<c ", at)) != std::string::npos;) {
-    size_t tag_end = xml.find('>', at);
-    std::string tag = xml.substr(at, tag_end - at + 1);
+  std::string row = "0";
+  int col = 0;
+  for (size_t at = 0;;) {
+    size_t c = xml.find("<c", at), r = xml.find("<row", at);
+    while (c != std::string::npos && xml[c + 2] != ' ' && xml[c + 2] != '>' && xml[c + 2] != '/')
+      c = xml.find("<c", c + 2);
+    if (r != std::string::npos && (c == std::string::npos || r < c)) {
+      std::string tag = xml.substr(r, xml.find('>', r) - r + 1);
+      row = Attr(tag, "r");
+      col = 0;
+      at = r + 4;
+      continue;
+    }
+    if (c == std::string::npos) break;
+    size_t tag_end = xml.find('>', c);
+    std::string tag = xml.substr(c, tag_end - c + 1);
     bool empty = tag.ends_with("/>");
     size_t close = empty ? tag_end : xml.find("</c>", tag_end);
     std::string body = empty ? "" : xml.substr(tag_end + 1, close - tag_end - 1);
+    std::string ref = Attr(tag, "r");
+    col = ref.empty() ? col + 1 : ColumnNumber(ref);
     std::string style = Attr(tag, "s");
-    std::string line = Attr(tag, "r") + " " + (style.empty() ? "0" : style) + " ";
+    std::string line = ColumnLetters(col) + row + " " + (style.empty() ? "0" : style) + " ";
     if (body.find("<f") != std::string::npos) {
       line += "f";
     } else if (Attr(tag, "t") == "inlineStr") {
