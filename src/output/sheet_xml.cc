@@ -6,22 +6,33 @@
 
 namespace ferrule {
 
+namespace {
+
+// Bytes that go as they are: printable ASCII but the four XML escapes.
+constexpr bool Plain(uint8_t byte) {
+  return byte >= 0x20 && byte < 0x80 && byte != '&' && byte != '<' && byte != '>' && byte != '"';
+}
+
+}  // namespace
+
 size_t AppendXmlText(std::string& out, std::string_view text) {
-  for (char ch : text) {
-    auto byte = static_cast<uint8_t>(ch);
+  size_t i = 0;
+  while (i < text.size()) {
+    // Whole runs of plain bytes at once: most values are nothing else.
+    size_t run = i;
+    while (run < text.size() && Plain(static_cast<uint8_t>(text[run]))) ++run;
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) break;
+    const char ch = text[run];
     switch (ch) {
-      case '&': out += "&amp;"; continue;
-      case '<': out += "&lt;"; continue;
-      case '>': out += "&gt;"; continue;
-      case '"': out += "&quot;"; continue;
-      case '\t': out.push_back(ch); continue;
-      default: break;
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\t': out.push_back(ch); break;
+      default: AppendCp437AsUtf8(static_cast<uint8_t>(ch), out); break;
     }
-    if (byte >= 0x20 && byte < 0x80) {
-      out.push_back(ch);
-    } else {
-      AppendCp437AsUtf8(byte, out);
-    }
+    i = run + 1;
   }
   return text.size();
 }
