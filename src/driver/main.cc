@@ -10,7 +10,6 @@
 #include "driver/command_line.h"
 #include "driver/database_modes.h"
 #include "driver/run_cycle.h"
-#include "dupdb/database_repair.h"
 #include "helpfile/help_check.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -32,14 +31,7 @@ int CheckDb(const std::string& path, bool repair) {
   options.catch_end_signals = false;
   ferrule::TerminalHost host(options);
   std::string report, error_line;
-  int code;
-  try {
-    code = repair ? ferrule::RepairUsedDatabase(host, path, &report)
-                  : ferrule::CheckUsedDatabase(host, path, &report, &error_line);
-  } catch (const ferrule::ProgramEnd& end) {
-    code = end.code;
-    error_line = end.message;
-  }
+  const int code = ferrule::CheckOrRepairDb(host, path, repair, &report, &error_line);
   std::fputs(report.c_str(), stdout);
   if (!error_line.empty()) std::fprintf(stderr, "%s\n", error_line.c_str());
   return code;
@@ -47,11 +39,8 @@ int CheckDb(const std::string& path, bool repair) {
 
 // The help file is read on a screen nobody sees, with no keys and no
 // pauses: the files are the current directory's.
+// REQUIRES: args holds HELPFILE [InputBase] (the command line checks it).
 int CheckHelp(const std::vector<std::string>& args) {
-  if (args.empty() || args.size() > 2) {
-    std::fputs("ferrule: --check-help needs HELPFILE [InputBase] (exit 9)\n", stderr);
-    return 9;
-  }
   ferrule::ScriptedHost host;
   ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
   std::fputs(check.report.c_str(), stdout);
