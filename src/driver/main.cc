@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "driver/database_modes.h"
 #include "driver/run_cycle.h"
 #include "helpfile/help_check.h"
+#include "output/charset.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "platform/terminal_host.h"
@@ -19,10 +21,32 @@ namespace {
 
 constexpr const char* kVersion = "ferrule 1.0.0\n";
 
+// The one line of a check that did not find the database sound: its first
+// problem, under the file the report names it for ("Data file X.DBT").
+std::string CheckFailureLine(const std::string& report, const std::string& path, bool repair,
+                             int code) {
+  std::string file = path, problem;
+  for (size_t start = 0; start < report.size();) {
+    size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    const std::string line = report.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line[0] != ' ') {
+      file = line.substr(line.rfind(' ') + 1);
+    } else if (const size_t at = line.find("PROBLEM: "); at != std::string::npos) {
+      problem = line.substr(at + 9);
+      break;
+    }
+  }
+  std::string text = "ferrule: " + file + ": " + (problem.empty() ? "not sound" : problem);
+  if (code == 1 && !repair) text += "; ferrule --repair-db " + path + " rebuilds the index files";
+  return text + " (exit " + std::to_string(code) + ")";
+}
+
 // --check-db and --repair-db. Both may write (a repair), so a failure of
 // the store ends them through its fatal report; its one key wait is
 // answered, and its line goes to standard error.
-int CheckDb(const std::string& path, bool repair) {
+int CheckDb(const std::string& path, bool repair, ferrule::OutputCharset charset) {
   ferrule::TerminalOptions options;
   options.no_wait = true;
   options.keys.push_back('\r');
@@ -32,7 +56,8 @@ int CheckDb(const std::string& path, bool repair) {
   ferrule::TerminalHost host(options);
   std::string report, error_line;
   const int code = ferrule::CheckOrRepairDb(host, path, repair, &report, &error_line);
-  std::fputs(report.c_str(), stdout);
+  std::fputs(ferrule::ToOutputCharset(report, charset).c_str(), stdout);
+  if (code != 0 && error_line.empty()) error_line = CheckFailureLine(report, path, repair, code);
   if (!error_line.empty()) std::fprintf(stderr, "%s\n", error_line.c_str());
   return code;
 }
@@ -51,8 +76,8 @@ int CheckHelp(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ferrule::CommandLine cl =
-      ferrule::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  ferrule::CommandLine cl = ferrule::ParseCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc), std::getenv(ferrule::kCharsetVariable));
   switch (cl.mode) {
     case ferrule::CommandLine::Mode::kHelp:
       std::fputs(ferrule::HelpText().c_str(), stdout);
@@ -62,8 +87,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ferrule: %s (ferrule --help lists the options) (exit 9)\n",
                    cl.error.c_str());
       return 9;
-    case ferrule::CommandLine::Mode::kCheckDb: return CheckDb(cl.check_db, false);
-    case ferrule::CommandLine::Mode::kRepairDb: return CheckDb(cl.check_db, true);
+    case ferrule::CommandLine::Mode::kCheckDb:
+      return CheckDb(cl.check_db, false, cl.choices.charset);
+    case ferrule::CommandLine::Mode::kRepairDb:
+      return CheckDb(cl.check_db, true, cl.choices.charset);
     case ferrule::CommandLine::Mode::kDumpDb:
     case ferrule::CommandLine::Mode::kFindDb:
     case ferrule::CommandLine::Mode::kForgetRun: return ferrule::RunDatabaseMode(cl);

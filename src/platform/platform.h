@@ -71,8 +71,7 @@ inline constexpr int kDosLockViolation = 33;
 // A file opened to be written is never reached through a symbolic link,
 // and never one that another user may have planted: in a directory that
 // others can write, a file owned by another user (not root) or with a
-// second hard link is refused with kDosAccessDenied, and so is a file
-// opened in place (kReadWrite) that others can write. Files are created
+// second hard link is refused with kDosAccessDenied. Files are created
 // with no write permission for others.
 enum class OpenMode {
   kRead,       // existing file, reading only
@@ -117,7 +116,8 @@ class Platform {
   // process it is: its id, the host's name and `what` it does. When
   // another process holds a lock that conflicts, returns
   // kDosLockViolation with *holder what its lock file says (empty when
-  // the holders only read). Any other DOS error: the lock cannot be had
+  // the holders only read; "another process" when a writer has not yet
+  // written its line). Any other DOS error: the lock cannot be had
   // (a file system without locks among them); kDosFileNotFound when
   // there is no lock file and none can be made (its directory is not
   // there or cannot be written). The lock goes with the

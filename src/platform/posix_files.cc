@@ -257,7 +257,7 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   // device or a directory would hang a read, swallow the output or fail
   // later in odd ways.
   if (!S_ISREG(st.st_mode) ||
-      (mode != OpenMode::kRead && !UnsafeToWrite(st, path, mode == OpenMode::kReadWrite).empty())) {
+      (mode != OpenMode::kRead && !UnsafeToWrite(st, path, false).empty())) {
     ::close(fd);
     return kDosAccessDenied;
   }
