@@ -18,6 +18,7 @@ constexpr uint16_t kVersion = 20;             // 2.0: deflate
 constexpr uint16_t kFlags = 0x0008 | 0x0800;  // sizes after the data; UTF-8 names
 constexpr uint16_t kDeflated = 8;
 constexpr int kLevel = 1;  // the fastest: worksheets repeat themselves a lot
+constexpr uint64_t kMaxOffset = 0xFFFFFFFFULL;
 
 void Le16(std::string& b, uint32_t v) {
   b.push_back(static_cast<char>(v & 0xFF));
@@ -85,6 +86,9 @@ void ZipWriter::Deflate(const char* data, size_t n, int flush) {
 }
 
 void ZipWriter::Begin(std::string_view name) {
+  // Offsets past 4 GiB need the 64-bit extension this writer leaves out:
+  // refused rather than written wrapped.
+  if (pos_ > kMaxOffset) Fail(kDosDiskWrite, "4 GiB reached in");
   current_ = ZipEntry{};
   current_.name = name;
   current_.offset = pos_;
@@ -188,6 +192,7 @@ void ZipWriter::AppendMembers(HostFile& from, uint64_t from_size,
 
 void ZipWriter::Finish() {
   const uint64_t dir_at = pos_;
+  if (dir_at > kMaxOffset) Fail(kDosDiskWrite, "4 GiB reached in");
   for (const ZipEntry& e : entries_) {
     std::string c;
     Le32(c, 0x02014b50);
