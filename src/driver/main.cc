@@ -65,9 +65,10 @@ int CheckDb(const std::string& path, bool repair, ferrule::OutputCharset charset
 // The help file is read on a screen nobody sees, with no keys and no
 // pauses: the files are the current directory's.
 // REQUIRES: args holds HELPFILE [InputBase] (the command line checks it).
-int CheckHelp(const std::vector<std::string>& args) {
+int CheckHelp(const std::vector<std::string>& args, const ferrule::OutputChoices& choices) {
   ferrule::ScriptedHost host;
-  ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
+  ferrule::HelpCheck check =
+      ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "", choices);
   std::fputs(check.report.c_str(), stdout);
   if (!check.refusal.empty()) std::fprintf(stderr, "%s\n", check.refusal.c_str());
   return check.code;
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     case ferrule::CommandLine::Mode::kDumpDb:
     case ferrule::CommandLine::Mode::kFindDb:
     case ferrule::CommandLine::Mode::kForgetRun: return ferrule::RunDatabaseMode(cl);
-    case ferrule::CommandLine::Mode::kCheckHelp: return CheckHelp(cl.args);
+    case ferrule::CommandLine::Mode::kCheckHelp: return CheckHelp(cl.args, cl.choices);
     case ferrule::CommandLine::Mode::kRun: break;
   }
   ferrule::TerminalOptions options;

@@ -25,6 +25,15 @@ struct Tone {
   int ms = 0;
 };
 
+// What tells one state of a file from another without reading it: its
+// place on the disk, its size and the times of its last write and of its
+// last change of any kind (which no program can set back).
+struct FileIdentity {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // An open file. Every operation returns a DOS error number, 0 on success.
 class HostFile {
  public:
@@ -52,6 +61,19 @@ class HostFile {
   // that it survives a power loss (101 when the disk cannot take it).
   virtual int Sync() = 0;
   virtual int Close() = 0;
+  // The file's identity; 1 (invalid function) where the host cannot tell,
+  // and the caller then takes the file for changed.
+  virtual int Identity(FileIdentity* identity) {
+    (void)identity;
+    return 1;
+  }
+  // The first offset at or after `from` that holds data, skipping a hole of
+  // a sparse file (read as zeros); `from` itself where the host knows no
+  // holes. At or past the end: the file's size.
+  virtual int NextData(uint64_t from, uint64_t* at) {
+    *at = from;
+    return 0;
+  }
 };
 
 // A lock held through a lock file; destroying it lets the lock go.
@@ -155,6 +177,10 @@ class Platform {
   // it, and WaitKey ends the program (EndBySignal) instead of waiting; the
   // record loop and the other long loops look here between steps.
   virtual int EndSignal() = 0;
+  // The line for standard error should a second end signal end the program
+  // at once from now on, naming what it would leave unfinished; empty:
+  // nothing is. Where no signal is caught, nothing happens.
+  virtual void SetEndNote(std::string_view line) { (void)line; }
 
   // --- Keyboard ----------------------------------------------------------
   // True when the user has pressed a key on the keyboard that has not been
