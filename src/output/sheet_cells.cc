@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/century.h"
 #include "output/cell_values.h"
 #include "output/output_format.h"
 
@@ -93,7 +94,7 @@ bool NumberCell(std::string_view value, SheetCell& cell) {
 
 }  // namespace
 
-int FullYear(int year) { return year >= 0 && year <= 99 ? 1900 + year : year; }
+int FullYear(int year) { return FullYearOfTwoDigitYear(year); }
 
 bool IsCalendarDate(int year, int month, int day) {
   static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

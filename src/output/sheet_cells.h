@@ -38,9 +38,8 @@ struct SheetCell {
 SheetCell CellOf(char type, std::string_view value);
 
 // The four-digit year of a date's year as written: a two-digit year (0 to
-// 99) read as the twentieth century's, 19YY, as the report's own era
-// writes its dates; any other number as it stands. The one place that
-// decides a two-digit year's century for the workbook.
+// 99) by the century pivot the field conversions use (FullYearOfTwoDigitYear:
+// 00-29 as 2000-2029, 30-99 as 1930-1999); any other number as it stands.
 int FullYear(int year);
 
 // Days from 30 December 1899 to the date, as spreadsheets count them

@@ -41,8 +41,9 @@ TEST(SheetCellsTest, EachValueGetsTheCellTypeItIs) {
       {'D', "1/2/89",       CellKind::kDate,   "", 32510},
       {'D', "01/02/1989",   CellKind::kDate,   "", 32510},
       {'D', "5 JAN 90",     CellKind::kDate,   "", 32878},
-      {'D', "01/01/00",     CellKind::kDate,   "", 1},
-      {'D', "03/01/00",     CellKind::kDate,   "", 61},
+      {'D', "01/01/00",     CellKind::kDate,   "", 36526},
+      {'D', "01/01/1900",   CellKind::kDate,   "", 1},   // the 1900 leap day counted
+      {'D', "03/01/1900",   CellKind::kDate,   "", 61},
       {'D', "02/29/88",     CellKind::kDate,   "", 32202},
       {'D', "02/29/89",     CellKind::kText,   "", 0},
       {'D', "02/31/89",     CellKind::kText,   "", 0},
@@ -64,9 +65,11 @@ TEST(SheetCellsTest, EachValueGetsTheCellTypeItIs) {
   }
 }
 
-TEST(SheetCellsTest, TwoDigitYearsAreOfOneCenturyFourDigitYearsAsWritten) {
+TEST(SheetCellsTest, TwoDigitYearsTakeThePivotsCenturyFourDigitYearsAsWritten) {
   EXPECT_EQ(1989, FullYear(89));
-  EXPECT_EQ(1900, FullYear(0));
+  EXPECT_EQ(1930, FullYear(30));
+  EXPECT_EQ(2029, FullYear(29));
+  EXPECT_EQ(44555, CellOf('D', "25 DEC 21").serial);
   EXPECT_EQ(2024, FullYear(2024));
   EXPECT_EQ(45292, CellOf('D', "01/01/2024").serial);
 }
