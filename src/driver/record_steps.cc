@@ -5,7 +5,9 @@
 #include "fields/record_rules.h"
 #include "fields/rule_fields.h"
 #include "input/record_reader.h"
+#include "output/output_format.h"
 #include "output/record_writer.h"
+#include "output/workbook.h"
 
 namespace ferrule {
 
@@ -22,6 +24,7 @@ void ApplyRecordRules(RunState& run) {
 }
 
 void WriteRecord(RunState& run) {
+  if (FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx) return WriteWorkbookRow(run);
   FileRecordSink out(run.files.out.get(), run.choices.charset);
   FileRecordSink dup(run.files.dup.get(), run.choices.charset);
   WriteRecord(run.settings, run.record, run.counters, out, dup);

@@ -15,7 +15,7 @@ void ExtractFields(RunState& run);
 // ApplyRecordRules (fields/record_rules.h) on a RuleRecord of the run.
 void ApplyRecordRules(RunState& run);
 // WriteRecord (output/record_writer.h) to the run's output and duplicates
-// files.
+// files; a workbook's row through WriteWorkbookRecord (output/workbook.h).
 void WriteRecord(RunState& run);
 // ResetRecord (input/record_reader.h) with the settings' field count.
 void ResetRecord(RunState& run);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "core/output_kinds.h"
 #include "driver/fault_report.h"
 #include "driver/record_steps.h"
 #include "driver/run_end.h"
@@ -42,6 +43,7 @@ bool Occurs(std::string_view ext, std::string_view list) {
 }
 
 bool OutputSelected(const RunState& run) {
+  if (kWorkbookBuilt && IsWorkbookExt(run.settings.opts.output_ext)) return true;
   return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX");
 }
 

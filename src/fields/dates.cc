@@ -209,11 +209,6 @@ void AssignFourDigitDate(std::string& out, int month, int day, std::string_view 
 
 }  // namespace
 
-int FullYearOfTwoDigitYear(int year) {
-  if (year < 0 || year > 99) return year;
-  return year < kCenturyPivot ? 2000 + year : 1900 + year;
-}
-
 void NormaliseDate(std::string_view text, bool four_digits, int32_t record, LogSink& log,
                    std::string& out) {
   // A date field of every record passes here: the working copy lives on the

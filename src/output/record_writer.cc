@@ -141,10 +141,14 @@ void WriteLtxRecord(const HelpSettings& settings, CurrentRecord& record, RecordS
   sink.Line(line);
 }
 
+bool ToDuplicates(const CurrentRecord& record, const Counters& counters) {
+  return record.send_to_dups && counters.dups_count >= 0;
+}
+
 void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
                  RecordSink& out, RecordSink& dup) {
   if (!record.write_record) return;
-  const bool to_dups = record.send_to_dups && counters.dups_count >= 0;
+  const bool to_dups = ToDuplicates(record, counters);
   RecordSink& sink = to_dups ? dup : out;
   int32_t& counter = to_dups ? counters.dups_count : counters.records_out;
   switch (FormatOf(settings.opts.output_ext)) {
@@ -152,6 +156,7 @@ void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& 
     case OutputFormat::kAsc: WriteAscRecord(settings, record, sink); break;
     case OutputFormat::kMrg: WriteMrgRecord(settings, record, sink); break;
     case OutputFormat::kLtx: WriteLtxRecord(settings, record, sink); break;
+    case OutputFormat::kXlsx:  // written cell by cell (output/workbook.h)
     case OutputFormat::kNone: return;
   }
   ++counter;

@@ -46,10 +46,15 @@ class FileRecordSink final : public RecordSink {
 // - send-to-duplicates flag on and a duplicates file open (dups_count 0 or
 //   more): to `dup`, counted in counters.dups_count;
 // - otherwise: to `out`, counted in counters.records_out.
-// An extension that selects no format writes nothing and counts nothing.
+// An extension that selects no format writes nothing and counts nothing;
+// nor does the workbook's, whose rows are cells (output/workbook.h).
 // MRG and LTX change the field values as they write them.
 void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
                  RecordSink& out, RecordSink& dup);
+
+// True when the record goes to the duplicates file: the send-to-duplicates
+// flag on and a duplicates file open.
+bool ToDuplicates(const CurrentRecord& record, const Counters& counters);
 
 // One record in each format to `sink`. The settings give the field count,
 // the type letters and the format options; record.out_line is the line's

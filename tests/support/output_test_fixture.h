@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "core/run_state.h"
+#include "output/output_format.h"
 #include "output/record_writer.h"
+#include "output/workbook.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -83,6 +85,7 @@ struct OutputRun {
   // Writes the record to the run's output or duplicates file, as the run
   // cycle does.
   void Write() {
+    if (FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx) return WriteWorkbookRow(run);
     FileRecordSink out(run.files.out.get(), run.choices.charset);
     FileRecordSink dup(run.files.dup.get(), run.choices.charset);
     WriteRecord(run.settings, run.record, run.counters, out, dup);
