@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "core/output_kinds.h"
 #include "driver/run_end.h"
 #include "driver/title_program.h"
 #include "dupdb/duplicate_decision.h"
@@ -39,6 +40,7 @@ bool Occurs(std::string_view ext, std::string_view list) {
 }
 
 bool OutputSelected(const RunState& run) {
+  if (kWorkbookBuilt && IsWorkbookExt(run.settings.opts.output_ext)) return true;
   return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX");
 }
 
