@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
+
 #include "dupdb/forget_run.h"
 #include "output/charset.h"
 
@@ -17,10 +19,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     *out = argv[++i];
     return true;
   };
+  bool dashes = false;
   for (; i < argv.size(); ++i) {
     const std::string& a = argv[i];
     if (a == "--") {
       ++i;
+      dashes = true;
       break;
     }
     if (a == "-h") {  // the one short option: what a user tries first
@@ -59,6 +63,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     } else if (a == "--check-help") {
       // HELPFILE [InputBase] follow as the arguments.
       cl.mode = CommandLine::Mode::kCheckHelp;
+    } else if (a == "--draft-help") {
+      // REPORT [HELPFILE] follow as the arguments.
+      cl.mode = CommandLine::Mode::kDraftHelp;
+    } else if (a == "--force") {
+      cl.force = true;
+    } else if (a == "--records") {
+      std::string n;
+      if (!value(a, &n)) return cl;
+      if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos) {
+        cl.mode = CommandLine::Mode::kError;
+        cl.error = a + " takes a number of records from 0 to 9999, not " + n;
+        return cl;
+      }
+      cl.records = std::stoi(n);
     } else if (a == "--repair-db") {
       if (!value(a, &cl.check_db)) return cl;
       cl.mode = CommandLine::Mode::kRepairDb;
@@ -94,7 +112,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
       return cl;
     }
   }
-  cl.args.assign(argv.begin() + static_cast<std::ptrdiff_t>(i), argv.end());
+  // The help-file modes take their own options after the names too, as in
+  // "--check-help ORRIS DEALER --records 3".
+  const bool help_mode =
+      cl.mode == CommandLine::Mode::kCheckHelp || cl.mode == CommandLine::Mode::kDraftHelp;
+  std::vector<std::string> late;
+  for (; i < argv.size(); ++i) {
+    if (help_mode && !dashes && (argv[i] == "--records" || argv[i] == "--force")) {
+      late.push_back(argv[i]);
+      if (argv[i] == "--records" && i + 1 < argv.size()) late.push_back(argv[++i]);
+      continue;
+    }
+    cl.args.push_back(argv[i]);
+  }
+  if (!late.empty()) {
+    CommandLine more = ParseCommandLine(late);
+    if (more.mode == CommandLine::Mode::kError) return more;
+    if (std::find(late.begin(), late.end(), "--records") != late.end()) cl.records = more.records;
+    cl.force = cl.force || more.force;
+  }
   return cl;
 }
 
@@ -104,7 +140,8 @@ std::string HelpText() {
          "               InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
-         "       ferrule --check-help HELPFILE [InputBase]\n"
+         "       ferrule [--records N] --check-help HELPFILE [InputBase]\n"
+         "       ferrule [--force] --draft-help REPORT [HELPFILE]\n"
          "       ferrule -h | --help | --version\n"
          "\n"
          "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
@@ -138,7 +175,15 @@ std::string HelpText() {
          "  --check-help HELPFILE [InputBase]\n"
          "                   read the help file as a run would and report its settings\n"
          "                   and warnings (exit code 0 clean, 1 warnings, else the\n"
-         "                   run's code for the refusal); nothing is written\n"
+         "                   run's code for the refusal); nothing is written. With\n"
+         "                   InputBase also the first records a run would make,\n"
+         "                   field by field, with what needs a look marked\n"
+         "  --records N      the records --check-help shows (default 5; 0: none)\n"
+         "  --draft-help REPORT [HELPFILE]\n"
+         "                   write a help file guessed from the printed report REPORT\n"
+         "                   (or from the numbered line files REPORT.1-3 of a split)\n"
+         "                   to HELPFILE, or to standard output without it\n"
+         "  --force          --draft-help may replace an existing HELPFILE\n"
          "  -h, --help       print this text\n"
          "  --version        print the version\n"
          "\n"

@@ -9,6 +9,8 @@
 
 #include "driver/command_line.h"
 #include "driver/database_modes.h"
+#include "driver/draft_mode.h"
+#include "driver/record_preview.h"
 #include "driver/run_cycle.h"
 #include "dupdb/database_repair.h"
 #include "helpfile/help_check.h"
@@ -47,7 +49,9 @@ int CheckDb(const std::string& path, bool repair) {
 
 // The help file is read on a screen nobody sees, with no keys and no
 // pauses: the files are the current directory's.
-int CheckHelp(const std::vector<std::string>& args) {
+// With an input base, the first records a run would make follow; a run
+// that would end among them is a warning.
+int CheckHelp(const std::vector<std::string>& args, int records) {
   if (args.empty() || args.size() > 2) {
     std::fputs("ferrule: --check-help needs HELPFILE [InputBase] (exit 9)\n", stderr);
     return 9;
@@ -55,7 +59,17 @@ int CheckHelp(const std::vector<std::string>& args) {
   ferrule::ScriptedHost host;
   ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
   std::fputs(check.report.c_str(), stdout);
-  if (!check.refusal.empty()) std::fprintf(stderr, "%s\n", check.refusal.c_str());
+  if (!check.refusal.empty()) {
+    std::fprintf(stderr, "%s\n", check.refusal.c_str());
+    return check.code;
+  }
+  if (args.size() > 1) {
+    ferrule::ScriptedHost preview_host;
+    ferrule::RecordPreview preview =
+        ferrule::PreviewRecords(preview_host, args[0], args[1], records);
+    std::fputs(preview.text.c_str(), stdout);
+    if (preview.ended && check.code == 0) check.code = 1;
+  }
   return check.code;
 }
 
@@ -78,7 +92,8 @@ int main(int argc, char** argv) {
     case ferrule::CommandLine::Mode::kDumpDb:
     case ferrule::CommandLine::Mode::kFindDb:
     case ferrule::CommandLine::Mode::kForgetRun: return ferrule::RunDatabaseMode(cl);
-    case ferrule::CommandLine::Mode::kCheckHelp: return CheckHelp(cl.args);
+    case ferrule::CommandLine::Mode::kCheckHelp: return CheckHelp(cl.args, cl.records);
+    case ferrule::CommandLine::Mode::kDraftHelp: return ferrule::RunDraftHelp(cl);
     case ferrule::CommandLine::Mode::kRun: break;
   }
   ferrule::TerminalOptions options;

@@ -64,11 +64,12 @@ void ReadInputLine(RunState& run, int k) {
   ComputeKey(run, k);
 }
 
-void ReadRecord(RunState& run) {
+void ReadRecord(RunState& run, SkippedLines* skipped) {
   int count = InputFileCount(run);
   for (int k = 1; k <= count; ++k) ReadInputLine(run, k);
   for (int k = 2; k <= count; ++k) {
     if (run.record.key_values[k] == run.record.key_values[1]) continue;
+    if (skipped) (*skipped)[static_cast<size_t>(k)] = {true, run.record.lines[k]};
     ReadInputLine(run, k);
     if (run.record.key_values[k] != run.record.key_values[1])
       EndOutOfStep(run, " Files OUT OF SYNC", run.base_name + ".1 & ." + std::to_string(k));
