@@ -1,136 +1,258 @@
 #include "driver/command_line.h"
 
-#include <algorithm>
+#include <getopt.h>
+
+#include <array>
 
 #include "dupdb/forget_run.h"
 #include "output/charset.h"
 
 namespace ferrule {
 
-CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
-  CommandLine cl;
-  size_t i = 0;
-  auto value = [&](const std::string& option, std::string* out) {
-    if (i + 1 >= argv.size()) {
-      cl.mode = CommandLine::Mode::kError;
-      cl.error = option + " needs a value";
-      return false;
-    }
-    *out = argv[++i];
-    return true;
-  };
-  bool dashes = false;
-  for (; i < argv.size(); ++i) {
-    const std::string& a = argv[i];
-    if (a == "--") {
-      ++i;
-      dashes = true;
-      break;
-    }
-    if (a == "-h") {  // the one short option: what a user tries first
-      cl.mode = CommandLine::Mode::kHelp;
-      return cl;
-    }
-    if (a.size() < 2 || a[0] != '-' || a[1] != '-') break;
-    if (a == "--keys") {
-      if (!value(a, &cl.keys)) return cl;
-    } else if (a == "--screens") {
-      if (!value(a, &cl.screens_path)) return cl;
-    } else if (a == "--charset") {
-      std::string name;
-      if (!value(a, &name)) return cl;
-      if (!ParseCharsetName(name, &cl.choices.charset)) {
-        cl.mode = CommandLine::Mode::kError;
-        cl.error = "--charset takes cp437, utf-8 or latin-1, not " + name;
-        return cl;
-      }
-    } else if (a == "--header-row") {
-      cl.choices.header_row = true;
-    } else if (a == "--no-wait") {
-      cl.no_wait = true;
-    } else if (a == "--print-queue") {
-      if (!value(a, &cl.print_client_dir)) return cl;
-      if (cl.print_client_dir == "none") {
-        cl.print_client_dir.clear();
-      } else if (cl.print_client_dir.empty()) {
-        cl.mode = CommandLine::Mode::kError;
-        cl.error = a + " needs a directory or none";
-        return cl;
-      }
-    } else if (a == "--check-db") {
-      if (!value(a, &cl.check_db)) return cl;
-      cl.mode = CommandLine::Mode::kCheckDb;
-    } else if (a == "--check-help") {
-      // HELPFILE [InputBase] follow as the arguments.
-      cl.mode = CommandLine::Mode::kCheckHelp;
-    } else if (a == "--draft-help") {
-      // REPORT [HELPFILE] follow as the arguments.
-      cl.mode = CommandLine::Mode::kDraftHelp;
-    } else if (a == "--force") {
-      cl.force = true;
-    } else if (a == "--records") {
-      std::string n;
-      if (!value(a, &n)) return cl;
-      if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos) {
-        cl.mode = CommandLine::Mode::kError;
-        cl.error = a + " takes a number of records from 0 to 9999, not " + n;
-        return cl;
-      }
-      cl.records = std::stoi(n);
-    } else if (a == "--repair-db") {
-      if (!value(a, &cl.check_db)) return cl;
-      cl.mode = CommandLine::Mode::kRepairDb;
-    } else if (a == "--dump-db") {
-      if (!value(a, &cl.check_db)) return cl;
-      cl.mode = CommandLine::Mode::kDumpDb;
-    } else if (a == "--find-db" || a == "--forget-run") {
-      if (!value(a, &cl.check_db) || !value(a, &cl.db_word)) return cl;
-      const bool find = a == "--find-db";
-      cl.mode = find ? CommandLine::Mode::kFindDb : CommandLine::Mode::kForgetRun;
-      if (find && cl.db_word.size() < 2) {
-        cl.mode = CommandLine::Mode::kError;
-        cl.error = a + " needs a KEY of at least 2 characters (a run never looks up a shorter one)";
-        return cl;
-      }
-      if (!find && (cl.db_word.empty() || cl.db_word.size() > kMaxRunName)) {
-        cl.mode = CommandLine::Mode::kError;
-        cl.error = a + " needs the input NAME as a run shows it: 1 to 8 characters, not \"" +
-                   cl.db_word + "\"";
-        return cl;
-      }
-    } else if (a == "--yes") {
-      cl.yes = true;
-    } else if (a == "--help") {
-      cl.mode = CommandLine::Mode::kHelp;
-      return cl;
-    } else if (a == "--version") {
-      cl.mode = CommandLine::Mode::kVersion;
-      return cl;
-    } else {
-      cl.mode = CommandLine::Mode::kError;
-      cl.error = "unknown option " + a;
-      return cl;
-    }
+namespace {
+
+using Mode = CommandLine::Mode;
+
+// What an option takes after its name.
+enum class Takes {
+  kNothing,
+  kValue,     // --name VALUE or --name=VALUE
+  kOperands,  // chooses a mode whose operands are the arguments;
+              // --name=VALUE gives the first of them
+};
+
+// One option: its long name, its short letter (0 for none), what it takes
+// and what it does. `apply` returns the line that refuses the value, or
+// nothing.
+struct OptionRow {
+  const char* name;
+  char letter;
+  Takes takes;
+  std::string (*apply)(CommandLine& cl, const std::string& value);
+};
+
+std::string ChooseMode(CommandLine& cl, Mode mode, const char* option) {
+  if (cl.mode != Mode::kRun && cl.mode != mode)
+    return "--" + std::string(option) + " and " + cl.mode_option + " do not go together";
+  cl.mode = mode;
+  cl.mode_option = "--" + std::string(option);
+  return {};
+}
+
+// clang-format off
+constexpr std::array kOptions = {
+  OptionRow{"keys", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) { cl.keys = v; return std::string(); }},
+  OptionRow{"screens", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) { cl.screens_path = v; return std::string(); }},
+  OptionRow{"no-wait", 0, Takes::kNothing,
+            [](CommandLine& cl, const std::string&) { cl.no_wait = true; return std::string(); }},
+  OptionRow{"print-queue", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) {
+              if (v.empty()) return std::string("--print-queue needs a directory or none");
+              cl.print_client_dir = v == "none" ? std::string() : v;
+              return std::string();
+            }},
+  OptionRow{"charset", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) {
+              if (ParseCharsetName(v, &cl.choices.charset)) return std::string();
+              return "--charset takes cp437, utf-8 or latin-1, not " + v;
+            }},
+  OptionRow{"header-row", 0, Takes::kNothing,
+            [](CommandLine& cl, const std::string&) {
+              cl.choices.header_row = true;
+              return std::string();
+            }},
+  OptionRow{"yes", 0, Takes::kNothing,
+            [](CommandLine& cl, const std::string&) { cl.yes = true; return std::string(); }},
+  OptionRow{"check-db", 0, Takes::kOperands,
+            [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kCheckDb, "check-db"); }},
+  OptionRow{"repair-db", 0, Takes::kOperands,
+            [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kRepairDb, "repair-db"); }},
+  OptionRow{"dump-db", 0, Takes::kOperands,
+            [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kDumpDb, "dump-db"); }},
+  OptionRow{"find-db", 0, Takes::kOperands,
+            [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kFindDb, "find-db"); }},
+  OptionRow{"forget-run", 0, Takes::kOperands,
+            [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kForgetRun, "forget-run"); }},
+  OptionRow{"check-help", 0, Takes::kOperands,
+            [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kCheckHelp, "check-help"); }},
+  OptionRow{"draft-help", 0, Takes::kOperands,
+            [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kDraftHelp, "draft-help"); }},
+  OptionRow{"records", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) {
+              if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
+                return "--records takes a number of records from 0 to 9999, not " + v;
+              cl.records = std::stoi(v);
+              return std::string();
+            }},
+  OptionRow{"force", 0, Takes::kNothing,
+            [](CommandLine& cl, const std::string&) { cl.force = true; return std::string(); }},
+  OptionRow{"help", 'h', Takes::kNothing,
+            [](CommandLine& cl, const std::string&) { cl.mode = Mode::kHelp; return std::string(); }},
+  OptionRow{"version", 'V', Takes::kNothing,
+            [](CommandLine& cl, const std::string&) { cl.mode = Mode::kVersion; return std::string(); }},
+};
+// clang-format on
+
+// getopt_long's code for a word that is not an option (the optstring
+// begins with "-").
+constexpr int kOperandCode = 1;
+// Codes of the rows that have no letter: past every byte.
+constexpr int kRowCodeBase = 256;
+
+int CodeOf(size_t row) {
+  return kOptions[row].letter != 0 ? kOptions[row].letter : kRowCodeBase + static_cast<int>(row);
+}
+
+// The option word the user typed, as far as its name goes.
+std::string OptionWord(const char* word) {
+  std::string w(word);
+  return w.substr(0, w.find('='));
+}
+
+// Why getopt_long refused the word at argv[index], which it names with
+// `letter` when the word is a short option.
+std::string RefusalOf(const std::string& word, int letter, bool missing_value) {
+  bool is_long = word.rfind("--", 0) == 0;
+  if (is_long && letter > 0 && letter < kRowCodeBase) {
+    // A letter in a group such as -xy is refused before optind passes the
+    // word, which may then still be the option before it; a long word
+    // names that letter only when it is its option's (--help=x).
+    const std::string typed = OptionWord(word.c_str()).substr(2);
+    is_long = false;
+    for (const OptionRow& row : kOptions)
+      if (row.letter == letter && std::string(row.name).rfind(typed, 0) == 0) is_long = true;
   }
-  // The help-file modes take their own options after the names too, as in
-  // "--check-help ORRIS DEALER --records 3".
-  const bool help_mode =
-      cl.mode == CommandLine::Mode::kCheckHelp || cl.mode == CommandLine::Mode::kDraftHelp;
-  std::vector<std::string> late;
-  for (; i < argv.size(); ++i) {
-    if (help_mode && !dashes && (argv[i] == "--records" || argv[i] == "--force")) {
-      late.push_back(argv[i]);
-      if (argv[i] == "--records" && i + 1 < argv.size()) late.push_back(argv[++i]);
+  std::string name = is_long ? OptionWord(word.c_str()) : std::string("-") + char(letter);
+  if (missing_value) return name + " needs a value";
+  if (!is_long) return "unknown option " + name;
+  const std::string typed = name.substr(2);
+  std::string matches;
+  for (const OptionRow& row : kOptions) {
+    const std::string full = row.name;
+    if (full == typed) return name + " takes no value";
+    if (full.rfind(typed, 0) == 0) matches += (matches.empty() ? "" : ", ") + ("--" + full);
+  }
+  if (matches.find(',') != std::string::npos)
+    return "ambiguous option " + name + " (" + matches + ")";
+  if (!matches.empty()) return matches + " takes no value";
+  return "unknown option " + name;
+}
+
+// Each mode's arguments, now that all are known.
+std::string CheckArguments(CommandLine& cl) {
+  const std::vector<std::string>& a = cl.args;
+  const std::string& mode = cl.mode_option;
+  auto extra = [&](size_t most, const char* form) {
+    return mode + " takes " + form + ", not also " + a[most];
+  };
+  switch (cl.mode) {
+    case Mode::kRun:
+      if (a.size() > 2) return "too many arguments: " + a[2] + " (InputBase [HelpFile])";
+      return {};
+    case Mode::kCheckHelp:
+      if (a.empty()) return mode + " needs HELPFILE [InputBase]";
+      if (a.size() > 2) return extra(2, "HELPFILE [InputBase]");
+      return {};
+    case Mode::kDraftHelp:
+      if (a.empty()) return mode + " needs REPORT [HELPFILE]";
+      if (a.size() > 2) return extra(2, "REPORT [HELPFILE]");
+      return {};
+    case Mode::kCheckDb:
+    case Mode::kRepairDb:
+    case Mode::kDumpDb:
+      if (a.empty()) return mode + " needs a PATH";
+      if (a.size() > 1) return extra(1, "one PATH");
+      cl.check_db = a[0];
+      return {};
+    case Mode::kFindDb:
+      if (a.size() < 2) return mode + " needs PATH KEY";
+      if (a.size() > 2) return extra(2, "PATH KEY");
+      cl.check_db = a[0];
+      cl.db_word = a[1];
+      if (cl.db_word.size() < 2)
+        return mode + " needs a KEY of at least 2 characters (a run never looks up a shorter one)";
+      return {};
+    case Mode::kForgetRun:
+      if (a.size() < 2) return mode + " needs PATH NAME";
+      if (a.size() > 2) return extra(2, "PATH NAME");
+      cl.check_db = a[0];
+      cl.db_word = a[1];
+      if (cl.db_word.empty() || cl.db_word.size() > kMaxRunName)
+        return mode + " needs the input NAME as a run shows it: 1 to 8 characters, not \"" +
+               cl.db_word + "\"";
+      return {};
+    default: return {};
+  }
+}
+
+CommandLine Refused(CommandLine cl, std::string line) {
+  cl.mode = Mode::kError;
+  cl.error = std::move(line);
+  return cl;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
+  // getopt_long from the C library: the option forms every GNU tool takes
+  // (--name=value, --name value, unambiguous abbreviations, "--"), with no
+  // dependency. The optstring's "-" hands back every other word in its
+  // place, whatever POSIXLY_CORRECT says; ":" makes it quiet and tells a
+  // missing value from an unknown option.
+  std::string shorts = "-:";
+  std::vector<option> longs;
+  for (size_t row = 0; row < kOptions.size(); ++row) {
+    const OptionRow& o = kOptions[row];
+    if (o.letter != 0) shorts += o.letter;
+    const int has = o.takes == Takes::kValue      ? required_argument
+                    : o.takes == Takes::kOperands ? optional_argument
+                                                  : no_argument;
+    longs.push_back({o.name, has, nullptr, CodeOf(row)});
+  }
+  longs.push_back({nullptr, 0, nullptr, 0});
+
+  std::vector<std::string> words;
+  words.reserve(argv.size() + 1);
+  words.emplace_back("ferrule");
+  words.insert(words.end(), argv.begin(), argv.end());
+  std::vector<char*> c_argv;
+  for (std::string& w : words) c_argv.push_back(w.data());
+  c_argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  CommandLine cl;
+  std::string mode_operand;
+  bool has_mode_operand = false;
+  optind = 0;  // 0, not 1: the C library starts afresh, as for a new program
+  opterr = 0;
+  for (;;) {
+    const int code = getopt_long(argc, c_argv.data(), shorts.c_str(), longs.data(), nullptr);
+    if (code == -1) break;
+    if (code == kOperandCode) {
+      cl.args.emplace_back(optarg);
       continue;
     }
-    cl.args.push_back(argv[i]);
+    if (code == '?' || code == ':') {
+      const int at = optind - 1 < argc ? optind - 1 : argc - 1;
+      return Refused(cl, RefusalOf(words[static_cast<size_t>(at)], optopt, code == ':'));
+    }
+    size_t row = 0;
+    while (row < kOptions.size() && CodeOf(row) != code) ++row;
+    if (row == kOptions.size()) return Refused(cl, "unknown option");
+    const std::string value = optarg != nullptr ? optarg : "";
+    if (std::string refusal = kOptions[row].apply(cl, value); !refusal.empty())
+      return Refused(cl, refusal);
+    if (cl.mode == Mode::kHelp || cl.mode == Mode::kVersion) return cl;
+    if (kOptions[row].takes == Takes::kOperands && optarg != nullptr) {
+      mode_operand = value;
+      has_mode_operand = true;
+    }
   }
-  if (!late.empty()) {
-    CommandLine more = ParseCommandLine(late);
-    if (more.mode == CommandLine::Mode::kError) return more;
-    if (std::find(late.begin(), late.end(), "--records") != late.end()) cl.records = more.records;
-    cl.force = cl.force || more.force;
-  }
+  for (int i = optind; i < argc; ++i) cl.args.push_back(words[static_cast<size_t>(i)]);
+  if (has_mode_operand) cl.args.insert(cl.args.begin(), mode_operand);
+  if (std::string refusal = CheckArguments(cl); !refusal.empty()) return Refused(cl, refusal);
   return cl;
 }
 
@@ -140,15 +262,17 @@ std::string HelpText() {
          "               InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
-         "       ferrule [--records N] --check-help HELPFILE [InputBase]\n"
-         "       ferrule [--force] --draft-help REPORT [HELPFILE]\n"
-         "       ferrule -h | --help | --version\n"
+         "       ferrule --check-help HELPFILE [InputBase] [--records N]\n"
+         "       ferrule --draft-help REPORT [HELPFILE] [--force]\n"
+         "       ferrule -h | --help | -V | --version\n"
          "\n"
          "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
          "InputBase is the input's name without extension (* picks a file by letter);\n"
          "HelpFile defaults to ORRIS.INI (.INI is added when it has no extension).\n"
          "\n"
-         "Options (before the arguments; -- ends them):\n"
+         "Options may stand anywhere before --, which ends them; --NAME=VALUE is\n"
+         "--NAME VALUE, and a name may be cut short while it names one option.\n"
+         "\n"
          "  --keys TEXT      the keys for the program's questions, one byte a key\n"
          "                   (standard input, when it is not a terminal, follows)\n"
          "  --screens FILE   append a snapshot of the screen at every wait and at exit\n"
@@ -182,14 +306,16 @@ std::string HelpText() {
          "  --draft-help REPORT [HELPFILE]\n"
          "                   write a help file guessed from the printed report REPORT\n"
          "                   (or from the numbered line files REPORT.1-3 of a split)\n"
-         "                   to HELPFILE, or to standard output without it\n"
+         "                   to HELPFILE, or to standard output without it (exit\n"
+         "                   code 0 written, 1 HELPFILE there already, 2 no REPORT)\n"
          "  --force          --draft-help may replace an existing HELPFILE\n"
          "  -h, --help       print this text\n"
-         "  --version        print the version\n"
+         "  -V, --version    print the version\n"
          "\n"
          "Exit codes:\n"
          "  0                normal end\n"
-         "  9                no arguments (usage text), or an unknown option\n"
+         "  9                no arguments (usage text), an unknown option, a missing\n"
+         "                   value or argument\n"
          "  11               more than 60 fields or 3 input files in the help file\n"
          "  98               the used-records database is damaged (see --repair-db)\n"
          "  99               the used-records data file can be neither opened nor created\n"

@@ -9,8 +9,9 @@
 
 namespace ferrule {
 
-// What the command line asks for. Options come before the arguments;
-// "--" ends them.
+// What the command line asks for. Options may stand anywhere before "--",
+// each as --name VALUE or --name=VALUE; the words that are not options are
+// the arguments, in their order.
 struct CommandLine {
   enum class Mode {
     kRun,
@@ -26,6 +27,7 @@ struct CommandLine {
     kError
   };
   Mode mode = Mode::kRun;
+  std::string mode_option;   // the option that chose a mode other than a run
   std::string keys;          // --keys TEXT
   std::string screens_path;  // --screens FILE
   bool no_wait = false;      // --no-wait
@@ -38,10 +40,12 @@ struct CommandLine {
   // and lpstat; empty for none.
   std::string print_client_dir = PrintQueue::kClientDir;
   OutputChoices choices;          // --charset NAME, --header-row
-  std::vector<std::string> args;  // InputBase [HelpFile]
-  std::string error;              // for kError
+  std::vector<std::string> args;  // InputBase [HelpFile]; HELPFILE [InputBase] of --check-help
+  std::string error;              // for kError: one line naming what is wrong
 };
 
+// Reads the words after the program's name. Never fails: what cannot be
+// taken gives kError with its line in `error`.
 CommandLine ParseCommandLine(const std::vector<std::string>& argv);
 
 // The text --help prints.

@@ -5,22 +5,61 @@
 namespace ferrule {
 namespace {
 
-TEST(CommandLineTest, OptionsComeBeforeArgumentsAndDashDashEndsThem) {
-  CommandLine cl =
+TEST(CommandLineTest, OptionsStandAnywhereBeforeDashDashInEitherForm) {
+  const CommandLine expected =
       ParseCommandLine({"--keys", "YY", "--screens", "s.txt", "--no-wait", "REP", "X.INI"});
-  EXPECT_EQ(CommandLine::Mode::kRun, cl.mode);
-  EXPECT_EQ("YY", cl.keys);
-  EXPECT_EQ("s.txt", cl.screens_path);
-  EXPECT_TRUE(cl.no_wait);
-  EXPECT_EQ((std::vector<std::string>{"REP", "X.INI"}), cl.args);
-
-  cl = ParseCommandLine({"--", "--keys"});
-  EXPECT_EQ((std::vector<std::string>{"--keys"}), cl.args);
-  EXPECT_TRUE(cl.keys.empty());
-
-  cl = ParseCommandLine({"REP", "--no-wait"});  // after the first argument, no more options
+  EXPECT_EQ(CommandLine::Mode::kRun, expected.mode);
+  EXPECT_EQ("YY", expected.keys);
+  EXPECT_EQ("s.txt", expected.screens_path);
+  EXPECT_TRUE(expected.no_wait);
+  EXPECT_EQ((std::vector<std::string>{"REP", "X.INI"}), expected.args);
+  for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
+           {"REP", "X.INI", "--keys", "YY", "--screens", "s.txt", "--no-wait"},
+           {"REP", "--keys=YY", "X.INI", "--no-wait", "--screens=s.txt"},
+           {"--no-wait", "REP", "--screens", "s.txt", "X.INI", "--keys", "YY"},
+           {"--no", "--ke=YY", "--scr", "s.txt", "REP", "X.INI"},  // abbreviations
+       }) {
+    const CommandLine cl = ParseCommandLine(argv);
+    EXPECT_EQ(CommandLine::Mode::kRun, cl.mode) << cl.error;
+    EXPECT_EQ(expected.keys, cl.keys) << argv[0];
+    EXPECT_EQ(expected.screens_path, cl.screens_path) << argv[0];
+    EXPECT_TRUE(cl.no_wait) << argv[0];
+    EXPECT_EQ(expected.args, cl.args) << argv[0];
+  }
+  // After "--" every word is an argument; an option's value is taken whole.
+  CommandLine cl = ParseCommandLine({"--keys", "--no-wait", "--", "--keys", "-h"});
+  EXPECT_EQ("--no-wait", cl.keys);
   EXPECT_FALSE(cl.no_wait);
-  EXPECT_EQ(2u, cl.args.size());
+  EXPECT_EQ((std::vector<std::string>{"--keys", "-h"}), cl.args);
+  EXPECT_EQ("", ParseCommandLine({"--keys=", "REP"}).keys);
+}
+
+TEST(CommandLineTest, RefusalsNameTheWordInOneLine) {
+  struct {
+    std::vector<std::string> argv;
+    const char* error;
+  } cases[] = {
+      {{"REP", "--bogus"}, "unknown option --bogus"},
+      {{"--bogus=1", "REP"}, "unknown option --bogus"},
+      {{"-v", "REP"}, "unknown option -v"},
+      {{"--no-wait", "-xy", "REP"}, "unknown option -x"},
+      {{"REP", "--keys"}, "--keys needs a value"},
+      {{"--no-wait=1", "REP"}, "--no-wait takes no value"},
+      {{"--help=1"}, "--help takes no value"},
+      {{"--c", "REP"}, "ambiguous option --c (--charset, --check-db, --check-help)"},
+      {{"--charset", "ebcdic", "REP"}, "--charset takes cp437, utf-8 or latin-1, not ebcdic"},
+      {{"REP", "X", "Y"}, "too many arguments: Y (InputBase [HelpFile])"},
+      {{"--check-db", "A", "--dump-db", "B"}, "--dump-db and --check-db do not go together"},
+      {{"--check-db"}, "--check-db needs a PATH"},
+      {{"--dump-db", "A", "B"}, "--dump-db takes one PATH, not also B"},
+      {{"--find-db", "A"}, "--find-db needs PATH KEY"},
+      {{"--check-help"}, "--check-help needs HELPFILE [InputBase]"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine cl = ParseCommandLine(c.argv);
+    EXPECT_EQ(CommandLine::Mode::kError, cl.mode) << c.error;
+    EXPECT_EQ(c.error, cl.error);
+  }
 }
 
 TEST(CommandLineTest, PrintQueueNamesTheClientsDirectoryOrNone) {
@@ -38,6 +77,7 @@ TEST(CommandLineTest, PrintQueueNamesTheClientsDirectoryOrNone) {
 TEST(CommandLineTest, HelpVersionCheckAndErrors) {
   EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"--help"}).mode);
   EXPECT_EQ(CommandLine::Mode::kVersion, ParseCommandLine({"--version", "X"}).mode);
+  EXPECT_EQ(CommandLine::Mode::kVersion, ParseCommandLine({"REP", "-V"}).mode);
   CommandLine cl = ParseCommandLine({"--check-db", "HAVEUSED"});
   EXPECT_EQ(CommandLine::Mode::kCheckDb, cl.mode);
   EXPECT_EQ("HAVEUSED", cl.check_db);
@@ -50,17 +90,26 @@ TEST(CommandLineTest, HelpVersionCheckAndErrors) {
   EXPECT_TRUE(ParseCommandLine({}).args.empty());
 }
 
-TEST(CommandLineTest, DatabaseToolsTakeThePathAndTheirWord) {
+TEST(CommandLineTest, DatabaseToolsTakeThePathAndTheirWordInAnyOrder) {
   CommandLine cl = ParseCommandLine({"--dump-db", "HAVEUSED"});
   EXPECT_EQ(CommandLine::Mode::kDumpDb, cl.mode);
   EXPECT_EQ("HAVEUSED", cl.check_db);
+  EXPECT_EQ("HAVEUSED", ParseCommandLine({"--dump-db=HAVEUSED"}).check_db);
   cl = ParseCommandLine({"--find-db", "HAVEUSED", "ab"});
   EXPECT_EQ(CommandLine::Mode::kFindDb, cl.mode);
   EXPECT_EQ("ab", cl.db_word);
-  cl = ParseCommandLine({"--yes", "--forget-run", "HAVEUSED", "dealer"});
-  EXPECT_EQ(CommandLine::Mode::kForgetRun, cl.mode);
-  EXPECT_EQ("dealer", cl.db_word);
-  EXPECT_TRUE(cl.yes);
+  for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
+           {"--yes", "--forget-run", "HAVEUSED", "dealer"},
+           {"--forget-run", "--yes", "HAVEUSED", "dealer"},
+           {"--forget-run", "HAVEUSED", "dealer", "--yes"},
+           {"--forget-run=HAVEUSED", "--yes", "dealer"},
+       }) {
+    cl = ParseCommandLine(argv);
+    EXPECT_EQ(CommandLine::Mode::kForgetRun, cl.mode) << cl.error;
+    EXPECT_EQ("HAVEUSED", cl.check_db);
+    EXPECT_EQ("dealer", cl.db_word);
+    EXPECT_TRUE(cl.yes);
+  }
   EXPECT_FALSE(ParseCommandLine({"--forget-run", "HAVEUSED", "DEALER"}).yes);
   // What no run could have stored or looked up is refused at once.
   for (const std::vector<std::string>& argv :
@@ -75,14 +124,12 @@ TEST(CommandLineTest, DatabaseToolsTakeThePathAndTheirWord) {
   }
 }
 
-TEST(CommandLineTest, DashHIsHelpOnlyWhereAnOptionMayStand) {
+TEST(CommandLineTest, DashHIsHelpWhereverAnOptionMayStand) {
   EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"-h"}).mode);
   EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"--no-wait", "-h", "REP"}).mode);
-  // After the first argument or "--" it is a name, as every other word there.
-  CommandLine cl = ParseCommandLine({"REP", "-h"});
-  EXPECT_EQ(CommandLine::Mode::kRun, cl.mode);
-  EXPECT_EQ((std::vector<std::string>{"REP", "-h"}), cl.args);
-  cl = ParseCommandLine({"--", "-h"});
+  EXPECT_EQ(CommandLine::Mode::kHelp, ParseCommandLine({"REP", "-h"}).mode);
+  // After "--" it is a name, as every other word there.
+  CommandLine cl = ParseCommandLine({"--", "-h"});
   EXPECT_EQ(CommandLine::Mode::kRun, cl.mode);
   EXPECT_EQ((std::vector<std::string>{"-h"}), cl.args);
   // The argument of an option is taken whole, even when it looks like one.
@@ -96,7 +143,7 @@ TEST(CommandLineTest, HelpTextNamesEveryOptionTheExitCodesAndTheManualPage) {
   for (const char* word :
        {"--keys TEXT", "--screens FILE", "--no-wait", "--print-queue DIR|none", "--check-db PATH",
         "--dump-db PATH", "--find-db PATH KEY", "--forget-run PATH NAME", "--yes", "-h, --help",
-        "--version", "--", "Exit codes:", "ferrule(1)"}) {
+        "-V, --version", "--", "Exit codes:", "ferrule(1)"}) {
     EXPECT_NE(std::string::npos, help.find(word)) << word;
   }
   for (const char* code : {"\n  0 ", "\n  9 ", "\n  11 ", "\n  99 ", "\n  2-5, 15 ",

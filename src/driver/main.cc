@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -51,11 +52,8 @@ int CheckDb(const std::string& path, bool repair) {
 // pauses: the files are the current directory's.
 // With an input base, the first records a run would make follow; a run
 // that would end among them is a warning.
+// REQUIRES: args holds HELPFILE [InputBase] (the command line checks it).
 int CheckHelp(const std::vector<std::string>& args, int records) {
-  if (args.empty() || args.size() > 2) {
-    std::fputs("ferrule: --check-help needs HELPFILE [InputBase] (exit 9)\n", stderr);
-    return 9;
-  }
   ferrule::ScriptedHost host;
   ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
   std::fputs(check.report.c_str(), stdout);
@@ -64,7 +62,13 @@ int CheckHelp(const std::vector<std::string>& args, int records) {
     return check.code;
   }
   if (args.size() > 1) {
+    // The rules that stamp today's date see today, as in a run.
     ferrule::ScriptedHost preview_host;
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    preview_host.now = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                        local.tm_hour,        local.tm_min,     local.tm_sec};
     ferrule::RecordPreview preview =
         ferrule::PreviewRecords(preview_host, args[0], args[1], records);
     std::fputs(preview.text.c_str(), stdout);
