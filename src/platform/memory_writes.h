@@ -52,7 +52,7 @@ class MemoryWritesHost : public Platform {
 
  private:
   std::string Key(std::string_view name) const;
-  // Loads `inner`'s file into memory; false (with the error) when it has none.
+  // Loads `inner`'s file into memory (once); 0, or the error of its open or read.
   int Load(std::string_view name);
 
   Platform& inner_;
