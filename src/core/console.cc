@@ -88,6 +88,10 @@ bool FileExists(RunState& run, std::string_view name, bool for_writing) {
   if (result == kDosAccessDenied) {
     std::string kind = run.host.NonRegularKind(name);
     if (!kind.empty()) run.error.detail = kind + ", not a regular file";
+    if (kind.empty() && for_writing) {
+      kind = run.host.UnsafeKind(name);
+      if (!kind.empty()) run.error.detail = kind + ", not written";
+    }
   }
   return result == kDosOk;
 }

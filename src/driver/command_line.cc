@@ -317,6 +317,8 @@ std::string HelpText() {
          "  9                no arguments (usage text), an unknown option, a missing\n"
          "                   value or argument\n"
          "  11               more than 60 fields or 3 input files in the help file\n"
+         "  97               the used-records database is in use by another process\n"
+         "                   (standard error names it); nothing was done\n"
          "  98               the used-records database is damaged (see --repair-db)\n"
          "  99               the used-records data file can be neither opened nor created\n"
          "  2-5, 15          a file could not be opened (the IMPROPER FILE FORMAT box)\n"

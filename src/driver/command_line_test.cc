@@ -146,7 +146,7 @@ TEST(CommandLineTest, HelpTextNamesEveryOptionTheExitCodesAndTheManualPage) {
         "-V, --version", "--", "Exit codes:", "ferrule(1)"}) {
     EXPECT_NE(std::string::npos, help.find(word)) << word;
   }
-  for (const char* code : {"\n  0 ", "\n  9 ", "\n  11 ", "\n  99 ", "\n  2-5, 15 ",
+  for (const char* code : {"\n  0 ", "\n  9 ", "\n  11 ", "\n  97 ", "\n  99 ", "\n  2-5, 15 ",
                            "\n  100, 101, 106 ", "\n  254 ", "\n  255 "}) {
     EXPECT_NE(std::string::npos, help.find(code)) << code;
   }

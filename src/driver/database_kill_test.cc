@@ -88,7 +88,9 @@ class KillingHost : public testing::ForwardingPlatform {
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     if (!IsDatabaseFile(name)) return ForwardingPlatform::OpenFile(name, mode, file);
-    if (mode == OpenMode::kCreate && Next({Event::kCreate, std::string(name), 0})) ::raise(SIGKILL);
+    if ((mode == OpenMode::kCreate || mode == OpenMode::kCreateNew) &&
+        Next({Event::kCreate, std::string(name), 0}))
+      ::raise(SIGKILL);
     std::unique_ptr<HostFile> inner;
     int err = ForwardingPlatform::OpenFile(name, mode, &inner);
     if (err == 0) *file = std::make_unique<File>(*this, std::string(name), std::move(inner));

@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "dupdb/database_dump.h"
 #include "dupdb/database_find.h"
+#include "dupdb/database_lock.h"
+#include "dupdb/database_repair.h"
 #include "dupdb/forget_run.h"
 #include "dupdb/stored_records.h"
 #include "platform/program_end.h"
@@ -43,8 +46,36 @@ Consent AskOnTerminal(std::string_view question) {
 
 }  // namespace
 
+int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::string* report,
+                    std::string* error_line) {
+  try {
+    std::unique_ptr<HostLock> lock;
+    *error_line = LockUsedDatabase(host, db_path, repair ? LockKind::kExclusive : LockKind::kShared,
+                                   repair ? "--repair-db" : "--check-db", &lock);
+    if (!error_line->empty()) return kDatabaseBusyCode;
+    return repair ? RepairUsedDatabase(host, db_path, report)
+                  : CheckUsedDatabase(host, db_path, report, error_line, lock.get());
+  } catch (const ProgramEnd& end) {
+    *error_line = end.message;
+    return end.code;
+  }
+}
+
 int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view name, bool yes,
                       const AskConsent& ask, std::string* out, std::vector<std::string>* errors) {
+  // The lock is held from the plan to the check: what is counted and asked
+  // about is what is removed.
+  std::unique_ptr<HostLock> lock;
+  std::string refused =
+      LockUsedDatabase(host, db_path, LockKind::kExclusive, "--forget-run", &lock);
+  if (!refused.empty()) {
+    errors->push_back(refused);
+    return kDatabaseBusyCode;
+  }
+  if (refused = UnsafeDatabaseFile(host, db_path); !refused.empty()) {
+    errors->push_back(refused);
+    return kToolNotDone;
+  }
   ForgetPlan plan;
   if (int code = PlanForget(host, db_path, name, &plan, errors); code != kToolDone) return code;
   const size_t n = plan.records.size();
@@ -80,6 +111,14 @@ int RunDatabaseMode(const CommandLine& cl) {
   {
     TerminalHost host(options);
     try {
+      // A dump or a find only reads: a shared lock (a forget takes its own).
+      std::unique_ptr<HostLock> lock;
+      if (cl.mode != CommandLine::Mode::kForgetRun) {
+        std::string refused = LockUsedDatabase(
+            host, cl.check_db, LockKind::kShared,
+            cl.mode == CommandLine::Mode::kDumpDb ? "--dump-db" : "--find-db", &lock);
+        if (!refused.empty()) throw ProgramEnd{kDatabaseBusyCode, refused};
+      }
       switch (cl.mode) {
         case CommandLine::Mode::kDumpDb:
           code = DumpUsedDatabase(host, cl.check_db, WriteOut, &errors);

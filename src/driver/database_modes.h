@@ -19,10 +19,17 @@ namespace ferrule {
 enum class Consent { kYes, kNo, kNoTerminal };
 using AskConsent = std::function<Consent(std::string_view question)>;
 
-// --forget-run's whole course: the plan, its count on *out, the question
-// (not asked with `yes`), the forget and its check. A question that cannot
-// be asked (no terminal) or is not answered yes removes nothing and gives
-// kToolNotDone with its line in *errors.
+// --check-db (`repair` false) and --repair-db on `host`: the database's
+// lock (shared for a check, made exclusive when it must rebuild; exclusive
+// for a repair), then the check or repair. Returns the exit code, with the
+// report in *report and a line for standard error in *error_line.
+int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::string* report,
+                    std::string* error_line);
+
+// --forget-run's whole course, under the database's exclusive lock: the plan, its count on *out,
+// the question (not asked with `yes`), the forget and its check. A question that cannot be asked
+// (no terminal) or is not answered yes removes nothing and gives kToolNotDone with its line in
+// *errors.
 int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view name, bool yes,
                       const AskConsent& ask, std::string* out, std::vector<std::string>* errors);
 

@@ -13,7 +13,6 @@
 #include "driver/draft_mode.h"
 #include "driver/record_preview.h"
 #include "driver/run_cycle.h"
-#include "dupdb/database_repair.h"
 #include "helpfile/help_check.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -35,14 +34,7 @@ int CheckDb(const std::string& path, bool repair) {
   options.catch_end_signals = false;
   ferrule::TerminalHost host(options);
   std::string report, error_line;
-  int code;
-  try {
-    code = repair ? ferrule::RepairUsedDatabase(host, path, &report)
-                  : ferrule::CheckUsedDatabase(host, path, &report, &error_line);
-  } catch (const ferrule::ProgramEnd& end) {
-    code = end.code;
-    error_line = end.message;
-  }
+  const int code = ferrule::CheckOrRepairDb(host, path, repair, &report, &error_line);
   std::fputs(report.c_str(), stdout);
   if (!error_line.empty()) std::fprintf(stderr, "%s\n", error_line.c_str());
   return code;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text_ops.h"
+#include "dupdb/database_lock.h"
 #include "dupdb/open_marker.h"
 #include "dupdb/store/file_header.h"
 #include "dupdb/store/index_page.h"
@@ -266,6 +267,10 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result) {
 }
 
 int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report) {
+  if (std::string unsafe = UnsafeDatabaseFile(host, db_path); !unsafe.empty()) {
+    *report += "Repair: not done: " + unsafe.substr(unsafe.find(' ') + 1) + "\n";
+    return kCheckDamaged;
+  }
   const bool marker_was_there = OpenMarkerThere(host, db_path);
   if (int err = PlaceOpenMarker(host, db_path); err != kDosOk) {
     *report += "Repair: cannot place " + OpenMarkerName(db_path) + ": " + DosErrorName(err) + "\n";
@@ -291,9 +296,15 @@ int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* re
 }
 
 int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
-                      std::string* error_line) {
+                      std::string* error_line, HostLock* lock) {
   if (!OpenMarkerThere(host, db_path))
     return CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
+  if (lock) {
+    if (std::string refused = MakeLockExclusive(db_path, *lock); !refused.empty()) {
+      if (error_line) *error_line = refused;
+      return kDatabaseBusyCode;
+    }
+  }
   *report += "Open marker " + OpenMarkerName(db_path) +
              ": a run ended without closing the database; its index files are rebuilt first\n";
   std::string repair;

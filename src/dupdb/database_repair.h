@@ -71,15 +71,19 @@ std::string RebuildIndexes(Store& store, std::string_view db_path, int index_cou
 // One line for standard error about a rebuild (without "ferrule: ").
 std::string RebuildNote(std::string_view db_path, const RebuildResult& result);
 
-// --repair-db: places the open marker, rebuilds the index files, removes
+// --repair-db: refuses a database file another user may have planted
+// (database_lock.h), then places the open marker, rebuilds the index files, removes
 // the marker, then checks with content (report appended to *report).
 // Returns the check's code (integrity_check.h).
 int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report);
 
 // --check-db: when the open marker is there the database is repaired first
 // (the report and *error_line say so); then the check with content.
+// With `lock` (the database's shared lock, held by the caller), the lock
+// is made exclusive before a repair; when it cannot be, nothing is changed
+// and the result is kDatabaseBusyCode with *error_line saying so.
 int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
-                      std::string* error_line);
+                      std::string* error_line, HostLock* lock = nullptr);
 
 }  // namespace ferrule
 

@@ -26,8 +26,13 @@ bool OpenMarkerThere(Platform& host, std::string_view db_path) {
 
 int PlaceOpenMarker(Platform& host, std::string_view db_path) {
   const std::string name = OpenMarkerName(db_path);
+  // Made anew, never through a link nor over a file another user put
+  // there: one left behind goes first (the lock says nobody is using it).
+  if (OpenMarkerThere(host, db_path)) {
+    if (int result = host.DeleteFile(name); result != kDosOk) return result;
+  }
   std::unique_ptr<HostFile> file;
-  int result = host.OpenFile(name, OpenMode::kCreate, &file);
+  int result = host.OpenFile(name, OpenMode::kCreateNew, &file);
   if (result != kDosOk) return result;
   result = file->Write(kMarkerText.data(), kMarkerText.size());
   if (result == kDosOk) result = file->Sync();

@@ -22,9 +22,8 @@ std::string OpenMarkerName(std::string_view db_path);
 // True when the marker of `db_path` is there.
 bool OpenMarkerThere(Platform& host, std::string_view db_path);
 
-// Creates (or replaces) the marker and returns once it is on the disk: the
-// file and its directory synced. Returns the DOS result; on failure no
-// marker is there.
+// Creates the marker exclusively (one already there is deleted first) and returns once it is on the
+// disk: the file and its directory synced. Returns the DOS result; on failure no marker is there.
 int PlaceOpenMarker(Platform& host, std::string_view db_path);
 
 // Syncs the directory (so that database files created by the run are

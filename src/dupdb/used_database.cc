@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "core/record_fields.h"
+#include "dupdb/database_lock.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/open_marker.h"
 #include "platform/dos_error.h"
@@ -92,6 +93,8 @@ void PrepareDatabase(RunState& run, UsedDatabase& db) {
                           RebuildNote(path, result));
 }
 
+void OpenLockedDatabase(RunState& run, UsedDatabase& db);
+
 }  // namespace
 
 int KeyRoom(int key) {
@@ -111,6 +114,25 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   db.index_count = std::clamp(run.settings.opts.index_count, 0, kMaxIndexKeys);
   db.open_indexes = 0;
   db.path = run.settings.opts.database_path;
+  if (std::string refused =
+          LockUsedDatabase(run.host, db.path, LockKind::kExclusive, "a run", &db.lock);
+      !refused.empty())
+    throw ProgramEnd{kDatabaseBusyCode, refused};
+  if (std::string unsafe = UnsafeDatabaseFile(run.host, db.path); !unsafe.empty()) {
+    db.lock.reset();
+    throw ProgramEnd{kDatabaseEndCode, unsafe};
+  }
+  try {
+    OpenLockedDatabase(run, db);
+  } catch (const ProgramEnd&) {
+    if (!db.open) db.lock.reset();
+    throw;
+  }
+}
+
+namespace {
+
+void OpenLockedDatabase(RunState& run, UsedDatabase& db) {
   const bool marker_was_there = OpenMarkerThere(run.host, db.path);
   PrepareDatabase(run, db);
   // The marker is on the disk before any database file is changed.
@@ -150,8 +172,6 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   }
   db.desc[0].key = run.input_name;
 }
-
-namespace {
 
 // `text` cut to `room`, into `to` in place: the texts of the records keep
 // their storage from one record to the next instead of a new string each.
@@ -196,7 +216,10 @@ void AddUsedRecord(RunState& run, UsedDatabase& db) {
 }
 
 void CloseUsedDatabase(UsedDatabase& db) {
-  if (!db.open) return;
+  if (!db.open) {
+    db.lock.reset();
+    return;
+  }
   // Marked closed first: a store failure while closing ends the program,
   // and whatever runs on the way out must not close these files again.
   db.open = false;
@@ -207,6 +230,7 @@ void CloseUsedDatabase(UsedDatabase& db) {
   // Every file is synced: only now may the marker go. When it cannot, the
   // next run rebuilds the indexes and loses nothing.
   (void)RemoveOpenMarker(db.store.host, db.path);
+  db.lock.reset();
 }
 
 }  // namespace ferrule

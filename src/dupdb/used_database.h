@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/run_state.h"
@@ -49,30 +50,30 @@ struct UsedDatabase {
   int32_t current = 0;                     // data record number last found or added
   MatchState match_state = kNoMatchState;  // of the latest decision
   bool open = false;
-  std::string path;      // the database path while open
-  int index_count = 0;   // keys in use, 0-3, fixed while open
-  int open_indexes = 0;  // index files 1..open_indexes are open
+  std::string path;                // the database path while open
+  int index_count = 0;             // keys in use, 0-3, fixed while open
+  int open_indexes = 0;            // index files 1..open_indexes are open
+  std::unique_ptr<HostLock> lock;  // the exclusive lock, from before the marker to after it
 };
 
 // The records-in number as a record's tag: `input_name`, " Rec: " and `n`
 // right-aligned in 4 and cut to its first 4 digits.
 std::string RecordTag(const std::string& input_name, int32_t n);
 
-// First, when the open marker (open_marker.h) is there, rebuilds the index
-// files from the data file (RebuildIndexes; "Rebuilt  : " lines at the
-// notice row and a line for standard error), or else makes the checks that
-// cost nothing (QuickCheck) and, when one fails, ends the program with
-// kDamagedDatabaseCode and a line pointing to --repair-db, having written
-// nothing. Then places the marker and opens the data file path + ".DBT"
-// (record size 91) or, when it cannot be opened, creates it; then opens
-// index files 1 to the index count, creating (with a "Creating : " line at
-// the notice row) each one that cannot be opened and every one when the
-// data file was just created. Leaves `db`
-// open with description 0's key text the input name. An open database is
-// closed first.
-// A data file that can be neither opened nor created ends the program with
-// exit code 99 and a line naming the file and the reason. An index file that
-// cannot be created ends it through the store's fatal report.
+// First takes the database's exclusive lock (database_lock.h): when
+// another process holds it, ends the program with kDatabaseBusyCode and a
+// line naming that process, and when a database file may have been planted
+// by another user, with exit code 99, having touched nothing. Then, when the open marker
+// (open_marker.h) is there, rebuilds the index files from the data file (RebuildIndexes; "Rebuilt
+// : " lines at the notice row and a line for standard error), or else makes the checks that cost
+// nothing (QuickCheck) and, when one fails, ends the program with kDamagedDatabaseCode and a line
+// pointing to --repair-db, having written nothing. Then places the marker and opens the data file
+// path + ".DBT" (record size 91) or, when it cannot be opened, creates it; then opens index files 1
+// to the index count, creating (with a "Creating : " line at the notice row) each one that cannot
+// be opened and every one when the data file was just created. Leaves `db` open with description
+// 0's key text the input name. An open database is closed first. A data file that can be neither
+// opened nor created ends the program with exit code 99 and a line naming the file and the reason.
+// An index file that cannot be created ends it through the store's fatal report.
 void OpenUsedDatabase(RunState& run, UsedDatabase& db);
 
 // Fills the new record from the field table (the fields are final) and
@@ -96,7 +97,7 @@ void AddUsedRecord(RunState& run, UsedDatabase& db);
 // signal turned into an orderly end; it does file I/O, so it must not be
 // called from within a signal handler itself. A store failure on the way
 // ends through the store's fatal report and leaves the marker, so the next
-// run rebuilds the indexes.
+// run rebuilds the indexes. The lock goes last.
 void CloseUsedDatabase(UsedDatabase& db);
 
 }  // namespace ferrule

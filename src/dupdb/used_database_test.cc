@@ -117,7 +117,8 @@ TEST(OpenUsedDatabaseTest, UnusableDataFileEndsWithCode99AndTheReason) {
       {"PLAIN\\HAVEUSED", "ferrule: cannot open or create PLAIN\\HAVEUSED.DBT: path not found"},
       {"FOLDER", "ferrule: cannot open or create FOLDER.DBT: a directory, not a regular file"},
       {"PIPE", "ferrule: cannot open or create PIPE.DBT: a FIFO, not a regular file"},
-      {"DANGLING", "ferrule: cannot open or create DANGLING.DBT: file not found"},
+      {"DANGLING",
+       "ferrule: DANGLING.DBT: a symbolic link; the used-records database DANGLING is not used"},
   };
   for (const Case& c : kCases) {
     DbRun t;

@@ -8,9 +8,20 @@ namespace {
 
 bool Contains(std::string_view text, char ch) { return text.find(ch) != std::string_view::npos; }
 
-// `name` cut before its first full stop, which may lie in a directory name.
+// Where the name's last component begins: after its last backslash or
+// slash, or its drive. A full stop in a directory name is no extension.
+size_t LastComponent(std::string_view name) {
+  const size_t end = name.find_last_of("\\/:");
+  return end == std::string_view::npos ? 0 : end + 1;
+}
+
+bool HasExtension(std::string_view name) {
+  return name.find('.', LastComponent(name)) != std::string_view::npos;
+}
+
+// `name` cut before the first full stop of its last component.
 std::string BeforeFirstStop(std::string_view name) {
-  return std::string(name.substr(0, name.find('.')));
+  return std::string(name.substr(0, name.find('.', LastComponent(name))));
 }
 
 std::string Argument(const RunState& run, size_t i) {
@@ -38,7 +49,7 @@ std::string DirectoryOf(RunState& run, std::string_view path) {
 }
 
 std::string BaseNameOf(std::string_view path) {
-  size_t dir_end = path.find_last_of("\\:");
+  size_t dir_end = path.find_last_of("\\/:");
   std::string_view rest = dir_end == std::string_view::npos ? path : path.substr(dir_end + 1);
   std::string_view name = rest.substr(0, rest.rfind('.'));
   return Cut(ToUpperCase(name), 8);
@@ -55,7 +66,7 @@ void DetermineBaseName(RunState& run) {
   if (Contains(arg, '*')) {
     run.go_again = true;
     std::string pattern = arg;
-    if (!Contains(pattern, '.')) pattern = Cut(pattern + ".*", kMaxFileName);
+    if (!HasExtension(pattern)) pattern = Cut(pattern + ".*", kMaxFileName);
     run.base_name = BeforeFirstStop(SelectFile(run, pattern));
   } else {
     run.go_again = false;

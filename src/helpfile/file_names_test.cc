@@ -89,7 +89,13 @@ TEST(BaseNameTest, WithoutWildcardOneRunAndTheNameBeforeItsFullStop) {
       {"REP.TXT", "REP", "REP"},
       {"C:\\DATA\\REP", "C:\\DATA\\REP", "REP"},
       {"c:\\data\\rep.txt", "c:\\data\\rep", "REP"},
-      {"C:\\MY.DIR\\REP", "C:\\MY", "MY"},
+      // The extension is the last component's: a full stop in a directory
+      // name is none, so no file outside the directory named is read or made.
+      {"C:\\MY.DIR\\REP", "C:\\MY.DIR\\REP", "REP"},
+      {"/data/my.reports/DEALER", "/data/my.reports/DEALER", "DEALER"},
+      {"/data/my.reports/DEALER.TXT", "/data/my.reports/DEALER", "DEALER"},
+      {"./DEALER", "./DEALER", "DEALER"},
+      {".\\DEALER.TXT", ".\\DEALER", "DEALER"},
   };
   for (const Case& c : kCases) {
     HelpRun t;
@@ -118,13 +124,13 @@ TEST(BaseNameTest, WildcardSelectsAFileAndOffersGoAgain) {
   EXPECT_EQ("", MainRow(t.host.screens_at_keys[0], 2));
 }
 
-TEST(BaseNameTest, FullStopInADirectoryCutsTheChosenName) {
+TEST(BaseNameTest, FullStopInADirectoryIsNoExtensionOfTheChosenName) {
   HelpRun t;
   t.run.args = {"C:\\MY.DIR\\REP*"};
   t.host.keys = "A";  // no such directory: the letter gives the directory alone
   DetermineBaseName(t.run);
-  EXPECT_EQ("C:\\MY", t.run.base_name);
-  EXPECT_EQ("MY", t.run.input_name);
+  EXPECT_EQ("C:\\MY.DIR\\", t.run.base_name);
+  EXPECT_EQ("", t.run.input_name);
 }
 
 }  // namespace

@@ -195,21 +195,24 @@ void SkipPageHeading(RunState& run, ReportLines& report, const std::string& repo
   if (longer) ReportPageHeading(run, report_name, page_line, "longer", heading.lines());
 }
 
-// Returns the width of the last count shown on the counting row.
+// Returns the width of the last count shown on the counting row; *found
+// is the number of listings that began.
 size_t CopyListings(RunState& run, ReportLines& report, const std::string& report_name,
-                    LineFiles& files, PageHeading& heading) {
+                    LineFiles& files, PageHeading& heading, int* found) {
   Screen& screen = run.host.screen();
   const int count = InputFileCount(run);
   int k = 1;
   int section_lines = 0;
   size_t shown_width = 0;
   std::string line;
+  *found = 1;
   while (!report.AtEnd()) {
     report.ReadLine(&line);
     if (IsSectionMarker(line)) {
       if (++k > count) return shown_width;
       section_lines = 0;
       if (!StartNextListing(report, line, heading)) return shown_width;
+      *found = k;
     } else if (IsListingPageBreak(heading, line)) {
       SkipPageHeading(run, report, report_name, heading, line);
       continue;
@@ -236,7 +239,12 @@ void SplitReport(RunState& run) {
   if (InputFileCount(run) < 1) return;
   Screen& screen = run.host.screen();
   const std::string report_name = run.base_name + run.settings.opts.input_ext;
-  if (!FileExists(run, report_name)) {
+  // The report is only read here (its deletion needs its directory, not
+  // the file, to be writable). One that is there but cannot be read, such
+  // as a FIFO or a directory, is refused as any other input is.
+  if (!FileExists(run, report_name, /*for_writing=*/false)) {
+    if (run.error.number != kDosFileNotFound && run.error.number != kDosPathNotFound)
+      ShowFatalBox(run, report_name);
     run.rerun = true;
     screen.WriteLn(report_name);
     if (!AskYesNo(run, " Does not Exist, Already split ?"))
@@ -258,10 +266,31 @@ void SplitReport(RunState& run) {
   ReportLines lines(*report);
   PageHeading heading(run.settings.page_heading_lines);
   SkipHeading(run, lines, report_name, heading);
-  const size_t shown_width = CopyListings(run, lines, report_name, files, heading);
+  int found = 0;
+  const size_t shown_width = CopyListings(run, lines, report_name, files, heading, &found);
 
-  for (int k = 1; k <= InputFileCount(run); ++k) files[k]->Close();
+  // The report goes only once every listing it should hold was found (a
+  // Ctrl+Z, DOS's end of text, may end it early) and the numbered line
+  // files are on the disk with their directory entries: whatever happens
+  // after, the records are in one or the other.
+  if (found < InputFileCount(run)) {
+    for (int k = 1; k <= InputFileCount(run); ++k) files[k]->Close();
+    report->Close();
+    const std::string what = "the report ends at line " + std::to_string(lines.number()) +
+                             " after " + std::to_string(found) + " of " +
+                             std::to_string(InputFileCount(run)) +
+                             " listings; it is kept, and the numbered line files are incomplete";
+    run.error.number = 0;
+    SetErrorText(run, " Report ends early");
+    ShowFatalBox(run, report_name, {what});
+  }
+  for (int k = 1; k <= InputFileCount(run); ++k) {
+    files[k]->Sync();
+    files[k]->Close();
+  }
   report->Close();
+  if (int err = run.host.SyncDirectory(NumberedFileName(run, 1)); err != kDosOk)
+    EndWithIoError(err, "syncing the directory of " + NumberedFileName(run, 1));
   if (int err = run.host.DeleteFile(report_name); err != kDosOk)
     EndWithIoError(err, "deleting " + report_name);
   // A count that reaches the "Used" column moves it right, one blank after

@@ -14,12 +14,19 @@ namespace ferrule {
 // file 1; after each marker the lines up to and including the next page
 // break are dropped and the following lines go to the next file. The marker
 // that ends the last file, and all after it, is not read. The end of the
-// report ends the current listing wherever it comes; files whose listing
-// never began stay empty. Form feeds are taken out with StripFormFeed (one
+// report (its physical end or a Ctrl+Z) ends the current listing wherever
+// it comes; a report that ends before the listing of the last numbered line
+// file began is kept, and the program ends through the fatal box saying how
+// many listings it found. Form feeds are taken out with StripFormFeed (one
 // inside a line splits it in two, with a notice and a beep).
 // run.counters.expected_count becomes the number of lines copied to file 1.
 //
-// A missing report asks " Does not Exist, Already split ?": yes sets
+// The report is deleted only after the numbered line files and their
+// directory are synced to the disk.
+//
+// A missing report asks " Does not Exist, Already split ?"; one that is
+// there but cannot be opened for reading (a FIFO, a directory, a device)
+// ends the program through the fatal box, as other inputs do: yes sets
 // run.rerun, switches Break off for the run and returns; no ends the program
 // through the fatal box. An existing numbered line file is replaced only
 // when the user allows it. No page break in the first 15 lines ends the

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "input/input_test_fixture.h"
 #include "input/open_input.h"
+#include "support/forwarding_platform.h"
 
 namespace ferrule {
 namespace {
@@ -51,12 +56,6 @@ TEST(SplitReportTest, ListingsGoToTheirFiles) {
        CrLf({"START REPORT 2", "2b"}), "", 1},
       {"marker first in listing 1 ends it", CrLf({"\f", "START REPORT", "\f", "2a"}), 2, "",
        CrLf({"2a"}), "", 0},
-      {"report ends before the last listing", CrLf({"\f", "1a", "START REPORT", "\f", "2a"}), 3,
-       CrLf({"1a"}), CrLf({"2a"}), "", 1},
-      {"report ends after a marker", CrLf({"\f", "1a", "START REPORT", "no page break follows"}), 2,
-       CrLf({"1a"}), "", "", 1},
-      {"report ends at the page break after a marker", CrLf({"\f", "1a", "START REPORT", "\f"}), 2,
-       CrLf({"1a"}), "", "", 1},
       {"page break inside a listing", CrLf({"\f", "1a", "\fPAGE 2", "1b\f"}), 1,
        CrLf({"1a", "PAGE 2", "1b"}), "", "", 3},
       {"no line end at the end", "\f\r\n1a\r\n1b", 1, CrLf({"1a", "1b"}), "", "", 2},
@@ -74,6 +73,99 @@ TEST(SplitReportTest, ListingsGoToTheirFiles) {
     EXPECT_FALSE(t.There("REPORT.TXT")) << c.name;
     EXPECT_TRUE(t.run.settings.opts.brk) << c.name;
   }
+}
+
+// A report that ends (its physical end or a Ctrl+Z) before the listing of
+// the last numbered line file began has lost nothing yet: it is kept, the
+// program ends saying how many listings it found, and the next run asks
+// before it replaces the numbered line files.
+TEST(SplitReportTest, ReportThatEndsBeforeItsLastListingIsKept) {
+  struct Case {
+    const char* name;
+    std::string report;
+    int files;
+    std::string want1, want2;
+    const char* what;
+  } kCases[] = {
+      {"report ends before the last listing", CrLf({"\f", "1a", "START REPORT", "\f", "2a"}), 3,
+       CrLf({"1a"}), CrLf({"2a"}), "the report ends at line 5 after 2 of 3 listings"},
+      {"report ends after a marker", CrLf({"\f", "1a", "START REPORT", "no page break follows"}), 2,
+       CrLf({"1a"}), "", "the report ends at line 4 after 1 of 2 listings"},
+      {"report ends at the page break after a marker", CrLf({"\f", "1a", "START REPORT", "\f"}), 2,
+       CrLf({"1a"}), "", "the report ends at line 4 after 1 of 2 listings"},
+      {"Ctrl+Z inside the first listing",
+       CrLf({"\f", "1a",
+             "1b\x1A"
+             "1c",
+             "START REPORT", "\f", "2a"}),
+       2, CrLf({"1a", "1b"}), "", "the report ends at line 3 after 1 of 2 listings"},
+  };
+  for (const Case& c : kCases) {
+    SplitRun t(c.report, c.files);
+    ProgramEnd end;
+    try {
+      SplitReport(t.run);
+    } catch (const ProgramEnd& e) {
+      end = e;
+    }
+    EXPECT_EQ(kAbnormalEndCode, end.code) << c.name;
+    EXPECT_EQ("ferrule: REPORT.TXT: " + std::string(c.what) +
+                  "; it is kept, and the numbered line files are incomplete",
+              end.message)
+        << c.name;
+    EXPECT_EQ(c.report, t.Get("REPORT.TXT")) << c.name;
+    EXPECT_EQ(c.want1, t.Get("REPORT.1")) << c.name;
+    EXPECT_EQ(c.want2, t.Get("REPORT.2")) << c.name;
+  }
+}
+
+// Logs the syncs and deletes of a run's files.
+class SyncLog : public testing::ForwardingPlatform {
+ public:
+  using ForwardingPlatform::ForwardingPlatform;
+  class File : public testing::ForwardingFile {
+   public:
+    File(SyncLog& log, std::string name, std::unique_ptr<HostFile> inner)
+        : ForwardingFile(std::move(inner)), log_(log), name_(std::move(name)) {}
+    int Sync() override {
+      log_.events.push_back("sync " + name_);
+      return ForwardingFile::Sync();
+    }
+
+   private:
+    SyncLog& log_;
+    std::string name_;
+  };
+  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    std::unique_ptr<HostFile> inner;
+    const int err = ForwardingPlatform::OpenFile(name, mode, &inner);
+    if (err == 0) *file = std::make_unique<File>(*this, std::string(name), std::move(inner));
+    return err;
+  }
+  int SyncDirectory(std::string_view name) override {
+    events.push_back("sync the directory of " + std::string(name));
+    return ForwardingPlatform::SyncDirectory(name);
+  }
+  int DeleteFile(std::string_view name) override {
+    events.push_back("delete " + std::string(name));
+    return ForwardingPlatform::DeleteFile(name);
+  }
+  std::vector<std::string> events;
+};
+
+// A power loss after the report is gone must find the listings on the disk.
+TEST(SplitReportTest, NumberedLineFilesAndTheirDirectoryAreSyncedBeforeTheReportGoes) {
+  SplitRun t(CrLf({"\f", "1a", "START REPORT", "\f", "2a"}));
+  SyncLog log(t.host);
+  RunState run(log);
+  run.base_name = "REPORT";
+  run.input_name = "REPORT";
+  WritableSettings(run) = t.run.settings;
+  log.screen().Window(20, 2, 59, 18);
+  SplitReport(run);
+  EXPECT_EQ((std::vector<std::string>{"sync REPORT.1", "sync REPORT.2",
+                                      "sync the directory of REPORT.1", "delete REPORT.TXT"}),
+            log.events);
 }
 
 TEST(SplitReportTest, StatusRowsShowListingAndCounts) {
@@ -309,7 +401,9 @@ TEST(SplitReportPagesTest, WithoutACountPageHeadingsAreCopiedAsBefore) {
 }
 
 TEST(SplitReportPagesTest, NoticesReachTheLogWhenItIsCreated) {
-  PagedRun t(CrLf({"TITLE", "COLS", "\f", "1-101", "\f", "TITLE", "1-102"}), 2);
+  PagedRun t(
+      CrLf({"TITLE", "COLS", "\f", "1-101", "\f", "TITLE", "1-102", "START REPORT", "\f", "2-101"}),
+      2);
   SplitReport(t.run);
   OpenInput(t.run);
   t.run.files.log->Flush();

@@ -54,10 +54,31 @@ class HostFile {
   virtual int Close() = 0;
 };
 
+// A lock held through a lock file; destroying it lets the lock go.
+class HostLock {
+ public:
+  virtual ~HostLock() = default;
+  // Makes a shared lock exclusive in one step, never letting it go on the
+  // way; false (the lock stays shared) when another process holds it too.
+  virtual bool MakeExclusive() = 0;
+};
+
+enum class LockKind { kShared, kExclusive };
+
+// DOS's "lock violation": another process holds a lock that conflicts.
+inline constexpr int kDosLockViolation = 33;
+
+// A file opened to be written is never reached through a symbolic link,
+// and never one that another user may have planted: in a directory that
+// others can write, a file owned by another user (not root) or with a
+// second hard link is refused with kDosAccessDenied, and so is a file
+// opened in place (kReadWrite) that others can write. Files are created
+// with no write permission for others.
 enum class OpenMode {
   kRead,       // existing file, reading only
   kReadWrite,  // existing file, reading and writing
   kCreate,     // create, or empty an existing file; reading and writing
+  kCreateNew,  // create a file that is not there (kDosAccessDenied if it is)
 };
 
 // Everything the program needs of the machine it runs on. File names are
@@ -77,6 +98,10 @@ class Platform {
   // is ("a FIFO", "a directory", "a character device", ...), for the line
   // on standard error; empty for a regular file or a name not there.
   virtual std::string NonRegularKind(std::string_view name) = 0;
+  // Why a name that is a regular file is refused for writing ("a symbolic
+  // link", "owned by another user in a directory others can write", ...);
+  // empty when it is not.
+  virtual std::string UnsafeKind(std::string_view name) = 0;
   virtual int DeleteFile(std::string_view name) = 0;
   // Returns once the directory that holds the file `name` has its entries
   // (files created and deleted in it) on the disk itself.
@@ -85,6 +110,21 @@ class Platform {
   // step: a reader sees the old file or the new one, never a mix. `from`'s
   // data is on disk before the name changes.
   virtual int RenameFile(std::string_view from, std::string_view to) = 0;
+  // Takes a lock of `kind` through the lock file `name` (created when it
+  // is not there), at once or not at all; it never waits. Many processes
+  // may hold a shared lock, one alone an exclusive one. On success returns
+  // 0 with *lock set; an exclusive holder's lock file then says which
+  // process it is: its id, the host's name and `what` it does. When
+  // another process holds a lock that conflicts, returns
+  // kDosLockViolation with *holder what its lock file says (empty when
+  // the holders only read). Any other DOS error: the lock cannot be had
+  // (a file system without locks among them); kDosFileNotFound when
+  // there is no lock file and none can be made (its directory is not
+  // there or cannot be written). The lock goes with the
+  // process, however it ends; the last holder to let it go removes the
+  // lock file.
+  virtual int LockFile(std::string_view name, LockKind kind, std::string_view what,
+                       std::unique_ptr<HostLock>* lock, std::string* holder) = 0;
   // Names (without directory) of the ordinary, not hidden files that match
   // a DOS pattern such as C:\WORK\REP*.*; at most `limit` of them.
   virtual std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) = 0;

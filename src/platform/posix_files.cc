@@ -136,6 +136,27 @@ bool FindCaseless(const std::string& dir, const std::string& name, std::string* 
   return ok;
 }
 
+// The directory part of a host path ("." for a bare name).
+std::string DirectoryPart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool DirectoryOthersWrite(const std::string& path) {
+  struct stat dir;
+  return ::stat(DirectoryPart(path).c_str(), &dir) == 0 && (dir.st_mode & S_IWOTH) != 0;
+}
+
+// A name that differs only in letter case is taken for the one asked for
+// only when no other user can have put it there: the user's own file, or
+// one in a directory that others cannot write.
+bool CaseMatchTrusted(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  return st.st_uid == ::geteuid() || !DirectoryOthersWrite(path);
+}
+
 // DOS tells a missing directory (3) from a missing file (2); the host
 // says ENOENT for both.
 int OpenError(int err, const std::string& path) {
@@ -164,6 +185,15 @@ std::string KindOf(unsigned mode) {
   }
 }
 
+std::string UnsafeToWrite(const struct stat& st, const std::string& path, bool in_place) {
+  if (in_place && (st.st_mode & S_IWOTH) != 0) return "writable by other users";
+  if (!DirectoryOthersWrite(path)) return {};
+  if (st.st_uid != ::geteuid() && st.st_uid != 0)
+    return "owned by another user in a directory others can write";
+  if (st.st_nlink > 1) return "a second link to a file, in a directory others can write";
+  return {};
+}
+
 PosixFiles::PosixFiles(std::string base_dir) : base_dir_(std::move(base_dir)) {}
 
 std::string PosixFiles::Resolve(std::string_view name) {
@@ -181,7 +211,8 @@ std::string PosixFiles::Resolve(std::string_view name) {
     if (!part.empty()) {
       std::string candidate = done + part;
       std::string found;
-      if (!Exists(candidate) && FindCaseless(done, part, &found)) candidate = done + found;
+      if (!Exists(candidate) && FindCaseless(done, part, &found) && CaseMatchTrusted(done + found))
+        candidate = done + found;
       done = candidate;
       if (slash < path.size()) done += '/';
     }
@@ -194,18 +225,23 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   file->reset();
   if (name.empty()) return kDosFileNotFound;
   std::string path = Resolve(name);
+  // A file to be written is never reached through a link: one planted in
+  // a shared directory would send the bytes to a file outside it.
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead: flags |= O_RDONLY; break;
-    case OpenMode::kReadWrite: flags |= O_RDWR; break;
-    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::kReadWrite: flags |= O_RDWR | O_NOFOLLOW; break;
+    // Emptied only once it is known to be a file the program may write.
+    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
+    case OpenMode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
   }
   // Not blocking: opening a FIFO would otherwise wait for its other end.
   // Not a controlling terminal: a terminal device named as a file must not
   // become the program's terminal before it is refused.
-  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0664);
   if (fd < 0) {
     int err = errno;
+    if (mode != OpenMode::kRead && (err == ELOOP || err == EEXIST)) return kDosAccessDenied;
     // A socket cannot be opened at all (ENXIO); it is refused as what it is.
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kDosAccessDenied;
@@ -220,9 +256,15 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   // Every file the program reads or writes is a regular file: a FIFO, a
   // device or a directory would hang a read, swallow the output or fail
   // later in odd ways.
-  if (!S_ISREG(st.st_mode)) {
+  if (!S_ISREG(st.st_mode) ||
+      (mode != OpenMode::kRead && !UnsafeToWrite(st, path, mode == OpenMode::kReadWrite).empty())) {
     ::close(fd);
     return kDosAccessDenied;
+  }
+  if (mode == OpenMode::kCreate && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+    int err = errno;
+    ::close(fd);
+    return DosErrorFromErrno(err);
   }
   int fl = ::fcntl(fd, F_GETFL);
   if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
@@ -232,6 +274,16 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   }
   *file = std::make_unique<PosixFile>(fd);
   return kDosOk;
+}
+
+std::string PosixFiles::UnsafeKind(std::string_view name) {
+  if (name.empty()) return {};
+  const std::string path = Resolve(name);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (!S_ISREG(st.st_mode)) return {};
+  return UnsafeToWrite(st, path, true);
 }
 
 std::string PosixFiles::NonRegularKind(std::string_view name) {

@@ -1,6 +1,8 @@
 #ifndef FERRULE_PLATFORM_POSIX_FILES_H_
 #define FERRULE_PLATFORM_POSIX_FILES_H_
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +19,12 @@ namespace ferrule {
 // "a FIFO", "a directory", ...; empty for a regular file.
 std::string KindOf(unsigned mode);
 
+// Why the file `st`, in the directory of the host path `path`, may not be
+// written: owned by another user (not root) or with a second hard link in
+// a directory others can write, or (`in_place`) writable by others. Empty
+// when it may.
+std::string UnsafeToWrite(const struct stat& st, const std::string& path, bool in_place);
+
 class PosixFiles {
  public:
   explicit PosixFiles(std::string base_dir = {});
@@ -27,6 +35,11 @@ class PosixFiles {
   int Open(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file);
   // See Platform::NonRegularKind.
   std::string NonRegularKind(std::string_view name);
+  // See Platform::UnsafeKind.
+  std::string UnsafeKind(std::string_view name);
+  // See Platform::LockFile.
+  int Lock(std::string_view name, LockKind kind, std::string_view what,
+           std::unique_ptr<HostLock>* lock, std::string* holder);
   int Delete(std::string_view name);
   int SyncDirectory(std::string_view name);
   int Rename(std::string_view from, std::string_view to);

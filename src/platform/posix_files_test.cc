@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "platform/dos_error.h"
 #include "support/test_support.h"
@@ -40,7 +41,7 @@ TEST(PosixFilesTest, OnlyRegularFilesOpen) {
       {"SOCK", kDosAccessDenied, "a socket"},
       {"/dev/null", kDosAccessDenied, "a character device"},
       {"PLAIN.TXT", kDosOk, ""},
-      {"LINK.TXT", kDosOk, ""},  // a link to a regular file is that file
+      {"LINK.TXT", kDosOk, ""},  // read: a link to a regular file is that file
       {"MISSING", kDosFileNotFound, ""},
   };
   PosixFiles files(dir.path());
@@ -48,9 +49,12 @@ TEST(PosixFilesTest, OnlyRegularFilesOpen) {
     for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreate}) {
       if (mode == OpenMode::kCreate && c.result == kDosFileNotFound) continue;
       std::unique_ptr<HostFile> file;
-      EXPECT_EQ(c.result, files.Open(c.name, mode, &file))
-          << c.name << " " << static_cast<int>(mode);
-      EXPECT_EQ(c.result == kDosOk, file != nullptr) << c.name;
+      // A file to be written is never reached through a link.
+      const int result = std::string_view(c.name) == "LINK.TXT" && mode != OpenMode::kRead
+                             ? kDosAccessDenied
+                             : c.result;
+      EXPECT_EQ(result, files.Open(c.name, mode, &file)) << c.name << " " << static_cast<int>(mode);
+      EXPECT_EQ(result == kDosOk, file != nullptr) << c.name;
     }
     EXPECT_EQ(c.kind, files.NonRegularKind(c.name)) << c.name;
   }

@@ -15,6 +15,13 @@ std::string ScriptedHost::NonRegularKind(std::string_view name) {
   return files_.NonRegularKind(name);
 }
 
+std::string ScriptedHost::UnsafeKind(std::string_view name) { return files_.UnsafeKind(name); }
+
+int ScriptedHost::LockFile(std::string_view name, LockKind kind, std::string_view what,
+                           std::unique_ptr<HostLock>* lock, std::string* holder) {
+  return files_.Lock(name, kind, what, lock, holder);
+}
+
 int ScriptedHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
 
 int ScriptedHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }

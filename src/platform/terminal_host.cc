@@ -333,6 +333,13 @@ std::string TerminalHost::NonRegularKind(std::string_view name) {
   return files_.NonRegularKind(name);
 }
 
+std::string TerminalHost::UnsafeKind(std::string_view name) { return files_.UnsafeKind(name); }
+
+int TerminalHost::LockFile(std::string_view name, LockKind kind, std::string_view what,
+                           std::unique_ptr<HostLock>* lock, std::string* holder) {
+  return files_.Lock(name, kind, what, lock, holder);
+}
+
 int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
 
 int TerminalHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }

@@ -122,6 +122,12 @@ void TextWriter::Flush() {
   }
 }
 
+void TextWriter::Sync() {
+  Flush();
+  if (int err = file_ ? file_->Sync() : kDosOk; err != kDosOk)
+    EndWithIoError(err, "syncing " + name_);
+}
+
 void TextWriter::Close() {
   if (!file_) return;
   // The file is closed even when the last bytes cannot be written, so a
@@ -142,6 +148,8 @@ std::string OpenFailureReason(Platform& host, std::string_view name, int dos_err
   if (dos_error == kDosAccessDenied) {
     std::string kind = host.NonRegularKind(name);
     if (!kind.empty()) return kind + ", not a regular file";
+    kind = host.UnsafeKind(name);
+    if (!kind.empty()) return kind + ", not written";
   }
   return DosErrorName(dos_error);
 }

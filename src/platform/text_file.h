@@ -68,6 +68,8 @@ class TextWriter {
     Write("\r\n");
   }
   void Flush();
+  // Flushes, then returns once the file's bytes are on the disk itself.
+  void Sync();
   void Close();
   const std::string& name() const { return name_; }
 

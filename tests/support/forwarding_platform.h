@@ -41,6 +41,11 @@ class ForwardingPlatform : public Platform {
     return inner_.OpenFile(name, mode, file);
   }
   std::string NonRegularKind(std::string_view name) override { return inner_.NonRegularKind(name); }
+  std::string UnsafeKind(std::string_view name) override { return inner_.UnsafeKind(name); }
+  int LockFile(std::string_view name, LockKind kind, std::string_view what,
+               std::unique_ptr<HostLock>* lock, std::string* holder) override {
+    return inner_.LockFile(name, kind, what, lock, holder);
+  }
   int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
   int SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
   int RenameFile(std::string_view from, std::string_view to) override {

@@ -61,8 +61,8 @@ BinaryResult RunFerrule(const std::string& dir, const std::vector<std::string>& 
 }
 
 RunningFerrule::RunningFerrule(const std::string& dir, const std::vector<std::string>& args,
-                               int in_fd, int out_fd)
-    : err_path_(dir + "/.stderr") {
+                               int in_fd, int out_fd, const std::string& err_name)
+    : err_path_(dir + "/" + err_name) {
   std::vector<std::string> argv_s{FerruleBinary(), "--print-queue", kNoPrintQueue};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -37,9 +37,10 @@ class RunningFerrule {
  public:
   // Starts the binary in `dir` with "--print-queue none" and `args`;
   // standard input and output are `in_fd` and `out_fd` (-1: /dev/null),
-  // standard error goes to a file read by Wait.
+  // standard error goes to a file read by Wait (`err_name` in `dir`, for
+  // tests that run another binary in the same directory meanwhile).
   RunningFerrule(const std::string& dir, const std::vector<std::string>& args, int in_fd = -1,
-                 int out_fd = -1);
+                 int out_fd = -1, const std::string& err_name = ".stderr");
   ~RunningFerrule();  // kills it if it still runs
   RunningFerrule(const RunningFerrule&) = delete;
   RunningFerrule& operator=(const RunningFerrule&) = delete;

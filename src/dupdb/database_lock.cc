@@ -1,0 +1,54 @@
+#include "dupdb/database_lock.h"
+
+#include "dupdb/database_repair.h"
+#include "dupdb/open_marker.h"
+#include "platform/dos_error.h"
+
+namespace ferrule {
+
+namespace {
+
+std::string InUse(std::string_view db_path, const std::string& holder) {
+  return "ferrule: the used-records database " + std::string(db_path) + " is in use by " +
+         (holder.empty() ? std::string("another process that reads it") : holder) +
+         "; nothing was done";
+}
+
+}  // namespace
+
+std::string LockFileName(std::string_view db_path) { return std::string(db_path) + ".LCK"; }
+
+std::string LockUsedDatabase(Platform& host, std::string_view db_path, LockKind kind,
+                             std::string_view what, std::unique_ptr<HostLock>* lock) {
+  std::string holder;
+  const int err = host.LockFile(LockFileName(db_path), kind, what, lock, &holder);
+  // Where no lock file can be made, neither can the marker nor a data
+  // file: the opening that follows says why.
+  if (err == kDosOk || err == kDosFileNotFound) return "";
+  if (err == kDosLockViolation) return InUse(db_path, holder);
+  const std::string reason =
+      err == kDosInvalidFunction ? "its file system offers no locks"
+      : err == kDosAccessDenied && !host.UnsafeKind(LockFileName(db_path)).empty()
+          ? host.UnsafeKind(LockFileName(db_path))
+          : DosErrorName(err);
+  return "ferrule: cannot lock " + LockFileName(db_path) + ": " + reason + "; nothing was done";
+}
+
+std::string MakeLockExclusive(std::string_view db_path, HostLock& lock) {
+  return lock.MakeExclusive() ? "" : InUse(db_path, "");
+}
+
+std::string UnsafeDatabaseFile(Platform& host, std::string_view db_path) {
+  std::string names[] = {DataFileNameOf(db_path), IndexFileNameOf(db_path, 1),
+                         IndexFileNameOf(db_path, 2), IndexFileNameOf(db_path, 3),
+                         OpenMarkerName(db_path)};
+  for (const std::string& name : names) {
+    const std::string kind = host.UnsafeKind(name);
+    if (!kind.empty())
+      return "ferrule: " + name + ": " + kind + "; the used-records database " +
+             std::string(db_path) + " is not used";
+  }
+  return "";
+}
+
+}  // namespace ferrule
