@@ -364,8 +364,7 @@ HelpDraft DraftHelp(const DraftSource& source) {
     }
     if (total > listings.size())
       notes.push_back("  The section after listing " + std::to_string(listings.size()) +
-                      " has no column in step with listing 1: left out (the split stops at its "
-                      "marker).");
+                      " has no column in step with listing 1: no field is cut from it.");
     notes.push_back(source.shape.page_heading_lines > 0
                         ? "Page headings: " + std::to_string(source.shape.page_heading_lines) +
                               " lines after each page break inside a listing repeat the "
@@ -377,17 +376,27 @@ HelpDraft DraftHelp(const DraftSource& source) {
   }
   draft.page_heading_lines = draft.brk ? source.shape.page_heading_lines : 0;
 
-  // Input files and their keys. One listing from a split still needs two
-  // numbered line files: with one input file a run reads the report itself,
-  // which the split has removed. The second stays empty, and keys of no
-  // length are never compared.
+  // Input files and their keys. A run with one input file reads the report
+  // itself, which the split removes, so one listing from a split is read
+  // as the first of two numbered line files; the section after it (a
+  // summary) fills the second, which no field uses, and keys of no length
+  // are never compared. The split refuses a report that ends before the
+  // second listing begins: a lone listing is read as it stands.
   size_t files = listings.size();
-  if (draft.brk && files == 1) {
+  if (draft.brk && files == 1 && total >= 2) {
     files = 2;
     notes.push_back(
-        "Input files: 2, since the split of a single listing is read from its "
-        "numbered line files; the second stays empty and the keys are not "
-        "compared.");
+        "Input files: 2, since the split of a single listing is read from its numbered line "
+        "files; the section after it goes to the second, which no field uses, and the keys "
+        "are not compared.");
+  } else if (draft.brk && files == 1) {
+    draft.brk = false;
+    notes.push_back(
+        "Break is off: a single listing cannot be split and read in one run (one input file "
+        "is the report itself, which the split removes; two need a second section). The "
+        "lines before the listing are read as records too: delete them from the report, or "
+        "give it a second section after a START REPORT marker and a page break and draft "
+        "again.");
   }
   for (size_t k = 0; k < files; ++k) {
     DraftEntry key;

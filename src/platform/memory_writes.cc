@@ -47,6 +47,11 @@ class MemoryFile : public HostFile {
   size_t pos_ = 0;
 };
 
+class MemoryLock : public HostLock {
+ public:
+  bool MakeExclusive() override { return true; }
+};
+
 }  // namespace
 
 std::string MemoryWritesHost::Key(std::string_view name) const {
@@ -79,6 +84,15 @@ int MemoryWritesHost::OpenFile(std::string_view name, OpenMode mode,
                                std::unique_ptr<HostFile>* file) {
   const std::string key = Key(name);
   file->reset();
+  if (mode == OpenMode::kCreateNew) {
+    std::unique_ptr<HostFile> there;
+    if (files_.count(key) ||
+        (!deleted_.count(key) && inner_.OpenFile(name, OpenMode::kRead, &there) == kDosOk)) {
+      if (there) (void)there->Close();
+      return kDosAccessDenied;
+    }
+    mode = OpenMode::kCreate;
+  }
   if (mode == OpenMode::kCreate) {
     // What cannot be a file on the host cannot be one here either.
     if (!NonRegularKind(name).empty()) return kDosAccessDenied;
@@ -99,6 +113,19 @@ std::string MemoryWritesHost::NonRegularKind(std::string_view name) {
   const std::string key = Key(name);
   if (files_.count(key) || deleted_.count(key)) return {};
   return inner_.NonRegularKind(name);
+}
+
+std::string MemoryWritesHost::UnsafeKind(std::string_view name) {
+  const std::string key = Key(name);
+  if (files_.count(key) || deleted_.count(key)) return {};
+  return inner_.UnsafeKind(name);
+}
+
+int MemoryWritesHost::LockFile(std::string_view, LockKind, std::string_view,
+                               std::unique_ptr<HostLock>* lock, std::string* holder) {
+  *lock = std::make_unique<MemoryLock>();
+  if (holder) holder->clear();
+  return kDosOk;
 }
 
 int MemoryWritesHost::DeleteFile(std::string_view name) {

@@ -26,7 +26,11 @@ class MemoryWritesHost : public Platform {
   std::string NonRegularKind(std::string_view name) override;
   int DeleteFile(std::string_view name) override;
   int SyncDirectory(std::string_view) override { return 0; }
+  std::string UnsafeKind(std::string_view name) override;
   int RenameFile(std::string_view from, std::string_view to) override;
+  // A lock of this process alone: no lock file is made, none is waited for.
+  int LockFile(std::string_view name, LockKind kind, std::string_view what,
+               std::unique_ptr<HostLock>* lock, std::string* holder) override;
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {
     return inner_.FindFiles(pattern, limit);
   }

@@ -235,5 +235,21 @@ TEST(HelpAuthoringTest, DraftsOfOtherReportsRunWithEveryValueInItsColumn) {
   }
 }
 
+// A listing alone, with no section after it, cannot be split and read in
+// one run: the draft reads the report as it stands, heading lines and all.
+TEST(HelpAuthoringTest, DraftOfALoneListingReadsTheReportAsItStands) {
+  testing::TempDir dir;
+  const std::string parts = testing::ReadFile(testing::SourceDir() + "/tests/draft/PARTS.TXT");
+  const std::string lone = parts.substr(0, parts.find("********"));
+  testing::WriteFile(dir.File("PARTS.TXT"), lone);
+  Drafted d = DraftAndRun(dir, "PARTS.TXT", "PARTS");
+  const std::vector<std::string> lines = Lines(d.help);
+  EXPECT_EQ("1", lines[2]);
+  EXPECT_EQ("FALSE      Break: the input is read as it stands", lines[4]);
+  EXPECT_EQ(0, d.run.exit_code) << d.run.err;
+  EXPECT_EQ(21u, d.rows.size());  // 4 heading lines, the page break, 16 parts
+  EXPECT_EQ("A10442\tBrake Pad Set\t4\t38.95\t04/02/91", d.rows[5]);
+}
+
 }  // namespace
 }  // namespace ferrule
