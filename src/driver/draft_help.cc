@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/text_ops.h"
+#include "input/page_heading.h"
 #include "output/cell_values.h"
 
 namespace ferrule {
@@ -166,15 +167,30 @@ struct Listing {
 
 bool IsTextLine(const std::string& line) { return ShapeOfLine(line).kind == LineKind::kText; }
 
+// What the lines above a listing look like, for telling its records from a
+// page heading left among them.
+std::set<std::string> HeadingKeys(const std::vector<std::string>& heading) {
+  std::set<std::string> keys;
+  for (const std::string& line : heading)
+    if (std::string key = HeadingKey(line); !key.empty()) keys.insert(key);
+  return keys;
+}
+
+// A line that holds values: text, and not a page heading.
+bool IsRecordLine(const std::string& line, const std::set<std::string>& heading_keys) {
+  return IsTextLine(line) && !LooksLikePageHeading(line, heading_keys);
+}
+
 Listing Analyse(const ListingShape& shape) {
   Listing listing;
   listing.shape = &shape;
+  const std::set<std::string> keys = HeadingKeys(shape.opening);
   for (const ColumnGuess& g : GuessColumns(shape.opening, shape.lines)) {
     Column c;
     c.guess = g;
     for (const std::string& line : shape.lines) {
       std::string cut = SubText(line, g.column, g.length);
-      if (IsTextLine(line)) c.values.push_back(Trim(cut));
+      if (IsRecordLine(line, keys)) c.values.push_back(Trim(cut));
       c.raw.push_back(std::move(cut));
     }
     c.type = GuessType(c.values, g.name);
@@ -263,8 +279,9 @@ std::vector<ColumnGuess> GuessColumns(const std::vector<std::string>& heading,
   } else {
     std::vector<int> filled;
     int text_lines = 0;
+    const std::set<std::string> keys = HeadingKeys(heading);
     for (const std::string& line : lines) {
-      if (!IsTextLine(line)) continue;
+      if (!IsRecordLine(line, keys)) continue;
       ++text_lines;
       if (filled.size() < line.size()) filled.resize(line.size());
       for (size_t c = 0; c < line.size(); ++c)

@@ -37,7 +37,9 @@ struct ColumnGuess {
 
 // The fields of one listing: the runs of the last ruler line among
 // `heading` (the lines above the listing) when there is one, else the runs
-// of columns that hold text on more than one line in fifty of `lines`.
+// of columns that hold text on more than one line in fifty of the lines of
+// `lines` that hold values (a blank line, a ruler or a page heading left
+// among them does not count).
 std::vector<ColumnGuess> GuessColumns(const std::vector<std::string>& heading,
                                       const std::vector<std::string>& lines);
 
