@@ -138,6 +138,9 @@ enum class OutputCharset { kCp437, kUtf8, kLatin1 };
 struct OutputChoices {
   OutputCharset charset = OutputCharset::kCp437;  // --charset
   bool header_row = false;                        // --header-row: ASC field names first
+  // --input-charset: the set the report and the input files are in; they
+  // are read as code page 437.
+  OutputCharset input_charset = OutputCharset::kCp437;
 };
 
 // The shared records of one program execution. Every stage is a free
@@ -174,6 +177,10 @@ struct RunState {
   // Log lines found before the log exists (the split's page notices);
   // written right after the log's head when it is created.
   std::vector<std::string> split_notices;
+  // The numbered line files are the split's own (code page 437 already),
+  // not the input's.
+  bool split_files = false;
+  bool lacking_logged = false;       // the input's first character not in code page 437
   int dos_major = 0, dos_minor = 0;  // read once at program start, for the print spooler
   int spooler_error = 0;             // result of the last spooler operation
 

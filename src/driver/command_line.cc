@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "dupdb/forget_run.h"
+#include "core/text_ops.h"
+#include "helpfile/file_names.h"
 #include "output/charset.h"
 
 namespace ferrule {
@@ -55,8 +56,14 @@ constexpr std::array kOptions = {
             }},
   OptionRow{"charset", 0, Takes::kValue,
             [](CommandLine& cl, const std::string& v) {
+              cl.charset_refusal.clear();  // the option wins over the variable
               if (ParseCharsetName(v, &cl.choices.charset)) return std::string();
               return "--charset takes cp437, utf-8 or latin-1, not " + v;
+            }},
+  OptionRow{"input-charset", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) {
+              if (ParseCharsetName(v, &cl.choices.input_charset)) return std::string();
+              return "--input-charset takes cp437, utf-8 or latin-1, not " + v;
             }},
   OptionRow{"header-row", 0, Takes::kNothing,
             [](CommandLine& cl, const std::string&) {
@@ -140,6 +147,22 @@ std::string RefusalOf(const std::string& word, int letter, bool missing_value) {
   return "unknown option " + name;
 }
 
+// The database a path names: PATH and PATH.DBT (in any case) are the same.
+std::string DatabasePathOf(const std::string& path) {
+  constexpr std::string_view kDataExt = ".DBT";
+  if (path.size() > kDataExt.size() &&
+      ToUpperCase(std::string_view(path).substr(path.size() - kDataExt.size())) == kDataExt)
+    return path.substr(0, path.size() - kDataExt.size());
+  return path;
+}
+
+// A word as the user typed it, in the character set of the terminal, as
+// the code page 437 text the database holds.
+std::string TypedText(const std::string& word, OutputCharset charset) {
+  size_t lacking = 0;
+  return FromOutputCharset(word, charset, &lacking);
+}
+
 // Each mode's arguments, now that all are known.
 std::string CheckArguments(CommandLine& cl) {
   const std::vector<std::string>& a = cl.args;
@@ -164,24 +187,25 @@ std::string CheckArguments(CommandLine& cl) {
     case Mode::kDumpDb:
       if (a.empty()) return mode + " needs a PATH";
       if (a.size() > 1) return extra(1, "one PATH");
-      cl.check_db = a[0];
+      cl.check_db = DatabasePathOf(a[0]);
       return {};
     case Mode::kFindDb:
       if (a.size() < 2) return mode + " needs PATH KEY";
       if (a.size() > 2) return extra(2, "PATH KEY");
-      cl.check_db = a[0];
-      cl.db_word = a[1];
+      cl.check_db = DatabasePathOf(a[0]);
+      cl.db_word = TypedText(a[1], cl.choices.charset);
       if (cl.db_word.size() < 2)
         return mode + " needs a KEY of at least 2 characters (a run never looks up a shorter one)";
       return {};
     case Mode::kForgetRun:
       if (a.size() < 2) return mode + " needs PATH NAME";
       if (a.size() > 2) return extra(2, "PATH NAME");
-      cl.check_db = a[0];
-      cl.db_word = a[1];
-      if (cl.db_word.empty() || cl.db_word.size() > kMaxRunName)
-        return mode + " needs the input NAME as a run shows it: 1 to 8 characters, not \"" +
-               cl.db_word + "\"";
+      cl.check_db = DatabasePathOf(a[0]);
+      // The name as a run over that input has it: REP.TXT and C:\\DATA\\REP
+      // are REP.
+      cl.db_word = InputNameOf(TypedText(a[1], cl.choices.charset));
+      if (cl.db_word.empty())
+        return mode + " needs the input NAME as a run is given it, not \"" + a[1] + "\"";
       return {};
     default: return {};
   }
@@ -195,7 +219,7 @@ CommandLine Refused(CommandLine cl, std::string line) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
+CommandLine ParseCommandLine(const std::vector<std::string>& argv, const char* default_charset) {
   // getopt_long from the C library: the option forms every GNU tool takes
   // (--name=value, --name value, unambiguous abbreviations, "--"), with no
   // dependency. The optstring's "-" hands back every other word in its
@@ -223,6 +247,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
   const int argc = static_cast<int>(words.size());
 
   CommandLine cl;
+  if (default_charset != nullptr && *default_charset != '\0' &&
+      !ParseCharsetName(default_charset, &cl.choices.charset)) {
+    cl.charset_refusal =
+        std::string(kCharsetVariable) + " takes cp437, utf-8 or latin-1, not " + default_charset;
+  }
   std::string mode_operand;
   bool has_mode_operand = false;
   optind = 0;  // 0, not 1: the C library starts afresh, as for a new program
@@ -250,6 +279,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
       has_mode_operand = true;
     }
   }
+  if (!cl.charset_refusal.empty()) return Refused(cl, cl.charset_refusal);
   for (int i = optind; i < argc; ++i) cl.args.push_back(words[static_cast<size_t>(i)]);
   if (has_mode_operand) cl.args.insert(cl.args.begin(), mode_operand);
   if (std::string refusal = CheckArguments(cl); !refusal.empty()) return Refused(cl, refusal);
@@ -259,6 +289,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
 std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
          "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
+         "               [--input-charset NAME]\n"
          "               InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
@@ -280,8 +311,14 @@ std::string HelpText() {
          "  --print-queue DIR|none\n"
          "                   the print queue's clients lp and lpstat are in DIR\n"
          "                   (default /usr/bin); none: the log is never offered\n"
-         "  --charset NAME   the character set of the output and duplicates files:\n"
-         "                   cp437 (default), utf-8, or latin-1 (? for what it lacks)\n"
+         "  --charset NAME   the character set of the output and duplicates files and\n"
+         "                   of the database tools' text and KEY or NAME: cp437,\n"
+         "                   utf-8, or latin-1 (? for what it lacks); the default is\n"
+         "                   $FERRULE_CHARSET, or else cp437\n"
+         "  --input-charset NAME\n"
+         "                   the character set of the report and the input files:\n"
+         "                   cp437 (default), utf-8 or latin-1; what code page 437\n"
+         "                   lacks is read as ? and logged once\n"
          "  --header-row     ASC output: the field names as the first line\n"
          "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
          "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"

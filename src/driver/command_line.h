@@ -42,11 +42,20 @@ struct CommandLine {
   OutputChoices choices;          // --charset NAME, --header-row
   std::vector<std::string> args;  // InputBase [HelpFile]; HELPFILE [InputBase] of --check-help
   std::string error;              // for kError: one line naming what is wrong
+  std::string charset_refusal;    // a default charset that is no charset's name
 };
 
-// Reads the words after the program's name. Never fails: what cannot be
-// taken gives kError with its line in `error`.
-CommandLine ParseCommandLine(const std::vector<std::string>& argv);
+// The environment variable that names a site's default for --charset.
+inline constexpr const char* kCharsetVariable = "FERRULE_CHARSET";
+
+// Reads the words after the program's name; `default_charset` (the value
+// of kCharsetVariable, or null) stands for --charset when the option is
+// not given. Never fails: what cannot be taken gives kError with its line
+// in `error`. The KEY of --find-db and the NAME of --forget-run are made
+// code page 437 text from the --charset set, the NAME the input name a
+// run over it has, and a database PATH loses a .DBT extension.
+CommandLine ParseCommandLine(const std::vector<std::string>& argv,
+                             const char* default_charset = nullptr);
 
 // The text --help prints.
 std::string HelpText();

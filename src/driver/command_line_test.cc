@@ -107,7 +107,7 @@ TEST(CommandLineTest, DatabaseToolsTakeThePathAndTheirWordInAnyOrder) {
     cl = ParseCommandLine(argv);
     EXPECT_EQ(CommandLine::Mode::kForgetRun, cl.mode) << cl.error;
     EXPECT_EQ("HAVEUSED", cl.check_db);
-    EXPECT_EQ("dealer", cl.db_word);
+    EXPECT_EQ("DEALER", cl.db_word);
     EXPECT_TRUE(cl.yes);
   }
   EXPECT_FALSE(ParseCommandLine({"--forget-run", "HAVEUSED", "DEALER"}).yes);
@@ -116,12 +116,49 @@ TEST(CommandLineTest, DatabaseToolsTakeThePathAndTheirWordInAnyOrder) {
        std::vector<std::vector<std::string>>{{"--find-db", "HAVEUSED"},
                                              {"--find-db", "HAVEUSED", "A"},
                                              {"--forget-run", "HAVEUSED", ""},
-                                             {"--forget-run", "HAVEUSED", "TOOLONGNAME"},
+                                             {"--forget-run", "HAVEUSED", ".TXT"},
                                              {"--dump-db"}}) {
     cl = ParseCommandLine(argv);
     EXPECT_EQ(CommandLine::Mode::kError, cl.mode) << argv.back();
     EXPECT_FALSE(cl.error.empty());
   }
+}
+
+TEST(CommandLineTest, DatabaseToolsTakeWhatAUserTypes) {
+  // PATH.DBT in any case is PATH; the NAME is the input name a run over it
+  // has; KEY and NAME are typed in the --charset set.
+  struct {
+    std::vector<std::string> argv;
+    const char* path;
+    const char* word;
+  } cases[] = {
+      {{"--check-db", "SVCUSED.DBT"}, "SVCUSED", ""},
+      {{"--repair-db", "db/SVCUSED.dbt"}, "db/SVCUSED", ""},
+      {{"--dump-db", "SVCUSED"}, "SVCUSED", ""},
+      {{"--dump-db", ".DBT"}, ".DBT", ""},
+      {{"--forget-run", "SVCUSED.DbT", "SVC.TXT"}, "SVCUSED", "SVC"},
+      {{"--forget-run", "SVCUSED", "C:\\DATA\\svc.std"}, "SVCUSED", "SVC"},
+      {{"--forget-run", "SVCUSED", "TOOLONGNAME.TXT"}, "SVCUSED", "TOOLONGN"},
+      {{"--find-db", "SVCUSED", "PI\u00D1P O B17", "--charset=utf-8"}, "SVCUSED", "PI\xA5P O B17"},
+      {{"--find-db", "SVCUSED", "PI\xD1P", "--charset", "latin-1"}, "SVCUSED", "PI\xA5P"},
+      {{"--find-db", "SVCUSED", "PI\xA5P"}, "SVCUSED", "PI\xA5P"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine cl = ParseCommandLine(c.argv);
+    EXPECT_EQ(c.path, cl.check_db) << cl.error;
+    EXPECT_EQ(c.word, cl.db_word) << c.argv[1];
+  }
+  // FERRULE_CHARSET is the default; --charset wins over it, even over a
+  // value that names no set.
+  EXPECT_EQ("PI\xA5P", ParseCommandLine({"--find-db", "DB", "PI\u00D1P"}, "UTF-8").db_word);
+  EXPECT_EQ(OutputCharset::kUtf8, ParseCommandLine({"REP"}, "utf-8").choices.charset);
+  EXPECT_EQ(OutputCharset::kCp437, ParseCommandLine({"REP"}, "").choices.charset);
+  EXPECT_EQ(OutputCharset::kLatin1,
+            ParseCommandLine({"--charset", "latin1", "REP"}, "utf-8").choices.charset);
+  EXPECT_EQ(CommandLine::Mode::kRun, ParseCommandLine({"REP", "--charset=cp437"}, "ebcdic").mode);
+  const CommandLine bad = ParseCommandLine({"REP"}, "ebcdic");
+  EXPECT_EQ(CommandLine::Mode::kError, bad.mode);
+  EXPECT_EQ("FERRULE_CHARSET takes cp437, utf-8 or latin-1, not ebcdic", bad.error);
 }
 
 TEST(CommandLineTest, DashHIsHelpWhereverAnOptionMayStand) {

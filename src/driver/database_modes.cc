@@ -1,7 +1,10 @@
 #include "driver/database_modes.h"
 
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -13,6 +16,7 @@
 #include "dupdb/database_repair.h"
 #include "dupdb/forget_run.h"
 #include "dupdb/stored_records.h"
+#include "output/charset.h"
 #include "platform/program_end.h"
 #include "platform/terminal_host.h"
 
@@ -30,18 +34,50 @@ bool WriteOut(std::string_view text) {
   return true;
 }
 
-// The question on standard error, the answer a line of the terminal: Y or
-// T for yes, as every question of the program takes them; anything else,
-// and the end of the input, is no.
-Consent AskOnTerminal(std::string_view question) {
+// The question on standard error, answered by one key of the terminal as
+// every question of the program is: Y or T for yes, N or F for no, in
+// either case, other keys ignored. Ctrl+C, Escape, the end of the input
+// and an end signal are no: nothing is removed.
+Consent AskOnTerminal(Platform& host, std::string_view question) {
   if (::isatty(STDIN_FILENO) != 1) return Consent::kNoTerminal;
   std::cerr << question << std::flush;
-  std::string answer;
-  if (!std::getline(std::cin, answer)) return Consent::kNo;
-  const size_t first = answer.find_first_not_of(" \t");
-  if (first == std::string::npos) return Consent::kNo;
-  const char c = answer[first];
-  return c == 'Y' || c == 'y' || c == 'T' || c == 't' ? Consent::kYes : Consent::kNo;
+  termios saved{};
+  const bool moded = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (moded) {
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);  // a key at once, no echo
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    (void)::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  }
+  Consent answer = Consent::kNo;
+  char echo = 0;
+  for (;;) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (host.EndSignal() != 0) break;
+    const int ready = ::poll(&p, 1, 100);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    char key = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &key, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+    if (upper == 'Y' || upper == 'T') {
+      answer = Consent::kYes;
+      echo = key;
+      break;
+    }
+    if (upper == 'N' || upper == 'F') {
+      echo = key;
+      break;
+    }
+    if (key == 3 || key == 27) break;  // Ctrl+C, Escape
+  }
+  if (moded) (void)::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  if (echo != 0) std::cerr << echo;
+  std::cerr << std::endl;
+  return answer;
 }
 
 }  // namespace
@@ -108,6 +144,10 @@ int RunDatabaseMode(const CommandLine& cl) {
   std::vector<std::string> errors;
   std::string out;
   int code = kToolNotDone;
+  // The records' texts in the character set the user reads.
+  const TextSink write_out = [&cl](std::string_view text) {
+    return WriteOut(ToOutputCharset(text, cl.choices.charset));
+  };
   {
     TerminalHost host(options);
     try {
@@ -121,7 +161,7 @@ int RunDatabaseMode(const CommandLine& cl) {
       }
       switch (cl.mode) {
         case CommandLine::Mode::kDumpDb:
-          code = DumpUsedDatabase(host, cl.check_db, WriteOut, &errors);
+          code = DumpUsedDatabase(host, cl.check_db, write_out, &errors);
           break;
         case CommandLine::Mode::kFindDb: {
           std::vector<FoundRecord> found;
@@ -132,9 +172,9 @@ int RunDatabaseMode(const CommandLine& cl) {
         case CommandLine::Mode::kForgetRun: {
           // What is counted comes before the question, so it goes out first.
           const AskConsent ask = [&](std::string_view question) {
-            (void)WriteOut(out);
+            (void)write_out(out);
             out.clear();
-            return AskOnTerminal(question);
+            return AskOnTerminal(host, question);
           };
           code = ForgetWithConsent(host, cl.check_db, cl.db_word, cl.yes, ask, &out, &errors);
           break;
@@ -146,7 +186,7 @@ int RunDatabaseMode(const CommandLine& cl) {
       errors.push_back(end.message);
     }
   }
-  if (!out.empty() && !WriteOut(out) && code == kToolDone) {
+  if (!out.empty() && !write_out(out) && code == kToolDone) {
     errors.push_back("ferrule: standard output cannot be written");
     code = kToolWriteFailed;
   }

@@ -1,6 +1,7 @@
 #include "driver/database_modes.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -128,23 +129,32 @@ TEST(DatabaseModesBinaryTest, DumpFindAndForgetFromAScript) {
   EXPECT_EQ(r.err, "ferrule: cannot open ELSEWHERE.DBT: file not found\n");
 }
 
-// On a terminal the question is asked on standard error and a line
-// answers it: Y or T removes, anything else keeps.
+// On a terminal the question is asked on standard error and one key
+// answers it, as every question of the program: Y or T removes; N, F,
+// Escape and Ctrl+C keep; other keys, Enter among them, are ignored.
 TEST(DatabaseModesBinaryTest, ForgetAsksOnTheTerminal) {
   struct Case {
     std::string typed;
     int exit_code;
     size_t data_bytes;
-  } cases[] = {{"y\n", 0, 91}, {"T\n", 0, 91}, {"n\n", 1, 60 * 91}, {"\n", 1, 60 * 91}};
+    const char* echo;
+  } cases[] = {{"y", 0, 91, "y\n"},        {"\nxT", 0, 91, "T\n"},     {"n", 1, 60 * 91, "n\n"},
+               {"\rF", 1, 60 * 91, "F\n"}, {"\x1b", 1, 60 * 91, "\n"}, {"\x03", 1, 60 * 91, "\n"}};
   for (const Case& c : cases) {
     ExampleDatabase db;
     testing::PseudoTerminal tty;
-    tty.Type(c.typed);
     testing::RunningFerrule ferrule(db.dir.path(), {"--forget-run", "HAVEUSED", "DEALER"},
                                     tty.slave());
+    // Typed once the question waits (the terminal is then in raw mode, so
+    // Ctrl+C is a key and not the terminal's signal).
+    for (int waited = 0; !tty.Raw() && !ferrule.Ended() && waited < 20000; waited += 10)
+      ::usleep(10 * 1000);
+    tty.Type(c.typed);
     const auto r = ferrule.Wait(20000);
     EXPECT_EQ(r.exit_code, c.exit_code) << c.typed << r.err;
-    EXPECT_NE(r.err.find("Remove them from HAVEUSED? (Y/N) "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string("Remove them from HAVEUSED? (Y/N) ") + c.echo),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(ReadFile(db.dir.File("HAVEUSED.DBT")).size(), c.data_bytes) << c.typed;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <string>
@@ -14,6 +15,7 @@
 #include "driver/record_preview.h"
 #include "driver/run_cycle.h"
 #include "helpfile/help_check.h"
+#include "output/charset.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "platform/terminal_host.h"
@@ -22,10 +24,32 @@ namespace {
 
 constexpr const char* kVersion = "ferrule 1.0.0\n";
 
+// The one line of a check that did not find the database sound: its first
+// problem, under the file the report names it for ("Data file X.DBT").
+std::string CheckFailureLine(const std::string& report, const std::string& path, bool repair,
+                             int code) {
+  std::string file = path, problem;
+  for (size_t start = 0; start < report.size();) {
+    size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    const std::string line = report.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line[0] != ' ') {
+      file = line.substr(line.rfind(' ') + 1);
+    } else if (const size_t at = line.find("PROBLEM: "); at != std::string::npos) {
+      problem = line.substr(at + 9);
+      break;
+    }
+  }
+  std::string text = "ferrule: " + file + ": " + (problem.empty() ? "not sound" : problem);
+  if (code == 1 && !repair) text += "; ferrule --repair-db " + path + " rebuilds the index files";
+  return text + " (exit " + std::to_string(code) + ")";
+}
+
 // --check-db and --repair-db. Both may write (a repair), so a failure of
 // the store ends them through its fatal report; its one key wait is
 // answered, and its line goes to standard error.
-int CheckDb(const std::string& path, bool repair) {
+int CheckDb(const std::string& path, bool repair, ferrule::OutputCharset charset) {
   ferrule::TerminalOptions options;
   options.no_wait = true;
   options.keys.push_back('\r');
@@ -35,7 +59,8 @@ int CheckDb(const std::string& path, bool repair) {
   ferrule::TerminalHost host(options);
   std::string report, error_line;
   const int code = ferrule::CheckOrRepairDb(host, path, repair, &report, &error_line);
-  std::fputs(report.c_str(), stdout);
+  std::fputs(ferrule::ToOutputCharset(report, charset).c_str(), stdout);
+  if (code != 0 && error_line.empty()) error_line = CheckFailureLine(report, path, repair, code);
   if (!error_line.empty()) std::fprintf(stderr, "%s\n", error_line.c_str());
   return code;
 }
@@ -45,7 +70,8 @@ int CheckDb(const std::string& path, bool repair) {
 // With an input base, the first records a run would make follow; a run
 // that would end among them is a warning.
 // REQUIRES: args holds HELPFILE [InputBase] (the command line checks it).
-int CheckHelp(const std::vector<std::string>& args, int records) {
+int CheckHelp(const std::vector<std::string>& args, int records,
+              const ferrule::OutputChoices& choices) {
   ferrule::ScriptedHost host;
   ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
   std::fputs(check.report.c_str(), stdout);
@@ -62,7 +88,7 @@ int CheckHelp(const std::vector<std::string>& args, int records) {
     preview_host.now = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                         local.tm_hour,        local.tm_min,     local.tm_sec};
     ferrule::RecordPreview preview =
-        ferrule::PreviewRecords(preview_host, args[0], args[1], records);
+        ferrule::PreviewRecords(preview_host, args[0], args[1], records, choices);
     std::fputs(preview.text.c_str(), stdout);
     if (preview.ended && check.code == 0) check.code = 1;
   }
@@ -72,8 +98,8 @@ int CheckHelp(const std::vector<std::string>& args, int records) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ferrule::CommandLine cl =
-      ferrule::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  ferrule::CommandLine cl = ferrule::ParseCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc), std::getenv(ferrule::kCharsetVariable));
   switch (cl.mode) {
     case ferrule::CommandLine::Mode::kHelp:
       std::fputs(ferrule::HelpText().c_str(), stdout);
@@ -83,12 +109,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ferrule: %s (ferrule --help lists the options) (exit 9)\n",
                    cl.error.c_str());
       return 9;
-    case ferrule::CommandLine::Mode::kCheckDb: return CheckDb(cl.check_db, false);
-    case ferrule::CommandLine::Mode::kRepairDb: return CheckDb(cl.check_db, true);
+    case ferrule::CommandLine::Mode::kCheckDb:
+      return CheckDb(cl.check_db, false, cl.choices.charset);
+    case ferrule::CommandLine::Mode::kRepairDb:
+      return CheckDb(cl.check_db, true, cl.choices.charset);
     case ferrule::CommandLine::Mode::kDumpDb:
     case ferrule::CommandLine::Mode::kFindDb:
     case ferrule::CommandLine::Mode::kForgetRun: return ferrule::RunDatabaseMode(cl);
-    case ferrule::CommandLine::Mode::kCheckHelp: return CheckHelp(cl.args, cl.records);
+    case ferrule::CommandLine::Mode::kCheckHelp: return CheckHelp(cl.args, cl.records, cl.choices);
     case ferrule::CommandLine::Mode::kDraftHelp: return ferrule::RunDraftHelp(cl);
     case ferrule::CommandLine::Mode::kRun: break;
   }

@@ -103,9 +103,11 @@ std::string InputFileName(const RunState& run, int k) {
 }
 
 struct Preview {
-  Preview(Platform& real, const std::string& help_file, const std::string& input_base)
+  Preview(Platform& real, const std::string& help_file, const std::string& input_base,
+          const OutputChoices& choices)
       : host(real), run(host) {
     run.args = {input_base, help_file};
+    run.choices = choices;
   }
   PreviewHost host;
   RunState run;
@@ -270,10 +272,11 @@ void ShowRecords(Preview& p, int records, RecordPreview* result) {
 }  // namespace
 
 RecordPreview PreviewRecords(Platform& host, const std::string& help_file,
-                             const std::string& input_base, int records) {
+                             const std::string& input_base, int records,
+                             const OutputChoices& choices) {
   RecordPreview result;
   if (records <= 0) return result;
-  Preview p(host, help_file, input_base);
+  Preview p(host, help_file, input_base, choices);
   p.out << "\nThe first records a run would make (nothing is written):\n";
   if (input_base.find('*') != std::string::npos) {
     p.out << "none shown: the InputBase holds *, which a run asks to choose from\n";

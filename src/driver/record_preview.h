@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/run_state.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -28,9 +29,11 @@ struct RecordPreview {
 // is not a number, report text running on past a field's end or beginning
 // before its start, a record line that looks like a page heading, lines
 // skipped for keys that differ (and the end they bring), and, once the
-// records are shown, each field empty in all of them.
+// records are shown, each field empty in all of them. `choices` are the
+// command line's, as a run takes them (the character sets among them).
 RecordPreview PreviewRecords(Platform& host, const std::string& help_file,
-                             const std::string& input_base, int records);
+                             const std::string& input_base, int records,
+                             const OutputChoices& choices = {});
 
 }  // namespace ferrule
 

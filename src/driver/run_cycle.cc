@@ -1,7 +1,9 @@
 #include "driver/run_cycle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "core/console.h"
 #include "driver/run_end.h"
@@ -63,37 +65,62 @@ ClockTime ClockOf(const DateTime& t) { return {t.hour, t.minute, t.second}; }
 
 // A long second confirmation page or file list runs down over the time rows,
 // and blanking the page leaves those rows as they were: what is left there
-// goes, and the begin time comes back to its row.
+// goes, and the begin time comes back to its row. The cursor stays where
+// the pages left it: the next stages write there (the split's question
+// about a missing report, at the top of the window).
 void ClearBelowHelpPages(RunState& run, const ClockTime& begin) {
+  Screen& screen = run.host.screen();
+  const int x = screen.WhereX(), y = screen.WhereY();
   for (int row = 0; row < kTimeRowsBelowPage; ++row) {
     GotoPos(run, Pos::kTime, 0, row);
-    run.host.screen().ClrEol();
+    screen.ClrEol();
   }
   ShowTime(run, 0, "  Begin time: ", begin);
+  screen.GotoXY(x, y);
+}
+
+// Formatted into a fixed buffer: the line changes every record, and
+// building it from strings cost allocations each time. Returns its length.
+size_t ProgressLine(char* line, std::string_view label, std::string_view gap, size_t width,
+                    const int32_t (&counts)[3]) {
+  size_t n = label.size();
+  std::memcpy(line, label.data(), n);
+  for (size_t k = 0; k < 3; ++k) {
+    if (k > 0) {
+      std::memcpy(line + n, gap.data(), gap.size());
+      n += gap.size();
+    }
+    char digits[16];
+    const size_t len =
+        static_cast<size_t>(std::to_chars(digits, digits + 16, counts[k]).ptr - digits);
+    for (size_t pad = len; pad < width; ++pad) line[n++] = ' ';
+    std::memcpy(line + n, digits, len);
+    n += len;
+  }
+  return n;
 }
 
 void ShowProgress(RunState& run) {
   GotoPos(run, Pos::kStatus, 0, 2);
-  // Formatted into a fixed buffer: the line changes every record, and
-  // building it from strings cost allocations each time.
-  char line[80] = "Processing Record : ";
-  size_t n = std::strlen(line);
+  Screen& screen = run.host.screen();
   const int32_t counts[] = {run.counters.records_in, run.counters.records_out,
                             run.counters.dups_count};
-  for (size_t k = 0; k < 3; ++k) {
-    if (k > 0) {
-      line[n++] = ' ';
-      line[n++] = ' ';
-    }
-    // RightAligned(count, 3).
-    char digits[16];
-    const size_t len =
-        static_cast<size_t>(std::to_chars(digits, digits + 16, counts[k]).ptr - digits);
-    for (size_t pad = len; pad < 3; ++pad) line[n++] = ' ';
-    std::memcpy(line + n, digits, len);
-    n += len;
+  // The row holds the line short of its last column, so that nothing
+  // wraps onto the next row.
+  const auto room = static_cast<size_t>(screen.WindowWidth() - 1);
+  char line[80];
+  size_t n = ProgressLine(line, "Processing Record : ", "  ", 3, counts);
+  if (n > room) {
+    // Numbers too wide for the usual form: single blanks between them, the
+    // label shortened when even that is too wide, blanks up to the end of
+    // the row over what a wider form left there.
+    n = ProgressLine(line, "Processing Record : ", " ", 0, counts);
+    if (n > room) n = ProgressLine(line, "Processing Record: ", " ", 0, counts);
+    if (n > room) n = ProgressLine(line, "Record: ", " ", 0, counts);
+    if (n > room) n = ProgressLine(line, "", " ", 0, counts);
+    while (n < room) line[n++] = ' ';
   }
-  run.host.screen().Write(std::string_view(line, n));
+  screen.Write(std::string_view(line, std::min(n, room)));
 }
 
 // A key is waiting during the record loop: Escape or Ctrl+C offers to end
@@ -151,6 +178,8 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   int begin_seconds = SecondsOfDay(begin);
   ShowTime(run, 0, "  Begin time: ", ClockOf(begin));
 
+  run.split_files = false;
+  run.lacking_logged = false;
   ReadHelpFile(run);
   ClearBelowHelpPages(run, ClockOf(begin));
   if (run.settings.opts.use_index_file) OpenUsedDatabase(run, db);
@@ -172,7 +201,10 @@ void PerformRun(RunState& run, UsedDatabase& db) {
     throw;
   }
 
-  if (OutputSelected(run)) FinishOutputFiles(run);
+  if (OutputSelected(run)) {
+    FinishOutputFiles(run);
+    UnlistErasedFiles(run);
+  }
   // The log's lines reach the disk before the database's pages, which may
   // fill it.
   if (run.files.log) run.files.log->Flush();

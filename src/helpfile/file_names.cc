@@ -55,6 +55,10 @@ std::string BaseNameOf(std::string_view path) {
   return Cut(ToUpperCase(name), 8);
 }
 
+std::string InputNameOf(std::string_view arg) {
+  return BaseNameOf(BeforeFirstStop(Cut(arg, kMaxFileName)));
+}
+
 void DetermineHelpFileName(RunState& run) {
   if (run.args.size() >= 2) run.help_name = Cut(run.args[1], kMaxFileName);
   if (!Contains(run.help_name, '.')) run.help_name = Cut(run.help_name + ".INI", kMaxFileName);

@@ -21,6 +21,10 @@ std::string DirectoryOf(RunState& run, std::string_view path);
 // 8 characters.
 std::string BaseNameOf(std::string_view path);
 
+// The input name a run over argument 1 `arg` (without `*`) works with:
+// BaseNameOf the base name, which is `arg` cut before its first full stop.
+std::string InputNameOf(std::string_view arg);
+
 // Writes `question` and a blank at the cursor and waits for one of the keys
 // in `allowed` (lower-case letters count as upper case); every other key
 // sounds the attention beep. Echoes the key, ends the line and returns it.

@@ -18,6 +18,8 @@ void OpenInputFile(RunState& run, int k, const std::string& name) {
   // Input files are only read, so a read-only one is good enough.
   if (!FileExists(run, name, /*for_writing=*/false)) ShowFatalBox(run, name);
   run.files.input[k] = OpenTextReader(run.host, name);
+  // The numbered line files a split wrote are code page 437 already.
+  if (InputFileCount(run) == 1 || !run.split_files) ReadInInputCharset(run, *run.files.input[k]);
 }
 
 // Creating the log over the single input file would empty the input before

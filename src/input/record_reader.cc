@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/console.h"
+#include "platform/cp437.h"
 
 namespace ferrule {
 
@@ -55,13 +56,35 @@ void ReadInputLine(RunState& run, int k) {
   if (k < 1 || k > 3) return;
   std::string& line = run.record.lines[k];
   if (run.files.input[k]) {
-    run.files.input[k]->ReadLine(&line);
+    TextReader& file = *run.files.input[k];
+    file.ReadLine(&line);
+    if (file.lacking() != 0 && !run.lacking_logged && run.files.log) {
+      // Logged where the record is: the log exists from the first record on.
+      run.files.log->WriteLine(LackingNotice(run, file, run.counters.records_in));
+      run.log_used = true;
+    }
   } else {
     line.clear();
   }
   if (run.settings.opts.brk && StripFormFeed(line))
     EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
   ComputeKey(run, k);
+}
+
+void ReadInInputCharset(const RunState& run, TextReader& reader) {
+  switch (run.choices.input_charset) {
+    case OutputCharset::kUtf8: reader.ConvertWith(Utf8ToCp437); break;
+    case OutputCharset::kLatin1: reader.ConvertWith(Latin1ToCp437); break;
+    case OutputCharset::kCp437: break;
+  }
+}
+
+std::string LackingNotice(RunState& run, const TextReader& reader, int line_number) {
+  if (run.lacking_logged || reader.lacking() == 0) return {};
+  run.lacking_logged = true;
+  return reader.name() + " line " + std::to_string(line_number) +
+         ": a character code page 437 lacks was read as " + std::string(1, kNotInCp437) +
+         " (said once a run)";
 }
 
 void ReadRecord(RunState& run, SkippedLines* skipped) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/run_state.h"
+#include "platform/text_file.h"
 
 namespace ferrule {
 
@@ -22,6 +23,15 @@ int InputFileCount(const RunState& run);
 // Only the first form feed is looked at; without one the line is unchanged
 // and the answer is false.
 bool StripFormFeed(std::string& line);
+
+// Makes `reader` read the report or an input file in the set of
+// --input-charset (nothing for code page 437).
+void ReadInInputCharset(const RunState& run, TextReader& reader);
+
+// The first time in a run that `reader` has met a character code page 437
+// lacks: the log line that says so, naming the file and `line_number`;
+// otherwise empty. Sets run.lacking_logged.
+std::string LackingNotice(RunState& run, const TextReader& reader, int line_number);
 
 // Reads the next line of input file k into run.record.lines[k] (an empty line at
 // the end, or when file k is not open) and recomputes key k from it.

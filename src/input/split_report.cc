@@ -81,7 +81,7 @@ void ShowCounts(RunState& run, int k, int section_lines) {
 // one line handed back to be read again.
 class ReportLines {
  public:
-  explicit ReportLines(TextReader& file) : file_(file) {}
+  ReportLines(RunState& run, TextReader& file) : run_(run), file_(file) {}
   bool AtEnd() { return !pending_ && file_.AtEnd(); }
   void ReadLine(std::string* line) {
     if (pending_) {
@@ -91,11 +91,14 @@ class ReportLines {
     }
     file_.ReadLine(line);
     ++number_;
+    if (file_.lacking() != 0 && !run_.lacking_logged)
+      run_.split_notices.push_back(LackingNotice(run_, file_, number_));
   }
   void HandBack(std::string line) { pending_ = std::move(line); }
   int number() const { return number_; }
 
  private:
+  RunState& run_;
   TextReader& file_;
   std::optional<std::string> pending_;
   int number_ = 0;
@@ -250,9 +253,12 @@ void SplitReport(RunState& run) {
     if (!AskYesNo(run, " Does not Exist, Already split ?"))
       ShowFatalBox(run, report_name, {"does not exist, and not already split"});
     SwitchBreakOffForRun(run);
+    run.split_files = true;
     return;
   }
   std::unique_ptr<TextReader> report = OpenTextReader(run.host, report_name);
+  ReadInInputCharset(run, *report);
+  run.split_files = true;
   LineFiles files;
   CreateLineFiles(run, report_name, files);
 
@@ -263,7 +269,7 @@ void SplitReport(RunState& run) {
   screen.WriteLn("Counting record...");
   run.counters.expected_count = 0;
   SetErrorText(run, "Initial PageBreak missing");
-  ReportLines lines(*report);
+  ReportLines lines(run, *report);
   PageHeading heading(run.settings.page_heading_lines);
   SkipHeading(run, lines, report_name, heading);
   int found = 0;

@@ -25,6 +25,15 @@ std::string ToOutputCharset(std::string_view cp437, OutputCharset charset) {
   return out;
 }
 
+std::string FromOutputCharset(std::string_view text, OutputCharset charset, size_t* lacking) {
+  switch (charset) {
+    case OutputCharset::kUtf8: return Utf8ToCp437(text, lacking);
+    case OutputCharset::kLatin1: return Latin1ToCp437(text, lacking);
+    case OutputCharset::kCp437: break;
+  }
+  return std::string(text);
+}
+
 bool ParseCharsetName(std::string_view name, OutputCharset* charset) {
   std::string upper = ToUpperCase(name);
   if (upper == "CP437" || upper == "437") {

@@ -24,6 +24,10 @@ inline constexpr char kLatin1Substitute = '?';
 
 std::string ToOutputCharset(std::string_view cp437, OutputCharset charset);
 
+// The reverse of ToOutputCharset, for what a user types: text in `charset`
+// as code page 437 (kNotInCp437 for what it lacks, counted in *lacking).
+std::string FromOutputCharset(std::string_view text, OutputCharset charset, size_t* lacking);
+
 // The names the command line takes for each set, in any letter case:
 // "cp437" or "437", "utf-8" or "utf8", "latin-1", "latin1" or
 // "iso-8859-1". False for any other name.

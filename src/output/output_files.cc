@@ -211,6 +211,21 @@ void WriteHeaderRow(RunState& run) {
   EmitText(run, EmitMode::kLine, Target::kDuplicates, line);
 }
 
+void UnlistErasedFiles(RunState& run) {
+  Screen& screen = run.host.screen();
+  const int x = screen.WhereX(), y = screen.WhereY();
+  const bool out_gone = run.counters.records_out == 0;
+  const bool dup_gone = !run.settings.opts.dups || run.counters.dups_count == 0;
+  auto clear = [&](int row) {
+    screen.GotoXY(1, row);
+    screen.ClrEol();
+  };
+  if (out_gone) clear(kOutputNameRow);
+  if (run.settings.opts.dups && dup_gone) clear(kDupNameRow);
+  if (out_gone && dup_gone) clear(kUsingRow);
+  screen.GotoXY(x, y);
+}
+
 void FinishOutputFiles(RunState& run) {
   if (run.settings.opts.output_ext == kDifExt) {
     FinishDif(run);

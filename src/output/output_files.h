@@ -51,6 +51,12 @@ void WriteHeaderRow(RunState& run);
 // the records it holds. Leaves run.files.out and run.files.dup empty.
 void FinishOutputFiles(RunState& run);
 
+// At a normal end, after FinishOutputFiles: the names of the files it
+// erased for being empty leave the screen ("Using :" too when none is
+// left), so that the final screen names only files that are there. The
+// cursor stays where it was.
+void UnlistErasedFiles(RunState& run);
+
 }  // namespace ferrule
 
 #endif  // FERRULE_OUTPUT_OUTPUT_FILES_H_

@@ -1,6 +1,8 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace ferrule {
 
@@ -58,6 +60,36 @@ void AppendUtf8(char32_t cp, std::string& out) {
   }
 }
 
+// The code page 437 byte of a character above U+007F, or -1. Only bytes
+// 128 to 255 are looked for: the glyphs of the control bytes stand for
+// control characters, which no text means by them.
+int Cp437ByteOf(char32_t cp) {
+  static const std::array<std::pair<char32_t, uint8_t>, 128> kSorted = [] {
+    std::array<std::pair<char32_t, uint8_t>, 128> sorted{};
+    for (int b = 0; b < 128; ++b)
+      sorted[static_cast<size_t>(b)] = {kGlyphs[static_cast<size_t>(b + 128)],
+                                        static_cast<uint8_t>(b + 128)};
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }();
+  auto it = std::lower_bound(kSorted.begin(), kSorted.end(), std::pair<char32_t, uint8_t>{cp, 0});
+  return it != kSorted.end() && it->first == cp ? it->second : -1;
+}
+
+void AppendCp437Of(char32_t cp, std::string& out, size_t* lacking) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+    return;
+  }
+  const int byte = Cp437ByteOf(cp);
+  if (byte >= 0) {
+    out += static_cast<char>(byte);
+  } else {
+    out += kNotInCp437;
+    ++*lacking;
+  }
+}
+
 }  // namespace
 
 char32_t Cp437Glyph(uint8_t byte) { return kGlyphs[byte]; }
@@ -82,6 +114,53 @@ std::string Cp437TextToUtf8(std::string_view bytes) {
       AppendUtf8(kGlyphs[byte], out);
     }
   }
+  return out;
+}
+
+std::string Utf8ToCp437(std::string_view utf8, size_t* lacking) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    // The length the lead byte announces, and the smallest character that
+    // length may carry (a longer form than needed is not a character).
+    size_t length = 0;
+    char32_t cp = 0, least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2, cp = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, cp = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, cp = lead & 0x07, least = 0x10000;
+    }
+    size_t taken = 1;
+    while (length != 0 && taken < length && i + taken < utf8.size() &&
+           (static_cast<uint8_t>(utf8[i + taken]) & 0xC0) == 0x80) {
+      cp = (cp << 6) | (static_cast<uint8_t>(utf8[i + taken]) & 0x3F);
+      ++taken;
+    }
+    if (length == 0 || taken < length || cp < least || cp > 0x10FFFF) {
+      out += kNotInCp437;
+      ++*lacking;
+      i += taken;
+      continue;
+    }
+    AppendCp437Of(cp, out, lacking);
+    i += length;
+  }
+  return out;
+}
+
+std::string Latin1ToCp437(std::string_view latin1, size_t* lacking) {
+  std::string out;
+  out.reserve(latin1.size());
+  for (char ch : latin1) AppendCp437Of(static_cast<uint8_t>(ch), out, lacking);
   return out;
 }
 

@@ -18,6 +18,14 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // others become their glyph.
 std::string Cp437TextToUtf8(std::string_view bytes);
 
+// Text in another character set turned into code page 437. A character
+// that code page 437 lacks, and in UTF-8 a byte that starts no character,
+// becomes kNotInCp437 and adds 1 to *lacking. Bytes 0 to 127 stay as they
+// are (in UTF-8, the characters U+0000 to U+007F).
+inline constexpr char kNotInCp437 = '?';
+std::string Utf8ToCp437(std::string_view utf8, size_t* lacking);
+std::string Latin1ToCp437(std::string_view latin1, size_t* lacking);
+
 }  // namespace ferrule
 
 #endif  // FERRULE_PLATFORM_CP437_H_

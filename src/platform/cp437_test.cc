@@ -22,5 +22,36 @@ TEST(Cp437TextTest, HighBytesBecomeTheirGlyphsAndControlsStay) {
   for (const Case& c : kCases) EXPECT_EQ(Cp437TextToUtf8(c.in), c.out) << c.in;
 }
 
+TEST(Cp437TextTest, Utf8AndLatin1TextBecomeCp437WithQuestionMarksForWhatItLacks) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    size_t lacking = 0;
+    EXPECT_EQ(byte, Utf8ToCp437(Cp437TextToUtf8(byte), &lacking)) << b;
+    EXPECT_EQ(0u, lacking);
+  }
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+    size_t lacking;
+  } utf8[] = {
+      {"TH\u00C9RIOT PI\u00D1A",
+       "TH\x90RIOT PI\xA5"
+       "A",
+       0},
+      {"\u20AC5 \u0101", "?5 ?", 2},        // the euro sign, a with macron
+      {"\xC3(\xE2\x82 \xFF", "?(? ?", 3},   // cut short, and no lead byte
+      {"\xC1\x81|\xE0\x80\x80", "?|?", 2},  // longer forms than needed
+      {"\U0001F600!", "?!", 1},
+  };
+  for (const Case& c : utf8) {
+    size_t lacking = 0;
+    EXPECT_EQ(c.out, Utf8ToCp437(c.in, &lacking)) << c.in;
+    EXPECT_EQ(c.lacking, lacking) << c.in;
+  }
+  size_t lacking = 0;
+  EXPECT_EQ("TH\x90RIOT \xA5 ? ?", Latin1ToCp437("TH\xC9RIOT \xD1 \xC3 \xA4", &lacking));
+  EXPECT_EQ(2u, lacking);
+}
+
 }  // namespace
 }  // namespace ferrule

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,6 +37,14 @@ class PseudoTerminal {
   // The program's side: what it reads keys from and draws on.
   int slave() const { return slave_; }
   const std::string& name() const { return name_; }
+
+  // The terminal's size, as a window of that size would give it.
+  void Resize(int cols, int rows) const {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(rows);
+    if (::ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("pseudo terminal size");
+  }
 
   // Types bytes, as the user's keyboard would.
   void Type(std::string_view bytes) const {

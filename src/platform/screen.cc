@@ -144,4 +144,21 @@ std::string ScreenText(const Screen& screen) {
   return out;
 }
 
+std::string WindowText(const Screen& screen) {
+  std::string out;
+  size_t kept = 0;  // the text up to the last row that is not empty
+  const auto width = static_cast<size_t>(screen.WindowWidth());
+  for (int r = screen.WindowTop(); r <= screen.WindowBottom(); ++r) {
+    std::string row =
+        screen.RowBytes(r).substr(static_cast<size_t>(screen.WindowLeft() - 1), width);
+    size_t end = row.find_last_not_of(' ');
+    row.resize(end == std::string::npos ? 0 : end + 1);
+    out += Cp437ToUtf8(row);
+    out += '\n';
+    if (!row.empty()) kept = out.size();
+  }
+  out.resize(kept);
+  return out;
+}
+
 }  // namespace ferrule

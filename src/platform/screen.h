@@ -98,6 +98,10 @@ class Screen {
 // UTF-8, each line ended by LF.
 std::string ScreenText(const Screen& screen);
 
+// The text of the current window the same way, its empty rows at the end
+// left out: what a question asks about, for a screen that is not drawn.
+std::string WindowText(const Screen& screen);
+
 }  // namespace ferrule
 
 #endif  // FERRULE_PLATFORM_SCREEN_H_

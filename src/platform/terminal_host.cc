@@ -277,8 +277,16 @@ int TerminalHost::WaitKey(std::string_view question) {
   } else {
     // Nobody sees a question on a screen that is not drawn: it goes to
     // standard error, where the user at the keyboard reads it.
-    if (!draws_)
+    if (!draws_) {
+      // The page the question is about, when it changed since the last one
+      // shown: a confirmation is not asked blind.
+      if (screen_.generation() != shown_as_text_) {
+        shown_as_text_ = screen_.generation();
+        const std::string page = WindowText(screen_);
+        if (!page.empty()) (void)WriteAll(options_.error_fd, page);
+      }
       WriteLineTo(options_.error_fd, "ferrule: waiting for a key: " + std::string(question));
+    }
     int key = NextKeyboardKey();
     if (key >= 0) return key;
   }

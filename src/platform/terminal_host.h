@@ -63,8 +63,10 @@ struct TerminalOptions {
 // A terminal smaller than 80x25 gets a notice on standard error at the
 // start and is then treated as output that is not a terminal: nothing is
 // drawn, the final screen is printed as text. Whenever the screen is not
-// drawn, a key wait that reads the keyboard first writes "ferrule: waiting
-// for a key: <question>" on standard error, so no question waits unseen.
+// drawn, a key wait that reads the keyboard first writes the current
+// window as text (when it changed since the last time) and "ferrule:
+// waiting for a key: <question>" on standard error, so no question waits
+// unseen and no page is confirmed blind.
 class TerminalHost : public Platform {
  public:
   explicit TerminalHost(TerminalOptions options);
@@ -143,7 +145,8 @@ class TerminalHost : public Platform {
   int64_t last_paint_ms_ = 0;
   int64_t last_key_poll_ms_ = 0;  // the key test's last read of the keyboard
   bool screen_broken_ = false;
-  bool draws_ = false;  // the screen is drawn on the output terminal
+  bool draws_ = false;          // the screen is drawn on the output terminal
+  uint64_t shown_as_text_ = 0;  // the screen's generation last written as text
 
   KeyDecoder decoder_;
   int64_t decoder_clock_ms_ = 0;  // the time up to which the decoder knows

@@ -256,8 +256,10 @@ TEST_F(TerminalHostTest, SmallTerminalIsNotDrawnAndQuestionsGoToStandardError) {
   {
     TerminalHost host(options);
     host.screen().Write("shown at the end");
-    pty_.Type("y");
+    pty_.Type("yn");
     EXPECT_EQ('y', host.WaitKey("Is This OK? (Y/N)"));
+    // The same page is not shown again.
+    EXPECT_EQ('n', host.WaitKey("Sure? (Y/N)"));
     EXPECT_EQ(std::string::npos, pty_.Drain().find('\x1b')) << "nothing drawn";
     host.Finish();
     EXPECT_EQ(0u, pty_.Drain().find("shown at the end"));
@@ -267,7 +269,10 @@ TEST_F(TerminalHostTest, SmallTerminalIsNotDrawnAndQuestionsGoToStandardError) {
   ssize_t n = ::read(err[0], text.data(), text.size());
   ::close(err[0]);
   text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  EXPECT_EQ(SmallTerminalNotice(60, 20) + "\nferrule: waiting for a key: Is This OK? (Y/N)\n",
+  // The page being asked about, as text, comes before its question.
+  EXPECT_EQ(SmallTerminalNotice(60, 20) +
+                "\nshown at the end\nferrule: waiting for a key: Is This OK? (Y/N)\n"
+                "ferrule: waiting for a key: Sure? (Y/N)\n",
             text);
 }
 

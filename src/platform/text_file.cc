@@ -55,6 +55,17 @@ int TextReader::Peek() {
 bool TextReader::AtEnd() { return Peek() < 0; }
 
 void TextReader::ReadLine(std::string* line) {
+  if (convert_ == nullptr) {
+    ReadBytes(line, kMaxLineLength);
+    return;
+  }
+  // A character takes up to 4 bytes of UTF-8.
+  ReadBytes(&raw_, 4 * kMaxLineLength);
+  *line = convert_(raw_, &lacking_);
+  if (line->size() > kMaxLineLength) line->resize(kMaxLineLength);
+}
+
+void TextReader::ReadBytes(std::string* line, size_t most) {
   line->clear();
   for (;;) {
     int ch = Peek();
@@ -68,7 +79,7 @@ void TextReader::ReadLine(std::string* line) {
     // its end far faster than a byte loop on lines of 150 characters.
     size_t start = pos_;
     pos_ = RunEnd(buf_.data() + start, len_ - start) - buf_.data();
-    size_t room = kMaxLineLength - std::min(line->size(), kMaxLineLength);
+    size_t room = most - std::min(line->size(), most);
     line->append(buf_.data() + start, std::min(room, pos_ - start));
   }
 }
@@ -78,6 +89,7 @@ void TextReader::Rewind() {
   if (file_->Seek(0) != kDosOk) EndWithIoError(kDosDiskRead, "rewinding " + name_);
   pos_ = len_ = 0;
   ended_ = false;
+  lacking_ = 0;
 }
 
 void TextReader::Close() {

@@ -24,6 +24,14 @@ class TextReader {
 
   // The next line, at most kMaxLineLength bytes; at the end, an empty line.
   void ReadLine(std::string* line);
+  // Text in another character set: each line is turned into code page 437
+  // by `convert` (Utf8ToCp437, Latin1ToCp437) before it is cut to
+  // kMaxLineLength, which then counts characters, not bytes.
+  using Converter = std::string (*)(std::string_view text, size_t* lacking);
+  void ConvertWith(Converter convert) { convert_ = convert; }
+  // Characters read so far that code page 437 lacks (since the last
+  // Rewind).
+  size_t lacking() const { return lacking_; }
   // True when no character of the text is left.
   bool AtEnd();
   // Starts again at the first line.
@@ -32,14 +40,18 @@ class TextReader {
   const std::string& name() const { return name_; }
 
  private:
-  bool Fill();  // false at the physical end
-  int Peek();   // next byte, or -1 at the end of the text
+  void ReadBytes(std::string* line, size_t most);  // a line of at most `most` bytes
+  bool Fill();                                     // false at the physical end
+  int Peek();                                      // next byte, or -1 at the end of the text
 
   std::unique_ptr<HostFile> file_;
   std::string name_;
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;
   bool ended_ = false;  // physical end or Ctrl+Z seen
+  Converter convert_ = nullptr;
+  std::string raw_;  // the line as read, before convert_
+  size_t lacking_ = 0;
 };
 
 // Writes a DOS text file: every line ends with CR LF, no end-of-file mark.

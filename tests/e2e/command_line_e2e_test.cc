@@ -1,7 +1,9 @@
 // End-to-end: the command line as a user types it, on the real binary.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,134 @@ TEST(CommandLineE2eTest, RefusedWordsAreOneLineWithTheHintAndExit9) {
   testing::BinaryResult v = RunFerrule(dir.path(), {"SVC", "-V"});
   EXPECT_EQ(0, v.exit_code);
   EXPECT_EQ(RunFerrule(dir.path(), {"--version"}).out, v.out);
+}
+
+// A report printed in UTF-8 (or Latin-1), read as code page 437: the
+// output as if the report had been code page 437, what it lacks a ? with
+// one log line a run. A split report's numbered line files are code page
+// 437 and read as such.
+TEST(CommandLineE2eTest, InputCharsetReadsAReportInUtf8OrLatin1) {
+  struct {
+    const char* charset;
+    const char* brk;
+    std::string report;
+  } cases[] = {
+      {"utf-8", "FALSE", "TH\u00C9RIOT\r\n\u20ACURO\r\nB\u00C9\u20AC\r\n"},
+      {"latin-1", "FALSE", "TH\xC9RIOT\r\n\xA4URO\r\nB\xC9\xA4\r\n"},
+      {"utf-8", "TRUE",
+       "HEAD\r\n\f\r\nTH\u00C9RIOT\r\n\u20ACURO\r\nB\u00C9\u20AC\r\nSTART REPORT\r\n\f\r\n"
+       "1\r\n2\r\n3\r\n"},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    testing::HelpContents help;
+    help.fields = {{"Name", 1, 1, 10, 'T'}};
+    help.output_ext = ".ASC";
+    help.brk = c.brk;
+    if (*c.brk == 'T') help.keys.push_back({"Key 2", 0, 1, 0, 'T'});
+    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+    testing::WriteFile(dir.File("SVC.DAT"), c.report);
+    testing::BinaryResult r =
+        RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "--input-charset", c.charset, "SVC"});
+    ASSERT_EQ(0, r.exit_code) << c.charset << r.err;
+    EXPECT_EQ(CrLf({"\"TH\x90RIOT\"", "\"?URO\"", "\"B\x90?\""}),
+              testing::ReadFile(dir.File("SVC.ASC")))
+        << c.charset << c.brk;
+    const std::string log = testing::ReadFile(dir.File("SVC.LOG"));
+    EXPECT_NE(std::string::npos, log.find("SVC.DAT line " + std::string(*c.brk == 'T' ? "4" : "2") +
+                                          ": a character code page 437 lacks was read as ?"))
+        << log;
+    EXPECT_EQ(log.find("lacks"), log.rfind("lacks")) << log;
+  }
+}
+
+// FERRULE_CHARSET set for the runs of one test.
+class CharsetVariable {
+ public:
+  explicit CharsetVariable(const char* value) { ::setenv("FERRULE_CHARSET", value, 1); }
+  ~CharsetVariable() { ::unsetenv("FERRULE_CHARSET"); }
+  CharsetVariable(const CharsetVariable&) = delete;
+  CharsetVariable& operator=(const CharsetVariable&) = delete;
+};
+
+TEST(CommandLineE2eTest, FerruleCharsetIsTheDefaultAndTheOptionWins) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.fields = {{"Name", 1, 1, 10, 'T'}};
+  help.output_ext = ".ASC";
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+  struct {
+    const char* variable;
+    std::vector<std::string> options;
+    std::string asc;
+  } cases[] = {
+      {"utf-8", {}, "\"TH\xC3\x89RIOT\""},
+      {"LATIN-1", {}, "\"TH\xC9RIOT\""},
+      {"utf-8", {"--charset", "cp437"}, "\"TH\x90RIOT\""},
+      {"", {}, "\"TH\x90RIOT\""},
+  };
+  for (const auto& c : cases) {
+    CharsetVariable variable(c.variable);
+    testing::WriteFile(dir.File("SVC.DAT"), CrLf({"TH\x90RIOT"}));
+    std::vector<std::string> args = {"--no-wait", "--keys", "YY", "SVC"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    testing::BinaryResult r = RunFerrule(dir.path(), args);
+    EXPECT_EQ(0, r.exit_code) << c.variable << r.err;
+    EXPECT_EQ(CrLf({c.asc}), testing::ReadFile(dir.File("SVC.ASC"))) << c.variable;
+  }
+  CharsetVariable variable("ebcdic");
+  testing::BinaryResult r = RunFerrule(dir.path(), {"SVC"});
+  EXPECT_EQ(9, r.exit_code);
+  EXPECT_EQ(
+      "ferrule: FERRULE_CHARSET takes cp437, utf-8 or latin-1, not ebcdic (ferrule --help lists "
+      "the options) (exit 9)\n",
+      r.err);
+}
+
+// The database tools on a database a run made, with the names and texts a
+// user types: PATH or PATH.DBT, NAME as given to the run, KEY in the
+// terminal's character set.
+TEST(CommandLineE2eTest, DatabaseToolsTakeWhatAUserTypes) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.fields = {
+      {"@Cusid 1|1", 1, 1, 6, 'T'}, {"@Vin# 2|2", 1, 7, 6, 'T'}, {"@Deal# 3|3", 1, 13, 6, 'T'}};
+  help.use_index = "TRUE";
+  help.index_count = 3;
+  help.db_path = "SVCUSED";
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+  testing::WriteFile(dir.File("SVC.DAT"), CrLf({"PI\xA5P  V1    D1", "OTHER1V2    D2"}));
+  ASSERT_EQ(0, RunFerrule(dir.path(), {"--no-wait", "--keys", "YYY", "SVC.DAT"}).exit_code);
+
+  for (const char* path : {"SVCUSED", "SVCUSED.DBT", "svcused.dbt"}) {
+    testing::BinaryResult r = RunFerrule(dir.path(), {"--check-db", path});
+    EXPECT_EQ(0, r.exit_code) << path << r.out;
+    EXPECT_EQ("", r.err);
+  }
+  // Every failing mode: its one line on standard error.
+  for (const char* mode : {"--check-db", "--repair-db", "--dump-db"}) {
+    testing::BinaryResult r = RunFerrule(dir.path(), {mode, "NONE.DBT"});
+    EXPECT_EQ(2, r.exit_code) << mode;
+    EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << mode << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("NONE.DBT")) << mode << r.err;
+  }
+
+  testing::BinaryResult r =
+      RunFerrule(dir.path(), {"--find-db", "SVCUSED.DBT", "pi\u00D1p", "--charset=utf-8"});
+  EXPECT_EQ(0, r.exit_code) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find(",PI\u00D1P,V1,")) << r.out;
+  EXPECT_EQ(1, RunFerrule(dir.path(), {"--find-db", "SVCUSED", "pi\u00D1p"}).exit_code);
+  {
+    CharsetVariable variable("utf-8");
+    r = RunFerrule(dir.path(), {"--dump-db", "SVCUSED"});
+    EXPECT_NE(std::string::npos, r.out.find(",PI\u00D1P,V1,")) << r.out;
+  }
+  r = RunFerrule(dir.path(), {"--dump-db", "SVCUSED"});
+  EXPECT_NE(std::string::npos, r.out.find(",PI\xA5P,V1,")) << r.out;
+
+  r = RunFerrule(dir.path(), {"--forget-run", "SVCUSED.DBT", "svc.dat", "--yes"});
+  EXPECT_EQ(0, r.exit_code) << r.err;
+  EXPECT_EQ(0u, r.out.find("2 of 2 stored records come from runs over SVC\n")) << r.out;
 }
 
 }  // namespace
