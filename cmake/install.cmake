@@ -12,9 +12,10 @@ file(GLOB ferrule_example_files ${CMAKE_SOURCE_DIR}/examples/*.TXT
      ${CMAKE_SOURCE_DIR}/examples/*.INI)
 install(FILES ${ferrule_example_files} ${CMAKE_SOURCE_DIR}/examples/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-# The examples the READMEs name beside it: the paged report and the files
-# each run of the example writes.
+# The examples the READMEs name beside it: the paged report, the files
+# each run of the example writes, and the service report with its own.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/paged ${CMAKE_SOURCE_DIR}/examples/expected
+                  ${CMAKE_SOURCE_DIR}/examples/service
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME ferrule)

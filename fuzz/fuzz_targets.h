@@ -18,6 +18,11 @@ int FuzzStore(const uint8_t* data, size_t size);
 int FuzzIntegrityCheck(const uint8_t* data, size_t size);
 int FuzzKeyDecoder(const uint8_t* data, size_t size);
 int FuzzWholeRun(const uint8_t* data, size_t size);
+int FuzzDatabaseCorruption(const uint8_t* data, size_t size);
+
+// FuzzDatabaseCorruption with what it saw: the check's verdict on the
+// edited database and the run's exit code (for a driver that counts them).
+int CorruptAndRun(const uint8_t* data, size_t size, int* verdict, int* run_code);
 
 }  // namespace ferrule::fuzz
 

@@ -28,6 +28,7 @@ constexpr Target kTargets[] = {
     {"integrity_check", FuzzIntegrityCheck},
     {"key_decoder", FuzzKeyDecoder},
     {"whole_run", FuzzWholeRun},
+    {"database_corruption", FuzzDatabaseCorruption},
 };
 
 std::vector<std::filesystem::path> Inputs(const char* target) {

@@ -14,7 +14,11 @@
 namespace ferrule {
 
 inline constexpr int kMaxFields = 60;
-inline constexpr size_t kMaxValue = 40;      // field values
+// The room of a value in the record rules, the database and its keys.
+inline constexpr size_t kMaxValue = 40;
+// A field value as extraction stores it and the writers write it: a whole
+// record line.
+inline constexpr size_t kMaxFieldValue = 255;
 inline constexpr size_t kMaxFileName = 55;   // file names and paths
 inline constexpr size_t kMaxErrorText = 30;  // the current error text
 inline constexpr size_t kMaxExt = 4;         // extensions and option texts
@@ -91,7 +95,8 @@ struct HelpSettings {
 // record and after each one.
 struct CurrentRecord {
   std::array<std::string, 4> lines;  // record line buffer, lines 1-3
-  // Field values, at most kMaxValue characters each; value 0 is never used.
+  // Field values, at most kMaxFieldValue characters each (the record rules
+  // see them cut to kMaxValue); value 0 is never used.
   std::array<std::string, kMaxFields + 1> values;
   std::array<std::string, 4> key_values;  // synchronisation keys of files 1-3
   bool write_record = true;
@@ -138,6 +143,7 @@ enum class OutputCharset { kCp437, kUtf8, kLatin1 };
 struct OutputChoices {
   OutputCharset charset = OutputCharset::kCp437;  // --charset
   bool header_row = false;                        // --header-row: ASC field names first
+  bool four_digit_years = false;                  // --four-digit-years: dates MM/DD/YYYY
   // --input-charset: the set the report and the input files are in; they
   // are read as code page 437.
   OutputCharset input_charset = OutputCharset::kCp437;
@@ -173,6 +179,9 @@ struct RunState {
 
   // Input and log.
   bool rerun = false;  // the re-run answer
+  // The split has written, or the user says it wrote before, the numbered
+  // line files: with one input file the run reads base name + ".1".
+  bool listings_split = false;
   bool log_used = false;
   // Log lines found before the log exists (the split's page notices);
   // written right after the log's head when it is created.

@@ -70,6 +70,11 @@ constexpr std::array kOptions = {
               cl.choices.header_row = true;
               return std::string();
             }},
+  OptionRow{"four-digit-years", 0, Takes::kNothing,
+            [](CommandLine& cl, const std::string&) {
+              cl.choices.four_digit_years = true;
+              return std::string();
+            }},
   OptionRow{"yes", 0, Takes::kNothing,
             [](CommandLine& cl, const std::string&) { cl.yes = true; return std::string(); }},
   OptionRow{"check-db", 0, Takes::kOperands,
@@ -289,7 +294,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv, const char* d
 std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
          "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
-         "               [--input-charset NAME]\n"
+         "               [--input-charset NAME] [--four-digit-years]\n"
          "               InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
@@ -320,6 +325,9 @@ std::string HelpText() {
          "                   cp437 (default), utf-8 or latin-1; what code page 437\n"
          "                   lacks is read as ? and logged once\n"
          "  --header-row     ASC output: the field names as the first line\n"
+         "  --four-digit-years\n"
+         "                   dates (type D) written MM/DD/YYYY; a two-digit year\n"
+         "                   00-29 is taken as 20xx, 30-99 as 19xx\n"
          "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
          "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"
          "  --repair-db PATH rebuild the index files from PATH.DBT, then check it\n"

@@ -73,7 +73,8 @@ int CheckDb(const std::string& path, bool repair, ferrule::OutputCharset charset
 int CheckHelp(const std::vector<std::string>& args, int records,
               const ferrule::OutputChoices& choices) {
   ferrule::ScriptedHost host;
-  ferrule::HelpCheck check = ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "");
+  ferrule::HelpCheck check =
+      ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "", choices);
   std::fputs(check.report.c_str(), stdout);
   if (!check.refusal.empty()) {
     std::fprintf(stderr, "%s\n", check.refusal.c_str());

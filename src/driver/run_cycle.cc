@@ -184,6 +184,7 @@ void PerformRun(RunState& run, UsedDatabase& db) {
   ClearBelowHelpPages(run, ClockOf(begin));
   if (run.settings.opts.use_index_file) OpenUsedDatabase(run, db);
   run.counters.dups_count = run.settings.opts.dups ? 0 : -1;
+  run.listings_split = false;
   if (run.settings.opts.brk) SplitReport(run);
   OpenInput(run);
   // Zero before the output files exist: an end while they are open finishes

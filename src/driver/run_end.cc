@@ -1,6 +1,7 @@
 #include "driver/run_end.h"
 
 #include "output/output_files.h"
+#include "platform/dos_error.h"
 
 namespace ferrule {
 
@@ -15,6 +16,15 @@ void Try(ProgramEnd& end, Step step) {
   } catch (const ProgramEnd& failed) {
     AddMessageLine(end.message, failed.message);
   }
+}
+
+void EraseIfEmpty(RunState& run, const std::string& name, bool no_record) {
+  std::unique_ptr<HostFile> file;
+  if (run.host.OpenFile(name, OpenMode::kRead, &file) != kDosOk) return;
+  uint64_t size = 0;
+  const bool empty = file->Size(&size) == kDosOk && size == 0;
+  (void)file->Close();
+  if (empty || no_record) (void)run.host.DeleteFile(name);
 }
 
 }  // namespace
@@ -33,11 +43,19 @@ void AddMessageLine(std::string& message, const std::string& line) {
 
 void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
   if (!run.files.out && !run.files.dup) return;
+  const bool had_dup = run.files.dup != nullptr;
   Try(end, [&] { FinishOutputFiles(run); });
+  const bool unfinished = run.files.out || run.files.dup;
   // Whatever the finish left open is dropped unwritten: a second finish
   // would append behind a half-done one.
   run.files.out.reset();
   run.files.dup.reset();
+  if (!unfinished) return;
+  // A file the finish could not erase (a full disk stopped it first) goes
+  // when it got no record or the disk took nothing of it: an empty file
+  // would pass for a finished one.
+  EraseIfEmpty(run, OutputFileName(run), run.counters.records_out == 0);
+  if (had_dup) EraseIfEmpty(run, DuplicatesFileName(run), run.counters.dups_count <= 0);
 }
 
 void CloseFilesAfterEnd(RunState& run, ProgramEnd& end) {

@@ -246,5 +246,46 @@ TEST_F(RunEndTest, DiskFullWhileWritingRecordsAppendsNothingBehindTheTornRecord)
   EXPECT_EQ(LogHead("REP.LOG"), File("REP.LOG"));
 }
 
+// A full disk at every point of a first run: the end is 101, the input
+// and output error the README promises (never the store's 255), no empty
+// duplicates file or error file is left, a data file is whole or not there,
+// and the next run on a disk with room ends normally and loses nothing.
+TEST_F(RunEndTest, FullDiskAtAnyPointEndsWith101AndLeavesNoEmptyFile) {
+  ScriptedHost measure(dir.path());
+  measure.keys = host.keys;
+  testing::FullDisk counting(measure, UINT64_MAX);
+  ASSERT_EQ(0, RunProgram(counting)) << message;
+  const uint64_t used = UINT64_MAX - counting.room();
+  const std::string report = File("REP.DAT");
+  for (uint64_t room : {uint64_t{0}, uint64_t{50}, uint64_t{91}, uint64_t{200}, uint64_t{2000},
+                        uint64_t{6000}, used / 2, used - 3000, used - 500, used - 1}) {
+    SCOPED_TRACE(room);
+    testing::TempDir fresh;
+    testing::WriteFile(fresh.File("REP.DAT"), report);
+    testing::WriteFile(fresh.File("ORRIS.INI"), testing::HelpFileText(help));
+    ScriptedHost on(fresh.path());
+    on.keys = host.keys + "YYYY";  // the store's error report waits for a key
+    testing::FullDisk full(on, room);
+    std::string line;
+    const int code = RunCycle(full, {"REP"}, &line);
+    EXPECT_TRUE(code == 0 || code == 101) << code << " " << line;
+    for (const char* name : {"REP.DUP", "REP.DIF", "KSTORE.ERR", "HAVEUSED.DBT"}) {
+      if (!testing::FileThere(fresh.File(name))) continue;
+      EXPECT_NE(0u, testing::ReadFile(fresh.File(name)).size()) << name << ": " << line;
+    }
+    // Its header whole, or no data file at all; a torn record at its end
+    // is behind the marker, and the next run cuts it.
+    if (testing::FileThere(fresh.File("HAVEUSED.DBT"))) {
+      EXPECT_LE(91u, testing::ReadFile(fresh.File("HAVEUSED.DBT")).size());
+    }
+    ScriptedHost again(fresh.path());
+    again.keys = host.keys;
+    testing::WriteFile(fresh.File("REP.DAT"), report);
+    EXPECT_EQ(0, RunCycle(again, {"REP"}, &line)) << line;
+    std::string check;
+    EXPECT_EQ(0, CheckDatabase(again, "HAVEUSED", &check)) << check;
+  }
+}
+
 }  // namespace
 }  // namespace ferrule

@@ -87,12 +87,13 @@ TEST_F(StoredThree, NothingFoundOrNoUsableDatabaseSaysSo) {
   EXPECT_NE(errors[0].find("HAVEUSED.OPN is there"), std::string::npos) << errors[0];
   ASSERT_EQ(RemoveOpenMarker(t.host, "HAVEUSED"), 0);
 
-  // An index file lost beside stored records: the run's own check says so.
+  // An index file lost beside stored records (the next run rebuilds it):
+  // its key is not searched, and the find says so.
   ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX1"), 0);
   EXPECT_TRUE(Found("JONES01", &code).empty());
   EXPECT_EQ(code, kToolNotDone);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("is damaged: HAVEUSED.IX1 is missing"), std::string::npos) << errors[0];
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("HAVEUSED.IX1 is not there"), std::string::npos) << errors[0];
 
   std::vector<FoundRecord> found;
   EXPECT_EQ(FindInUsedDatabase(t.host, "ELSEWHERE", "JONES01", &found, &errors), kToolNoDataFile);

@@ -1,5 +1,6 @@
 #include "dupdb/database_lock.h"
 
+#include "dupdb/close_record.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/open_marker.h"
 #include "platform/dos_error.h"
@@ -39,9 +40,9 @@ std::string MakeLockExclusive(std::string_view db_path, HostLock& lock) {
 }
 
 std::string UnsafeDatabaseFile(Platform& host, std::string_view db_path) {
-  std::string names[] = {DataFileNameOf(db_path), IndexFileNameOf(db_path, 1),
+  std::string names[] = {DataFileNameOf(db_path),     IndexFileNameOf(db_path, 1),
                          IndexFileNameOf(db_path, 2), IndexFileNameOf(db_path, 3),
-                         OpenMarkerName(db_path)};
+                         OpenMarkerName(db_path),     CloseRecordName(db_path)};
   for (const std::string& name : names) {
     const std::string kind = host.UnsafeKind(name);
     if (!kind.empty())

@@ -78,9 +78,8 @@ std::string CheckIndexShape(Platform& host, std::string_view db_path, int key, i
   std::unique_ptr<HostFile> file;
   FileShape s;
   const int err = OpenShape(host, name, kPage, &file, &s);
-  if (err == kDosFileNotFound)
-    return stored > 0 ? name + " is missing beside " + Stored(stored) : "";
-  if (err != kDosOk) return "";  // the opening says why
+  if (err == kDosFileNotFound) return "";  // created, or rebuilt by the run (MissingIndexes)
+  if (err != kDosOk) return "";            // the opening says why
   if (s.size < kPage) return name + " is shorter than its header";
   if (s.header.record_size != kPage) return "";  // 1004 at the opening
   if (s.size % kPage != 0) return name + " ends in a partial page";
@@ -110,6 +109,52 @@ struct IndexSet {
   Store& store;
   std::array<IndexFileHandle, kKeys> handles;
 };
+
+// The first offset from which the file holds only holes (zeros that were
+// never written), found with a binary search over the host's "next data"
+// answers; the file's size where the host knows no holes.
+uint64_t DataEnd(HostFile& file, uint64_t size) {
+  uint64_t at = 0;
+  if (file.NextData(0, &at) != kDosOk) return size;
+  if (at >= size) return 0;
+  uint64_t low = 0, high = size;  // data lies at or after low; none from high on
+  while (high - low > kRecord) {
+    const uint64_t mid = low + (high - low) / 2;
+    if (file.NextData(mid, &at) != kDosOk) return size;
+    if (at >= size)
+      high = mid;
+    else
+      low = at + 1;
+  }
+  return high;
+}
+
+// The number of the last record with a source text (0: none), searching
+// back from the end: records in the holes of a sparse file are skipped
+// unread, the others are read a block at a time, and a long search says
+// how far it has come on standard error. -1 when a block cannot be read.
+int64_t LastWrittenRecord(Platform& host, HostFile& file, const std::string& name, uint64_t size,
+                          int64_t whole) {
+  constexpr int64_t kProgressEvery = int64_t{1} << 20;
+  int64_t end =
+      std::min<int64_t>(whole, static_cast<int64_t>((DataEnd(file, size) + kRecord - 1) / kRecord));
+  std::vector<uint8_t> block(static_cast<size_t>(kChunkRecords) * kRecord);
+  int64_t next_note = end - kProgressEvery;
+  while (end > 1) {
+    const int64_t first = std::max<int64_t>(1, end - kChunkRecords);
+    std::span<uint8_t> bytes(block.data(), static_cast<size_t>(end - first) * kRecord);
+    if (!ReadBytesAt(file, static_cast<uint64_t>(first) * kRecord, bytes)) return -1;
+    for (int64_t r = end - 1; r >= first; --r)
+      if (bytes[static_cast<size_t>(r - first) * kRecord + kFromLengthByte] != 0) return r;
+    end = first;
+    if (end <= next_note) {
+      host.WriteErrorLine("ferrule: " + name + ": looking back for its last record written, " +
+                          Num(end - 1) + " records to go");
+      next_note = end - kProgressEvery;
+    }
+  }
+  return 0;
+}
 
 // What the data file's end holds that no write finished, cut off; the free
 // records in *free. Returns "" or why the file cannot be rebuilt from.
@@ -145,13 +190,10 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
     return name + ": record size " + Num(header.record_size) + ", not " + Num(kRecord);
   int64_t whole = static_cast<int64_t>(size / kRecord);
   result->partial_bytes = size % kRecord;
-  while (whole > 1) {
-    if (!ReadBytesAt(*file, static_cast<uint64_t>(whole - 1) * kRecord, record))
-      return name + ": record " + Num(whole - 1) + " cannot be read";
-    if (record[kFromLengthByte] != 0) break;
-    --whole;
-    ++result->empty_records;
-  }
+  const int64_t written = LastWrittenRecord(store.host, *file, name, size, whole);
+  if (written < 0) return name + ": its records cannot be read";
+  result->empty_records = whole - (written + 1);
+  whole = written + 1;
   if (static_cast<uint64_t>(whole) * kRecord != size) {
     if ((err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)) != kDosOk ||
         (err = file->Sync()) != kDosOk)
@@ -163,6 +205,48 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
     return name + ": " + why;
   *records = whole;
   return file->Close() == kDosOk ? "" : name + ": cannot be closed";
+}
+
+// The free list against the records it names, before a run takes its first
+// place: every record on it must be free (cleared, no source text), the walk
+// must end at -1 without meeting a record twice, and its length must be the
+// header's count. A head that names a stored record (an edited header, or a
+// run killed while it filled freed places and its marker deleted by hand)
+// would otherwise have the next new record written over a stored one.
+// Reads the list a block of records at a time: a settled list ascends.
+std::string CheckFreeListUse(HostFile& data, const std::string& name, const FileHeader& header,
+                             int64_t records) {
+  if (header.free_list_head == -1)
+    return header.free_count == 0 ? "" : name + " has an impossible free count";
+  constexpr int64_t kLinkBlock = 256;
+  std::vector<uint8_t> block(static_cast<size_t>(kLinkBlock * kRecord));
+  int64_t block_first = -1, block_n = 0;
+  std::vector<bool> seen(static_cast<size_t>(records), false);
+  int64_t count = 0;
+  for (int64_t r = header.free_list_head; r != -1; ++count) {
+    if (r <= 0 || r >= records)
+      return name + ": its free list names record " + Num(r) + ", which the file does not hold";
+    if (seen[static_cast<size_t>(r)])
+      return name + ": its free list runs in a circle at record " + Num(r);
+    seen[static_cast<size_t>(r)] = true;
+    if (r < block_first || r >= block_first + block_n) {
+      block_first = r;
+      block_n = std::min(kLinkBlock, records - r);
+      std::span<uint8_t> bytes(block.data(), static_cast<size_t>(block_n) * kRecord);
+      if (!ReadBytesAt(data, static_cast<uint64_t>(r) * kRecord, bytes))
+        return name + ": free record " + Num(r) + " cannot be read";
+    }
+    const auto record = std::span<const uint8_t>(block).subspan(
+        static_cast<size_t>(r - block_first) * kRecord, kRecord);
+    if (record[kFromLengthByte] != 0 ||
+        std::any_of(record.begin() + 4, record.end(), [](uint8_t b) { return b != 0; }))
+      return name + ": its free list names record " + Num(r) + ", which is stored";
+    r = LoadInt32(record, 0);
+  }
+  if (count != header.free_count)
+    return name + ": its free list holds " + Num(count) + " records, its header says " +
+           Num(header.free_count);
+  return "";
 }
 
 }  // namespace
@@ -191,9 +275,12 @@ std::string QuickCheck(Platform& host, std::string_view db_path, int index_count
   if (OpenShape(host, name, kRecord, &file, &s) != kDosOk) return "";  // made, or refused
   if (s.size < kRecord) return name + " is shorter than its header";
   if (s.header.record_size != kRecord) return "";  // 1003 at the opening
-  if (s.size % kRecord != 0) return name + " ends in a partial record";
+  // A partial last record is what a copy of a database of the old system
+  // may end in: the next record stored takes its place (the run says so).
   const int64_t stored = s.records - 1 - s.header.free_count;
   if (s.header.free_count < 0 || stored < 0) return name + " has an impossible free count";
+  if (std::string problem = CheckFreeListUse(*file, name, s.header, s.records); !problem.empty())
+    return problem;
   if (s.records > 1) {
     std::array<uint8_t, kUsedRecordSize> last{};
     if (!ReadBytesAt(*file, static_cast<uint64_t>(s.records - 1) * kRecord, last))
@@ -205,6 +292,55 @@ std::string QuickCheck(Platform& host, std::string_view db_path, int index_count
         !problem.empty())
       return problem;
   return "";
+}
+
+std::vector<int> MissingIndexes(Platform& host, std::string_view db_path, int index_count) {
+  std::vector<int> missing;
+  std::unique_ptr<HostFile> file;
+  FileShape s;
+  if (OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s) != kDosOk) return missing;
+  if (s.size < kRecord || s.header.record_size != kRecord) return missing;
+  if (s.records - 1 - s.header.free_count <= 0) return missing;
+  for (int key = 1; key <= std::min(index_count, kKeys); ++key) {
+    std::unique_ptr<HostFile> index;
+    if (host.OpenFile(IndexFileNameOf(db_path, key), OpenMode::kRead, &index) == kDosFileNotFound)
+      missing.push_back(key);
+  }
+  return missing;
+}
+
+std::string ContentProblem(Platform& host, std::string_view db_path, int index_count,
+                           bool opening_follows) {
+  // A data file, or an index file the run opens, made with another record
+  // size is the opening's to report (1003, 1004), naming the file.
+  std::unique_ptr<HostFile> file;
+  FileShape s;
+  if (OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s) != kDosOk || s.size < kRecord ||
+      s.header.record_size != kRecord)
+    return "";
+  for (int key = 1; opening_follows && key <= std::min(index_count, kKeys); ++key) {
+    std::unique_ptr<HostFile> index;
+    FileShape is;
+    const int err = OpenShape(host, IndexFileNameOf(db_path, key), kPage, &index, &is);
+    if (err == kDosOk && (is.size < kPage || is.header.record_size != kPage)) return "";
+  }
+  std::string report;
+  if (CheckDatabase(host, db_path, &report, UsedDatabaseCheckOptions()) != kCheckDamaged) return "";
+  // The report names each file on a line of its own before its problems.
+  std::string in_file;
+  size_t at = 0;
+  while (at < report.size()) {
+    size_t end = report.find('\n', at);
+    if (end == std::string::npos) end = report.size();
+    const std::string_view line(report.data() + at, end - at);
+    at = end + 1;
+    for (std::string_view heading : {"Data file ", "Index file "})
+      if (line.starts_with(heading)) in_file = std::string(line.substr(heading.size()));
+    constexpr std::string_view kProblem = "  PROBLEM: ";
+    if (line.starts_with(kProblem))
+      return in_file + ": " + std::string(line.substr(kProblem.size()));
+  }
+  return "the integrity check finds it damaged";
 }
 
 std::string RebuildIndexes(Store& store, std::string_view db_path, int index_count,

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dupdb/store/integrity_check.h"
 #include "dupdb/store/store.h"
@@ -33,8 +34,9 @@ std::string UsedRecordKey(std::span<const uint8_t> record, int key);
 CheckOptions UsedDatabaseCheckOptions();
 
 // The checks that cost next to nothing, made before a run opens the
-// database: the data file's size and header, an empty last record, and for
-// each index file 1 to `index_count` its presence, size and header against
+// database: the data file's size and header, the free list against the
+// records it names, an empty last record, and for each index file 1 to
+// `index_count` that is there its size and header against
 // the number of stored records (a tree of n entries has between n/64 and
 // (n-1)/32 + 1 pages, and a root when n > 0), and the root page's entries
 // against the records they name (which tells an index of another key at
@@ -44,10 +46,24 @@ CheckOptions UsedDatabaseCheckOptions();
 // left to the opening, which says why.
 std::string QuickCheck(Platform& host, std::string_view db_path, int index_count);
 
+// Index files 1 to `index_count` that are missing while the data file
+// stores records (none when there is no data file or it stores none). An
+// index is derived data: the run that needs one rebuilds it.
+std::vector<int> MissingIndexes(Platform& host, std::string_view db_path, int index_count);
+
+// The integrity check with content (CheckDatabase), for a run with
+// `index_count` indexes about to decide on the database: "" when it is
+// sound, when there is no data file, or when the data file or (with
+// `opening_follows`: the run opens the index files as they are, no rebuild
+// comes first) one of the run's index files has another record size, which
+// the opening reports; else its first problem, with the file it lies in.
+std::string ContentProblem(Platform& host, std::string_view db_path, int index_count,
+                           bool opening_follows);
+
 struct RebuildResult {
   bool data_file = true;          // false: there is no data file, nothing was done
   int32_t stored = 0;             // records indexed
-  int32_t empty_records = 0;      // records cut from the end that were never written
+  int64_t empty_records = 0;      // records cut from the end that were never written
   uint64_t partial_bytes = 0;     // bytes of a partial last record cut
   std::array<bool, 3> rebuilt{};  // by key number - 1
 };

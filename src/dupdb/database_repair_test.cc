@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "dupdb/close_record.h"
 #include "dupdb/dupdb_test_fixture.h"
 #include "dupdb/open_marker.h"
+#include "dupdb/store/store_test_support.h"
 
 namespace ferrule {
 namespace {
@@ -40,6 +42,10 @@ std::string Bytes(const DbRun& t, const char* name) { return testing::ReadFile(t
 
 void Cut(const DbRun& t, const char* name, size_t size) {
   std::filesystem::resize_file(t.dir.File(name), size);
+}
+
+void PatchBytes(const DbRun& t, const char* name, size_t at, std::string_view bytes) {
+  testing::PatchFile(t.dir.File(name), at, bytes);
 }
 
 int Check(DbRun& t, std::string* report) {
@@ -152,8 +158,24 @@ TEST(OpenUsedDatabaseTest, DamageWithoutMarkerStopsTheRunAndTheRepairMendsIt) {
     std::function<void(const DbRun&)> damage;
     const char* problem;
   } kCases[] = {
-      {[](const DbRun& t) { Cut(t, "HAVEUSED.DBT", kRecord * 100 + 3); },
-       "HAVEUSED.DBT ends in a partial record"},
+      {[](const DbRun& t) {
+         PatchBytes(t, "HAVEUSED.DBT", 0, testing::Int32Bytes(5) + testing::Int32Bytes(1));
+       },
+       "HAVEUSED.DBT: its free list names record 5, which is stored"},
+      {[](const DbRun& t) {
+         PatchBytes(t, "HAVEUSED.DBT", 0, testing::Int32Bytes(130) + testing::Int32Bytes(1));
+         PatchBytes(t, "HAVEUSED.DBT", kRecord * 130,
+                    testing::Int32Bytes(130) + std::string(87, '\0'));
+       },
+       "HAVEUSED.DBT: its free list runs in a circle at record 130"},
+      {[](const DbRun& t) {
+         // A page overwritten by a copy of another: every page is sound on
+         // its own, and the header and sizes are as before.
+         std::string ix = Bytes(t, "HAVEUSED.IX1");
+         ix.replace(2 * kPage, kPage, ix.substr(1 * kPage, kPage));
+         testing::WriteFile(t.dir.File("HAVEUSED.IX1"), ix);
+       },
+       "HAVEUSED.IX1: page 2 item 1 is out of order"},
       {[](const DbRun& t) {
          testing::WriteFile(t.dir.File("HAVEUSED.DBT"),
                             Bytes(t, "HAVEUSED.DBT") + std::string(kRecord, '\0'));
@@ -183,6 +205,9 @@ TEST(OpenUsedDatabaseTest, DamageWithoutMarkerStopsTheRunAndTheRepairMendsIt) {
     DbRun t;
     BuildClosed(t);
     c.damage(t);
+    // An edit within the clock step of the close could keep the times the
+    // close record holds; the record is checked on its own below.
+    std::filesystem::remove(t.dir.File("HAVEUSED.CLS"));
     std::string before[4];
     for (int k = 0; k < 4; ++k) before[k] = Bytes(t, kFiles[k]);
     t.host.screen().ClrScr();
@@ -205,6 +230,50 @@ TEST(OpenUsedDatabaseTest, DamageWithoutMarkerStopsTheRunAndTheRepairMendsIt) {
   }
 }
 
+// A data file that claims 2^31 records, nearly all of them a hole never
+// written (195 GB, sparse): the search for its last record skips the hole
+// instead of reading back one record at a time, which took minutes.
+TEST(RebuildIndexesTest, SparseDataFileEndIsFoundWithoutReadingItsHole) {
+  DbRun t;
+  BuildClosed(t);
+  const std::string ix1 = Bytes(t, "HAVEUSED.IX1");
+  const uint64_t claimed = (uint64_t{1} << 31) * kRecord;
+  std::filesystem::resize_file(t.dir.File("HAVEUSED.DBT"), claimed);
+  ASSERT_EQ(0, PlaceOpenMarker(t.host, "HAVEUSED"));
+  std::string report;
+  EXPECT_EQ(kCheckSound, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
+  EXPECT_NE(std::string::npos,
+            report.find("(130 stored records; " + std::to_string((int64_t{1} << 31) - 131) +
+                        " records never written cut from its end)"))
+      << report;
+  EXPECT_EQ(131 * kRecord, std::filesystem::file_size(t.dir.File("HAVEUSED.DBT")));
+  EXPECT_EQ(ix1, Bytes(t, "HAVEUSED.IX1"));
+}
+
+// The close record vouches for files as the clean close left them, and for
+// nothing else: a file replaced, grown or gone, or no record at all.
+TEST(CloseRecordTest, SaysWhetherTheFilesAreAsTheCleanCloseLeftThem) {
+  DbRun t;
+  BuildClosed(t);
+  EXPECT_TRUE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  const std::string ix1 = Bytes(t, "HAVEUSED.IX1");
+  testing::WriteFile(t.dir.File("COPY"), ix1);
+  std::filesystem::rename(t.dir.File("COPY"), t.dir.File("HAVEUSED.IX1"));  // same bytes, new file
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  WriteCloseRecord(t.host, "HAVEUSED");
+  EXPECT_TRUE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  testing::WriteFile(t.dir.File("HAVEUSED.DBT"), Bytes(t, "HAVEUSED.DBT") + "x");
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  WriteCloseRecord(t.host, "HAVEUSED");
+  std::filesystem::remove(t.dir.File("HAVEUSED.IX3"));
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  WriteCloseRecord(t.host, "HAVEUSED");
+  testing::WriteFile(t.dir.File("HAVEUSED.IX3"), "");  // one planted
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  std::filesystem::remove(t.dir.File("HAVEUSED.CLS"));
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+}
+
 // What the structure alone cannot tell: the content check compares every
 // index with the data file.
 TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
@@ -221,9 +290,9 @@ TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
          testing::WriteFile(t.dir.File("HAVEUSED.IX3"), ix2);
        },
        "PROBLEM: the entries do not match the keys of the stored records"},
+      // An index is derived data: the run that needs it rebuilds it.
       {"an index file missing",
-       [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX1")); },
-       "PROBLEM: missing: the data file stores 130 records this index must find"},
+       [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX1")); }, nullptr},
       // What a help file with an index count of 2 keeps: no third index file.
       {"a database of two keys",
        [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX3")); }, nullptr},

@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "core/record_fields.h"
+#include "dupdb/close_record.h"
 #include "dupdb/database_lock.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/open_marker.h"
@@ -51,36 +52,40 @@ bool OpenOrMakeDataFile(RunState& run, UsedDatabase& db) {
   OpenDataFile(db.store, db.data, name, kUsedRecordSize);
   if (db.store.ok) return false;
   const int open_status = db.store.status;
-  MakeDataFile(db.store, db.data, name, kUsedRecordSize);
+  try {
+    MakeDataFile(db.store, db.data, name, kUsedRecordSize);
+  } catch (const ProgramEnd&) {
+    // The header did not reach the disk (a full disk): a file without it
+    // is no database, and every later run would stop at it. A creation
+    // that fails leaves no data file.
+    db.data.file.reset();
+    (void)run.host.DeleteFile(name);
+    throw;
+  }
   if (db.store.ok) return true;
   throw ProgramEnd{kDatabaseEndCode,
                    "ferrule: cannot open or create " + name + ": " +
                        CreateFailureReason(run, name, open_status, db.store.status)};
 }
 
-// What a run does before it opens the database: a marker left behind by a
-// run that did not end means index pages that may never have reached their
-// files, so the indexes are rebuilt from the data file (the notice rows and
-// standard error say so); without one, the checks that cost nothing must
-// pass, or the run stops before deciding anything on a damaged database.
-void PrepareDatabase(RunState& run, UsedDatabase& db) {
-  const std::string& path = run.settings.opts.database_path;
-  if (!OpenMarkerThere(run.host, path)) {
-    const std::string problem = QuickCheck(run.host, path, db.index_count);
-    if (problem.empty()) return;
-    throw ProgramEnd{kDamagedDatabaseCode, "ferrule: the used-records database " + path +
-                                               " is damaged: " + problem +
-                                               "; run ferrule --repair-db " + path};
-  }
-  RebuildResult result;
-  const std::string why = RebuildIndexes(db.store, path, db.index_count, &result);
-  if (!why.empty()) {
-    // Nothing was changed; the opening reports the data file's fault.
-    run.host.WriteErrorLine("ferrule: " + OpenMarkerName(path) +
-                            " was left behind by a run that did not end, but " + why);
+// A data file may end in a partial record, as a copy of one of the old
+// system may: without a marker and with every other check sound, the next
+// record stored takes its place, and standard error says so.
+void NotePartialRecord(RunState& run, const std::string& path) {
+  const std::string name = DataFileNameOf(path);
+  std::unique_ptr<HostFile> file;
+  uint64_t size = 0;
+  if (run.host.OpenFile(name, OpenMode::kRead, &file) != kDosOk || file->Size(&size) != kDosOk)
     return;
-  }
-  if (!result.data_file) return;
+  (void)file->Close();
+  if (size < kUsedRecordSize || size % kUsedRecordSize == 0) return;
+  run.host.WriteErrorLine("ferrule: " + name + " ends in a partial record of " +
+                          std::to_string(size % kUsedRecordSize) +
+                          " bytes; the next record stored takes its place");
+}
+
+// The notice rows and the line for standard error of a rebuild.
+void ShowRebuild(RunState& run, const RebuildResult& result, const std::string& why) {
   GotoPos(run, Pos::kNotice);
   Screen& screen = run.host.screen();
   for (int d = 1; d <= kMaxIndexKeys; ++d) {
@@ -88,9 +93,71 @@ void PrepareDatabase(RunState& run, UsedDatabase& db) {
     screen.ClrEol();
     screen.WriteLn("Rebuilt  : " + IndexFileName(run, d));
   }
-  run.host.WriteErrorLine("ferrule: " + OpenMarkerName(path) +
-                          " was left behind by a run that did not end; " +
-                          RebuildNote(path, result));
+  run.host.WriteErrorLine("ferrule: " + why + "; " +
+                          RebuildNote(run.settings.opts.database_path, result));
+}
+
+[[noreturn]] void EndDamaged(const std::string& path, const std::string& problem) {
+  throw ProgramEnd{kDamagedDatabaseCode, "ferrule: the used-records database " + path +
+                                             " is damaged: " + problem +
+                                             "; run ferrule --repair-db " + path};
+}
+
+// Rebuilds the index files from the data file, with the notice rows and
+// the line for standard error; `why` says what asked for it.
+void Rebuild(RunState& run, UsedDatabase& db, const std::string& why) {
+  RebuildResult result;
+  const std::string failed =
+      RebuildIndexes(db.store, run.settings.opts.database_path, db.index_count, &result);
+  if (!failed.empty()) {
+    // Nothing was changed; the opening reports the data file's fault.
+    run.host.WriteErrorLine("ferrule: " + why + ", but " + failed);
+    return;
+  }
+  if (result.data_file) ShowRebuild(run, result, why);
+}
+
+// What a run does before it opens the database. A marker left behind by a
+// run that did not end means index pages that may never have reached their
+// files: the indexes are rebuilt from the data file. Otherwise the checks
+// that cost nothing must pass and, unless the files are as the last clean
+// close left them, the integrity check with content: the run stops before
+// deciding anything on a damaged database. An index file missing beside
+// stored records is then one that the run needs; it is derived data, and
+// is rebuilt. Rebuilds are said on the notice rows and standard error.
+void PrepareDatabase(RunState& run, UsedDatabase& db) {
+  const std::string& path = run.settings.opts.database_path;
+  if (OpenMarkerThere(run.host, path)) {
+    Rebuild(run, db, OpenMarkerName(path) + " was left behind by a run that did not end");
+    if (!UnchangedSinceCleanClose(run.host, path))
+      if (const std::string problem = ContentProblem(run.host, path, db.index_count, true);
+          !problem.empty())
+        EndDamaged(path, problem);
+    NotePartialRecord(run, path);
+    return;
+  }
+  if (const std::string problem = QuickCheck(run.host, path, db.index_count); !problem.empty())
+    EndDamaged(path, problem);
+  // A rebuild for a missing index empties the others first: one of
+  // another key length is then damage to report, not the opening's 1004.
+  const std::vector<int> missing = MissingIndexes(run.host, path, db.index_count);
+  if (!UnchangedSinceCleanClose(run.host, path))
+    if (const std::string problem = ContentProblem(run.host, path, db.index_count, missing.empty());
+        !problem.empty())
+      EndDamaged(path, problem);
+  if (!missing.empty()) {
+    std::string why = IndexFileName(run, missing.front());
+    for (size_t i = 1; i < missing.size(); ++i)
+      why += (i + 1 == missing.size() ? " and " : ", ") + IndexFileName(run, missing[i]);
+    why += (missing.size() == 1 ? " was" : " were") + std::string(" missing");
+    // A rebuild that stops on the way leaves the marker, and the next run
+    // rebuilds again.
+    if (int err = PlaceOpenMarker(run.host, path); err != kDosOk)
+      throw ProgramEnd{kDatabaseEndCode,
+                       "ferrule: cannot create " + OpenMarkerName(path) + ": " + DosErrorName(err)};
+    Rebuild(run, db, why);
+  }
+  NotePartialRecord(run, path);
 }
 
 void OpenLockedDatabase(RunState& run, UsedDatabase& db);
@@ -225,10 +292,20 @@ void CloseUsedDatabase(UsedDatabase& db) {
   db.open = false;
   const int indexes = db.open_indexes;
   db.open_indexes = 0;
+  if (db.store.failed) {
+    // After the store's fatal report nothing is completed: the files are
+    // let go as the failure left them, the marker stays, and the next run
+    // rebuilds the indexes from the data file, whose records are whole.
+    db.data.file.reset();
+    for (int d = 1; d <= indexes; ++d) LeaveIndex(db.store, db.desc[static_cast<size_t>(d)].index);
+    db.lock.reset();
+    return;
+  }
   CloseDataFile(db.store, db.data);
   for (int d = 1; d <= indexes; ++d) CloseIndex(db.store, db.desc[static_cast<size_t>(d)].index);
   // Every file is synced: only now may the marker go. When it cannot, the
   // next run rebuilds the indexes and loses nothing.
+  WriteCloseRecord(db.store.host, db.path);
   (void)RemoveOpenMarker(db.store.host, db.path);
   db.lock.reset();
 }

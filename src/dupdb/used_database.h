@@ -63,17 +63,26 @@ std::string RecordTag(const std::string& input_name, int32_t n);
 // First takes the database's exclusive lock (database_lock.h): when
 // another process holds it, ends the program with kDatabaseBusyCode and a
 // line naming that process, and when a database file may have been planted
-// by another user, with exit code 99, having touched nothing. Then, when the open marker
-// (open_marker.h) is there, rebuilds the index files from the data file (RebuildIndexes; "Rebuilt
-// : " lines at the notice row and a line for standard error), or else makes the checks that cost
-// nothing (QuickCheck) and, when one fails, ends the program with kDamagedDatabaseCode and a line
-// pointing to --repair-db, having written nothing. Then places the marker and opens the data file
-// path + ".DBT" (record size 91) or, when it cannot be opened, creates it; then opens index files 1
-// to the index count, creating (with a "Creating : " line at the notice row) each one that cannot
-// be opened and every one when the data file was just created. Leaves `db` open with description
-// 0's key text the input name. An open database is closed first. A data file that can be neither
-// opened nor created ends the program with exit code 99 and a line naming the file and the reason.
-// An index file that cannot be created ends it through the store's fatal report.
+// by another user, with exit code 99, having touched nothing. Then, when
+// the open marker (open_marker.h) is there, rebuilds the index files from
+// the data file (RebuildIndexes; "Rebuilt  : " lines at the notice row and
+// a line for standard error). Otherwise makes the checks that cost nothing
+// (QuickCheck) and, unless the files are as the last clean close left them
+// (close_record.h), the integrity check with content (ContentProblem); when
+// one fails, ends the program with kDamagedDatabaseCode and a line pointing
+// to --repair-db, having written nothing. An index file missing beside
+// stored records is then rebuilt as after a marker, and a partial last
+// record of the data file is noted on standard error (the next record
+// stored takes its place). Then places the marker and opens the data file
+// path + ".DBT" (record size 91) or, when it cannot be opened, creates it
+// (a creation that fails leaves no data file); then opens index files 1 to
+// the index count, creating (with a "Creating : " line at the notice row)
+// each one that cannot be opened and every one when the data file was just
+// created. Leaves `db` open with description 0's key text the input name.
+// An open database is closed first. A data file that can be neither opened
+// nor created ends the program with exit code 99 and a line naming the file
+// and the reason. An index file that cannot be created ends it through the
+// store's fatal report.
 void OpenUsedDatabase(RunState& run, UsedDatabase& db);
 
 // Fills the new record from the field table (the fields are final) and
@@ -97,7 +106,9 @@ void AddUsedRecord(RunState& run, UsedDatabase& db);
 // signal turned into an orderly end; it does file I/O, so it must not be
 // called from within a signal handler itself. A store failure on the way
 // ends through the store's fatal report and leaves the marker, so the next
-// run rebuilds the indexes. The lock goes last.
+// run rebuilds the indexes; after a store failure (Store::failed) nothing
+// is written at all. A clean close writes the close record (close_record.h)
+// before the marker goes. The lock goes last.
 void CloseUsedDatabase(UsedDatabase& db);
 
 }  // namespace ferrule

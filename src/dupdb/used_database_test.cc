@@ -74,24 +74,66 @@ TEST(OpenUsedDatabaseTest, IndexCountSaysWhichIndexFilesExist) {
 }
 
 // An index file lost beside stored records would make every one of them
-// new again: the run stops before deciding anything, and says how to mend.
-TEST(OpenUsedDatabaseTest, MissingIndexBesideStoredRecordsStopsTheRun) {
+// new again. It is derived data: the run that needs it rebuilds it (the
+// notice rows and standard error say so), the same bytes as before.
+TEST(OpenUsedDatabaseTest, MissingIndexBesideStoredRecordsIsRebuiltByTheRun) {
   DbRun t;
   t.Open();
   t.Process({"SMIMAIN12", "VIN1", "D1", "SMITH"});
   CloseUsedDatabase(t.db);
+  const std::string ix2 = testing::ReadFile(t.dir.File("HAVEUSED.IX2"));
   std::filesystem::remove(t.dir.File("HAVEUSED.IX2"));
+  std::filesystem::remove(t.dir.File("HAVEUSED.IX3"));
   t.host.screen().ClrScr();
-  ProgramEnd end = DbRun::EndOf([&] { t.NextRun(false); });
-  EXPECT_EQ(98, end.code);
+  t.host.error_lines.clear();
+  t.NextRun(false);
+  EXPECT_TRUE(t.db.open);
+  EXPECT_EQ("Rebuilt  : HAVEUSED.IX1", t.MainRow(10));
+  EXPECT_EQ("Rebuilt  : HAVEUSED.IX2", t.MainRow(11));
+  ASSERT_EQ(1u, t.host.error_lines.size());
   EXPECT_EQ(
-      "ferrule: the used-records database HAVEUSED is damaged: HAVEUSED.IX2 is missing beside 1 "
-      "stored record; run ferrule --repair-db HAVEUSED",
-      end.message);
-  EXPECT_FALSE(t.db.open);
-  EXPECT_FALSE(testing::FileThere(t.dir.File("HAVEUSED.IX2")));
+      "ferrule: HAVEUSED.IX2 and HAVEUSED.IX3 were missing; the index files of HAVEUSED were "
+      "rebuilt from its data file (1 stored record)",
+      t.host.error_lines[0]);
+  CloseUsedDatabase(t.db);
+  EXPECT_EQ(ix2, testing::ReadFile(t.dir.File("HAVEUSED.IX2")));
   EXPECT_FALSE(testing::FileThere(t.dir.File("HAVEUSED.OPN")));
-  EXPECT_EQ("", t.MainRow(10));
+}
+
+// Beside a data file that stores no record, a missing index is created.
+TEST(OpenUsedDatabaseTest, MissingIndexBesideNoRecordIsCreated) {
+  DbRun t;
+  t.Open();
+  CloseUsedDatabase(t.db);
+  std::filesystem::remove(t.dir.File("HAVEUSED.IX3"));
+  t.host.screen().ClrScr();
+  t.NextRun(false);
+  EXPECT_TRUE(t.db.open);
+  EXPECT_EQ("Creating : HAVEUSED.IX3", t.MainRow(10));
+  CloseUsedDatabase(t.db);
+  EXPECT_TRUE(testing::FileThere(t.dir.File("HAVEUSED.IX3")));
+}
+
+// A data file ending in a partial record, as a copy from the old system may:
+// the run goes on, says so, and the next record stored takes its place.
+TEST(OpenUsedDatabaseTest, PartialLastRecordIsTakenByTheNextRecord) {
+  DbRun t;
+  t.Open();
+  t.Process({"SMIMAIN12", "VIN1", "D1", "SMITH"});
+  CloseUsedDatabase(t.db);
+  const std::string whole = testing::ReadFile(t.dir.File("HAVEUSED.DBT"));
+  testing::WriteFile(t.dir.File("HAVEUSED.DBT"), whole + std::string(40, 'x'));
+  t.host.error_lines.clear();
+  t.NextRun(false);
+  ASSERT_TRUE(t.db.open);
+  ASSERT_EQ(1u, t.host.error_lines.size());
+  EXPECT_EQ(
+      "ferrule: HAVEUSED.DBT ends in a partial record of 40 bytes; the next record stored takes "
+      "its place",
+      t.host.error_lines[0]);
+  t.Process({"JONMAIN12", "VIN2", "D2", "JONES"});
+  CloseUsedDatabase(t.db);
+  EXPECT_EQ(3u * 91, testing::ReadFile(t.dir.File("HAVEUSED.DBT")).size());
 }
 
 TEST(OpenUsedDatabaseTest, MissingDataFileEmptiesEveryIndex) {

@@ -5,13 +5,12 @@
 
 #include "core/console.h"
 #include "core/text_ops.h"
+#include "platform/cp437.h"
 
 namespace ferrule {
 
 namespace {
 
-bool IsLower(char ch) { return ch >= 'a' && ch <= 'z'; }
-bool IsUpper(char ch) { return ch >= 'A' && ch <= 'Z'; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The word delimiters all lie below 64: one bit each of a mask, so that the
@@ -44,18 +43,61 @@ void AssignMarked(std::string& out, std::string_view text, std::initializer_list
   out += text.substr(from);
 }
 
+// The common ways of writing a ten-digit number, with or without a
+// country code 1: (ddd) ddd-dddd, (ddd)ddd-dddd, ddd.ddd.dddd,
+// ddd ddd dddd, ddd-ddd-dddd, each after 1 or +1 and a blank, dash or
+// point. Such a number is written into `canonical` as ddd-ddd-dddd or
+// 1-ddd-ddd-dddd (at most 14 characters), the form the conversion reads
+// whole; the result is its length, 0 for a text of any other form.
+size_t CanonicalPhone(std::string_view text, char* canonical) {
+  size_t i = 0, n = 0;
+  auto digits = [&](size_t count) {
+    for (size_t k = 0; k < count; ++k, ++i) {
+      if (i >= text.size() || !IsDigit(text[i])) return false;
+      canonical[n++] = text[i];
+    }
+    return true;
+  };
+  auto separator = [&](bool required) {
+    if (i < text.size() && (text[i] == ' ' || text[i] == '-' || text[i] == '.')) {
+      ++i;
+      return true;
+    }
+    return !required;
+  };
+  if (text.starts_with("+1") || (text.size() > 1 && text[0] == '1' && !IsDigit(text[1]))) {
+    i = text[0] == '+' ? 2 : 1;
+    canonical[n++] = '1';
+    canonical[n++] = '-';
+    separator(false);
+  }
+  if (i < text.size() && text[i] == '(') {
+    ++i;
+    if (!digits(3) || i >= text.size() || text[i++] != ')') return 0;
+    separator(false);
+  } else if (!digits(3) || !separator(true)) {
+    return 0;
+  }
+  canonical[n++] = '-';
+  if (!digits(3) || !separator(true)) return 0;
+  canonical[n++] = '-';
+  if (!digits(4) || i != text.size()) return 0;
+  return n;
+}
+
 }  // namespace
 
 void ToMixedCase(std::string_view text, std::string& out) {
   out.assign(text);
   if (out.empty()) return;
-  if (IsLower(out[0])) out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  // The accented capitals of code page 437 count as letters, so that
+  // THÉRIOT gives Thériot and not ThÉriot.
+  out[0] = Cp437Upper(out[0]);
   // A capital is lowered when the character before it is in the same word.
   bool in_word = !IsWordDelimiter(out[0]);
   for (size_t i = 1; i < out.size(); ++i) {
     const char ch = out[i];
-    const bool lower = in_word && IsUpper(ch);
-    out[i] = static_cast<char>(ch + (lower ? 'a' - 'A' : 0));
+    if (in_word) out[i] = Cp437Lower(ch);
     in_word = !IsWordDelimiter(ch);
   }
 }
@@ -85,6 +127,9 @@ void FormatPhone(RunState& run, std::string_view text, int index, std::string& o
   // record, and its text is at most a field's 255 characters.
   char digits[256];
   size_t n = 0;
+  char canonical[16];
+  if (const size_t length = CanonicalPhone(text, canonical); length != 0)
+    text = std::string_view(canonical, length);
   for (char ch : text.substr(0, sizeof digits))
     if (ch != '-') digits[n++] = ch;
   size_t from = 0;
@@ -96,10 +141,9 @@ void FormatPhone(RunState& run, std::string_view text, int index, std::string& o
   // Seven characters are taken for a local number as they stand.
   if (number.size() == 7) return AssignMarked(out, number, {{3, '-'}});
 
-  // The local area code is cut only from the front of the text, so
-  // "(504)ddd-dddd" keeps it, and its closing bracket becomes a blank that
-  // is counted with the digits: eleven characters, written as
-  // "5(04 )ddd-dddd". Existing outputs carry that form.
+  // A number in one of the common forms has come in as ddd-ddd-dddd, so
+  // "(504) ddd-dddd" loses its local area code as 504-ddd-dddd does, and
+  // "(318)ddd-dddd" is (318)ddd-dddd. Other texts are cleaned below.
 
   for (size_t i = from; i < n; ++i)
     if (!IsDigit(digits[i])) digits[i] = ' ';
@@ -146,6 +190,11 @@ std::string FormatZip(RunState& run, std::string_view text, int index) {
   std::string out;
   FormatZip(run, text, index, out);
   return out;
+}
+
+void ToUpperCaseCp437(std::string_view text, std::string& out) {
+  out.assign(text);
+  for (char& ch : out) ch = Cp437Upper(ch);
 }
 
 }  // namespace ferrule

@@ -17,7 +17,13 @@ namespace ferrule {
 // The local area code, dropped from the front of a telephone number.
 inline constexpr std::string_view kLocalAreaCode = "504";
 
-// Mixed case: the text's first character is raised; in every word the
+// Upper case for type U: every letter of code page 437 that has a capital
+// is raised, the accented ones too (the database's keys keep ToUpperCase,
+// 'a' to 'z' only, as the stored index files hold them).
+void ToUpperCaseCp437(std::string_view text, std::string& out);
+
+// Mixed case, the letters of code page 437 with both cases included (see
+// Cp437Upper): the text's first character is raised; in every word the
 // upper-case letters after the word's first character are lowered. Words
 // are delimited by space, '#', '(', ',', '.', ':' and ';'. Other first
 // letters keep their case ("john smith" gives "John smith").
@@ -29,9 +35,12 @@ std::string ToMixedCase(std::string_view text);
 void FormatNineDigits(std::string_view text, std::string& out);
 std::string FormatNineDigits(std::string_view text);
 
-// A telephone number of field `index`: dashes dropped, a leading local area
-// code dropped, then written as ddd-dddd, (ddd)ddd-dddd or d(ddd)ddd-dddd by
-// its length; a text that fits none of the forms stays in its cleaned form.
+// A telephone number of field `index`: a ten-digit number in a common form
+// ((ddd) ddd-dddd, (ddd)ddd-dddd, ddd.ddd.dddd, ddd ddd dddd, each perhaps
+// after 1 or +1) read as ddd-ddd-dddd or 1-ddd-ddd-dddd; then dashes
+// dropped, a leading local area code dropped, and written as ddd-dddd,
+// (ddd)ddd-dddd or d(ddd)ddd-dddd by its length; a text that fits none of
+// the forms stays in its cleaned form.
 // Sets run.record.area_code when field `index` is the HPhone field and the number
 // carried an area code; never clears it.
 void FormatPhone(RunState& run, std::string_view text, int index, std::string& out);

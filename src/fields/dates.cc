@@ -1,5 +1,8 @@
 #include "fields/dates.h"
 
+#include <array>
+#include <cstdio>
+
 #include "core/console.h"
 #include "fields/log_line.h"
 
@@ -13,6 +16,7 @@ constexpr size_t kComponent = 4;    // characters kept of a month, day or year
 // Views into the working copy of the date, or into the replacement's texts.
 struct DateParts {
   std::string_view month, day, year;
+  std::string_view full_year;  // the year as written, before its century is dropped
   bool valid = true;
 };
 
@@ -23,6 +27,7 @@ void ReportInvalidDate(RunState& run, DateParts& parts, std::string_view as_read
   parts.month = "01";
   parts.day = "01";
   parts.year = "80";
+  parts.full_year = parts.year;
   parts.valid = false;
   WriteLogText(run, RightAligned(run.counters.records_in, 4) + " Invalid Date ?  " +
                         std::string(as_read) + "  Changed to");
@@ -52,6 +57,7 @@ bool SplitDate(std::string_view work, DateParts& parts) {
     parts.month = work.substr(0, 2);
     parts.day = work.substr(2, 2);
     parts.year = work.substr(4, 2);
+    parts.full_year = parts.year;
     return true;
   }
   if (work.size() != 8) return false;
@@ -60,6 +66,7 @@ bool SplitDate(std::string_view work, DateParts& parts) {
     parts.month = work.substr(0, 2);
     parts.day = work.substr(2, 2);
     parts.year = work.substr(6, 2);
+    parts.full_year = work.substr(4, 4);
     return true;
   }
   std::string_view rest = work;
@@ -70,12 +77,144 @@ bool SplitDate(std::string_view work, DateParts& parts) {
     parts.day = rest.substr(0, slash).substr(0, kComponent);
     rest.remove_prefix(slash + 1);
   }
+  parts.full_year = rest.substr(0, kComponent);
   if (rest.size() == 4) rest.remove_prefix(2);
   parts.year = rest.substr(0, kComponent);
   return true;
 }
 
+// --- The further forms, read from the whole value. ---
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDateSeparator(char c) { return c == '/' || c == '-' || c == '.' || c == ' ' || c == ','; }
+
+// A part of a date: a run of digits or of letters, and the separators
+// written after it.
+struct Token {
+  std::string_view text, after;
+};
+
+// The value cut into exactly three tokens; false for any other shape.
+bool Tokens(std::string_view text, std::array<Token, 3>& tokens) {
+  size_t n = 0, i = 0;
+  while (i < text.size()) {
+    if (n == tokens.size()) return false;
+    const bool digits = IsDigit(text[i]);
+    if (!digits && !IsLetter(text[i])) return false;
+    size_t start = i;
+    while (i < text.size() && (digits ? IsDigit(text[i]) : IsLetter(text[i]))) ++i;
+    tokens[n].text = text.substr(start, i - start);
+    start = i;
+    while (i < text.size() && IsDateSeparator(text[i])) ++i;
+    tokens[n].after = text.substr(start, i - start);
+    ++n;
+  }
+  return n == tokens.size() && tokens[2].after.empty();
+}
+
+bool AllDigits(std::string_view t) {
+  if (t.empty()) return false;
+  for (char c : t)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+int Number(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
+// 1 to 12 for an English month name or its first three letters, any case;
+// 0 otherwise.
+int MonthOfName(std::string_view word) {
+  static constexpr std::array<std::string_view, 12> kNames = {
+      "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+      "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  if (word.size() < 3) return 0;
+  for (size_t m = 0; m < kNames.size(); ++m) {
+    const std::string_view name = kNames[m];
+    if (word.size() != 3 && word.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < word.size() && same; ++i)
+      same = (word[i] & ~0x20) == name[i];  // letters only: the bit is the case
+    if (same) return static_cast<int>(m) + 1;
+  }
+  return 0;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int month, int year) {
+  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[static_cast<size_t>(month - 1)];
+}
+
+// A date of one of the further forms: the month as a number, the day and
+// year as written.
+struct OtherDate {
+  int month = 0;
+  std::string_view day, year;
+};
+
+bool DayAndYear(std::string_view day, std::string_view year, OtherDate* date) {
+  if (!AllDigits(day) || day.size() > 2 || !AllDigits(year)) return false;
+  if (year.size() != 2 && year.size() != 4) return false;
+  date->day = day;
+  date->year = year;
+  return true;
+}
+
+bool ReadOtherDate(std::string_view text, OtherDate* date) {
+  std::array<Token, 3> t;
+  if (!Tokens(text, t)) return false;
+  const std::string_view a = t[0].text, b = t[1].text, c = t[2].text;
+  if (AllDigits(a) && AllDigits(b) && AllDigits(c)) {
+    // One separator, the same one twice, and no blank: 1 2 89 is no date.
+    const std::string_view sep = t[0].after;
+    if (sep.size() != 1 || sep == " " || sep == "," || t[1].after != sep) return false;
+    if (a.size() == 4) {  // year first: year, month, day
+      if (b.size() > 2) return false;
+      date->month = Number(b);
+      if (!DayAndYear(c, a, date)) return false;
+    } else {
+      if (a.size() > 2) return false;
+      date->month = Number(a);
+      if (!DayAndYear(b, c, date)) return false;
+    }
+  } else if (const int m = MonthOfName(a); m != 0) {
+    date->month = m;
+    if (!DayAndYear(b, c, date)) return false;
+  } else if (const int n = MonthOfName(b); n != 0) {
+    date->month = n;
+    if (!DayAndYear(a, c, date)) return false;
+  } else {
+    return false;
+  }
+  if (date->month < 1 || date->month > 12) return false;
+  const int year =
+      date->year.size() == 2 ? FullYearOfTwoDigitYear(Number(date->year)) : Number(date->year);
+  const int day = Number(date->day);
+  return day >= 1 && day <= DaysInMonth(date->month, year);
+}
+
+// MM/DD/YYYY, the year given in full or by the pivot.
+void AssignFourDigitDate(std::string& out, int month, int day, std::string_view year) {
+  int full = 0;
+  ToNumber(year, &full);
+  if (year.size() != 4) full = FullYearOfTwoDigitYear(full);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, full);
+  out.assign(text);
+}
+
 }  // namespace
+
+int FullYearOfTwoDigitYear(int year) {
+  if (year < 0 || year > 99) return year;
+  return year < kCenturyPivot ? 2000 + year : 1900 + year;
+}
 
 void NormaliseDate(RunState& run, std::string_view text, std::string& out) {
   // A date field of every record passes here: the working copy lives on the
@@ -89,20 +228,34 @@ void NormaliseDate(RunState& run, std::string_view text, std::string& out) {
   for (size_t i = 0; i < as_read.size(); ++i) work[i] = as_read[i] == '-' ? '/' : as_read[i];
   const std::string_view work_view(work, as_read.size());
 
+  const bool four_digits = run.choices.four_digit_years;
   DateParts parts;
-  if (!SplitDate(work_view, parts)) ReportInvalidDate(run, parts, as_read);
   int month = 0, day = 0, year = 0;
-  if (!ToNumber(parts.month, &month) || !ToNumber(parts.day, &day) || !ToNumber(parts.year, &year))
-    ReportInvalidDate(run, parts, as_read);
-  if (month > 12 || day > 31 || year > 99) ReportInvalidDate(run, parts, as_read);
-
-  out.assign(parts.month);
-  out += '/';
-  out += parts.day;
-  out += '/';
-  out += parts.year;
-  if (out.size() > kDateLooked) out.resize(kDateLooked);
-  if (!parts.valid) WriteLogLine(run, out);
+  const bool read = SplitDate(work_view, parts) && ToNumber(parts.month, &month) &&
+                    ToNumber(parts.day, &day) && ToNumber(parts.year, &year) && month <= 12 &&
+                    day <= 31 && year <= 99;
+  if (read) {
+    if (four_digits) return AssignFourDigitDate(out, month, day, parts.full_year);
+    out.assign(parts.month);
+    out += '/';
+    out += parts.day;
+    out += '/';
+    out += parts.year;
+    if (out.size() > kDateLooked) out.resize(kDateLooked);
+    return;
+  }
+  if (OtherDate other; ReadOtherDate(text, &other)) {
+    if (four_digits) return AssignFourDigitDate(out, other.month, Number(other.day), other.year);
+    out.assign(std::to_string(other.month));
+    out += '/';
+    out += other.day;
+    out += '/';
+    out += other.year.substr(other.year.size() - 2);
+    return;
+  }
+  ReportInvalidDate(run, parts, as_read);
+  out.assign(four_digits ? kReplacementDateFourDigits : kReplacementDate);
+  WriteLogLine(run, out);
 }
 
 std::string NormaliseDate(RunState& run, std::string_view text) {

@@ -10,16 +10,47 @@ namespace ferrule {
 
 // The date every unreadable or out-of-range date is replaced by.
 inline constexpr std::string_view kReplacementDate = "01/01/80";
+// The same with a four-digit year (--four-digit-years).
+inline constexpr std::string_view kReplacementDateFourDigits = "01/01/1980";
 
-// Normalises a date given month first (MMDDYY, MMDDYYYY, or month, day and
-// year separated by slashes or dashes in 8 characters) to month/day/year
-// with a two-digit year; components are kept as written (1-2-1989 gives
-// 1/2/89). Only the first 12 characters are looked at; fewer than 6 are
-// returned unchanged and never tested.
-// A date that cannot be read, or whose month is above 12, day above 31 or
-// year above 99, gives kReplacementDate and exactly one exception-log line:
-// the record number right-aligned in 4, " Invalid Date ?  ", the date as
-// read, "  Changed to" and the replacement; the log-used flag is then set.
+// The century pivot of two-digit years: 00 to 29 are taken as 2000 to 2029,
+// 30 to 99 as 1930 to 1999 (the rule the common spreadsheets apply to a
+// typed two-digit year).
+inline constexpr int kCenturyPivot = 30;
+
+// The full year of a two-digit year (0 to 99) by kCenturyPivot; any other
+// number is returned unchanged. Every writer of four-digit years uses this,
+// so that a date comes out in one century whatever the output.
+int FullYearOfTwoDigitYear(int year);
+
+// Normalises a date to month/day/year with a two-digit year.
+//
+// The forms of a fixed 6 to 12 characters are read first, as they always
+// were: MMDDYY, MMDDYYYY, or month, day and year separated by slashes or
+// dashes in 8 characters; components are kept as written (1-2-1989 gives
+// 1/2/89). Only the first 12 characters are looked at for them; fewer than
+// 6 are returned unchanged and never tested.
+//
+// A date those forms cannot read is then read from the whole value when it
+// is a valid date in one of these forms (the day checked against the month):
+//   M/D/YY and M/D/YYYY, month and day of one or two digits, the separator
+//   '/', '-' or '.', the same one twice (1/14/2024, 1.31.89);
+//   YYYY-MM-DD, with any of those separators (2024-10-10);
+//   a month name in English, in full or its first three letters, in any
+//   case, before or after the day: FEB 3 2024, 3 FEB 2024, 02-JAN-24,
+//   December 31, 1989 (blanks, commas, '/', '-' and '.' between the parts).
+// Its month is written as a number without a leading zero, its day and
+// year digits as written (FEB 03 2024 gives 2/03/24).
+//
+// A date no form reads, or whose month is above 12, day above 31 or year
+// above 99, gives kReplacementDate and exactly one exception-log line: the
+// record number right-aligned in 4, " Invalid Date ?  ", the first 12
+// characters of the date as read, "  Changed to" and the replacement; the
+// log-used flag is then set.
+//
+// With run.choices.four_digit_years every date read is written MM/DD/YYYY
+// (two-digit years by FullYearOfTwoDigitYear), and the replacement is
+// kReplacementDateFourDigits, in the value and in the log line.
 // The first form writes the result into `out`, reusing its room.
 void NormaliseDate(RunState& run, std::string_view text, std::string& out);
 std::string NormaliseDate(RunState& run, std::string_view text);

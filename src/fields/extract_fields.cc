@@ -23,13 +23,10 @@ void Convert(RunState& run, std::string_view text, char type, int index, std::st
     case 'M': ToMixedCase(text, value); break;
     case 'S': FormatNineDigits(text, value); break;
     case 'Z': FormatZip(run, text, index, value); break;
-    case 'U':
-      value.assign(text);
-      UpperCaseInPlace(value);
-      break;
+    case 'U': ToUpperCaseCp437(text, value); break;
     default: value.assign(text); break;
   }
-  if (value.size() > kMaxValue) value.resize(kMaxValue);
+  if (value.size() > kMaxFieldValue) value.resize(kMaxFieldValue);
 }
 
 }  // namespace
@@ -48,7 +45,7 @@ void ExtractFields(RunState& run) {
     const std::string& line = run.record.lines[field.line];
     std::string_view text =
         TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
-    Convert(run, text.substr(0, kMaxValue), field.type, i, value);
+    Convert(run, text, field.type, i, value);
   }
 }
 

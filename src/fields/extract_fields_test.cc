@@ -25,7 +25,7 @@ class ExtractFieldsTest : public FieldsTest {
   }
 };
 
-TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsForty) {
+TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsTheWholeValue) {
   struct Case {
     const char* what;
     std::string line;
@@ -34,7 +34,8 @@ TEST_F(ExtractFieldsTest, CutsTrimsAndKeepsForty) {
   } kCases[] = {
       {"line ends first", std::string(29, '.') + "AB ", 30, 10, "AB"},
       {"column 0 counts as 1", "ABCDEF", 0, 3, "ABC"},
-      {"trim before the cut to 40", "     " + std::string(55, 'x'), 1, 60, std::string(40, 'x')},
+      {"longer than 40", "     " + std::string(55, 'x'), 1, 60, std::string(55, 'x')},
+      {"a whole line", std::string(255, 'x'), 1, 255, std::string(255, 'x')},
       {"inner blanks stay", "  A  B  ", 1, 8, "A  B"},
       {"only blanks are trimmed", "\tA\t", 1, 3, "\tA\t"},
       {"column beyond the end", "ABC", 10, 5, ""},

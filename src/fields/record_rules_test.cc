@@ -142,3 +142,31 @@ TEST_F(RecordRulesTest, RolesOutsideTheTableAreNeverTouched) {
 
 }  // namespace
 }  // namespace ferrule
+
+namespace ferrule {
+namespace {
+
+using LongValuesTest = RecordRulesTest;
+
+// The rules see a value longer than 40 characters cut to 40, as they always
+// have; a field they leave alone keeps its whole length for the writers,
+// one they rewrite keeps what they made of it.
+TEST_F(LongValuesTest, RulesSeeFortyAndUntouchedFieldsStayWhole) {
+  WritableSettings(run_).opts.field_count = 14;
+  On({kRuleFL, kRuleCU});
+  const std::string address = "1208 ORCHID DR, BUILDING C, UNIT 14, REAR ENTRANCE";  // 50
+  const std::string comment(60, 'C');
+  Value(2) = address;
+  Value(3) = "THERIOT, " + std::string(45, 'M');  // FL splits the cut name
+  Value(14) = comment;
+  ApplyRecordRules(run_);
+  EXPECT_EQ(comment, Value(14));
+  EXPECT_EQ(address, Value(2));
+  EXPECT_EQ("THERIOT", Value(5));
+  EXPECT_EQ(std::string(31, 'M'), Value(3).substr(0, 31));
+  EXPECT_LE(Value(3).size(), 40u);
+  EXPECT_EQ("THEORCHI12", Value(1));
+}
+
+}  // namespace
+}  // namespace ferrule

@@ -8,7 +8,9 @@
 #include "core/console.h"
 #include "core/run_state.h"
 #include "helpfile/help_file.h"
+#include "helpfile/help_mistakes.h"
 #include "helpfile/rule_codes.h"
+#include "platform/cp437.h"
 #include "platform/program_end.h"
 #include "platform/text_file.h"
 
@@ -66,12 +68,13 @@ std::string RolesOf(const RunState& run, int field) {
 
 void FieldTable(const RunState& run, const HelpFileNotes& notes, std::ostream& out) {
   out << "Fields: " << run.settings.opts.field_count
-      << "  (no  name  line  column  length  type  role)\n";
+      << "  (no  name  line  column  length  effective  type  role)\n";
   for (int i = 1; i <= run.settings.opts.field_count; ++i) {
     const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
     out << RightAlignedText(i, 4) << "  " << Padded(notes.field_names[static_cast<size_t>(i)], 24)
         << RightAlignedText(f.line, 3) << RightAlignedText(f.column, 5)
-        << RightAlignedText(f.length, 5) << "  " << f.type;
+        << RightAlignedText(f.length, 5) << RightAlignedText(EffectiveLength(f), 7) << "  "
+        << f.type;
     std::string roles = RolesOf(run, i);
     if (!roles.empty()) out << "  " << roles;
     out << "\n";
@@ -124,7 +127,9 @@ void Format(const RunState& run, std::ostream& out, std::vector<std::string>& wa
     warnings.push_back("output extension " + Quoted(o.output_ext) +
                        " is not one of .DIF.ASC.MRG.LTX: no record is written");
   }
-  out << "\nBlanks " << (o.blanks ? "on, fill " + Quoted(o.blank_fill) : std::string("off"))
+  // The fill as the terminal shows it, not as the raw code page 437 byte.
+  out << "\nBlanks "
+      << (o.blanks ? "on, fill " + Quoted(Cp437ToUtf8(o.blank_fill)) : std::string("off"))
       << ", Dups " << (o.dups ? "on" : "off") << ", Dups in Log " << (o.dups_in_log ? "on" : "off")
       << "\n";
   out << "Database: ";
@@ -153,7 +158,8 @@ void Layout(const RunState& run, const HelpFileNotes& notes, std::vector<std::st
       const FieldLayout& g = run.settings.fields[static_cast<size_t>(j)];
       if (g.line != f.line || g.length == 0) continue;
       const int f_start = std::max<int>(f.column, 1), g_start = std::max<int>(g.column, 1);
-      if (f_start < g_start + g.length && g_start < f_start + f.length)
+      if (f_start < g_start + g.length && g_start < f_start + f.length &&
+          !OverlapNeededByRule(run, i, j))
         warnings.push_back(FieldName(notes, i) + " and " + FieldName(notes, j) +
                            " overlap on line " + std::to_string(f.line));
     }
@@ -208,7 +214,10 @@ void InputLines(Platform& host, const RunState& run, const HelpFileNotes& notes,
   for (int i = 1; i <= run.settings.opts.field_count; ++i) {
     const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
     if (f.line < 1 || f.line > files || longest[f.line] < 0) continue;
-    if (std::max<int>(f.column, 1) > longest[f.line])
+    // A zip field past the line's end is how the ZP rule is given one to
+    // fill: not a mistake.
+    const bool zip_to_fill = f.type == 'Z' && run.settings.rules[kRuleZP];
+    if (std::max<int>(f.column, 1) > longest[f.line] && !zip_to_fill)
       warnings.push_back(FieldName(notes, i) + " starts at column " + std::to_string(f.column) +
                          ", beyond every line of " + names[f.line] + " (the longest has " +
                          std::to_string(longest[f.line]) + "): its value is always empty");
@@ -217,8 +226,8 @@ void InputLines(Platform& host, const RunState& run, const HelpFileNotes& notes,
 
 }  // namespace
 
-HelpCheck CheckHelpFile(Platform& host, const std::string& help_file,
-                        const std::string& input_base) {
+HelpCheck CheckHelpFile(Platform& host, const std::string& help_file, const std::string& input_base,
+                        const OutputChoices& choices) {
   HelpCheck check;
   RunState run(host);
   run.args = {input_base, help_file};
@@ -239,6 +248,12 @@ HelpCheck CheckHelpFile(Platform& host, const std::string& help_file,
   FieldTable(run, notes, out);
   Rules(run, notes, out, warnings);
   Layout(run, notes, warnings);
+  WarnRoleNumbers(run, notes, warnings);
+  WarnFieldCountTooLow(host, run, notes, warnings);
+  WarnZipOnLineZero(run, notes, warnings);
+  WarnTitleWidth(run, warnings);
+  WarnHeaderRow(run, choices, warnings);
+  std::string report_name;
   if (!input_base.empty()) {
     // As on a run's command line, an extension given is dropped.
     std::string base = input_base;
@@ -246,7 +261,9 @@ HelpCheck CheckHelpFile(Platform& host, const std::string& help_file,
     size_t sep = base.find_last_of("\\/:");
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
     InputLines(host, run, notes, base, out, warnings);
+    report_name = base + run.settings.opts.input_ext;
   }
+  PageHeadings(host, run, report_name, out, warnings);
   for (const std::string& w : warnings) out << "warning: " << w << "\n";
   out << (warnings.empty() ? "No warnings.\n" : std::to_string(warnings.size()) + " warning(s).\n");
   check.report = out.str();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/run_state.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -24,8 +25,16 @@ struct HelpCheck {
 // beyond the end of every line of the input file they are cut from (the
 // files a run would read: BASE and the input extension for one input file,
 // the numbered line files BASE.1 to BASE.3 for more). Writes nothing.
-HelpCheck CheckHelpFile(Platform& host, const std::string& help_file,
-                        const std::string& input_base);
+//
+// It also warns, naming the help file's line and the fix, about a role
+// number that is not its own field's number, a rule line that begins a
+// field block (a field count too low), a zip field on line 0, a title wider
+// than the title band, --header-row (in `choices`) without ASC output and,
+// with `input_base` and Break on, page breaks inside the report's listings
+// when no page heading count is given. An overlap of the address and the
+// home phone, which the FP rule needs, is no warning.
+HelpCheck CheckHelpFile(Platform& host, const std::string& help_file, const std::string& input_base,
+                        const OutputChoices& choices = {});
 
 }  // namespace ferrule
 

@@ -19,7 +19,9 @@ void OpenInputFile(RunState& run, int k, const std::string& name) {
   if (!FileExists(run, name, /*for_writing=*/false)) ShowFatalBox(run, name);
   run.files.input[k] = OpenTextReader(run.host, name);
   // The numbered line files a split wrote are code page 437 already.
-  if (InputFileCount(run) == 1 || !run.split_files) ReadInInputCharset(run, *run.files.input[k]);
+  // With one input file, the report itself unless the split wrote BASE.1.
+  const bool split_own = InputFileCount(run) == 1 ? run.listings_split : run.split_files;
+  if (!split_own) ReadInInputCharset(run, *run.files.input[k]);
 }
 
 // Creating the log over the single input file would empty the input before
@@ -73,7 +75,9 @@ std::string LogFileName(const RunState& run) { return run.base_name + ".LOG"; }
 void OpenInput(RunState& run) {
   int count = InputFileCount(run);
   if (count == 1) {
-    OpenInputFile(run, 1, run.base_name + run.settings.opts.input_ext);
+    // The report is gone once split: its one listing is in base name ".1".
+    OpenInputFile(run, 1,
+                  run.base_name + (run.listings_split ? ".1" : run.settings.opts.input_ext));
     GotoPos(run, Pos::kNotice);
     run.host.screen().ClrEol();
     if (run.settings.opts.use_index_file)

@@ -22,17 +22,34 @@ std::string HeadingKey(std::string_view line) {
 void PageHeading::StartListing() {
   reference_.clear();
   opening_.clear();
+  unsaid_.clear();
 }
 
 void PageHeading::NoteOpeningLine(std::string_view line) {
-  if (lines_ <= 0) return;
+  const int keep = lines_ > 0 ? lines_ : kMaxOpeningLines;
   opening_.push_back(HeadingKey(line));
-  if (static_cast<int>(opening_.size()) > lines_) opening_.erase(opening_.begin());
+  if (static_cast<int>(opening_.size()) > keep) opening_.erase(opening_.begin());
 }
 
 void PageHeading::CloseOpening() {
-  if (static_cast<int>(opening_.size()) == lines_) reference_ = opening_;
+  if (lines_ <= 0) unsaid_ = opening_;
+  if (lines_ > 0 && static_cast<int>(opening_.size()) == lines_) reference_ = opening_;
   opening_.clear();
+}
+
+int PageHeading::RepeatedOpeningLines(const std::vector<std::string>& page) const {
+  const size_t have = unsaid_.size();
+  for (size_t n = std::min(have, page.size()); n > 0; --n) {
+    bool same = true;
+    for (size_t i = 0; i < n && same; ++i) same = unsaid_[have - n + i] == HeadingKey(page[i]);
+    if (same) return static_cast<int>(n);
+  }
+  return 0;
+}
+
+void PageHeading::TakeCount(int n) {
+  lines_ = n;
+  reference_.assign(unsaid_.end() - n, unsaid_.end());
 }
 
 bool PageHeading::IsLine(int i, std::string_view line) {

@@ -20,9 +20,11 @@ namespace ferrule {
 // change from page to page, do not count.
 class PageHeading {
  public:
-  explicit PageHeading(int lines) : lines_(lines) {}
+  explicit PageHeading(int lines) : lines_(lines), said_(lines > 0) {}
 
   int lines() const { return lines_; }
+  // True when the help file gave the count (not taken from a page).
+  bool said() const { return said_; }
 
   // A new listing begins: its reference is gathered afresh.
   void StartListing();
@@ -41,10 +43,24 @@ class PageHeading {
   // count said.
   bool IsAnyLine(std::string_view line) const;
 
+  // With no count said, the lines before the opening page break are kept
+  // (at most kMaxOpeningLines), so that a page break inside the listing can
+  // show how many of them its heading repeats.
+  static constexpr int kMaxOpeningLines = 15;
+  // The largest n such that `page`, the lines after a page break, begin
+  // with the last n lines before the opening page break; 0 when none.
+  int RepeatedOpeningLines(const std::vector<std::string>& page) const;
+  // True when lines stood before the listing's opening page break.
+  bool HasOpeningLines() const { return !unsaid_.empty(); }
+  // Takes the count as `n`, the last n opening lines as the reference.
+  void TakeCount(int n);
+
  private:
   int lines_;
   std::vector<std::string> reference_;  // HeadingKey of each line
   std::vector<std::string> opening_;    // the last lines before the opening break
+  std::vector<std::string> unsaid_;     // with no count: the opening lines, kept
+  bool said_;                           // the help file gave the count
 };
 
 // A line as headings compare: form feeds dropped, every run of digits

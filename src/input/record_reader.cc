@@ -60,7 +60,8 @@ void ReadInputLine(RunState& run, int k) {
     file.ReadLine(&line);
     if (file.lacking() != 0 && !run.lacking_logged && run.files.log) {
       // Logged where the record is: the log exists from the first record on.
-      run.files.log->WriteLine(LackingNotice(run, file, run.counters.records_in));
+      run.files.log->WriteLine(
+          LackingNotice(run, file, "record " + std::to_string(run.counters.records_in)));
       run.log_used = true;
     }
   } else {
@@ -79,10 +80,10 @@ void ReadInInputCharset(const RunState& run, TextReader& reader) {
   }
 }
 
-std::string LackingNotice(RunState& run, const TextReader& reader, int line_number) {
+std::string LackingNotice(RunState& run, const TextReader& reader, std::string_view where) {
   if (run.lacking_logged || reader.lacking() == 0) return {};
   run.lacking_logged = true;
-  return reader.name() + " line " + std::to_string(line_number) +
+  return reader.name() + " " + std::string(where) +
          ": a character code page 437 lacks was read as " + std::string(1, kNotInCp437) +
          " (said once a run)";
 }

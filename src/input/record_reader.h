@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/run_state.h"
 #include "platform/text_file.h"
@@ -29,9 +30,9 @@ bool StripFormFeed(std::string& line);
 void ReadInInputCharset(const RunState& run, TextReader& reader);
 
 // The first time in a run that `reader` has met a character code page 437
-// lacks: the log line that says so, naming the file and `line_number`;
-// otherwise empty. Sets run.lacking_logged.
-std::string LackingNotice(RunState& run, const TextReader& reader, int line_number);
+// lacks: the log line that says so, naming the file and `where` in it
+// ("line 12", "record 7"); otherwise empty. Sets run.lacking_logged.
+std::string LackingNotice(RunState& run, const TextReader& reader, std::string_view where);
 
 // Reads the next line of input file k into run.record.lines[k] (an empty line at
 // the end, or when file k is not open) and recomputes key k from it.

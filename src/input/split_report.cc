@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/console.h"
 #include "core/text_ops.h"
@@ -57,7 +58,8 @@ void CreateLineFiles(RunState& run, const std::string& report, LineFiles& files)
     screen.ClrEol();
     std::string name = NumberedFileName(run, k);
     RefuseOverwritingReport(run, report, name);
-    if (FileExists(run, name) && !AskYesNo(run, name + " Already Exists, OverWrite It?"))
+    if (FileExists(run, name, /*for_writing=*/false) &&
+        !AskYesNo(run, name + " Already Exists, OverWrite It?"))
       ShowFatalBox(run, name, {"already exists, overwrite refused"});
     files[k] = CreateTextWriter(run.host, name);
   }
@@ -82,25 +84,26 @@ void ShowCounts(RunState& run, int k, int section_lines) {
 class ReportLines {
  public:
   ReportLines(RunState& run, TextReader& file) : run_(run), file_(file) {}
-  bool AtEnd() { return !pending_ && file_.AtEnd(); }
+  bool AtEnd() { return pending_.empty() && file_.AtEnd(); }
   void ReadLine(std::string* line) {
-    if (pending_) {
-      *line = std::move(*pending_);
-      pending_.reset();
+    if (!pending_.empty()) {
+      *line = std::move(pending_.front());
+      pending_.pop_front();
       return;
     }
     file_.ReadLine(line);
     ++number_;
     if (file_.lacking() != 0 && !run_.lacking_logged)
-      run_.split_notices.push_back(LackingNotice(run_, file_, number_));
+      run_.split_notices.push_back(LackingNotice(run_, file_, "line " + std::to_string(number_)));
   }
-  void HandBack(std::string line) { pending_ = std::move(line); }
+  // Lines handed back are read again, the one handed back last first.
+  void HandBack(std::string line) { pending_.push_front(std::move(line)); }
   int number() const { return number_; }
 
  private:
   RunState& run_;
   TextReader& file_;
-  std::optional<std::string> pending_;
+  std::deque<std::string> pending_;
   int number_ = 0;
 };
 
@@ -198,6 +201,70 @@ void SkipPageHeading(RunState& run, ReportLines& report, const std::string& repo
   if (longer) ReportPageHeading(run, report_name, page_line, "longer", heading.lines());
 }
 
+// "Page heading count taken as 5" on the screen, and in the log with the
+// report's line: said once, at the first page break inside a listing.
+void ReportTakenCount(RunState& run, const std::string& report_name, int line_number, int lines) {
+  Screen& screen = run.host.screen();
+  GotoPos(run, Pos::kStatus, 0, kPageNoticeRow - 1);
+  screen.ClrEol();
+  const std::string text = "Page heading count taken as " + std::to_string(lines);
+  screen.Write(text);
+  Beep(run);
+  run.split_notices.push_back(report_name + " line " + std::to_string(line_number) + ": " +
+                              "page heading count taken as " + std::to_string(lines) +
+                              " (help file line 5 sets none)");
+}
+
+// A page break inside a listing, with no heading count in the help file:
+// the lines after it are held to the lines before the listing's opening
+// page break, the rule the count follows. When they repeat some of them,
+// the count is taken as their number for the rest of the run and the
+// heading dropped (true). When the next line is a section marker or a page
+// break, or the report ends, or the listing had no line before its opening
+// page break to compare with, the page break line is copied as it always
+// was (false). Any other line after the page break would be read as a
+// record, so the run ends there, naming the line.
+bool TakeCountFromPage(RunState& run, ReportLines& report, const std::string& report_name,
+                       PageHeading& heading, const std::string& line) {
+  const int page_line = report.number();
+  std::vector<std::string> page;
+  std::vector<int> numbers;  // each page line's number in the report
+  std::string first = line.substr(1);
+  if (!Trim(first).empty()) {
+    page.push_back(first);
+    numbers.push_back(page_line);
+  }
+  std::string next;
+  while (static_cast<int>(page.size()) < PageHeading::kMaxOpeningLines && !report.AtEnd()) {
+    report.ReadLine(&next);
+    if (IsSectionMarker(next) || IsPageBreak(next)) {
+      report.HandBack(next);
+      break;
+    }
+    page.push_back(next);
+    numbers.push_back(report.number());
+  }
+  const int n = heading.RepeatedOpeningLines(page);
+  // Lines read past the heading are read again; the rest of the page
+  // break's own line is copied with it when no heading is taken.
+  const size_t keep = n > 0                                        ? static_cast<size_t>(n)
+                      : numbers.empty() || numbers[0] != page_line ? 0
+                                                                   : 1;
+  for (size_t i = page.size(); i > keep; --i) report.HandBack(page[i - 1]);
+  if (n > 0) {
+    heading.TakeCount(n);
+    ReportTakenCount(run, report_name, page_line, n);
+    return true;
+  }
+  if (page.empty() || !heading.HasOpeningLines()) return false;
+  run.error.number = numbers.front();
+  SetErrorText(run, " Unknown page heading");
+  const std::string what = "the line after the page break of line " + std::to_string(page_line) +
+                           " matches no page heading; give the heading count after the Break "
+                           "value (help file line 5)";
+  ShowFatalBox(run, report_name, {what, numbers.front()});
+}
+
 // Returns the width of the last count shown on the counting row; *found
 // is the number of listings that began.
 size_t CopyListings(RunState& run, ReportLines& report, const std::string& report_name,
@@ -219,6 +286,8 @@ size_t CopyListings(RunState& run, ReportLines& report, const std::string& repor
     } else if (IsListingPageBreak(heading, line)) {
       SkipPageHeading(run, report, report_name, heading, line);
       continue;
+    } else if (heading.lines() <= 0 && !line.empty() && line[0] == kFormFeed) {
+      if (TakeCountFromPage(run, report, report_name, heading, line)) continue;
     }
     if (StripFormFeed(line)) {
       GotoPos(run, Pos::kStatus, 0, kMidLineRow - 1);
@@ -253,6 +322,7 @@ void SplitReport(RunState& run) {
     if (!AskYesNo(run, " Does not Exist, Already split ?"))
       ShowFatalBox(run, report_name, {"does not exist, and not already split"});
     SwitchBreakOffForRun(run);
+    run.listings_split = true;
     run.split_files = true;
     return;
   }
@@ -299,6 +369,7 @@ void SplitReport(RunState& run) {
     EndWithIoError(err, "syncing the directory of " + NumberedFileName(run, 1));
   if (int err = run.host.DeleteFile(report_name); err != kDosOk)
     EndWithIoError(err, "deleting " + report_name);
+  run.listings_split = true;
   // A count that reaches the "Used" column moves it right, one blank after
   // the count, instead of running into it.
   GotoPos(run, Pos::kStatus,

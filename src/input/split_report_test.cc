@@ -8,6 +8,7 @@
 
 #include "input/input_test_fixture.h"
 #include "input/open_input.h"
+#include "input/record_reader.h"
 #include "support/forwarding_platform.h"
 
 namespace ferrule {
@@ -274,12 +275,13 @@ TEST(SplitReportTest, ReportIsNeverItsOwnLineFile) {
   EXPECT_EQ(CrLf({"\f", "1a"}), t.Get("REPORT.2"));
 }
 
-TEST(SplitReportTest, OneInputFileSplitsAwayItsOwnInput) {
+TEST(SplitReportTest, OneInputFileIsReadFromTheListingTheSplitWrote) {
   SplitRun t(CrLf({"\f", "1a"}), 1);
   SplitReport(t.run);
   EXPECT_EQ(CrLf({"1a"}), t.Get("REPORT.1"));
-  EXPECT_EQ(2, InputRun::EndCode([&] { OpenInput(t.run); }));
-  EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
+  OpenInput(t.run);
+  ReadRecord(t.run);
+  EXPECT_EQ("1a", t.run.record.lines[1]);
 }
 
 TEST(SplitReportTest, SplitFilesAreReadAsTheInput) {
@@ -394,10 +396,36 @@ TEST(SplitReportPagesTest, MarkerOnANewPageStartsTheNextListingQuietly) {
   EXPECT_TRUE(t.run.split_notices.empty());
 }
 
-TEST(SplitReportPagesTest, WithoutACountPageHeadingsAreCopiedAsBefore) {
-  SplitRun t(CrLf({"COLS", "\f", "1-101", "\f", "COLS", "1-102"}), 1);
+TEST(SplitReportPagesTest, WithoutACountTheHeadingIsKnownByTheOpeningLines) {
+  // The heading after the page break repeats the last two lines before the
+  // opening one: the count is taken as 2, said once on row 16 and in the
+  // log, and holds for the later pages.
+  SplitRun t(CrLf({"MARKER", "TITLE 1", "COLS", "\f", "1-101", "\f", "TITLE 2", "COLS", "1-102",
+                   "\fTITLE 3", "COLS", "1-103"}),
+             1);
   SplitReport(t.run);
-  EXPECT_EQ(CrLf({"1-101", "", "COLS", "1-102"}), t.Get("REPORT.1"));
+  EXPECT_EQ(CrLf({"1-101", "1-102", "1-103"}), t.Get("REPORT.1"));
+  EXPECT_EQ(3, t.run.counters.expected_count);
+  EXPECT_EQ("Page heading count taken as 2", t.MainRow(16));
+  ASSERT_EQ(1u, t.run.split_notices.size());
+  EXPECT_EQ("REPORT.TXT line 6: page heading count taken as 2 (help file line 5 sets none)",
+            t.run.split_notices[0]);
+}
+
+TEST(SplitReportPagesTest, WithoutACountAnUnknownPageEndsTheRunNamingTheLine) {
+  SplitRun t(CrLf({"TITLE", "COLS", "\f", "1-101", "\f", "SOMETHING ELSE", "1-102"}), 1);
+  EXPECT_EQ(6, InputRun::EndCode([&] { SplitReport(t.run); }));
+  EXPECT_EQ(" Unknown page heading", t.run.error.text);
+  EXPECT_TRUE(t.There("REPORT.TXT"));  // kept: the split did not end
+  // A page break before a section marker, or a listing with nothing before
+  // its opening page break to compare with, is copied as before.
+  SplitRun plain(CrLf({"\f", "1a", "\f", "1b"}), 1);
+  SplitReport(plain.run);
+  EXPECT_EQ(CrLf({"1a", "", "1b"}), plain.Get("REPORT.1"));
+  SplitRun marker(CrLf({"COLS", "\f", "1a", "\f", "START REPORT", "COLS", "\f", "2a"}), 2);
+  SplitReport(marker.run);
+  EXPECT_EQ(CrLf({"1a", ""}), marker.Get("REPORT.1"));
+  EXPECT_EQ(CrLf({"2a"}), marker.Get("REPORT.2"));
 }
 
 TEST(SplitReportPagesTest, NoticesReachTheLogWhenItIsCreated) {

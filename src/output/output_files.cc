@@ -114,13 +114,33 @@ bool DuplicatesOpen(const RunState& run) {
   return run.counters.dups_count >= 0 && run.files.dup != nullptr;
 }
 
+// Appends the DIF trailer to the closed file `name`.
+void AppendTrailer(RunState& run, const std::string& name) {
+  std::string text;
+  for (const std::string& line : DifTrailerLines()) text += line + "\r\n";
+  std::unique_ptr<HostFile> file;
+  Check(run.host.OpenFile(name, OpenMode::kReadWrite, &file), "opening " + name);
+  uint64_t size = 0;
+  Check(file->Size(&size), "reading " + name);
+  Check(file->Seek(size), "seeking in " + name);
+  Check(file->Write(text.data(), text.size()), "writing " + name);
+  Check(file->Close(), "closing " + name);
+}
+
+// The counts are put right before the trailer is written: a file ended at
+// any instant of this has its trailer only with its true counts, and a
+// file without one is plainly unfinished, as a second signal then says.
 void FinishDif(RunState& run) {
-  bool dups_open = DuplicatesOpen(run);
-  if (run.files.out) WriteLines(*run.files.out, DifTrailerLines());
+  const bool out_open = run.files.out != nullptr;
+  const bool dups_open = DuplicatesOpen(run);
+  std::string names = OutputFileName(run);
+  if (dups_open) names += " and " + DuplicatesFileName(run);
+  run.host.SetEndNote("ferrule: ended at once while " + names +
+                      " were being finished: a file without its DIF trailer (EOD) is unfinished; "
+                      "delete it and run again");
   CloseFile(run.files.out);
   if (run.counters.records_out == 0) EraseFile(run, OutputFileName(run));
   if (dups_open) {
-    if (run.files.dup) WriteLines(*run.files.dup, DifTrailerLines());
     CloseFile(run.files.dup);
     if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
   }
@@ -128,12 +148,15 @@ void FinishDif(RunState& run) {
   bool output_corrected =
       run.counters.records_out != run.counters.expected_count && run.counters.records_out > 0;
   if (output_corrected) CorrectCount(run, OutputFileName(run), run.counters.records_out);
+  if (out_open && run.counters.records_out > 0) AppendTrailer(run, OutputFileName(run));
   // The duplicates header is put right on its own count, also when the
   // output file needed no correction or was erased: records dropped as
   // already held would otherwise leave it claiming tuples it does not have.
   if (dups_open && run.counters.dups_count > 0 &&
       run.counters.dups_count != run.counters.expected_count)
     CorrectCount(run, DuplicatesFileName(run), run.counters.dups_count);
+  if (dups_open && run.counters.dups_count > 0) AppendTrailer(run, DuplicatesFileName(run));
+  run.host.SetEndNote("");
   if (output_corrected && dups_open && run.counters.dups_count > 0) {
     run.log_used = true;
     if (run.files.log)

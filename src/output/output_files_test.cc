@@ -246,14 +246,15 @@ TEST(FinishOutputFilesTest, DuplicatesCountGrowsLikeTheOutputCount) {
 
 TEST(FinishOutputFilesTest, FailedRewriteKeepsTheFileWhole) {
   // A directory in the way of the new copy: the file keeps its old header
-  // and every record.
+  // and every record, and gets no trailer, which it has only with its true
+  // counts.
   DifRun t(9999, false);
   t.Records(10000, 0);
   ASSERT_EQ(0, ::mkdir(t.dir.File("JAN90.DIF~").c_str(), 0700));
   EXPECT_NE(0, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
   std::string text = testing::ReadFile(t.dir.File("JAN90.DIF"));
   EXPECT_EQ(Header("1   ", "9999"), text.substr(0, kDifDataOffset));
-  EXPECT_EQ(kDifDataOffset + 10000 * Tuple("1").size() + kTrailer.size(), text.size());
+  EXPECT_EQ(kDifDataOffset + 10000 * Tuple("1").size(), text.size());
 }
 
 TEST(FinishOutputFilesTest, EmptyFilesAreErasedInEveryFormat) {
@@ -319,6 +320,7 @@ TEST(FinishOutputFilesTest, FailingWriteEndsWithItsCodeAndSkipsTheRest) {
   DifRun t(5);
   t.Records(1, 1);
   t.run.files.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.DIF");
+  t.run.files.out->Write("-1,0");  // still in the buffer: the close writes it
   EXPECT_EQ(kDosDiskWrite, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
   // Nothing after the failure ran: the duplicates file has no trailer and
   // nothing was logged.

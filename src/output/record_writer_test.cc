@@ -286,7 +286,8 @@ TEST(WriteRecordTest, LtxFoldsBlanksAndAlwaysFills) {
   WritableSettings(t.run).opts.blank_fill = "-";
   t.SetFields({{'T', "MAIN   ST"}, {'N', ""}, {'U', ""}, {'N', "  7"}});
   WriteRecord(t.run);
-  EXPECT_EQ(CrLf({"MAIN ST   0   -    7   "}), t.Get("JAN90.LTX"));
+  // The blanks before the 7 go: no value joins the gap.
+  EXPECT_EQ(CrLf({"MAIN ST   0   -   7   "}), t.Get("JAN90.LTX"));
 }
 
 // DIF gathers a record's cells in a block sized for values of kMaxValue

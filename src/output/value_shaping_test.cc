@@ -6,7 +6,7 @@ namespace ferrule {
 namespace {
 
 TEST(RemoveSeparatorTest, ReplacesEverySeparator) {
-  const std::string k39(39, 'x');
+  const std::string k254(254, 'x');
   struct Case {
     const char* name;
     std::string value, separator, replacement, expected;
@@ -17,11 +17,13 @@ TEST(RemoveSeparatorTest, ReplacesEverySeparator) {
       {"two-character separator rescans", "|||", "||", "|", "|"},
       {"longer replacement", "A~B", "~", "--", "A--B"},
       {"empty replacement deletes", "A~B~", "~", "", "AB"},
-      // The replacement would land at position 41 and is cut away.
-      {"separator last of 40", k39 + "\\", "\\", "/", k39},
+      {"a value longer than 40 keeps its length", "\\" + std::string(49, 'x'), "\\", "/",
+       "/" + std::string(49, 'x')},
+      // The replacement would land at position 256 and is cut away.
+      {"separator last of 255", k254 + "\\", "\\", "/", k254},
       // Inserted before the separator goes: the value is full for a moment
       // and loses its last character.
-      {"separator inside 40", "\\" + k39, "\\", "/", "/" + std::string(38, 'x')},
+      {"separator inside 255", "\\" + k254, "\\", "/", "/" + std::string(253, 'x')},
       {"empty separator changes nothing", "A\\B", "", "/", "A\\B"},
   };
   for (const Case& c : kCases) {
@@ -34,20 +36,17 @@ TEST(RemoveSeparatorTest, ReplacesEverySeparator) {
 TEST(RemoveSeparatorTest, ReplacementHoldingSeparatorStillEnds) {
   std::string value = "A~B";
   RemoveSeparator(value, "~", "~~");
-  EXPECT_LE(value.size(), 40u);
+  EXPECT_LE(value.size(), 255u);
   EXPECT_NE(std::string::npos, value.find('~'));
 }
 
-TEST(FoldSpacesTest, RunsOfBlanksBecomeOne) {
+TEST(FoldSpacesTest, RunsOfBlanksBecomeOneAndNoneIsLeftAtAnEnd) {
   struct Case {
     std::string value, expected;
   } kCases[] = {
-      {"MAIN   ST", "MAIN ST"},
-      {"  LEAD", " LEAD"},
-      {"TRAIL    ", "TRAIL "},
-      {"A B  C   D", "A B C D"},
-      {"", ""},
-      {std::string(40, ' '), " "},
+      {"MAIN   ST", "MAIN ST"},  {"  LEAD", "LEAD"}, {"TRAIL    ", "TRAIL"},
+      {"BANK ", "BANK"},  // a value cut at a blank
+      {"A B  C   D", "A B C D"}, {"", ""},           {std::string(40, ' '), ""},
   };
   for (const Case& c : kCases) {
     std::string value = c.value;

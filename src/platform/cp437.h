@@ -26,6 +26,16 @@ inline constexpr char kNotInCp437 = '?';
 std::string Utf8ToCp437(std::string_view utf8, size_t* lacking);
 std::string Latin1ToCp437(std::string_view latin1, size_t* lacking);
 
+// Letter case in code page 437: 'a' to 'z' and the accented letters that
+// the code page holds in both cases (\x82/\x90 e acute, \xA4/\xA5 n tilde,
+// \x87/\x80 c cedilla, \x81/\x9A u diaeresis, \x84/\x8E a diaeresis,
+// \x86/\x8F a ring, \x91/\x92 ae, \x94/\x99 o diaeresis). Every other
+// byte, the accented letters without a capital among them, is its own case.
+char Cp437Upper(char ch);
+char Cp437Lower(char ch);
+bool Cp437IsUpper(char ch);
+bool Cp437IsLower(char ch);
+
 }  // namespace ferrule
 
 #endif  // FERRULE_PLATFORM_CP437_H_

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -21,6 +22,13 @@ struct SignalState {
 };
 SignalState state;
 
+// The line a second signal leaves on standard error: filled by the program
+// while no signal reads it (the length is 0 while it changes), read by the
+// handler as it stands.
+constexpr size_t kMaxEndNote = 512;
+char end_note[kMaxEndNote];
+volatile sig_atomic_t end_note_length = 0;
+
 // Async-signal-safe: write, sigaction, raise (and the terminal's
 // emergency restore, which uses write and tcsetattr only).
 void OnEndSignal(int sig) {
@@ -32,7 +40,9 @@ void OnEndSignal(int sig) {
       (void)!::write(state.wake_write, &byte, 1);
     }
   } else {
-    // Asked again while finishing: the user means now.
+    // Asked again while finishing: the user means now. What the finish
+    // leaves unfinished is said first.
+    if (const sig_atomic_t n = end_note_length; n > 0) (void)!::write(2, end_note, n);
     RestoreTerminalAndReraise(sig);
   }
   errno = saved_errno;
@@ -69,6 +79,14 @@ EndSignals::~EndSignals() {
 }
 
 int EndSignals::received() const { return state.received; }
+
+void SetEndNote(std::string_view line) {
+  end_note_length = 0;
+  const size_t n = std::min(line.size(), kMaxEndNote - 1);
+  std::memcpy(end_note, line.data(), n);
+  if (n > 0) end_note[n] = '\n';
+  end_note_length = static_cast<sig_atomic_t>(n > 0 ? n + 1 : 0);
+}
 
 int EndSignals::wake_fd() const { return state.wake_read; }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace ferrule {
 
@@ -39,6 +40,11 @@ class EndSignals {
  private:
   std::array<struct sigaction, kEndSignals.size()> old_actions_{};
 };
+
+// The line (without its line break) that a second end signal writes to
+// standard error before it ends the program, saying what it leaves
+// unfinished; empty for none. Not to be called from a signal handler.
+void SetEndNote(std::string_view line);
 
 // "SIGTERM", "SIGHUP", "SIGINT", or "signal <n>".
 std::string SignalName(int sig);

@@ -62,6 +62,36 @@ TEST(EndSignalsTest, SecondSignalRestoresTheTerminalAndEndsAtOnce) {
   }
 }
 
+// A second signal says on standard error what the finish it cut short left
+// unfinished, when the program has said so; nothing once that is cleared.
+TEST(EndSignalsTest, SecondSignalWritesTheEndNote) {
+  for (const char* note : {"ferrule: ended at once while A.DIF were being finished", ""}) {
+    int err[2];
+    ASSERT_EQ(0, ::pipe(err));
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(err[1], 2);
+      EndSignals signals;
+      SetEndNote("an earlier note");
+      SetEndNote(note);
+      ::raise(SIGTERM);
+      ::raise(SIGTERM);
+      ::_exit(3);
+    }
+    ::close(err[1]);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
+      got.append(buf, static_cast<size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(*note ? std::string(note) + "\n" : "", got);
+  }
+}
+
 // Once it is gone, the signals have their earlier actions again.
 TEST(EndSignalsTest, PreviousActionsComeBack) {
   struct sigaction ignore {};

@@ -124,8 +124,20 @@ int PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what
         struct flock held = {};
         held.l_type = F_WRLCK;
         held.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_GETLK, &held) == 0 && held.l_type == F_WRLCK)
+        if (::fcntl(fd, F_OFD_GETLK, &held) == 0 && held.l_type == F_UNLCK) {
+          // Let go in the meantime: try again.
+          ::close(fd);
+          continue;
+        }
+        if (held.l_type == F_WRLCK) {
+          // A writer that has only just taken it writes its line at once.
           *holder = ReadHolder(fd);
+          for (int wait = 0; holder->empty() && wait < 20; ++wait) {
+            ::usleep(5000);
+            *holder = ReadHolder(fd);
+          }
+          if (holder->empty()) *holder = "another process";
+        }
       }
       ::close(fd);
       return result;

@@ -25,6 +25,15 @@ struct Tone {
   int ms = 0;
 };
 
+// What tells one state of a file from another without reading it: its
+// place on the disk, its size and the times of its last write and of its
+// last change of any kind (which no program can set back).
+struct FileIdentity {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // An open file. Every operation returns a DOS error number, 0 on success.
 class HostFile {
  public:
@@ -52,6 +61,19 @@ class HostFile {
   // that it survives a power loss (101 when the disk cannot take it).
   virtual int Sync() = 0;
   virtual int Close() = 0;
+  // The file's identity; 1 (invalid function) where the host cannot tell,
+  // and the caller then takes the file for changed.
+  virtual int Identity(FileIdentity* identity) {
+    (void)identity;
+    return 1;
+  }
+  // The first offset at or after `from` that holds data, skipping a hole of
+  // a sparse file (read as zeros); `from` itself where the host knows no
+  // holes. At or past the end: the file's size.
+  virtual int NextData(uint64_t from, uint64_t* at) {
+    *at = from;
+    return 0;
+  }
 };
 
 // A lock held through a lock file; destroying it lets the lock go.
@@ -71,8 +93,7 @@ inline constexpr int kDosLockViolation = 33;
 // A file opened to be written is never reached through a symbolic link,
 // and never one that another user may have planted: in a directory that
 // others can write, a file owned by another user (not root) or with a
-// second hard link is refused with kDosAccessDenied, and so is a file
-// opened in place (kReadWrite) that others can write. Files are created
+// second hard link is refused with kDosAccessDenied. Files are created
 // with no write permission for others.
 enum class OpenMode {
   kRead,       // existing file, reading only
@@ -117,7 +138,8 @@ class Platform {
   // process it is: its id, the host's name and `what` it does. When
   // another process holds a lock that conflicts, returns
   // kDosLockViolation with *holder what its lock file says (empty when
-  // the holders only read). Any other DOS error: the lock cannot be had
+  // the holders only read; "another process" when a writer has not yet
+  // written its line). Any other DOS error: the lock cannot be had
   // (a file system without locks among them); kDosFileNotFound when
   // there is no lock file and none can be made (its directory is not
   // there or cannot be written). The lock goes with the
@@ -155,6 +177,10 @@ class Platform {
   // it, and WaitKey ends the program (EndBySignal) instead of waiting; the
   // record loop and the other long loops look here between steps.
   virtual int EndSignal() = 0;
+  // The line for standard error should a second end signal end the program
+  // at once from now on, naming what it would leave unfinished; empty:
+  // nothing is. Where no signal is caught, nothing happens.
+  virtual void SetEndNote(std::string_view line) { (void)line; }
 
   // --- Keyboard ----------------------------------------------------------
   // True when the user has pressed a key on the keyboard that has not been

@@ -90,6 +90,37 @@ class PosixFile : public HostFile {
     return kDosOk;
   }
 
+  int Identity(FileIdentity* identity) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return kDosDiskRead;
+    identity->device = static_cast<uint64_t>(st.st_dev);
+    identity->inode = static_cast<uint64_t>(st.st_ino);
+    identity->size = static_cast<uint64_t>(st.st_size);
+    identity->modified_ns =
+        static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    identity->changed_ns =
+        static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return kDosOk;
+  }
+
+  int NextData(uint64_t from, uint64_t* at) override {
+    uint64_t size = 0;
+    if (int err = Size(&size)) return err;
+    *at = from;
+    if (from >= size) {
+      *at = size;
+      return kDosOk;
+    }
+    const off_t found = ::lseek(fd_, static_cast<off_t>(from), SEEK_DATA);
+    if (found >= 0) {
+      *at = static_cast<uint64_t>(found);
+    } else if (errno == ENXIO) {
+      *at = size;  // only a hole from here to the end
+    }
+    // Any other error (a file system without holes): the data is at `from`.
+    return kDosOk;
+  }
+
   int Truncate(uint64_t size) override {
     uint64_t now = 0;
     if (int err = Size(&now)) return err;
@@ -257,7 +288,7 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   // device or a directory would hang a read, swallow the output or fail
   // later in odd ways.
   if (!S_ISREG(st.st_mode) ||
-      (mode != OpenMode::kRead && !UnsafeToWrite(st, path, mode == OpenMode::kReadWrite).empty())) {
+      (mode != OpenMode::kRead && !UnsafeToWrite(st, path, false).empty())) {
     ::close(fd);
     return kDosAccessDenied;
   }

@@ -191,6 +191,10 @@ ProgramEnd TerminalHost::Finish() {
 
 int TerminalHost::EndSignal() { return end_signals_ ? end_signals_->received() : 0; }
 
+void TerminalHost::SetEndNote(std::string_view line) {
+  if (end_signals_) ferrule::SetEndNote(line);
+}
+
 bool TerminalHost::WaitReadable(int fd, int timeout_ms) {
   pollfd fds[2] = {{fd, POLLIN, 0}, {end_signals_ ? end_signals_->wake_fd() : -1, POLLIN, 0}};
   for (;;) {

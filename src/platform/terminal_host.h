@@ -103,6 +103,7 @@ class TerminalHost : public Platform {
   void Sound(std::span<const Tone> tones) override;
 
   int EndSignal() override;
+  void SetEndNote(std::string_view line) override;
 
   bool KeyWaiting() override;
   int ReadWaitingKey() override;

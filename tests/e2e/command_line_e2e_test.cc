@@ -94,8 +94,9 @@ TEST(CommandLineE2eTest, InputCharsetReadsAReportInUtf8OrLatin1) {
               testing::ReadFile(dir.File("SVC.ASC")))
         << c.charset << c.brk;
     const std::string log = testing::ReadFile(dir.File("SVC.LOG"));
-    EXPECT_NE(std::string::npos, log.find("SVC.DAT line " + std::string(*c.brk == 'T' ? "4" : "2") +
-                                          ": a character code page 437 lacks was read as ?"))
+    EXPECT_NE(std::string::npos,
+              log.find(std::string(*c.brk == 'T' ? "SVC.DAT line 4" : "SVC.DAT record 2") +
+                       ": a character code page 437 lacks was read as ?"))
         << log;
     EXPECT_EQ(log.find("lacks"), log.rfind("lacks")) << log;
   }

@@ -101,6 +101,68 @@ TEST_F(ExampleTest, PaginatedReportGivesTheSameFiles) {
   ExpectFilesOf("ORRIS");
 }
 
+// The same report with the help file's heading count left out: the count
+// is taken from the first page, said once, and the outputs are the same.
+TEST_F(ExampleTest, PaginatedReportWithoutAHeadingCountGivesTheSameFiles) {
+  fs::copy_file(examples_ + "/paged/DEALER.TXT", dir_.File("DEALER.TXT"),
+                fs::copy_options::overwrite_existing);
+  std::string help = testing::ReadFile(examples_ + "/paged/ORRIS.INI");
+  const size_t at = help.find("\r\nTRUE 5\r\n");
+  ASSERT_NE(std::string::npos, at);
+  help.replace(at, 10, "\r\nTRUE\r\n");
+  testing::WriteFile(dir_.File("ORRIS.INI"), help);
+  const std::string screen = Run("YY", {});
+  for (const char* f : {"DEALER.DIF", "DEALER.DUP"})
+    EXPECT_EQ(WithToday(testing::ReadFile(examples_ + "/expected/ORRIS/" + f)),
+              testing::ReadFile(dir_.File(f)))
+        << f;
+  const std::string log = testing::ReadFile(dir_.File("DEALER.LOG"));
+  const std::string notice =
+      "DEALER.TXT line 33: page heading count taken as 5 (help file line 5 sets none)\r\n";
+  EXPECT_NE(std::string::npos, log.find(notice)) << log;
+  EXPECT_EQ(log.find(notice), log.rfind(notice));  // once
+}
+
+// The service report: two listings paged every eight records with the
+// heading count given, dates in many forms, long comments, accented names
+// and telephone numbers in brackets.
+TEST(ServiceExampleTest, ServiceReportGivesItsExpectedFiles) {
+  const std::string service = testing::SourceDir() + "/examples/service";
+  testing::TempDir dir;
+  for (const char* f : {"SERVICE.TXT", "SERVICE.INI"})
+    fs::copy_file(service + "/" + f, dir.File(f));
+  testing::BinaryResult r =
+      testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "SERVICE", "SERVICE"});
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  int compared = 0;
+  for (const auto& e : fs::directory_iterator(service + "/expected")) {
+    const std::string file = e.path().filename().string();
+    EXPECT_EQ(testing::ReadFile(e.path().string()), testing::ReadFile(dir.File(file))) << file;
+    ++compared;
+  }
+  EXPECT_EQ(2, compared);
+}
+
+// Every help file among the examples passes its own check, beside its
+// report.
+TEST(ExampleHelpFilesTest, EveryHelpFilePassesTheCheck) {
+  int checked = 0;
+  for (const auto& e : fs::recursive_directory_iterator(testing::SourceDir() + "/examples")) {
+    if (e.path().extension() != ".INI" || e.path().parent_path().filename() == "expected") continue;
+    testing::TempDir dir;
+    for (const auto& f : fs::directory_iterator(e.path().parent_path()))
+      if (f.is_regular_file()) fs::copy_file(f.path(), dir.File(f.path().filename().string()));
+    std::string base = "DEALER";
+    for (const auto& f : fs::directory_iterator(dir.path()))
+      if (f.path().extension() == ".TXT") base = f.path().stem().string();
+    testing::BinaryResult r =
+        testing::RunFerrule(dir.path(), {"--check-help", e.path().filename().string(), base});
+    EXPECT_EQ(0, r.exit_code) << e.path() << "\n" << r.out << r.err;
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
 TEST_F(ExampleTest, HeaderRowLeadsTheAscFilesOnly) {
   std::vector<std::string> argv{"--no-wait", "--keys", "YY",     "--header-row",
                                 "--charset", "utf-8",  "DEALER", "ASC"};

@@ -110,7 +110,7 @@ TEST(HelpAuthoringTest, CheckHelpOnTheExampleSplitsInMemoryOnly) {
   const std::set<std::string> before = FilesIn(dir.path());
   testing::BinaryResult r =
       RunFerrule(dir.path(), {"--check-help", "ORRIS", "DEALER", "--records", "2"});
-  EXPECT_EQ(1, r.exit_code) << r.err;  // the address and the phone overlap, as meant
+  EXPECT_EQ(0, r.exit_code) << r.out << r.err;
   EXPECT_NE(std::string::npos, r.out.find("\nRecord 2\n  from DEALER.1 line 2, DEALER.2 line 2, "
                                           "DEALER.3 line 2\n  keys: 1 \"104502\" 2 \"104502\" 3 "
                                           "\"104502\"\n"));
@@ -125,18 +125,23 @@ TEST(HelpAuthoringTest, CheckHelpOnTheExampleSplitsInMemoryOnly) {
   EXPECT_EQ(9, r.exit_code);
 }
 
-// The paged example read with plain ORRIS.INI, whose Break line drops no
-// page headings: the heading after the page break is marked.
+// The paged example read with a page heading count too low: what is left
+// of each later page's heading is read as records, and marked.
 TEST(HelpAuthoringTest, CheckHelpMarksPageHeadingsReadAsRecords) {
   testing::TempDir dir;
   CopyInto(dir, testing::SourceDir() + "/examples/paged", {"DEALER.TXT"});
-  CopyInto(dir, testing::SourceDir() + "/examples", {"ORRIS.INI"});
+  std::string help = testing::ReadFile(testing::SourceDir() + "/examples/paged/ORRIS.INI");
+  const size_t count = help.find("\r\nTRUE 5\r\n");
+  ASSERT_NE(std::string::npos, count);
+  help.replace(count, 10, "\r\nTRUE 3\r\n");
+  testing::WriteFile(dir.File("ORRIS.INI"), help);
   testing::BinaryResult r =
       RunFerrule(dir.path(), {"--check-help", "ORRIS", "DEALER", "--records", "30"});
   EXPECT_EQ(1, r.exit_code);
-  EXPECT_NE(std::string::npos, r.out.find("! line 26 of DEALER.1 is blank")) << r.out;
-  EXPECT_NE(std::string::npos, r.out.find("of DEALER.2 looks like a page heading"));
-  EXPECT_NE(std::string::npos, r.out.find("! a run would end at record 26"));
+  for (const char* mark : {"  ! line 26 of DEALER.1 looks like a page heading, not a record\n",
+                           "  ! line 28 of DEALER.2 is blank: a page break or a heading's empty",
+                           "! a run would end at record 27:"})
+    EXPECT_NE(std::string::npos, r.out.find(mark)) << mark << "\n" << r.out;
 }
 
 struct Drafted {

@@ -76,7 +76,7 @@ TEST(PlantedFilesTest, NumberedLineFileThatIsALinkIsNotWritten) {
   testing::WriteFile(outside.File("VICTIM"), kVictimText);
   std::filesystem::create_symlink(outside.File("VICTIM"), dir.File("DEALER.2"));
   const testing::BinaryResult r =
-      testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "DEALER"});
+      testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "YYY", "DEALER"});  // overwrite: Y
   EXPECT_EQ(5, r.exit_code) << r.err;
   EXPECT_NE(std::string::npos, r.err.find("DEALER.2: a symbolic link, not written")) << r.err;
   EXPECT_EQ(kVictimText, testing::ReadFile(outside.File("VICTIM")));
@@ -155,6 +155,22 @@ TEST_F(SharedDirectoryTest, AnotherUsersFilesInOtherLetterCaseAreNotAdopted) {
   EXPECT_EQ(kNobody, st.st_uid);
   EXPECT_EQ(testing::ReadFile(theirs.File("HAVEUSED.DBT")),
             testing::ReadFile(dir.File("haveused.dbt")));
+}
+
+// The user's own outputs of an earlier run, whatever their permissions,
+// are replaced as before.
+TEST(PlantedFilesTest, OwnOutputsOthersCanWriteAreStillReplaced) {
+  testing::TempDir dir;
+  WriteDbRun(dir);
+  for (const char* name : {"REP.DIF", "REP.LOG"}) {
+    testing::WriteFile(dir.File(name), "from an earlier run");
+    ASSERT_EQ(0, ::chmod(dir.File(name).c_str(), 0666));
+  }
+  testing::WriteFile(dir.File("REP.DAT"), CrLf({"C0000001V0000001", "C0000001V0000001"}));
+  const testing::BinaryResult r = testing::RunFerrule(dir.path(), RunArgs());
+  EXPECT_EQ(0, r.exit_code) << r.err;
+  const std::string dif = testing::ReadFile(dir.File("REP.DIF"));
+  EXPECT_NE(std::string::npos, dif.find("TUPLES\r\n0,2   \r\n")) << dif;
 }
 
 TEST(PlantedFilesTest, ADatabaseFileOthersCanWriteIsRefused) {

@@ -22,6 +22,8 @@ class ForwardingFile : public HostFile {
   int Truncate(uint64_t size) override { return inner_->Truncate(size); }
   int Sync() override { return inner_->Sync(); }
   int Close() override { return inner_->Close(); }
+  int Identity(FileIdentity* identity) override { return inner_->Identity(identity); }
+  int NextData(uint64_t from, uint64_t* at) override { return inner_->NextData(from, at); }
 
  protected:
   HostFile& inner() { return *inner_; }
@@ -65,6 +67,7 @@ class ForwardingPlatform : public Platform {
   void Pause(int ms) override { inner_.Pause(ms); }
   void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
   int EndSignal() override { return inner_.EndSignal(); }
+  void SetEndNote(std::string_view line) override { inner_.SetEndNote(line); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
   int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
   int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }

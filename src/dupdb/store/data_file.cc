@@ -107,6 +107,14 @@ void TakeRecordNumber(Store& store, DataFileHandle& file, int32_t& record_number
   record_number = file.free_list_head;
   auto record = store.pages->work().first(file.record_size);
   GetRec(store, file, record_number, record);
+  // A free data record is cleared but for its link; one that holds more
+  // is stored, and is never written over. (An index page the list names
+  // cannot be told apart: this program frees none.)
+  if (damaged_status == kStatusDataDamaged &&
+      std::any_of(record.begin() + 4, record.end(), [](uint8_t b) { return b != 0; })) {
+    store.status = damaged_status;
+    ReportFatal(store, file.name, record_number);
+  }
   file.free_list_head = LoadInt32(record, 0);
   --file.free_count;
 }

@@ -214,7 +214,7 @@ TEST_F(DataFileTest, FailedWriteIsFatalWithItsCode) {
   f.logged.fail = [](const Transfer& t) { return t.write ? 101 : 0; };
   int32_t n = 0;
   ProgramEnd end = FatalEnd([&] { AddRec(f.store, data, n, Record('A')); });
-  EXPECT_EQ(end.code, kAbnormalEndCode);
+  EXPECT_EQ(end.code, 101);  // a full disk ends as every other full disk does
   EXPECT_EQ(f.store.status, 101);
   EXPECT_NE(end.message.find("record 1"), std::string::npos) << end.message;
 }
@@ -228,8 +228,8 @@ TEST_F(DataFileTest, AddRecTakesTheFreeListHead) {
   CloseDataFile(f.store, data);
   const std::string path = f.dir.File(Name());
   PatchFile(path, 0, Int32Bytes(2) + Int32Bytes(2));
-  PatchFile(path, 2 * 91, Int32Bytes(1));
-  PatchFile(path, 1 * 91, Int32Bytes(-1));
+  PatchFile(path, 2 * 91, Int32Bytes(1) + std::string(87, '\0'));
+  PatchFile(path, 1 * 91, Int32Bytes(-1) + std::string(87, '\0'));
 
   OpenDataFile(f.store, data, Name(), kSize);
   AddRec(f.store, data, n, Record('C'));
@@ -242,6 +242,21 @@ TEST_F(DataFileTest, AddRecTakesTheFreeListHead) {
   std::string bytes = f.Bytes(Name());
   EXPECT_EQ(Le32(bytes, 0), -1);
   EXPECT_EQ(Le32(bytes, 4), 0);
+}
+
+// A head that names a stored record (an edited header, or a run killed
+// while it filled freed places): the record is never written over.
+TEST_F(DataFileTest, FreeListHeadOnAStoredRecordIsDamageAndOverwritesNothing) {
+  MakeDataFile(f.store, data, Name(), kSize);
+  int32_t n = 0;
+  AddRec(f.store, data, n, Record('A'));
+  CloseDataFile(f.store, data);
+  PatchFile(f.dir.File(Name()), 0, Int32Bytes(1) + Int32Bytes(1));
+  const std::string before = f.Bytes(Name());
+  OpenDataFile(f.store, data, Name(), kSize);
+  ProgramEnd end = FatalEnd([&] { AddRec(f.store, data, n, Record('B')); });
+  EXPECT_EQ(f.store.status, 1007);
+  EXPECT_EQ(before, f.Bytes(Name()));
 }
 
 TEST_F(DataFileTest, FreeListHeadOnTheHeaderIsDamage) {

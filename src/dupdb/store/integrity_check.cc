@@ -115,7 +115,9 @@ std::string HeaderLine(const FileHeader& h) {
 
 // Reads the header and counts the whole records; false when the file has no
 // usable header.
-bool ReadHeader(CheckedFile& f, FileHeader* header, int32_t* records) {
+// A data file may end in a partial record (the next record stored takes
+// its place); an index file that does is damaged.
+bool ReadHeader(CheckedFile& f, FileHeader* header, int32_t* records, bool partial_is_damage) {
   std::vector<uint8_t> bytes(kFileHeaderBytes);
   if (!f.ReadAt(0, bytes)) {
     f.Problem("file too short for a header (" + Num(f.size()) + " bytes)");
@@ -127,8 +129,13 @@ bool ReadHeader(CheckedFile& f, FileHeader* header, int32_t* records) {
     return false;
   }
   *records = static_cast<int32_t>(std::min<uint64_t>(f.size() / header->record_size, INT32_MAX));
-  if (f.size() % header->record_size != 0)
-    f.Problem(Num(f.size() % header->record_size) + " bytes of a partial record at the end");
+  const uint64_t partial = f.size() % header->record_size;
+  if (partial != 0 && partial_is_damage)
+    f.Problem(Num(partial) + " bytes of a partial record at the end");
+  else if (partial != 0)
+    f.Line(Num(partial) +
+           " bytes of a partial record at the end: the next record stored takes "
+           "their place");
   return true;
 }
 
@@ -194,7 +201,7 @@ int CheckDataFile(CheckedFile& f, int32_t* records, const CheckOptions& options,
   *records = -1;
   FileHeader h;
   int32_t count = 0;
-  if (!ReadHeader(f, &h, &count)) return f.Finish();
+  if (!ReadHeader(f, &h, &count, false)) return f.Finish();
   f.Line(HeaderLine(h));
   f.Line("records: " + Num(count) + " (header included)");
   if (h.record_size != kUsedRecordSize)
@@ -337,7 +344,7 @@ void CompareContent(CheckedFile& f, const TreeWalk& w, const Content& content, i
 int CheckIndexFile(CheckedFile& f, int32_t data_records, const Content& content, int key) {
   FileHeader h;
   int32_t records = 0;
-  if (!ReadHeader(f, &h, &records)) return f.Finish();
+  if (!ReadHeader(f, &h, &records, true)) return f.Finish();
   f.Line(HeaderLine(h));
   const int rs = h.record_size;
   const int key_length = (rs - 5) / kPageCapacity - 9;
@@ -386,25 +393,19 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
   Content content;
   content.on = static_cast<bool>(options.record_key);
   problems += CheckDataFile(data, &data_records, options, &content);
-  // A database kept with fewer keys (an index count below 3) has no index
-  // files above its last: only a file missing below one that is there was
-  // lost. A lost last index is the run's to find, which knows the count.
-  int last_index = 0;
-  for (int k = 3; k >= 1 && last_index == 0; --k) {
-    std::unique_ptr<HostFile> file;
-    if (host.OpenFile(base + ".IX" + Num(k), OpenMode::kRead, &file) != kDosFileNotFound)
-      last_index = k;
-    if (file) file->Close();
-  }
   for (int k = 1; k <= 3; ++k) {
     CheckedFile index(base + ".IX" + Num(k), report);
     *report += "Index file " + index.name() + "\n";
     int err = index.Open(host);
     if (err == kDosFileNotFound) {
-      if (content.on && content.known && content.stored > 0 && k < last_index) {
-        index.Problem("missing: the data file stores " + Num(content.stored) +
-                      " records this index must find");
-        problems += index.Finish();
+      // An index is derived data: the run that needs it rebuilds it from
+      // the data file, and one with no record to index creates it.
+      if (content.on && content.known && content.stored > 0) {
+        const char* runs = k == 1   ? "a run with 1, 2 or 3 indexes"
+                           : k == 2 ? "a run with 2 or 3 indexes"
+                                    : "a run with 3 indexes";
+        index.Line("not present: " + std::string(runs) + " rebuilds it from the " +
+                   Num(content.stored) + " stored records");
       } else {
         index.Line("not present");
       }

@@ -31,8 +31,10 @@ inline constexpr int kCheckNoDataFile = 2;  // the data file cannot be opened
 // index must name a stored record (one not on the free list) whose key, as
 // record_key gives it, is the entry's key; every stored record must be found
 // in each index under its key (the entry count equals the stored-record
-// count); and an index file that is missing while the data file stores
-// records is damage. The comparison is a sum of 128-bit hashes of the
+// count). An index file that is missing is noted, with the runs that
+// rebuild it, and is no damage: it is derived data, and the run that needs
+// it rebuilds it. Nor is a partial last record of the data file, which the
+// next record stored takes the place of. The comparison is a sum of 128-bit hashes of the
 // (key, record number) pairs on either side, so it needs one pass over the
 // data file and no memory that grows with the database.
 struct CheckOptions {

@@ -94,7 +94,6 @@ struct Damage {
 TEST(IntegrityCheckTest, DamageIsFoundAndNamed) {
   const Damage cases[] = {
       {"USED.DBT", 12, "\x32\x00", "record size 50, the used-records database needs 91"},
-      {"USED.DBT", 91 * 201 + 10, "", "10 bytes of a partial record at the end"},
       {"USED.DBT", 91 * 150, "", "points to data record 150, past the data file's records"},
       {"USED.DBT", 0, Int32Bytes(500), "free list link 500 is no record of the file"},
       {"USED.DBT", 4, Int32Bytes(2), "free count 2 but 0 records on the free list"},
@@ -123,6 +122,21 @@ TEST(IntegrityCheckTest, DamageIsFoundAndNamed) {
     ASSERT_NE(line, std::string::npos) << d.problem << "\n" << report;
     EXPECT_EQ(report.rfind("PROBLEM: ", line), report.rfind('\n', line) + 3) << d.problem;
   }
+}
+
+// A data file ending in a partial record is no damage: the next record
+// stored takes its place, and the report says so.
+TEST(IntegrityCheckTest, PartialLastRecordOfTheDataFileIsNotedNotDamage) {
+  StoreFixture f;
+  BuildDatabase(f, 200);
+  std::filesystem::resize_file(f.dir.File("USED.DBT"), 91 * 201 + 10);
+  int code = -1;
+  const std::string report = Check(f, &code);
+  EXPECT_EQ(kCheckSound, code) << report;
+  EXPECT_NE(report.find("  10 bytes of a partial record at the end: the next record stored takes "
+                        "their place\n"),
+            std::string::npos)
+      << report;
 }
 
 TEST(IntegrityCheckTest, LeavesAtDifferentDepthsAreFound) {

@@ -92,7 +92,7 @@ TEST_F(PageStackTest, FailedWriteBackIsFatalAndNamesThePage) {
   for (int n = 1; n <= 33; ++n) Get(n).changed = n == 1;
   f.logged.fail = [](const Transfer& t) { return t.write && t.file == "USED.IX1" ? 101 : 0; };
   ProgramEnd end = FatalEnd([&] { Get(34); });
-  EXPECT_EQ(end.code, kAbnormalEndCode);
+  EXPECT_EQ(end.code, 101);
   EXPECT_EQ(f.store.status, 101);
   const std::string report = f.Bytes("KSTORE.ERR");
   EXPECT_NE(report.find("File: USED.IX1\r\nRecord: 1\r\n"), std::string::npos) << report;

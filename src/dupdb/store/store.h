@@ -59,6 +59,11 @@ struct Store {
   int status = 0;  // StoreStatus
   RoutineNames routine;
   std::unique_ptr<PageStack> pages;
+  // Set by the fatal report. After it nothing of the database may be
+  // written (its pages, headers and root numbers stay as the failure left
+  // them, and the open marker makes the next run rebuild), and a second
+  // report, from a close on the way out, must not replace the first's.
+  bool failed = false;
 };
 
 // An open data file. Must not move while open.

@@ -55,12 +55,35 @@ std::string ErrorFileText(const Store& store, std::string_view detail, std::stri
   return text;
 }
 
-// True when the whole error file reached the disk.
+// True when the whole error file reached the disk. One that the disk
+// took only in part (or not at all: a full disk) is deleted again, so that
+// no empty report is left for one that says something.
 bool WriteErrorFile(Store& store, const std::string& text) {
   std::unique_ptr<HostFile> file;
   if (store.host.OpenFile(kErrorFileName, OpenMode::kCreate, &file) != 0) return false;
   bool written = file->Write(text.data(), text.size()) == 0;
-  return file->Close() == 0 && written;
+  written = file->Close() == 0 && written;
+  if (!written) (void)store.host.DeleteFile(kErrorFileName);
+  return written;
+}
+
+// The one-line message of a report, also of one that follows the first.
+std::string EndMessage(const Store& store, std::string_view detail, std::string_view file_name,
+                       int32_t record_number) {
+  std::string message = "ferrule: keyed store error " + Num(store.status) + std::string(detail);
+  if (!file_name.empty())
+    message += " (file " + std::string(file_name) + ", record " + Num(record_number) + ")";
+  const std::string& routine = FailingRoutine(store);
+  if (!routine.empty()) message += " in " + routine;
+  if (store.routine.depth > 1) message += " called from " + store.routine.outer;
+  return message;
+}
+
+// A full disk is an input/output error like any other: it ends with its
+// own 101, as it does when the output files meet it, whichever file met
+// it first.
+int EndCode(const Store& store) {
+  return store.status == kDosDiskWrite ? kDosDiskWrite : kAbnormalEndCode;
 }
 
 void DrawBox(Screen& screen, std::string_view detail_line, bool error_file_written) {
@@ -97,9 +120,13 @@ void CheckStatus(Store& store, std::string_view file_name, int32_t record_number
 }
 
 void ReportFatal(Store& store, std::string_view file_name, int32_t record_number) {
+  const std::string detail = (": " + StatusText(store.status)).substr(0, kMaxDetail);
+  // The first failure has been reported: the box and KSTORE.ERR keep it.
+  if (store.failed)
+    throw ProgramEnd{EndCode(store), EndMessage(store, detail, file_name, record_number)};
+  store.failed = true;
   const Tone tone{220, 200};
   store.host.Sound(std::span<const Tone>(&tone, 1));
-  const std::string detail = (": " + StatusText(store.status)).substr(0, kMaxDetail);
   const bool written =
       WriteErrorFile(store, ErrorFileText(store, detail, file_name, record_number));
 
@@ -111,13 +138,7 @@ void ReportFatal(Store& store, std::string_view file_name, int32_t record_number
   screen.LowVideo();
   screen.ClrEol();
 
-  std::string message = "ferrule: keyed store error " + Num(store.status) + detail;
-  if (!file_name.empty())
-    message += " (file " + std::string(file_name) + ", record " + Num(record_number) + ")";
-  const std::string& routine = FailingRoutine(store);
-  if (!routine.empty()) message += " in " + routine;
-  if (store.routine.depth > 1) message += " called from " + store.routine.outer;
-  throw ProgramEnd{kAbnormalEndCode, message};
+  throw ProgramEnd{EndCode(store), EndMessage(store, detail, file_name, record_number)};
 }
 
 std::string StatusText(int code) {

@@ -36,12 +36,16 @@ class RoutineScope {
 // ReportFatal(file_name, record_number), which does not return.
 void CheckStatus(Store& store, std::string_view file_name, int32_t record_number);
 
-// The tone, KSTORE.ERR (replaced; when it cannot be created the report goes
-// on), the "Keyed Store Error" box, one key wait; then ends the program by
-// throwing ProgramEnd with kAbnormalEndCode and a one-line message naming
-// the status, the file, the record and the routines. Leaves store.status
-// and the routine names as they were; closes no file and writes nothing
-// back, so the database files stay as the failing step left them.
+// The tone, KSTORE.ERR (replaced; when it cannot be created, or the disk
+// does not take all of it, none is left and the report goes on), the
+// "Keyed Store Error" box, one key wait; then ends the program by throwing
+// ProgramEnd with kAbnormalEndCode (101 for a full disk, status 101, as
+// every other full disk ends) and a one-line message naming the status,
+// the file, the record and the routines. Sets store.failed; a later call
+// (a close on the way out) only throws, so that the box and KSTORE.ERR keep
+// the first failure. Leaves store.status and the routine names as they
+// were; closes no file and writes nothing back, so the database files stay
+// as the failing step left them.
 [[noreturn]] void ReportFatal(Store& store, std::string_view file_name, int32_t record_number);
 
 // The text of a status code: a DOS error, a run-time error or one of the

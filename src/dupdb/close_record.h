@@ -1,0 +1,38 @@
+#ifndef FERRULE_DUPDB_CLOSE_RECORD_H_
+#define FERRULE_DUPDB_CLOSE_RECORD_H_
+
+// The close record: PATH.CLS, written by a run's clean close, says what the
+// database files were at that moment (for each its place on the disk, size
+// and the times of its last write and last change, or that it was not
+// there). A run that finds the files as the record says knows that nothing
+// changed them since a run left them sound; any other state (an edit, a
+// copy, a restore, a repair, a file gone or planted, no record at all) costs
+// the next run the integrity check with content before its first decision.
+//
+// The change time is kept by the file system and cannot be set back by a
+// program, so an edit shows even when it keeps the size and the write time.
+// What it cannot tell is an edit within the file system's clock step of the
+// close itself (a few milliseconds), which no user does by hand.
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace ferrule {
+
+// PATH + ".CLS".
+std::string CloseRecordName(std::string_view db_path);
+
+// True when the close record is there and the four database files are as
+// it says.
+bool UnchangedSinceCleanClose(Platform& host, std::string_view db_path);
+
+// Writes the close record for the files as they are now, replacing an
+// earlier one; when that fails, none is left (the next run checks).
+// REQUIRES: every database file is closed and synced.
+void WriteCloseRecord(Platform& host, std::string_view db_path);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DUPDB_CLOSE_RECORD_H_

@@ -1,0 +1,196 @@
+#include "helpfile/help_mistakes.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "core/text_ops.h"
+#include "platform/text_file.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr int kHeadingLines = 13;  // help file lines before the first key block
+constexpr int kBlockLines = 6;     // lines of a key or field block
+constexpr size_t kTitleBand = 36;  // the title band's width, blanks around the title included
+constexpr int kLineRoom = 255;     // characters of a record line
+constexpr std::string_view kSectionMarker = "START REPORT";
+
+// The roles' keywords, in the order of the Role enumeration.
+constexpr std::array<std::string_view, kRoleCount> kRoleKeywords = {
+    "CUSID", "FNAME", "LNAME", "DEAR",  "STRADR", "HPHONE", "SLSPER", "TEAM",
+    "MOD#",  "VIN#",  "DEAL#", "VEHIC", "TITL",   "SRC",    "ODATE",  "ZPCODE"};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string HelpLine(int line) { return "help file line " + std::to_string(line); }
+
+int InputFiles(const RunState& run) { return std::clamp(run.settings.opts.input_file_count, 0, 3); }
+
+int RuleLine(const RunState& run) {
+  return kHeadingLines + kBlockLines * InputFiles(run) +
+         kBlockLines * std::clamp(run.settings.opts.field_count, 0, kMaxFields) + 1;
+}
+
+// A number line as the reader takes it: blanks, then digits up to a blank
+// or the end.
+bool IsNumberLine(std::string_view line) {
+  const size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  size_t end = line.find(' ', start);
+  if (end == std::string_view::npos) end = line.size();
+  for (size_t i = start; i < end; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
+
+std::vector<std::string> ReadLines(Platform& host, const std::string& name, size_t at_most) {
+  std::vector<std::string> lines;
+  std::unique_ptr<HostFile> file;
+  if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return lines;
+  TextReader reader(std::move(file), name);
+  std::string line;
+  while (!reader.AtEnd() && lines.size() < at_most) {
+    reader.ReadLine(&line);
+    lines.push_back(line);
+  }
+  reader.Close();
+  return lines;
+}
+
+}  // namespace
+
+int FieldNameLine(const RunState& run, int field) {
+  return kHeadingLines + kBlockLines * InputFiles(run) + kBlockLines * (field - 1) + 1;
+}
+
+int EffectiveLength(const FieldLayout& field) {
+  if (field.line == 0) return field.length;
+  return std::min<int>(field.length, kLineRoom - std::max<int>(field.column, 1) + 1);
+}
+
+bool OverlapNeededByRule(const RunState& run, int f, int g) {
+  const auto& roles = run.settings.roles;
+  const bool address_and_phone =
+      (roles[kStrAdr] == f && roles[kHPhone] == g) || (roles[kStrAdr] == g && roles[kHPhone] == f);
+  return address_and_phone && run.settings.rules[kRuleFP];
+}
+
+void WarnRoleNumbers(const RunState& run, const HelpFileNotes& notes,
+                     std::vector<std::string>& warnings) {
+  for (int i = 1; i <= std::min(run.settings.opts.field_count, kMaxFields); ++i) {
+    const std::string& name = notes.field_names[static_cast<size_t>(i)];
+    if (name.empty() || name[0] != '@') continue;
+    const size_t blank = name.find(' ');
+    if (blank == std::string::npos) continue;
+    const std::string keyword = ToUpperCase(name.substr(1, blank - 1));
+    if (std::find(kRoleKeywords.begin(), kRoleKeywords.end(), keyword) == kRoleKeywords.end())
+      continue;
+    const std::string rest = Trim(name.substr(blank));
+    size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 3) continue;
+    const int number = std::stoi(rest.substr(0, digits));
+    if (number == i) continue;
+    warnings.push_back(HelpLine(FieldNameLine(run, i)) + ": field " + std::to_string(i) + " " +
+                       Quoted(name) + " makes field " + std::to_string(number) + " the " +
+                       name.substr(1, blank - 1) + " field; the number is the number of the " +
+                       "field that plays the role: write " +
+                       Quoted(name.substr(0, blank) + " " + std::to_string(i)) +
+                       " on this field, or move the name to field " + std::to_string(number));
+  }
+}
+
+void WarnFieldCountTooLow(Platform& host, const RunState& run, const HelpFileNotes& notes,
+                          std::vector<std::string>& warnings) {
+  const int rule_line = RuleLine(run);
+  const std::vector<std::string> lines =
+      ReadLines(host, run.help_name, static_cast<size_t>(rule_line + kBlockLines * kMaxFields));
+  // Lines 2 to 4 after the rule line are a field's line, column and length
+  // when the rule line is a field's name.
+  int more = 0;
+  for (size_t at = static_cast<size_t>(rule_line);
+       at + 2 < lines.size() && IsNumberLine(lines[at]) && IsNumberLine(lines[at + 1]) &&
+       IsNumberLine(lines[at + 2]);
+       at += kBlockLines)
+    ++more;
+  if (more == 0) return;
+  const int count = run.settings.opts.field_count;
+  warnings.push_back(HelpLine(2) + ": the field count " + std::to_string(count) +
+                     " looks too low: " + HelpLine(rule_line) + ", read as the rule line (" +
+                     Quoted(notes.rule_line) + "), begins a field block; with " +
+                     std::to_string(more) + " more field(s) the count is " +
+                     std::to_string(count + more) + ": write that on line 2");
+}
+
+void WarnZipOnLineZero(const RunState& run, const HelpFileNotes& notes,
+                       std::vector<std::string>& warnings) {
+  for (int i = 1; i <= std::min(run.settings.opts.field_count, kMaxFields); ++i) {
+    const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
+    if (f.type != 'Z' || f.line != 0) continue;
+    warnings.push_back(
+        HelpLine(FieldNameLine(run, i)) + ": zip field " + std::to_string(i) + " " +
+        Quoted(notes.field_names[static_cast<size_t>(i)]) +
+        " is on line 0, which is never cut, so the ZP rule never fills it and the zip stays in "
+        "field " +
+        std::to_string(i - 1) + ": put it on the line of field " + std::to_string(i - 1) +
+        " at a column past the end of that line, as the bundled ORRIS.INI does");
+  }
+}
+
+void WarnTitleWidth(const RunState& run, std::vector<std::string>& warnings) {
+  // The band shows the title after one blank; the blank after it may go.
+  const std::string title = Trim(run.settings.opts.title);
+  if (title.size() <= kTitleBand - 1) return;
+  warnings.push_back(HelpLine(1) + ": the title " + Quoted(title) + " has " +
+                     std::to_string(title.size()) + " characters; the title band shows " +
+                     std::to_string(kTitleBand - 1) + " and cuts the rest: shorten it");
+}
+
+void WarnHeaderRow(const RunState& run, const OutputChoices& choices,
+                   std::vector<std::string>& warnings) {
+  if (!choices.header_row || run.settings.opts.output_ext == ".ASC") return;
+  warnings.push_back("--header-row writes the field names only before ASC output, and " +
+                     HelpLine(12) + " selects " + Quoted(run.settings.opts.output_ext) +
+                     ": it is ignored; drop it, or select .ASC on line 12");
+}
+
+void PageHeadings(Platform& host, const RunState& run, const std::string& report, std::ostream& out,
+                  std::vector<std::string>& warnings) {
+  const int count = run.settings.page_heading_lines;
+  out << "Page headings: ";
+  if (count > 0)
+    out << count << " line(s) after each page break inside a listing (help file line 5)\n";
+  else
+    out << "no count (help file line 5): headings are taken from the first page break\n";
+  if (!run.settings.opts.brk || report.empty()) return;
+  const std::vector<std::string> lines = ReadLines(host, report, 1u << 20);
+  if (lines.empty()) return;
+  // As the split reads the report: the listing begins after the first page
+  // break, and after a section marker at the next one.
+  enum { kBefore, kListing, kBetween } where = kBefore;
+  int breaks = 0, first = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const bool page_break = line.find('\f') != std::string::npos;
+    if (where == kListing && line.find(kSectionMarker) != std::string::npos) {
+      where = kBetween;
+    } else if (page_break && where != kListing) {
+      where = kListing;
+      ++i;  // the first line of a listing is never a marker
+    } else if (where == kListing && !line.empty() && line[0] == '\f') {
+      if (breaks++ == 0) first = static_cast<int>(i) + 1;
+    }
+  }
+  if (breaks == 0) return;
+  out << "Page breaks inside listings: " << breaks << " (the first on line " << first << " of "
+      << report << ")\n";
+  if (count > 0) return;
+  warnings.push_back(report + " line " + std::to_string(first) + ": " + std::to_string(breaks) +
+                     " page break(s) inside listings, and " + HelpLine(5) +
+                     " gives no page heading count: the split takes it from the heading after "
+                     "the first one; write it after the Break value (TRUE 5 for five lines)");
+}
+
+}  // namespace ferrule

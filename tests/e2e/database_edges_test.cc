@@ -1,0 +1,118 @@
+// The used-records database at its edges, on the real binary: a damaged free
+// list, an index file of another key length, index files lost beside stored
+// records. Each fixture is the bundled example's database after its first
+// run, with the example report run against it again.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/run_binary.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DatabaseEdgesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string examples = testing::SourceDir() + "/examples";
+    for (const char* f : {"DEALER.TXT", "ORRIS.INI"})
+      fs::copy_file(examples + "/" + f, dir_.File(f));
+    for (const char* f : {"HAVEUSED.DBT", "HAVEUSED.IX1", "HAVEUSED.IX2", "HAVEUSED.IX3"})
+      fs::copy_file(examples + "/expected/ORRIS/" + f, dir_.File(f));
+  }
+
+  testing::BinaryResult Run(const std::string& keys) {
+    return testing::RunFerrule(dir_.path(), {"--no-wait", "--keys", keys, "DEALER"});
+  }
+  std::string Bytes(const char* name) const { return testing::ReadFile(dir_.File(name)); }
+
+  testing::TempDir dir_;
+};
+
+std::string Int32(int32_t v) {
+  std::string b(4, '\0');
+  for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return b;
+}
+
+void Patch(const std::string& path, size_t at, const std::string& bytes) {
+  std::string text = testing::ReadFile(path);
+  text.replace(at, bytes.size(), bytes);
+  testing::WriteFile(path, text);
+}
+
+// A free-list head naming stored record 5 (a real customer): the run stops
+// before its first decision and nothing is written over.
+TEST_F(DatabaseEdgesTest, FreeListNamingAStoredRecordStopsTheRunBeforeAnyWrite) {
+  Patch(dir_.File("HAVEUSED.DBT"), 0, Int32(5) + Int32(1));
+  const std::string before = Bytes("HAVEUSED.DBT");
+  testing::BinaryResult r = Run("YYY");
+  EXPECT_EQ(98, r.exit_code) << r.err;
+  EXPECT_EQ(
+      "ferrule: the used-records database HAVEUSED is damaged: HAVEUSED.DBT: its free list names "
+      "record 5, which is stored; run ferrule --repair-db HAVEUSED (exit 98)\n",
+      r.err);
+  EXPECT_EQ(before, Bytes("HAVEUSED.DBT"));
+  EXPECT_EQ(1, testing::RunFerrule(dir_.path(), {"--check-db", "HAVEUSED"}).exit_code);
+}
+
+// The store's report names the failure itself, not the close on the way out.
+TEST_F(DatabaseEdgesTest, IndexOfAnotherKeyLengthIsReportedWhereItFails) {
+  const int other = 5 + 64 * (10 + 9);                   // key length 10
+  std::string ix(2 * static_cast<size_t>(other), '\0');  // its header and one page
+  ix.replace(0, 4, Int32(-1));
+  ix[12] = static_cast<char>(other & 0xFF);
+  ix[13] = static_cast<char>(other >> 8);
+  testing::WriteFile(dir_.File("HAVEUSED.IX2"), ix);
+  testing::BinaryResult r = Run("YYYY");
+  EXPECT_EQ(255, r.exit_code) << r.err;
+  const std::string report = Bytes("KSTORE.ERR");
+  EXPECT_NE(std::string::npos,
+            report.find("Error 1004: Index File created with different key or page size\r\n"))
+      << report;
+  EXPECT_NE(std::string::npos, report.find("File: HAVEUSED.IX2\r\nRecord: 0\r\n")) << report;
+  EXPECT_NE(std::string::npos, report.find("Error occured in procedure/function OpenIndex\r\n"))
+      << report;
+  EXPECT_EQ(std::string::npos, report.find("CloseFile")) << report;
+  EXPECT_EQ(1u, [&] {
+    size_t n = 0;
+    for (size_t at = 0; (at = r.err.find("keyed store error", at)) != std::string::npos; ++at) ++n;
+    return n;
+  }()) << r.err;
+}
+
+// Index files lost beside stored records: --check-db and the run agree.
+// The check calls it sound and says which a run rebuilds; the run rebuilds
+// them (derived data), says so, and decides as on the whole database.
+TEST_F(DatabaseEdgesTest, MissingIndexFilesAreRebuiltByTheRunThatNeedsThem) {
+  const std::string ix2 = Bytes("HAVEUSED.IX2"), ix3 = Bytes("HAVEUSED.IX3");
+  fs::remove(dir_.File("HAVEUSED.IX2"));
+  fs::remove(dir_.File("HAVEUSED.IX3"));
+  testing::BinaryResult check = testing::RunFerrule(dir_.path(), {"--check-db", "HAVEUSED"});
+  EXPECT_EQ(0, check.exit_code) << check.out;
+  EXPECT_NE(std::string::npos,
+            check.out.find("Index file HAVEUSED.IX2\n  not present: a run with 2 or 3 indexes "
+                           "rebuilds it from the 59 stored records\n"))
+      << check.out;
+  EXPECT_NE(std::string::npos,
+            check.out.find("Index file HAVEUSED.IX3\n  not present: a run with 3 indexes "
+                           "rebuilds it from the 59 stored records\n"))
+      << check.out;
+
+  testing::BinaryResult r = Run("YYY");
+  EXPECT_EQ(0, r.exit_code) << r.err;
+  EXPECT_EQ(
+      "ferrule: HAVEUSED.IX2 and HAVEUSED.IX3 were missing; the index files of HAVEUSED were "
+      "rebuilt from its data file (59 stored records)\n",
+      r.err);
+  // Every customer was known again: nothing stored twice.
+  EXPECT_EQ(60u * 91, Bytes("HAVEUSED.DBT").size());
+  EXPECT_EQ(0, testing::RunFerrule(dir_.path(), {"--check-db", "HAVEUSED"}).exit_code);
+}
+
+}  // namespace
+}  // namespace ferrule
