@@ -175,6 +175,12 @@ void ShowRecordLines(Preview& p, const SkippedLines& skipped) {
     p.out << "  keys:" << keys << "\n";
   }
   for (int k = 1; k <= files; ++k) {
+    // A file no field is cut from (a summary after a lone listing) holds
+    // nothing a record shows.
+    bool used = false;
+    for (int i = 1; i <= std::min(p.run.settings.opts.field_count, kMaxFields); ++i)
+      used = used || p.run.settings.fields[static_cast<size_t>(i)].line == k;
+    if (!used) continue;
     const std::string& line = p.run.record.lines[static_cast<size_t>(k)];
     const std::string where = "line " + std::to_string(p.line_of[static_cast<size_t>(k)]) + " of " +
                               InputFileName(p.run, k);
