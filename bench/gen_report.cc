@@ -12,9 +12,11 @@
 //   --keys        BASE.KEY: one line a record, customer ID, VIN, deal
 //                 number and name separated by '|', for the programs that
 //                 do the store's work alone;
-//   --help-files  DIF.INI, ASC.INI, MRG.INI, LTX.INI (database off) and
-//                 DB.INI (DIF, database BENCHDB on), 30 fields, the record
-//                 rules FL FP CU TI SO OD FD LD MO ZP.
+//   --help-files  DIF.INI, ASC.INI, MRG.INI, LTX.INI (database off),
+//                 DB.INI (DIF, database BENCHDB on), PAT.INI and RGX.INI
+//                 (DIF with line patterns by columns and by regular
+//                 expressions, which every line passes), 30 fields, the
+//                 record rules FL FP CU TI SO OD FD LD MO ZP.
 // With none of the four, all of them are written.
 //
 // Every line of a listing is 155 characters and CR LF, so a record (one
@@ -510,7 +512,25 @@ struct HelpVariant {
   const char* blanks;
   const char* output;
   bool database;
+  const char* line_patterns = nullptr;  // the section after the rule line
 };
+
+// Line patterns that every line of the listings passes as a record: each
+// line is tested against a group header and a group end pattern first, then
+// against the record pattern; the team is a group field (always empty, as
+// no header comes).
+const char kColumnPatterns[] =
+    "[Line patterns]\r\n"
+    "Record 1: 1-8 digit, 9 blank\r\nHeader 1: 1 \"SALESPERSON:\"\r\nClear 1: 1 \"**\"\r\n"
+    "Record 2: 1-8 digit, 9 blank\r\nHeader 2: 1 \"SALESPERSON:\"\r\nClear 2: 1 \"**\"\r\n"
+    "Record 3: 1-8 digit, 9 blank\r\nHeader 3: 1 \"SALESPERSON:\"\r\nClear 3: 1 \"**\"\r\n"
+    "Group: 23\r\n";
+const char kRegexPatterns[] =
+    "[Line patterns]\r\n"
+    "Record 1: /^[0-9]{8} /\r\nHeader 1: /^SALESPERSON: /\r\nClear 1: /^\\*\\* /\r\n"
+    "Record 2: /^[0-9]{8} /\r\nHeader 2: /^SALESPERSON: /\r\nClear 2: /^\\*\\* /\r\n"
+    "Record 3: /^[0-9]{8} /\r\nHeader 3: /^SALESPERSON: /\r\nClear 3: /^\\*\\* /\r\n"
+    "Group: 23\r\n";
 
 const HelpVariant kVariants[] = {
     {"DIF.INI", "DIF", "FALSE", ".DIF", false},
@@ -518,6 +538,8 @@ const HelpVariant kVariants[] = {
     {"MRG.INI", "MRG", "TRUE \"*\"", ".MRG |~|-|F", false},
     {"LTX.INI", "LTX", "TRUE", ".LTX", false},
     {"DB.INI", "DIF, database on", "FALSE", ".DIF", true},
+    {"PAT.INI", "DIF, line patterns by columns", "FALSE", ".DIF", false, kColumnPatterns},
+    {"RGX.INI", "DIF, line patterns by expressions", "FALSE", ".DIF", false, kRegexPatterns},
 };
 
 void WriteHelpFile(const HelpVariant& v) {
@@ -552,6 +574,7 @@ void WriteHelpFile(const HelpVariant& v) {
     PutLine(f, "----");
   }
   PutLine(f, "FL/FP/CU/TI/SO/OD/FD/LD/MO/ZP/");
+  if (v.line_patterns) std::fputs(v.line_patterns, f);
   Close(f, v.file);
 }
 

@@ -13,9 +13,11 @@ file(GLOB ferrule_example_files ${CMAKE_SOURCE_DIR}/examples/*.TXT
 install(FILES ${ferrule_example_files} ${CMAKE_SOURCE_DIR}/examples/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # The examples the READMEs name beside it: the paged report, the files
-# each run of the example writes, and the service report with its own.
+# each run of the example writes, the service report with its own, and the
+# report grouped by salesperson whose help files carry line patterns, with
+# its own expected files.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/paged ${CMAKE_SOURCE_DIR}/examples/expected
-                  ${CMAKE_SOURCE_DIR}/examples/service
+                  ${CMAKE_SOURCE_DIR}/examples/service ${CMAKE_SOURCE_DIR}/examples/grouped
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME ferrule)

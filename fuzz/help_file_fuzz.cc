@@ -27,6 +27,13 @@ void CheckSettings(const RunState& run) {
   Check(!opts.mrg_separator.empty() &&
             opts.mrg_replacement.find(opts.mrg_separator) == std::string::npos,
         "MRG separator that a replacement would bring back");
+  const LinePatterns& patterns = run.settings.line_patterns;
+  for (int i = 1; i <= kMaxFields; ++i) {
+    if (!patterns.group_field[static_cast<size_t>(i)]) continue;
+    const int line = run.settings.fields[static_cast<size_t>(i)].line;
+    Check(line >= 1 && line <= 3 && !patterns.listings[static_cast<size_t>(line)].header.empty(),
+          "group field without a listing's group header");
+  }
 }
 
 }  // namespace

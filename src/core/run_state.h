@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_patterns.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
 
@@ -89,6 +90,9 @@ struct HelpSettings {
   std::array<int, kRoleCount> roles{};               // field numbers; 0: none
   std::array<int, 4> index_key_field{};              // index keys 1-3 (0 unused)
   std::array<bool, kRuleCount> rules{};
+  // The line pattern section after the rule line; every line a record
+  // without it. Read anew at every reading.
+  LinePatterns line_patterns;
 };
 
 // The record being translated. ResetRecord sets the flags before the first
@@ -174,6 +178,9 @@ struct RunState {
   ConsoleError error;
 
   CurrentRecord record;
+  // Group header lines, lines that were not records, and file 1's next
+  // record line, for listings with line patterns; reset by OpenInput.
+  ListingLines listing_lines;
 
   Counters counters;
 

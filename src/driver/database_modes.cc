@@ -80,6 +80,12 @@ Consent AskOnTerminal(Platform& host, std::string_view question) {
   return answer;
 }
 
+// A refusal for want of the lock ends with its exit code, as a run's line
+// does, so that a script tells it from the other failures by the line alone.
+std::string BusyLine(const std::string& refused) {
+  return EndLine(ProgramEnd{kDatabaseBusyCode, refused});
+}
+
 }  // namespace
 
 int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::string* report,
@@ -88,9 +94,14 @@ int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::
     std::unique_ptr<HostLock> lock;
     *error_line = LockUsedDatabase(host, db_path, repair ? LockKind::kExclusive : LockKind::kShared,
                                    repair ? "--repair-db" : "--check-db", &lock);
-    if (!error_line->empty()) return kDatabaseBusyCode;
-    return repair ? RepairUsedDatabase(host, db_path, report)
-                  : CheckUsedDatabase(host, db_path, report, error_line, lock.get());
+    if (!error_line->empty()) {
+      *error_line = BusyLine(*error_line);
+      return kDatabaseBusyCode;
+    }
+    const int code = repair ? RepairUsedDatabase(host, db_path, report)
+                            : CheckUsedDatabase(host, db_path, report, error_line, lock.get());
+    if (code == kDatabaseBusyCode) *error_line = BusyLine(*error_line);
+    return code;
   } catch (const ProgramEnd& end) {
     *error_line = end.message;
     return end.code;
@@ -105,7 +116,7 @@ int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view
   std::string refused =
       LockUsedDatabase(host, db_path, LockKind::kExclusive, "--forget-run", &lock);
   if (!refused.empty()) {
-    errors->push_back(refused);
+    errors->push_back(BusyLine(refused));
     return kDatabaseBusyCode;
   }
   if (refused = UnsafeDatabaseFile(host, db_path); !refused.empty()) {
@@ -157,7 +168,7 @@ int RunDatabaseMode(const CommandLine& cl) {
         std::string refused = LockUsedDatabase(
             host, cl.check_db, LockKind::kShared,
             cl.mode == CommandLine::Mode::kDumpDb ? "--dump-db" : "--find-db", &lock);
-        if (!refused.empty()) throw ProgramEnd{kDatabaseBusyCode, refused};
+        if (!refused.empty()) throw ProgramEnd{kDatabaseBusyCode, BusyLine(refused)};
       }
       switch (cl.mode) {
         case CommandLine::Mode::kDumpDb:

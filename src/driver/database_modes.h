@@ -22,7 +22,8 @@ using AskConsent = std::function<Consent(std::string_view question)>;
 // --check-db (`repair` false) and --repair-db on `host`: the database's
 // lock (shared for a check, made exclusive when it must rebuild; exclusive
 // for a repair), then the check or repair. Returns the exit code, with the
-// report in *report and a line for standard error in *error_line.
+// report in *report and a line for standard error in *error_line (for a
+// refusal for want of the lock, ending " (exit 97)" as a run's line does).
 int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::string* report,
                     std::string* error_line);
 

@@ -165,7 +165,7 @@ struct Listing {
   int key = -1;  // the key column, -1: none
 };
 
-bool IsTextLine(const std::string& line) { return ShapeOfLine(line).kind == LineKind::kText; }
+bool IsTextLine(const std::string& line) { return ShapeOfLine(line).kind == LineForm::kText; }
 
 // What the lines above a listing look like, for telling its records from a
 // page heading left among them.
@@ -272,7 +272,7 @@ std::vector<ColumnGuess> GuessColumns(const std::vector<std::string>& heading,
   std::vector<ColumnGuess> columns;
   int ruler = -1;
   for (int i = static_cast<int>(heading.size()) - 1; i >= 0 && ruler < 0; --i)
-    if (ShapeOfLine(heading[static_cast<size_t>(i)]).kind == LineKind::kRuler) ruler = i;
+    if (ShapeOfLine(heading[static_cast<size_t>(i)]).kind == LineForm::kRuler) ruler = i;
   std::vector<TextRun> runs;
   if (ruler >= 0) {
     runs = ShapeOfLine(heading[static_cast<size_t>(ruler)]).runs;

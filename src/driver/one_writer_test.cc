@@ -80,7 +80,7 @@ void CopyDir(const testing::TempDir& from, const testing::TempDir& to) {
 }
 
 // What a refused second process must show: its exit code, a line naming
-// the holder, and no file of the database touched.
+// the holder and ending with the code, and no file of the database touched.
 void ExpectRefused(const testing::BinaryResult& second, const std::string& holder,
                    const std::map<std::string, std::string>& before,
                    const std::map<std::string, std::string>& after, const testing::TempDir& dir,
@@ -90,6 +90,8 @@ void ExpectRefused(const testing::BinaryResult& second, const std::string& holde
             std::string::npos)
       << what << ": " << second.err;
   EXPECT_EQ(1, std::count(second.err.begin(), second.err.end(), '\n')) << what << second.err;
+  // A run's line and a tool's end alike, with the exit code.
+  EXPECT_TRUE(second.err.ends_with("; nothing was done (exit 97)\n")) << what << ": " << second.err;
   EXPECT_EQ(before, after) << what;
   EXPECT_FALSE(testing::FileThere(dir.File("OTHER.DIF"))) << what;
 }
@@ -147,6 +149,22 @@ TEST(OneWriterTest, ARunHoldsTheDatabaseAgainstEveryOtherProcess) {
   EXPECT_FALSE(testing::FileThere(dir.File("HAVEUSED.LCK")));
   // Once it has ended, the next run has the database.
   EXPECT_EQ(0, testing::RunFerrule(dir.path(), RunArgs("OTHER")).exit_code);
+}
+
+// A check that finds a marker left behind must rebuild, so it wants the
+// lock for itself: while a reader holds it, the check is refused as any
+// other second process is.
+TEST(OneWriterTest, ACheckThatMustRebuildIsRefusedWhileAReaderHoldsTheLock) {
+  testing::TempDir dir;
+  WriteFixture(dir);
+  ASSERT_EQ(0, testing::RunFerrule(dir.path(), RunArgs("REP")).exit_code);
+  ScriptedHost reader(dir.path());
+  ASSERT_EQ(0, PlaceOpenMarker(reader, "HAVEUSED"));
+  std::unique_ptr<HostLock> lock;
+  ASSERT_EQ("", LockUsedDatabase(reader, "HAVEUSED", LockKind::kShared, "--dump-db", &lock));
+  const auto before = DbFiles(dir);
+  ExpectRefused(testing::RunFerrule(dir.path(), {"--check-db", "HAVEUSED"}),
+                "another process that reads it", before, DbFiles(dir), dir, "--check-db");
 }
 
 // Calls `at_first` once, at the first open of a database file (with

@@ -186,7 +186,7 @@ void ShowRecordLines(Preview& p, const SkippedLines& skipped) {
                               InputFileName(p.run, k);
     if (LooksLikePageHeading(line, p.heading_keys))
       p.Mark(where + " looks like a page heading, not a record", 2);
-    else if (ShapeOfLine(line).kind == LineKind::kBlank)
+    else if (ShapeOfLine(line).kind == LineForm::kBlank)
       p.Mark(where + " is blank: a page break or a heading's empty line?", 2);
   }
 }

@@ -15,6 +15,7 @@
 #include "fields/record_rules.h"
 #include "helpfile/help_file.h"
 #include "input/finish_log.h"
+#include "input/line_skipping.h"
 #include "input/open_input.h"
 #include "input/record_reader.h"
 #include "input/split_report.h"
@@ -197,6 +198,7 @@ void PerformRun(RunState& run, UsedDatabase& db) {
     WriteHeaderRow(run);
     ResetRecord(run);
     while (!InputAtEnd(run)) ProcessRecord(run, db);
+    ReportSkippedLines(run);
   } catch (ProgramEnd& early) {
     FinishOutputAfterEnd(run, early);
     throw;

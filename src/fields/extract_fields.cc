@@ -15,8 +15,10 @@ constexpr int kMaxRecordLine = 3;
 
 // Sets `value` to the field's text converted by its type, in the room the
 // value already has, so a record's fields cost no allocation once the first
-// records have sized them.
-void Convert(RunState& run, std::string_view text, char type, int index, std::string& value) {
+// records have sized them. Inlined into both loops of ExtractFields, as it
+// was into the one loop before there were two.
+[[gnu::always_inline]] inline void Convert(RunState& run, std::string_view text, char type,
+                                           int index, std::string& value) {
   switch (type) {
     case 'D': NormaliseDate(run, text, value); break;
     case 'H': FormatPhone(run, text, index, value); break;
@@ -29,11 +31,10 @@ void Convert(RunState& run, std::string_view text, char type, int index, std::st
   if (value.size() > kMaxFieldValue) value.resize(kMaxFieldValue);
 }
 
-}  // namespace
-
-void ExtractFields(RunState& run) {
-  int count = std::min(run.settings.opts.field_count, kMaxFields);
-  int lines_read = std::min(run.settings.opts.input_file_count, kMaxRecordLine);
+// The loop of ExtractFields, made twice: a run without group fields pays
+// nothing for them on the record path.
+template <bool kGroups>
+void ExtractEach(RunState& run, int count, int lines_read) {
   for (int i = 1; i <= count; ++i) {
     const FieldLayout& field = run.settings.fields[static_cast<size_t>(i)];
     if (field.line == 0) continue;
@@ -42,10 +43,26 @@ void ExtractFields(RunState& run) {
       value.clear();
       continue;
     }
-    const std::string& line = run.record.lines[field.line];
+    // A group field is cut from its listing's last group header line.
+    const std::string& line =
+        kGroups && run.settings.line_patterns.group_field[static_cast<size_t>(i)]
+            ? run.listing_lines.group_line[field.line]
+            : run.record.lines[field.line];
     std::string_view text =
         TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
     Convert(run, text, field.type, i, value);
+  }
+}
+
+}  // namespace
+
+void ExtractFields(RunState& run) {
+  int count = std::min(run.settings.opts.field_count, kMaxFields);
+  int lines_read = std::min(run.settings.opts.input_file_count, kMaxRecordLine);
+  if (run.settings.line_patterns.on) {
+    ExtractEach<true>(run, count, lines_read);
+  } else {
+    ExtractEach<false>(run, count, lines_read);
   }
 }
 

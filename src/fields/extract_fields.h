@@ -11,6 +11,8 @@ namespace ferrule {
 // spaces, cut to 40 characters and converted by its type letter (D date,
 // H telephone, M mixed case, S nine digits, U upper case, Z zip; any other
 // letter keeps the trimmed text). The result is cut to 40 characters.
+// A group field (help file line patterns) is cut from the last group header
+// line of the listing its line names, empty when there is none.
 // A field of line 0 keeps its value. A field whose line is above the input
 // file count (or above 3) is not read from any line: its value becomes empty
 // and is not converted.

@@ -61,7 +61,7 @@ std::string InputNameOf(std::string_view arg) {
 
 void DetermineHelpFileName(RunState& run) {
   if (run.args.size() >= 2) run.help_name = Cut(run.args[1], kMaxFileName);
-  if (!Contains(run.help_name, '.')) run.help_name = Cut(run.help_name + ".INI", kMaxFileName);
+  if (!HasExtension(run.help_name)) run.help_name = Cut(run.help_name + ".INI", kMaxFileName);
   if (Contains(run.help_name, '*')) run.help_name = SelectFile(run, run.help_name);
 }
 

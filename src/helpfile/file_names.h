@@ -42,7 +42,8 @@ std::string SelectFile(RunState& run, std::string_view pattern);
 
 // The help file name of a run (run.help_name): argument 2 when given,
 // otherwise the name the previous run used; ".INI" is added to a name
-// without a full stop, and a name with "*" is chosen with SelectFile.
+// whose last component has no full stop, and a name with "*" is chosen
+// with SelectFile.
 void DetermineHelpFileName(RunState& run);
 
 // The base name (run.base_name), the go-again flag and the input name from

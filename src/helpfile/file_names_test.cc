@@ -59,7 +59,11 @@ TEST(HelpFileNameTest, SecondArgumentWithIniAddedOrThePreviousName) {
       {{"REP", "REPORT.CFG"}, "ORRIS.INI", "REPORT.CFG"},
       {{"REP"}, "ORRIS.INI", "ORRIS.INI"},
       {{"REP"}, "OTHER.INI", "OTHER.INI"},
-      {{"REP", "C:\\MY.DIR\\HELP"}, "ORRIS.INI", "C:\\MY.DIR\\HELP"},
+      // A full stop in a directory is no extension.
+      {{"REP", "C:\\MY.DIR\\HELP"}, "ORRIS.INI", "C:\\MY.DIR\\HELP.INI"},
+      {{"REP", "/data/my.conf/ORRIS"}, "ORRIS.INI", "/data/my.conf/ORRIS.INI"},
+      {{"REP", "./ORRIS"}, "ORRIS.INI", "./ORRIS.INI"},
+      {{"REP", "../conf/ORRIS.CFG"}, "ORRIS.INI", "../conf/ORRIS.CFG"},
   };
   for (const Case& c : kCases) {
     HelpRun t;

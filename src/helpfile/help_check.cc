@@ -9,6 +9,7 @@
 #include "core/run_state.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_mistakes.h"
+#include "helpfile/line_check.h"
 #include "helpfile/rule_codes.h"
 #include "platform/cp437.h"
 #include "platform/program_end.h"
@@ -157,6 +158,10 @@ void Layout(const RunState& run, const HelpFileNotes& notes, std::vector<std::st
     for (int j = i + 1; j <= count; ++j) {
       const FieldLayout& g = run.settings.fields[static_cast<size_t>(j)];
       if (g.line != f.line || g.length == 0) continue;
+      // A group field is cut from the group header, not from the record line.
+      if (run.settings.line_patterns.group_field[static_cast<size_t>(i)] !=
+          run.settings.line_patterns.group_field[static_cast<size_t>(j)])
+        continue;
       const int f_start = std::max<int>(f.column, 1), g_start = std::max<int>(g.column, 1);
       if (f_start < g_start + g.length && g_start < f_start + f.length &&
           !OverlapNeededByRule(run, i, j))
@@ -262,6 +267,9 @@ HelpCheck CheckHelpFile(Platform& host, const std::string& help_file, const std:
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
     InputLines(host, run, notes, base, out, warnings);
     report_name = base + run.settings.opts.input_ext;
+    CheckLinePatterns(host, run, base, out, warnings);
+  } else {
+    CheckLinePatterns(host, run, "", out, warnings);
   }
   PageHeadings(host, run, report_name, out, warnings);
   for (const std::string& w : warnings) out << "warning: " << w << "\n";

@@ -6,6 +6,7 @@
 #include "helpfile/confirm_screen.h"
 #include "helpfile/file_names.h"
 #include "helpfile/help_lines.h"
+#include "helpfile/line_section.h"
 #include "helpfile/rule_codes.h"
 #include "platform/program_end.h"
 
@@ -229,6 +230,7 @@ void ReadHelpSettings(RunState& run, HelpFileNotes* notes) {
   if (notes) notes->rule_line = rule_line;
   Trace(run);
   ParseRuleLine(run, rule_line);
+  ReadLineSection(run, lines);
   lines.Close();
 }
 

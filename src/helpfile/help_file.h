@@ -25,8 +25,13 @@ namespace ferrule {
 // more than 60 fields or 3 input files (exit code 11, no box), and a refused
 // page (fatal box, " HelpFile Bad" or " Last Line HelpFile Bad").
 //
+// After the rule line, the line pattern section, when the file holds one
+// (helpfile/line_section.h), fills run.settings.line_patterns; without it
+// everything after the rule line is ignored, as it always was.
+//
 // Field roles and rule flags are only ever set, so those of an earlier
-// reading stay; the index key fields are cleared at every reading.
+// reading stay; the index key fields and the line patterns are cleared at
+// every reading.
 // REQUIRES: the main window is the current window.
 void ReadHelpFile(RunState& run);
 

@@ -43,6 +43,9 @@ class HelpLines {
   // The number of the line on which the last number was found.
   int number_line() const { return number_line_; }
 
+  // True when no line is left.
+  bool AtEnd() { return file_->AtEnd(); }
+
   void Close() { file_->Close(); }
 
  private:

@@ -1,6 +1,7 @@
 #include "input/open_input.h"
 
 #include "core/console.h"
+#include "input/line_skipping.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
 
@@ -57,6 +58,7 @@ void CountRecords(RunState& run) {
   std::string line;
   while (!file.AtEnd()) {
     file.ReadLine(&line);
+    if (!IsRecordLine(run, 1, line)) continue;
     ++run.counters.expected_count;
     GotoPos(run, Pos::kStatus, kCountColumn);
     screen.ClrEol();
@@ -86,6 +88,7 @@ void OpenInput(RunState& run) {
     for (int k = 1; k <= count; ++k) OpenInputFile(run, k, run.base_name + "." + std::to_string(k));
   }
   CreateLog(run);
+  ResetListingLines(run);
   if (run.settings.opts.brk) return;
   if (run.files.input[1]) {
     CountRecords(run);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/console.h"
+#include "input/line_skipping.h"
 #include "platform/cp437.h"
 
 namespace ferrule {
@@ -52,9 +53,12 @@ bool StripFormFeed(std::string& line) {
   return true;
 }
 
-void ReadInputLine(RunState& run, int k) {
-  if (k < 1 || k > 3) return;
-  std::string& line = run.record.lines[k];
+namespace {
+
+// The next line of input file k as it stands in the file, form feeds
+// handled; an empty line at its end, or when the file is not open. Inlined
+// where a line is read without patterns, as the reading was before them.
+[[gnu::always_inline]] inline void ReadFromFile(RunState& run, int k, std::string& line) {
   if (run.files.input[k]) {
     TextReader& file = *run.files.input[k];
     file.ReadLine(&line);
@@ -69,6 +73,35 @@ void ReadInputLine(RunState& run, int k) {
   }
   if (run.settings.opts.brk && StripFormFeed(line))
     EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
+}
+
+// The same for the line patterns' reading, which must tell the end of the
+// file from an empty line: false (and an empty line) when none is left.
+bool ReadFileLine(RunState& run, int k, std::string& line) {
+  if (!run.files.input[k] || run.files.input[k]->AtEnd()) {
+    line.clear();
+    return false;
+  }
+  ReadFromFile(run, k, line);
+  return true;
+}
+
+}  // namespace
+
+void ReadInputLine(RunState& run, int k) {
+  if (k < 1 || k > 3) return;
+  std::string& line = run.record.lines[k];
+  if (!HasLinePatterns(run, k)) {
+    ReadFromFile(run, k, line);
+  } else if (k == 1 && run.listing_lines.has_ahead) {
+    line.swap(run.listing_lines.ahead);
+    run.listing_lines.has_ahead = false;
+  } else {
+    // Lines that are not records are taken out here, before the keys are
+    // compared; the end of the file reads as an empty record line.
+    while (ReadFileLine(run, k, line) && !TakeListingLine(run, k, line)) {
+    }
+  }
   ComputeKey(run, k);
 }
 
@@ -108,6 +141,14 @@ void ResetRecord(RunState& run) {
   run.record.send_to_dups = false;
 }
 
-bool InputAtEnd(RunState& run) { return !run.files.input[1] || run.files.input[1]->AtEnd(); }
+bool InputAtEnd(RunState& run) {
+  if (!HasLinePatterns(run, 1)) return !run.files.input[1] || run.files.input[1]->AtEnd();
+  // A footer after the last record is no record: file 1 is read ahead to
+  // its next record line, which ReadInputLine then takes.
+  ListingLines& state = run.listing_lines;
+  while (!state.has_ahead && ReadFileLine(run, 1, state.ahead))
+    state.has_ahead = TakeListingLine(run, 1, state.ahead);
+  return !state.has_ahead;
+}
 
 }  // namespace ferrule

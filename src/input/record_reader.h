@@ -35,7 +35,10 @@ void ReadInInputCharset(const RunState& run, TextReader& reader);
 std::string LackingNotice(RunState& run, const TextReader& reader, std::string_view where);
 
 // Reads the next line of input file k into run.record.lines[k] (an empty line at
-// the end, or when file k is not open) and recomputes key k from it.
+// the end, or when file k is not open) and recomputes key k from it. With
+// line patterns for listing k, lines that are not records are taken out
+// first (input/line_skipping.h), and file 1's line read ahead by InputAtEnd
+// is taken.
 // With the Break option on, a leading or trailing form feed is dropped, and
 // one inside the line ends the program through the fatal box
 // (" Form feed in Mid-Line", the record number, base name + k).
@@ -61,7 +64,8 @@ void ReadRecord(RunState& run, SkippedLines* skipped = nullptr);
 void ResetRecord(RunState& run);
 
 // True when input file 1 has no text left (or is not open): the record
-// loop's end.
+// loop's end. With line patterns for listing 1, when no record line is left:
+// the lines up to the next record line are read (and taken out) ahead.
 bool InputAtEnd(RunState& run);
 
 }  // namespace ferrule

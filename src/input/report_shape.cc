@@ -113,15 +113,15 @@ LineShape ShapeOfLine(std::string_view line) {
       shape.runs.push_back({column, 1});
   }
   if (HasFormFeed(line))
-    shape.kind = LineKind::kPageBreak;
+    shape.kind = LineForm::kPageBreak;
   else if (IsMarker(line))
-    shape.kind = LineKind::kMarker;
+    shape.kind = LineForm::kMarker;
   else if (shape.runs.empty())
-    shape.kind = LineKind::kBlank;
+    shape.kind = LineForm::kBlank;
   else if (!other && dashes >= 3)
-    shape.kind = LineKind::kRuler;
+    shape.kind = LineForm::kRuler;
   else
-    shape.kind = LineKind::kText;
+    shape.kind = LineForm::kText;
   return shape;
 }
 
@@ -194,10 +194,10 @@ std::set<std::string> OpeningHeadingKeys(const ReportShape& shape) {
 
 bool LooksLikePageHeading(std::string_view line, const std::set<std::string>& heading_keys) {
   const LineShape shape = ShapeOfLine(line);
-  if (shape.kind == LineKind::kPageBreak || shape.kind == LineKind::kMarker ||
-      shape.kind == LineKind::kRuler)
+  if (shape.kind == LineForm::kPageBreak || shape.kind == LineForm::kMarker ||
+      shape.kind == LineForm::kRuler)
     return true;
-  if (shape.kind == LineKind::kBlank) return false;
+  if (shape.kind == LineForm::kBlank) return false;
   const std::string upper = ToUpperCase(line);
   for (size_t at = upper.find("PAGE"); at != std::string::npos; at = upper.find("PAGE", at + 1)) {
     size_t k = at + 4;

@@ -16,7 +16,7 @@ namespace ferrule {
 
 // The kinds of line a report holds. Record-line patterns can grow from here:
 // ShapeOfLine is the one place that tells a line's kind.
-enum class LineKind {
+enum class LineForm {
   kBlank,      // nothing but blanks
   kPageBreak,  // holds a form feed
   kMarker,     // holds "START REPORT", the split's section marker
@@ -31,7 +31,7 @@ struct TextRun {
 };
 
 struct LineShape {
-  LineKind kind = LineKind::kBlank;
+  LineForm kind = LineForm::kBlank;
   std::vector<TextRun> runs;  // the non-blank runs, form feeds counted as blanks
 };
 

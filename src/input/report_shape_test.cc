@@ -65,7 +65,7 @@ TEST(ReportShapeTest, WhatLooksLikeAPageHeading) {
   };
   for (const Case& c : kCases)
     EXPECT_EQ(c.heading, LooksLikePageHeading(c.line, headings)) << c.line;
-  EXPECT_EQ(LineKind::kRuler, ShapeOfLine("--- ---").kind);
+  EXPECT_EQ(LineForm::kRuler, ShapeOfLine("--- ---").kind);
   EXPECT_EQ(2u, ShapeOfLine("--- ---").runs.size());
 }
 

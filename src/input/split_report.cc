@@ -9,6 +9,7 @@
 
 #include "core/console.h"
 #include "core/text_ops.h"
+#include "input/line_skipping.h"
 #include "input/page_heading.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
@@ -266,9 +267,10 @@ bool TakeCountFromPage(RunState& run, ReportLines& report, const std::string& re
 }
 
 // Returns the width of the last count shown on the counting row; *found
-// is the number of listings that began.
+// is the number of listings that began, and *report_ended whether the end
+// of the report (not the marker after the last listing) ended the copy.
 size_t CopyListings(RunState& run, ReportLines& report, const std::string& report_name,
-                    LineFiles& files, PageHeading& heading, int* found) {
+                    LineFiles& files, PageHeading& heading, int* found, bool* report_ended) {
   Screen& screen = run.host.screen();
   const int count = InputFileCount(run);
   int k = 1;
@@ -276,6 +278,7 @@ size_t CopyListings(RunState& run, ReportLines& report, const std::string& repor
   size_t shown_width = 0;
   std::string line;
   *found = 1;
+  *report_ended = false;
   while (!report.AtEnd()) {
     report.ReadLine(&line);
     if (IsSectionMarker(line)) {
@@ -297,11 +300,26 @@ size_t CopyListings(RunState& run, ReportLines& report, const std::string& repor
     }
     files[k]->WriteLine(line);
     ++section_lines;
-    if (k == 1) run.counters.expected_count = section_lines;
+    // The expected count is of records: lines of listing 1 that its line
+    // patterns do not take for records are left out.
+    if (k == 1 && IsRecordLine(run, 1, line)) ++run.counters.expected_count;
     ShowCounts(run, k, section_lines);
     shown_width = std::to_string(section_lines).size();
   }
+  *report_ended = true;
   return shown_width;
+}
+
+// Ends the program through the fatal box for a split that did not copy
+// every line the report holds; the report is kept.
+[[noreturn]] void KeepReport(RunState& run, LineFiles& files, TextReader& report,
+                             const std::string& report_name, const char* box_text,
+                             const std::string& what) {
+  for (int k = 1; k <= InputFileCount(run); ++k) files[k]->Close();
+  report.Close();
+  run.error.number = 0;
+  SetErrorText(run, box_text);
+  ShowFatalBox(run, report_name, {what});
 }
 
 }  // namespace
@@ -343,23 +361,28 @@ void SplitReport(RunState& run) {
   PageHeading heading(run.settings.page_heading_lines);
   SkipHeading(run, lines, report_name, heading);
   int found = 0;
-  const size_t shown_width = CopyListings(run, lines, report_name, files, heading, &found);
+  bool report_ended = false;
+  const size_t shown_width =
+      CopyListings(run, lines, report_name, files, heading, &found, &report_ended);
 
   // The report goes only once every listing it should hold was found (a
   // Ctrl+Z, DOS's end of text, may end it early) and the numbered line
   // files are on the disk with their directory entries: whatever happens
   // after, the records are in one or the other.
-  if (found < InputFileCount(run)) {
-    for (int k = 1; k <= InputFileCount(run); ++k) files[k]->Close();
-    report->Close();
-    const std::string what = "the report ends at line " + std::to_string(lines.number()) +
-                             " after " + std::to_string(found) + " of " +
-                             std::to_string(InputFileCount(run)) +
-                             " listings; it is kept, and the numbered line files are incomplete";
-    run.error.number = 0;
-    SetErrorText(run, " Report ends early");
-    ShowFatalBox(run, report_name, {what});
-  }
+  const std::string ends_at = "the report ends at line " + std::to_string(lines.number());
+  if (found < InputFileCount(run))
+    KeepReport(run, files, *report, report_name, " Report ends early",
+               ends_at + " after " + std::to_string(found) + " of " +
+                   std::to_string(InputFileCount(run)) +
+                   " listings; it is kept, and the numbered line files are incomplete");
+  // A Ctrl+Z inside the last listing ends it as DOS's end of text does;
+  // only line ends, blanks and more Ctrl+Z bytes may follow it, or the
+  // lines after it would be lost with the report.
+  if (report_ended && report->TextAfterEnd())
+    KeepReport(run, files, *report, report_name, " Text after Ctrl+Z",
+               ends_at +
+                   " at a Ctrl+Z inside the last listing, with text after it; it is "
+                   "kept, and the numbered line files are incomplete");
   for (int k = 1; k <= InputFileCount(run); ++k) {
     files[k]->Sync();
     files[k]->Close();

@@ -17,8 +17,9 @@ namespace ferrule {
 // report (its physical end or a Ctrl+Z) ends the current listing wherever
 // it comes; a report that ends before the listing of the last numbered line
 // file began is kept, and the program ends through the fatal box saying how
-// many listings it found. Form feeds are taken out with StripFormFeed (one
-// inside a line splits it in two, with a notice and a beep).
+// many listings it found. So does a Ctrl+Z inside the last listing that
+// has more than line ends, blanks and further Ctrl+Z bytes after it. Form feeds are taken out with
+// StripFormFeed (one inside a line splits it in two, with a notice and a beep).
 // run.counters.expected_count becomes the number of lines copied to file 1.
 //
 // The report is deleted only after the numbered line files and their

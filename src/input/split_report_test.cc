@@ -60,7 +60,10 @@ TEST(SplitReportTest, ListingsGoToTheirFiles) {
       {"page break inside a listing", CrLf({"\f", "1a", "\fPAGE 2", "1b\f"}), 1,
        CrLf({"1a", "PAGE 2", "1b"}), "", "", 3},
       {"no line end at the end", "\f\r\n1a\r\n1b", 1, CrLf({"1a", "1b"}), "", "", 2},
-      {"Ctrl+Z ends the text", CrLf({"\f", "1a"}) + "\x1A" + CrLf({"1b"}), 1, CrLf({"1a"}), "", "",
+      {"Ctrl+Z ends the text", CrLf({"\f", "1a"}) + "\x1A" + CrLf({"", " \t"}) + "\x1A\x1A", 1,
+       CrLf({"1a"}), "", "", 1},
+      {"Ctrl+Z after the closing marker",
+       CrLf({"\f", "1a", "START REPORT"}) + "\x1A" + CrLf({"not read"}), 1, CrLf({"1a"}), "", "",
        1},
   };
   for (const Case& c : kCases) {
@@ -100,6 +103,12 @@ TEST(SplitReportTest, ReportThatEndsBeforeItsLastListingIsKept) {
              "1c",
              "START REPORT", "\f", "2a"}),
        2, CrLf({"1a", "1b"}), "", "the report ends at line 3 after 1 of 2 listings"},
+      // The lines after a Ctrl+Z in the last listing would be lost with
+      // the report.
+      {"Ctrl+Z inside the last listing, text after it",
+       CrLf({"\f", "1a", "START REPORT", "\f", "2a"}) + "\x1A" + CrLf({"", "2b"}), 2, CrLf({"1a"}),
+       CrLf({"2a"}),
+       "the report ends at line 5 at a Ctrl+Z inside the last listing, with text after it"},
   };
   for (const Case& c : kCases) {
     SplitRun t(c.report, c.files);

@@ -45,14 +45,37 @@ int TextReader::Peek() {
   if (pos_ >= len_ && !Fill()) return -1;
   char ch = buf_[pos_];
   if (ch == kCtrlZ) {
+    // The buffer stays as it is, for TextAfterEnd; every later Peek finds
+    // the same Ctrl+Z.
     ended_ = true;
-    pos_ = len_ = 0;
+    after_ctrl_z_unread_ = true;
     return -1;
   }
   return static_cast<unsigned char>(ch);
 }
 
 bool TextReader::AtEnd() { return Peek() < 0; }
+
+bool TextReader::TextAfterEnd() {
+  if (!after_ctrl_z_unread_ || !file_) return text_after_end_;
+  after_ctrl_z_unread_ = false;
+  for (;;) {
+    for (; pos_ < len_; ++pos_) {
+      const char ch = buf_[pos_];
+      if (ch != kCtrlZ && ch != '\r' && ch != '\n' && ch != ' ' && ch != '\t') {
+        text_after_end_ = true;
+        pos_ = len_ = 0;
+        return true;
+      }
+    }
+    size_t got = 0;
+    if (file_->Read(buf_.data(), buf_.size(), &got) != kDosOk)
+      EndWithIoError(kDosDiskRead, "reading " + name_);
+    pos_ = 0;
+    len_ = got;
+    if (got == 0) return false;
+  }
+}
 
 void TextReader::ReadLine(std::string* line) {
   if (convert_ == nullptr) {
@@ -89,6 +112,7 @@ void TextReader::Rewind() {
   if (file_->Seek(0) != kDosOk) EndWithIoError(kDosDiskRead, "rewinding " + name_);
   pos_ = len_ = 0;
   ended_ = false;
+  after_ctrl_z_unread_ = text_after_end_ = false;
   lacking_ = 0;
 }
 

@@ -34,6 +34,10 @@ class TextReader {
   size_t lacking() const { return lacking_; }
   // True when no character of the text is left.
   bool AtEnd();
+  // Once AtEnd: true when a Ctrl+Z ended the text and the file holds more
+  // after it than line ends, blanks and further Ctrl+Z bytes, so that
+  // lines were left unread. Reads on towards the physical end to know.
+  bool TextAfterEnd();
   // Starts again at the first line.
   void Rewind();
   void Close();
@@ -49,6 +53,10 @@ class TextReader {
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;
   bool ended_ = false;  // physical end or Ctrl+Z seen
+  // A Ctrl+Z ended the text, and what follows it (from pos_) is not yet
+  // looked at; then whether it holds text.
+  bool after_ctrl_z_unread_ = false;
+  bool text_after_end_ = false;
   Converter convert_ = nullptr;
   std::string raw_;  // the line as read, before convert_
   size_t lacking_ = 0;

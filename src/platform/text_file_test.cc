@@ -46,6 +46,39 @@ TEST(TextReaderTest, LineEndsAndEndOfText) {
   }
 }
 
+// Whether lines were left behind a Ctrl+Z: only after one, and only for
+// more than line ends, blanks and Ctrl+Z bytes, however far on they come.
+TEST(TextReaderTest, TextAfterEndIsWhatACtrlZLeftUnread) {
+  const std::string z = "\x1A";
+  const std::string far_blanks(300 * 1024, ' ');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool text_after;
+  } kCases[] = {
+      {"physical end", "a\r\nb\r\n", false},
+      {"ctrl z last", "a\r\nb" + z, false},
+      {"blanks, line ends, ctrl z", "a" + z + "\r\n \t\r\n" + z + z + "\n", false},
+      {"a line after", "a" + z + "b\r\nc\r\n", true},
+      {"a line after blanks", "a\r\n" + z + "\r\n  x", true},
+      {"text past the buffer", "a" + z + far_blanks + "x", true},
+      {"blanks past the buffer", "a" + z + far_blanks + "\r\n", false},
+  };
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
+  for (const Case& c : kCases) {
+    testing::WriteFile(dir.File("T.TXT"), c.bytes);
+    auto r = OpenTextReader(host, "T.TXT");
+    std::string line;
+    while (!r->AtEnd()) r->ReadLine(&line);
+    EXPECT_EQ(c.text_after, r->TextAfterEnd()) << c.name;
+    EXPECT_EQ(c.text_after, r->TextAfterEnd()) << c.name << ", asked again";
+    EXPECT_TRUE(r->AtEnd()) << c.name;
+    r->ReadLine(&line);
+    EXPECT_EQ("", line) << c.name;
+  }
+}
+
 TEST(TextReaderTest, LongLineKeepsFirst255AndEndGivesEmptyLines) {
   testing::TempDir dir;
   testing::WriteFile(dir.File("T.TXT"), std::string(100000, 'x') + "\r\nnext");

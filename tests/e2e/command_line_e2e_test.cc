@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,25 @@ TEST(CommandLineE2eTest, RefusedWordsAreOneLineWithTheHintAndExit9) {
   EXPECT_EQ(RunFerrule(dir.path(), {"--version"}).out, v.out);
 }
 
+// A help file named without its extension gets ".INI" however its
+// directories are named: a full stop in one is no extension.
+TEST(CommandLineE2eTest, AHelpFileInADirectoryWithAFullStopGetsIni) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.fields = {{"Name", 1, 1, 10, 'T'}};
+  help.output_ext = ".ASC";
+  std::filesystem::create_directory(dir.File("my.conf"));
+  testing::WriteFile(dir.File("my.conf/ORRIS.INI"), testing::HelpFileText(help));
+  for (const std::string& name :
+       {std::string("my.conf/ORRIS"), dir.File("my.conf/ORRIS"), std::string("./my.conf/ORRIS")}) {
+    testing::WriteFile(dir.File("SVC.DAT"), CrLf({"SMITH"}));
+    std::filesystem::remove(dir.File("SVC.ASC"));
+    testing::BinaryResult r = RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "SVC", name});
+    EXPECT_EQ(0, r.exit_code) << name << ": " << r.err;
+    EXPECT_EQ(CrLf({"\"SMITH\""}), testing::ReadFile(dir.File("SVC.ASC"))) << name;
+  }
+}
+
 // A report printed in UTF-8 (or Latin-1), read as code page 437: the
 // output as if the report had been code page 437, what it lacks a ? with
 // one log line a run. A split report's numbered line files are code page
@@ -102,23 +122,34 @@ TEST(CommandLineE2eTest, InputCharsetReadsAReportInUtf8OrLatin1) {
   }
 }
 
-// FERRULE_CHARSET set for the runs of one test.
-class CharsetVariable {
+// A run on `dir` with FERRULE_CHARSET set to `value` on purpose.
+testing::BinaryResult RunWithCharsetVariable(const std::string& dir,
+                                             const std::vector<std::string>& args,
+                                             const std::string& value) {
+  return RunFerrule(dir, args, {}, testing::kNoPrintQueue, {"FERRULE_CHARSET=" + value});
+}
+
+// FERRULE_CHARSET in the tests' own environment, as the shell of whoever
+// runs them may have it.
+class ShellCharset {
  public:
-  explicit CharsetVariable(const char* value) { ::setenv("FERRULE_CHARSET", value, 1); }
-  ~CharsetVariable() { ::unsetenv("FERRULE_CHARSET"); }
-  CharsetVariable(const CharsetVariable&) = delete;
-  CharsetVariable& operator=(const CharsetVariable&) = delete;
+  explicit ShellCharset(const char* value) { ::setenv("FERRULE_CHARSET", value, 1); }
+  ~ShellCharset() { ::unsetenv("FERRULE_CHARSET"); }
+  ShellCharset(const ShellCharset&) = delete;
+  ShellCharset& operator=(const ShellCharset&) = delete;
 };
 
+// The variable is the default and the option wins; one in the shell that
+// runs the tests reaches no binary, whose output would then depend on it.
 TEST(CommandLineE2eTest, FerruleCharsetIsTheDefaultAndTheOptionWins) {
+  ShellCharset shell("utf-8");
   testing::TempDir dir;
   testing::HelpContents help;
   help.fields = {{"Name", 1, 1, 10, 'T'}};
   help.output_ext = ".ASC";
   testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
   struct {
-    const char* variable;
+    const char* variable;  // null: none given on purpose
     std::vector<std::string> options;
     std::string asc;
   } cases[] = {
@@ -126,18 +157,19 @@ TEST(CommandLineE2eTest, FerruleCharsetIsTheDefaultAndTheOptionWins) {
       {"LATIN-1", {}, "\"TH\xC9RIOT\""},
       {"utf-8", {"--charset", "cp437"}, "\"TH\x90RIOT\""},
       {"", {}, "\"TH\x90RIOT\""},
+      {nullptr, {}, "\"TH\x90RIOT\""},
   };
   for (const auto& c : cases) {
-    CharsetVariable variable(c.variable);
+    const std::string variable = c.variable ? c.variable : "(none)";
     testing::WriteFile(dir.File("SVC.DAT"), CrLf({"TH\x90RIOT"}));
     std::vector<std::string> args = {"--no-wait", "--keys", "YY", "SVC"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    testing::BinaryResult r = RunFerrule(dir.path(), args);
-    EXPECT_EQ(0, r.exit_code) << c.variable << r.err;
-    EXPECT_EQ(CrLf({c.asc}), testing::ReadFile(dir.File("SVC.ASC"))) << c.variable;
+    testing::BinaryResult r = c.variable ? RunWithCharsetVariable(dir.path(), args, c.variable)
+                                         : RunFerrule(dir.path(), args);
+    EXPECT_EQ(0, r.exit_code) << variable << r.err;
+    EXPECT_EQ(CrLf({c.asc}), testing::ReadFile(dir.File("SVC.ASC"))) << variable;
   }
-  CharsetVariable variable("ebcdic");
-  testing::BinaryResult r = RunFerrule(dir.path(), {"SVC"});
+  testing::BinaryResult r = RunWithCharsetVariable(dir.path(), {"SVC"}, "ebcdic");
   EXPECT_EQ(9, r.exit_code);
   EXPECT_EQ(
       "ferrule: FERRULE_CHARSET takes cp437, utf-8 or latin-1, not ebcdic (ferrule --help lists "
@@ -178,11 +210,8 @@ TEST(CommandLineE2eTest, DatabaseToolsTakeWhatAUserTypes) {
   EXPECT_EQ(0, r.exit_code) << r.err;
   EXPECT_NE(std::string::npos, r.out.find(",PI\u00D1P,V1,")) << r.out;
   EXPECT_EQ(1, RunFerrule(dir.path(), {"--find-db", "SVCUSED", "pi\u00D1p"}).exit_code);
-  {
-    CharsetVariable variable("utf-8");
-    r = RunFerrule(dir.path(), {"--dump-db", "SVCUSED"});
-    EXPECT_NE(std::string::npos, r.out.find(",PI\u00D1P,V1,")) << r.out;
-  }
+  r = RunWithCharsetVariable(dir.path(), {"--dump-db", "SVCUSED"}, "utf-8");
+  EXPECT_NE(std::string::npos, r.out.find(",PI\u00D1P,V1,")) << r.out;
   r = RunFerrule(dir.path(), {"--dump-db", "SVCUSED"});
   EXPECT_NE(std::string::npos, r.out.find(",PI\xA5P,V1,")) << r.out;
 

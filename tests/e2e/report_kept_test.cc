@@ -51,6 +51,62 @@ TEST(ReportKeptTest, CtrlZInsideTheReportKeepsIt) {
   EXPECT_FALSE(testing::FileThere(dir.File("DEALER.DIF")));
 }
 
+// The bundled report up to line `last` (its line end included).
+std::string FirstLines(const std::string& report, int last) {
+  size_t at = 0;
+  for (int line = 0; line < last; ++line) at = report.find('\n', at) + 1;
+  return report.substr(0, at);
+}
+
+// A Ctrl+Z in the last listing (lines 142-201; the marker on line 202 ends
+// it) ends the split there; lines after it would be lost with the report,
+// so it is kept unless no more than line ends, blanks and Ctrl+Z bytes
+// follow. After the marker nothing is read, Ctrl+Z or not.
+TEST(ReportKeptTest, CtrlZInTheLastListingKeepsTheReportWhenTextFollows) {
+  const std::string bundled = testing::ReadFile(testing::SourceDir() + "/examples/DEALER.TXT");
+  const std::string z = "\x1A";
+  std::string mid_line = bundled;
+  mid_line[FirstLines(bundled, 169).size() + 20] = z[0];
+  struct Case {
+    const char* name;
+    std::string report;
+    bool kept;
+  } kCases[] = {
+      {"text after it", mid_line, true},
+      {"a line after it", FirstLines(bundled, 201) + z + "LATE LINE\r\n", true},
+      {"only line ends, blanks and Ctrl+Z after it",
+       FirstLines(bundled, 201) + z + "\r\n \t\r\n" + z + z, false},
+      {"after the closing marker", FirstLines(bundled, 202) + z + "TRAILER\r\n", false},
+  };
+  testing::TempDir whole;
+  CopyExample(whole.path());
+  ASSERT_EQ(0,
+            testing::RunFerrule(whole.path(), {"--no-wait", "--keys", "YY", "DEALER"}).exit_code);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    CopyExample(dir.path());
+    testing::WriteFile(dir.File("DEALER.TXT"), c.report);
+    const testing::BinaryResult r =
+        testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "DEALER"});
+    if (c.kept) {
+      EXPECT_EQ(255, r.exit_code) << r.err;
+      EXPECT_EQ("ferrule: DEALER.TXT: the report ends at line " +
+                    std::string(c.report == mid_line ? "170" : "201") +
+                    " at a Ctrl+Z inside the last listing, with text after it; it is kept, and the "
+                    "numbered line files are incomplete (exit 255)\n",
+                r.err);
+      EXPECT_EQ(c.report, testing::ReadFile(dir.File("DEALER.TXT")));
+      EXPECT_FALSE(testing::FileThere(dir.File("DEALER.DIF")));
+    } else {
+      EXPECT_EQ(0, r.exit_code) << r.err;
+      EXPECT_FALSE(testing::FileThere(dir.File("DEALER.TXT")));
+      for (const char* name : {"DEALER.3", "DEALER.DIF"})
+        EXPECT_EQ(testing::ReadFile(whole.File(name)), testing::ReadFile(dir.File(name))) << name;
+    }
+  }
+}
+
 TEST(ReportKeptTest, AReportThatIsNotARegularFileIsRefused) {
   for (const char* kind : {"a FIFO", "a directory"}) {
     testing::TempDir dir;
@@ -88,7 +144,11 @@ TEST(ReportKeptTest, AReadOnlyReportIsSplit) {
     const std::string bin = testing::FerruleBinary();
     const char* argv[] = {bin.c_str(), "--print-queue", "none", "--no-wait", "--keys",
                           "YY",        "DEALER",        nullptr};
-    ::execv(bin.c_str(), const_cast<char* const*>(argv));
+    std::vector<std::string> env_s = testing::BinaryEnvironment();
+    std::vector<char*> env;
+    for (std::string& e : env_s) env.push_back(e.data());
+    env.push_back(nullptr);
+    ::execve(bin.c_str(), const_cast<char* const*>(argv), env.data());
     ::_exit(121);
   }
   int status = 0;

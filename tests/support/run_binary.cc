@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "support/test_support.h"
 
@@ -28,16 +29,37 @@ std::string SourceDir() {
   return dir ? dir : FERRULE_SOURCE_PATH;
 }
 
+std::vector<std::string> BinaryEnvironment(const std::vector<std::string>& variables) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e)
+    if (!std::string_view(*e).starts_with("FERRULE_CHARSET=")) env.emplace_back(*e);
+  env.insert(env.end(), variables.begin(), variables.end());
+  return env;
+}
+
+namespace {
+
+// The null-ended array posix_spawn takes, pointing into `words`.
+std::vector<char*> PointersTo(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& w : words) pointers.push_back(w.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
 BinaryResult RunFerrule(const std::string& dir, const std::vector<std::string>& args,
-                        const std::string& input, const std::string& print_queue) {
+                        const std::string& input, const std::string& print_queue,
+                        const std::vector<std::string>& variables) {
   std::string in_path = dir + "/.stdin", out_path = dir + "/.stdout", err_path = dir + "/.stderr";
   WriteFile(in_path, input);
   std::vector<std::string> argv_s{FerruleBinary()};
   if (!args.empty()) argv_s.insert(argv_s.end(), {"--print-queue", print_queue});
   argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = PointersTo(argv_s);
+  std::vector<std::string> env_s = BinaryEnvironment(variables);
+  std::vector<char*> env = PointersTo(env_s);
 
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
@@ -46,7 +68,7 @@ BinaryResult RunFerrule(const std::string& dir, const std::vector<std::string>& 
   posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
   pid_t pid;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) throw std::runtime_error("cannot start " + argv_s[0]);
   int status = 0;
@@ -65,9 +87,9 @@ RunningFerrule::RunningFerrule(const std::string& dir, const std::vector<std::st
     : err_path_(dir + "/" + err_name) {
   std::vector<std::string> argv_s{FerruleBinary(), "--print-queue", kNoPrintQueue};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = PointersTo(argv_s);
+  std::vector<std::string> env_s = BinaryEnvironment();
+  std::vector<char*> env = PointersTo(env_s);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   if (in_fd >= 0) {
@@ -82,7 +104,7 @@ RunningFerrule::RunningFerrule(const std::string& dir, const std::vector<std::st
   }
   posix_spawn_file_actions_addopen(&fa, 2, err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-  int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) throw std::runtime_error("cannot start " + argv_s[0]);
 }

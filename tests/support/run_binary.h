@@ -24,12 +24,20 @@ std::string SourceDir();
 // gives do not depend on them.
 inline constexpr const char* kNoPrintQueue = "none";
 
+// The environment the binary is started with: the tests' own, without
+// FERRULE_CHARSET (a site default in the shell of whoever runs the tests
+// would change what the binary writes), and with `variables` ("NAME=value"
+// each), which a test gives on purpose.
+std::vector<std::string> BinaryEnvironment(const std::vector<std::string>& variables = {});
+
 // Runs the binary with `args` in directory `dir`, standard input fed from
-// `input` (a pipe, so not a terminal), and returns what it printed. Unless
-// `args` is empty, "--print-queue <print_queue>" comes first.
+// `input` (a file, so not a terminal), in BinaryEnvironment(variables), and
+// returns what it printed. Unless `args` is empty, "--print-queue
+// <print_queue>" comes first.
 BinaryResult RunFerrule(const std::string& dir, const std::vector<std::string>& args,
                         const std::string& input = {},
-                        const std::string& print_queue = kNoPrintQueue);
+                        const std::string& print_queue = kNoPrintQueue,
+                        const std::vector<std::string>& variables = {});
 
 // The binary running in the background, for tests that act on it while it
 // runs (signals) or that must not wait forever if it hangs.
@@ -38,7 +46,8 @@ class RunningFerrule {
   // Starts the binary in `dir` with "--print-queue none" and `args`;
   // standard input and output are `in_fd` and `out_fd` (-1: /dev/null),
   // standard error goes to a file read by Wait (`err_name` in `dir`, for
-  // tests that run another binary in the same directory meanwhile).
+  // tests that run another binary in the same directory meanwhile). Its
+  // environment is BinaryEnvironment().
   RunningFerrule(const std::string& dir, const std::vector<std::string>& args, int in_fd = -1,
                  int out_fd = -1, const std::string& err_name = ".stderr");
   ~RunningFerrule();  // kills it if it still runs
