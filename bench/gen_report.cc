@@ -12,7 +12,7 @@
 //   --keys        BASE.KEY: one line a record, customer ID, VIN, deal
 //                 number and name separated by '|', for the programs that
 //                 do the store's work alone;
-//   --help-files  DIF.INI, ASC.INI, MRG.INI, LTX.INI (database off),
+//   --help-files  DIF.INI, ASC.INI, MRG.INI, LTX.INI, XLSX.INI (database off),
 //                 DB.INI (DIF, database BENCHDB on), PAT.INI and RGX.INI
 //                 (DIF with line patterns by columns and by regular
 //                 expressions, which every line passes), 30 fields, the
@@ -537,6 +537,7 @@ const HelpVariant kVariants[] = {
     {"ASC.INI", "ASC", "FALSE", ".ASC /,/\"", false},
     {"MRG.INI", "MRG", "TRUE \"*\"", ".MRG |~|-|F", false},
     {"LTX.INI", "LTX", "TRUE", ".LTX", false},
+    {"XLSX.INI", "XLSX", "FALSE", ".XLSX", false},
     {"DB.INI", "DIF, database on", "FALSE", ".DIF", true},
     {"PAT.INI", "DIF, line patterns by columns", "FALSE", ".DIF", false, kColumnPatterns},
     {"RGX.INI", "DIF, line patterns by expressions", "FALSE", ".DIF", false, kRegexPatterns},

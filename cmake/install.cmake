@@ -24,12 +24,12 @@ set(CPACK_PACKAGE_NAME ferrule)
 set(CPACK_PACKAGE_VENDOR "FERRULE developers")
 set(CPACK_PACKAGE_CONTACT "FERRULE developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "translates line oriented report files into DIF, ASC, MRG and LTX files")
+    "translates line oriented report files into DIF, ASC, MRG, LTX and XLSX files")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "FERRULE reads a dealership's printed customer and vehicle listings, cuts every
 field at its column as a help file says, applies record rules, checks each record
 against a used-records database, and writes DIF, comma-delimited, merge or
-three-space files with an exception log.")
+three-space files or an Office Open XML workbook, with an exception log.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -43,5 +43,8 @@ if(FERRULE_DPKG_SHLIBDEPS AND FERRULE_FILE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  if(FERRULE_WORKBOOK)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", zlib1g")
+  endif()
 endif()
 include(CPack)

@@ -113,12 +113,20 @@ struct CurrentRecord {
   std::string out_line;
 };
 
+// An output file that its format writes as a whole at the end of the run
+// (the workbook). Only the output stage knows what it holds.
+class OutputBook {
+ public:
+  virtual ~OutputBook() = default;
+};
+
 // The files open during a run; an empty pointer is a file not open.
 struct OpenFiles {
   std::array<std::unique_ptr<TextReader>, 4> input;  // input files 1-3
   std::unique_ptr<TextWriter> log;                   // the exception log
   std::unique_ptr<TextWriter> out;                   // the output file
   std::unique_ptr<TextWriter> dup;                   // the duplicates file
+  std::unique_ptr<OutputBook> book;                  // the workbook, in place of both
 };
 
 // The current error text and number: what the fatal message box shows and

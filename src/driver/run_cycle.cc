@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "core/output_kinds.h"
 #include "driver/run_end.h"
 #include "driver/title_program.h"
 #include "dupdb/duplicate_decision.h"
@@ -227,6 +228,7 @@ void PerformRun(RunState& run, UsedDatabase& db) {
 }  // namespace
 
 bool OutputSelected(const RunState& run) {
+  if (kWorkbookBuilt && IsWorkbookExt(run.settings.opts.output_ext)) return true;
   return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX");
 }
 

@@ -42,7 +42,7 @@ void AddMessageLine(std::string& message, const std::string& line) {
 }
 
 void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
-  if (!run.files.out && !run.files.dup) return;
+  if (!run.files.out && !run.files.dup && !run.files.book) return;
   const bool had_dup = run.files.dup != nullptr;
   Try(end, [&] { FinishOutputFiles(run); });
   const bool unfinished = run.files.out || run.files.dup;
@@ -50,6 +50,7 @@ void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
   // would append behind a half-done one.
   run.files.out.reset();
   run.files.dup.reset();
+  run.files.book.reset();
   if (!unfinished) return;
   // A file the finish could not erase (a full disk stopped it first) goes
   // when it got no record or the disk took nothing of it: an empty file

@@ -17,6 +17,9 @@
 #include "support/help_file_builder.h"
 #include "support/test_support.h"
 #include "support/whole_run.h"
+#ifdef FERRULE_WORKBOOK
+#include "support/workbook_reader.h"
+#endif
 
 namespace ferrule {
 namespace {
@@ -151,6 +154,39 @@ TEST_F(RunEndTest, EveryEarlyEndFinishesTheFilesForWhatTheyHold) {
     }
   }
 }
+
+#ifdef FERRULE_WORKBOOK
+// The workbook after an early end opens with the records written: records
+// 1, 2 and 4 on "Records", record 3 on "Duplicates", and no scratch file.
+TEST_F(RunEndTest, EarlyEndsFinishTheWorkbookForWhatItHolds) {
+  for (bool by_signal : {false, true}) {
+    SCOPED_TRACE(by_signal ? "SIGTERM" : "confirmed abort");
+    Workspace w;
+    w.help.output_ext = ".XLSX";
+    if (by_signal) {
+      w.host.signal_at_poll = {{4, SIGTERM}};
+    } else {
+      w.host.typed_at_poll = {{4, kEscape}};
+      w.host.keys += "Y";  // "Are You Sure!!"
+    }
+    EXPECT_NE(0, w.RunProgram());
+    std::string errors;
+    auto sheets = testing::ReadWorkbook(w.dir.File("REP.xlsx"), &errors);
+    EXPECT_EQ("", errors);
+    ASSERT_EQ(2u, sheets.size());
+    auto ids = [](const testing::SheetDump& sheet) {
+      std::vector<std::string> found;
+      for (const std::string& cell : sheet.cells)
+        if (cell.starts_with("A")) found.push_back(cell.substr(cell.rfind(' ') + 1));
+      return found;
+    };
+    EXPECT_EQ((std::vector<std::string>{"Cusid", "C1", "C2", "C4"}), ids(sheets[0]));
+    EXPECT_EQ((std::vector<std::string>{"Cusid", "C3"}), ids(sheets[1]));
+    EXPECT_FALSE(testing::FileThere(w.dir.File("REP.xlsx~")));
+    EXPECT_FALSE(testing::FileThere(w.dir.File("REP.DUP")));
+  }
+}
+#endif
 
 // A signal while the program waits for a key ends the wait and the run;
 // nothing was opened yet but the database, which is closed.

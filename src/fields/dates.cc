@@ -211,11 +211,6 @@ void AssignFourDigitDate(std::string& out, int month, int day, std::string_view 
 
 }  // namespace
 
-int FullYearOfTwoDigitYear(int year) {
-  if (year < 0 || year > 99) return year;
-  return year < kCenturyPivot ? 2000 + year : 1900 + year;
-}
-
 void NormaliseDate(RunState& run, std::string_view text, std::string& out) {
   // A date field of every record passes here: the working copy lives on the
   // stack and the parts are views into it, so a date costs no allocation.

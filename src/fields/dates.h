@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/century.h"
 #include "core/run_state.h"
 
 namespace ferrule {
@@ -13,15 +14,7 @@ inline constexpr std::string_view kReplacementDate = "01/01/80";
 // The same with a four-digit year (--four-digit-years).
 inline constexpr std::string_view kReplacementDateFourDigits = "01/01/1980";
 
-// The century pivot of two-digit years: 00 to 29 are taken as 2000 to 2029,
-// 30 to 99 as 1930 to 1999 (the rule the common spreadsheets apply to a
-// typed two-digit year).
-inline constexpr int kCenturyPivot = 30;
-
-// The full year of a two-digit year (0 to 99) by kCenturyPivot; any other
-// number is returned unchanged. Every writer of four-digit years uses this,
-// so that a date comes out in one century whatever the output.
-int FullYearOfTwoDigitYear(int year);
+// The century of a two-digit year: FullYearOfTwoDigitYear (core/century.h).
 
 // Normalises a date to month/day/year with a two-digit year.
 //

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/output_kinds.h"
 #include "core/run_state.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_mistakes.h"
@@ -113,7 +114,9 @@ void Format(const RunState& run, std::ostream& out, std::vector<std::string>& wa
   out << "Output: " << Quoted(o.output_ext);
   const std::string list = ".DIF.ASC.MRG.LTX";
   const size_t at = o.output_ext.empty() ? std::string::npos : list.find(o.output_ext);
-  if (at == 0) {
+  if (kWorkbookBuilt && IsWorkbookExt(o.output_ext)) {
+    out << " (workbook, " << kWorkbookSuffix << ")";
+  } else if (at == 0) {
     out << " (DIF)";
   } else if (at == 4) {
     out << " (ASC), separator " << Quoted(std::string(1, o.asc_separator)) << ", quote "

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/output_kinds.h"
 #include "helpfile/confirm_screen.h"
 #include "helpfile/file_names.h"
 #include "helpfile/help_lines.h"
@@ -138,6 +139,9 @@ void ReadOutput(RunState& run, HelpLines& lines) {
   WritableSettings(run).opts.output_ext = Cut(line, kMaxExt);
   std::string options = Trim(AfterValue(line, kOptionTextWidth));
   Trace(run);
+  // The workbook has no options; a build without it warns as for any
+  // extension it does not know.
+  if (kWorkbookBuilt && IsWorkbookExt(run.settings.opts.output_ext)) return;
   switch (PlaceIn(run.settings.opts.output_ext, kOutputList)) {
     case 1: WritableSettings(run).opts.quote = '"'; break;
     case 5: ParseAscOptions(run, options); break;

@@ -56,6 +56,12 @@ NumericCell ShapeNumericValue(std::string_view value) {
   return cell;
 }
 
+std::string FieldHeading(const std::string& name) {
+  if (name.empty() || name[0] != '@') return name;
+  size_t blank = name.find(' ');
+  return name.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
+}
+
 std::string QuotedDoubling(std::string_view value, char quote) {
   std::string text(1, quote);
   for (char c : value) {

@@ -38,6 +38,11 @@ NumericCell ShapeNumericValue(std::string_view value);
 // (the comma-delimited convention: `A "B" C` gives `"A ""B"" C"`).
 std::string QuotedDoubling(std::string_view value, char quote);
 
+// The heading of a field in a row of names: a name that gives the field its
+// role ("@Lname 4", "@Cusid 1|1") as its keyword as the help file spells it
+// ("Lname", "Cusid"); every other name as it stands.
+std::string FieldHeading(const std::string& name);
+
 }  // namespace ferrule
 
 #endif  // FERRULE_OUTPUT_CELL_VALUES_H_

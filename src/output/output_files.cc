@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/output_kinds.h"
 #include "output/cell_values.h"
 #include "output/dif_layout.h"
 #include "output/output_format.h"
 #include "output/record_writer.h"
+#include "output/workbook.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 
@@ -177,6 +179,8 @@ void FinishOther(RunState& run) {
 }  // namespace
 
 std::string OutputFileName(const RunState& run) {
+  if (IsWorkbookExt(run.settings.opts.output_ext))
+    return Cut(run.base_name + std::string(kWorkbookSuffix), kMaxFileName);
   return Cut(run.base_name + run.settings.opts.output_ext, kMaxFileName);
 }
 
@@ -187,7 +191,12 @@ std::string DuplicatesFileName(const RunState& run) {
 void OpenOutputFiles(RunState& run) {
   Screen& screen = run.host.screen();
   std::string out_name = OutputFileName(run);
-  run.files.out = CreateTextWriter(run.host, out_name);
+  const bool book = FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx;
+  if (book) {
+    OpenWorkbook(run);
+  } else {
+    run.files.out = CreateTextWriter(run.host, out_name);
+  }
   for (int row : {kUsingRow, kOutputNameRow, kDupNameRow}) {
     screen.GotoXY(1, row);
     screen.ClrEol();
@@ -195,9 +204,13 @@ void OpenOutputFiles(RunState& run) {
   ShowAt(screen, 1, kUsingRow, "Using :");
   ShowAt(screen, kNameColumn, kOutputNameRow, out_name);
   if (run.settings.opts.dups) {
-    std::string dup_name = DuplicatesFileName(run);
-    run.files.dup = CreateTextWriter(run.host, dup_name);
-    ShowAt(screen, kNameColumn, kDupNameRow, dup_name);
+    if (book) {
+      ShowAt(screen, kNameColumn, kDupNameRow, out_name + ": Duplicates");
+    } else {
+      std::string dup_name = DuplicatesFileName(run);
+      run.files.dup = CreateTextWriter(run.host, dup_name);
+      ShowAt(screen, kNameColumn, kDupNameRow, dup_name);
+    }
   }
 }
 
@@ -209,17 +222,6 @@ void WriteDifHeader(RunState& run) {
   if (run.files.dup) WriteLines(*run.files.dup, header);
 }
 
-namespace {
-
-// A role name's keyword: from after the "@" up to the first blank.
-std::string HeadingOf(const std::string& name) {
-  if (name.empty() || name[0] != '@') return name;
-  size_t blank = name.find(' ');
-  return name.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
-}
-
-}  // namespace
-
 void WriteHeaderRow(RunState& run) {
   if (!run.choices.header_row || FormatOf(run.settings.opts.output_ext) != OutputFormat::kAsc)
     return;
@@ -227,7 +229,7 @@ void WriteHeaderRow(RunState& run) {
   int count = std::clamp(run.settings.opts.field_count, 0, kMaxFields);
   for (int i = 1; i <= count; ++i) {
     if (i > 1) line.push_back(run.settings.opts.asc_separator);
-    line += QuotedDoubling(HeadingOf(run.settings.names[static_cast<size_t>(i)]),
+    line += QuotedDoubling(FieldHeading(run.settings.names[static_cast<size_t>(i)]),
                            run.settings.opts.quote);
   }
   EmitText(run, EmitMode::kLine, Target::kOutput, line);
@@ -250,7 +252,9 @@ void UnlistErasedFiles(RunState& run) {
 }
 
 void FinishOutputFiles(RunState& run) {
-  if (run.settings.opts.output_ext == kDifExt) {
+  if (run.files.book) {
+    FinishWorkbook(run);
+  } else if (run.settings.opts.output_ext == kDifExt) {
     FinishDif(run);
   } else {
     FinishOther(run);

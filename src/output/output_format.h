@@ -5,13 +5,15 @@
 
 namespace ferrule {
 
-// The four output formats, told apart by the output extension.
-enum class OutputFormat { kNone, kDif, kAsc, kMrg, kLtx };
+// The output formats, told apart by the output extension.
+enum class OutputFormat { kNone, kDif, kAsc, kMrg, kLtx, kXlsx };
 
 // The format an output extension selects: the place where it first occurs
 // in ".DIF.ASC.MRG.LTX" (1 DIF, 5 ASC, 9 MRG, 13 LTX). Any other place, no
 // place at all, or an empty extension select kNone, and such a run writes
 // no records. A shorter extension such as ".AS" still selects by place.
+// ".XLS" and "XLSX" select the workbook (IsWorkbookExt) where the build has
+// it, else nothing.
 OutputFormat FormatOf(std::string_view output_ext);
 
 // True for the type letters of text fields (D H L M S T U Z): quoted in DIF

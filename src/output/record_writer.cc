@@ -9,6 +9,7 @@
 #include "output/charset.h"
 #include "output/output_format.h"
 #include "output/value_shaping.h"
+#include "output/workbook.h"
 
 namespace ferrule {
 
@@ -169,6 +170,10 @@ void WriteRecord(RunState& run) {
     case OutputFormat::kAsc: WriteAscRecord(run, target, counter); break;
     case OutputFormat::kMrg: WriteMrgRecord(run, target, counter); break;
     case OutputFormat::kLtx: WriteLtxRecord(run, target, counter); break;
+    case OutputFormat::kXlsx:
+      WriteWorkbookRecord(run, to_dups);
+      ++counter;
+      break;
     case OutputFormat::kNone: break;
   }
 }

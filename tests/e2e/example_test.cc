@@ -9,6 +9,9 @@
 #include "platform/cp437.h"
 #include "support/run_binary.h"
 #include "support/test_support.h"
+#ifdef FERRULE_WORKBOOK
+#include "support/workbook_reader.h"
+#endif
 
 namespace ferrule {
 namespace {
@@ -38,7 +41,7 @@ class ExampleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     examples_ = testing::SourceDir() + "/examples";
-    for (const char* f : {"DEALER.TXT", "ORRIS.INI", "ASC.INI", "MRG.INI", "LTX.INI"})
+    for (const char* f : {"DEALER.TXT", "ORRIS.INI", "ASC.INI", "MRG.INI", "LTX.INI", "XLSX.INI"})
       fs::copy_file(examples_ + "/" + f, dir_.File(f));
   }
 
@@ -52,12 +55,14 @@ class ExampleTest : public ::testing::Test {
     return r.out;
   }
 
-  // Every file of expected/<name> is in the run's folder with the same bytes.
+  // Every file of expected/<name> is in the run's folder with the same bytes
+  // (a workbook: the same cells, ExpectSameWorkbook).
   void ExpectFilesOf(const std::string& name) {
     std::string want_dir = examples_ + "/expected/" + name;
     ASSERT_TRUE(fs::is_directory(want_dir)) << want_dir;
     for (const auto& e : fs::directory_iterator(want_dir)) {
       std::string file = e.path().filename().string();
+      if (file.ends_with(".xlsx")) continue;
       EXPECT_EQ(WithToday(testing::ReadFile(e.path().string())), testing::ReadFile(dir_.File(file)))
           << name << "/" << file;
     }
@@ -78,6 +83,54 @@ TEST_F(ExampleTest, SecondRunFindsEveryStoredRecord) {
   Run("YYY", {});  // the pages, then "Does not Exist, Already split ?"
   ExpectFilesOf("AGAIN");
 }
+
+#ifdef FERRULE_WORKBOOK
+// Days from 30 December 1899 to today, as a workbook's date cell holds it.
+int64_t TodaySerial() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  tm.tm_hour = 12;
+  std::tm epoch{};
+  epoch.tm_year = -1;  // 1899
+  epoch.tm_mon = 11;
+  epoch.tm_mday = 30;
+  epoch.tm_hour = 12;
+  return static_cast<int64_t>(std::difftime(timegm(&tm), timegm(&epoch)) / 86400 + 0.5);
+}
+
+// The workbook holds the sheets and cells (values, types, styles) of the
+// expected one. The OD rule's date cells hold today: where the expected
+// workbook has one and the same other day, the run's cell must be today.
+TEST_F(ExampleTest, WorkbookHoldsTheExpectedCells) {
+  Run("YY", {"XLSX"});
+  ExpectFilesOf("XLSX");
+  std::string errors;
+  auto want = testing::ReadWorkbook(examples_ + "/expected/XLSX/DEALER.xlsx", &errors);
+  auto got = testing::ReadWorkbook(dir_.File("DEALER.xlsx"), &errors);
+  EXPECT_EQ("", errors);
+  ASSERT_EQ(2u, want.size());
+  ASSERT_EQ(want.size(), got.size());
+  const std::string today = std::to_string(TodaySerial());
+  std::string made_on;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(want[i].title, got[i].title);
+    ASSERT_EQ(want[i].cells.size(), got[i].cells.size()) << want[i].title;
+    for (size_t c = 0; c < want[i].cells.size(); ++c) {
+      const std::string& w = want[i].cells[c];
+      const std::string& g = got[i].cells[c];
+      if (w == g) continue;
+      // "N7 2 num 46016": column N (ODate), a date cell.
+      const std::string head = w.substr(0, w.rfind(' ') + 1);
+      const std::string day = w.substr(w.rfind(' ') + 1);
+      if (made_on.empty()) made_on = day;
+      EXPECT_TRUE(w.starts_with("N") && head.ends_with(" 2 num ") && day == made_on &&
+                  g == head + today)
+          << want[i].title << ": " << g << ", want " << w;
+    }
+  }
+}
+#endif
 
 TEST_F(ExampleTest, EachOtherFormatWritesItsOwnFiles) {
   for (const char* help : {"ASC", "MRG", "LTX"}) {

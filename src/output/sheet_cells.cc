@@ -1,0 +1,131 @@
+#include "output/sheet_cells.h"
+
+#include <array>
+
+#include "core/century.h"
+#include "output/cell_values.h"
+#include "output/output_format.h"
+
+namespace ferrule {
+
+namespace {
+
+// Digits past this many lose their value in a spreadsheet's number.
+constexpr int kExactDigits = 15;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole number of 1 to `most` digits after optional blanks; -1 if not.
+int SmallNumber(std::string_view text, size_t most) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.empty() || text.size() > most) return -1;
+  int n = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// A year: two digits or fewer by FullYear, or four digits as written.
+int YearOf(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.size() == 4) return SmallNumber(text, 4);
+  int yy = SmallNumber(text, 2);
+  return yy < 0 ? -1 : FullYear(yy);
+}
+
+int MonthOfName(std::string_view name) {
+  static constexpr std::array<std::string_view, 12> kNames = {
+      "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  for (size_t i = 0; i < kNames.size(); ++i)
+    if (name == kNames[i]) return static_cast<int>(i) + 1;
+  return -1;
+}
+
+bool DateCell(std::string_view value, SheetCell& cell) {
+  int year = -1, month = -1, day = -1;
+  size_t a = value.find('/');
+  if (a != std::string_view::npos) {
+    size_t b = value.find('/', a + 1);
+    if (b == std::string_view::npos) return false;
+    month = SmallNumber(value.substr(0, a), 2);
+    day = SmallNumber(value.substr(a + 1, b - a - 1), 2);
+    year = YearOf(value.substr(b + 1));
+  } else {
+    size_t s1 = value.find(' ');
+    size_t s2 = s1 == std::string_view::npos ? s1 : value.find(' ', s1 + 1);
+    if (s2 == std::string_view::npos) return false;
+    day = SmallNumber(value.substr(0, s1), 2);
+    month = MonthOfName(value.substr(s1 + 1, s2 - s1 - 1));
+    year = YearOf(value.substr(s2 + 1));
+  }
+  if (year < 1900 || year > 9999 || !IsCalendarDate(year, month, day)) return false;
+  cell.kind = CellKind::kDate;
+  cell.serial = DateSerial(year, month, day);
+  return true;
+}
+
+// The number as a cell writes it: no "+", no grouping, no bare point.
+bool NumberCell(std::string_view value, SheetCell& cell) {
+  NumericCell shaped = ShapeNumericValue(value);
+  if (shaped.as_text) return false;
+  std::string& n = cell.number;
+  std::string_view t = shaped.text;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+    if (t[0] == '-') n.push_back('-');
+    t.remove_prefix(1);
+  }
+  if (!t.empty() && t[0] == '.') n.push_back('0');
+  n.append(t);
+  if (n.back() == '.') n.pop_back();
+  int significant = 0;
+  bool leading = true;
+  for (char c : n) {
+    if (!IsDigit(c)) continue;
+    if (leading && c == '0') continue;
+    leading = false;
+    ++significant;
+  }
+  if (significant > kExactDigits) return false;
+  cell.kind = CellKind::kNumber;
+  return true;
+}
+
+}  // namespace
+
+int FullYear(int year) { return FullYearOfTwoDigitYear(year); }
+
+bool IsCalendarDate(int year, int month, int day) {
+  static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[static_cast<size_t>(month - 1)])
+    return false;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month != 2 || day < 29 || leap;
+}
+
+int64_t DateSerial(int year, int month, int day) {
+  // Days from 1 January 1970 (the civil-calendar count), then moved to the
+  // spreadsheet's day 0, 30 December 1899 (25569 days before).
+  int64_t y = year - (month <= 2 ? 1 : 0);
+  int64_t era = (y >= 0 ? y : y - 399) / 400;
+  int64_t yoe = y - era * 400;
+  int64_t m = month;
+  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  int64_t days = era * 146097 + doe - 719468;
+  int64_t serial = days + 25569;
+  return serial < 61 ? serial - 1 : serial;
+}
+
+SheetCell CellOf(char type, std::string_view value) {
+  SheetCell cell;
+  if (value.empty()) return cell;
+  if (type == 'D' ? DateCell(value, cell) : !IsTextField(type) && NumberCell(value, cell))
+    return cell;
+  cell = SheetCell{};
+  cell.kind = CellKind::kText;
+  return cell;
+}
+
+}  // namespace ferrule

@@ -1,0 +1,26 @@
+#ifndef FERRULE_OUTPUT_SHEET_XML_H_
+#define FERRULE_OUTPUT_SHEET_XML_H_
+
+#include <string>
+#include <string_view>
+
+namespace ferrule {
+
+// The text pieces of the workbook's XML parts.
+
+// Appends code page 437 `text` as UTF-8 character data or attribute text:
+// &, < and > (and the double quote) escaped; the control bytes XML cannot
+// hold (all below 32 but tab) written as the glyphs code page 437 draws
+// for them, byte 0 as a blank. Returns the number of characters written.
+size_t AppendXmlText(std::string& out, std::string_view text);
+
+// True when a text cell must keep blanks XML would let a reader drop: one
+// at either end, or two in a row.
+bool NeedsPreservedSpace(std::string_view text);
+
+// The column letters of field `n` (1 A, 26 Z, 27 AA, 60 BH).
+std::string ColumnName(int n);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_OUTPUT_SHEET_XML_H_

@@ -1,0 +1,127 @@
+#include "output/workbook.h"
+
+#include <gtest/gtest.h>
+
+#include "output/output_files.h"
+#include "output/output_test_fixture.h"
+#include "output/record_writer.h"
+#include "support/workbook_reader.h"
+
+namespace ferrule {
+namespace {
+
+using Cells = std::vector<std::string>;
+
+class WorkbookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WritableSettings(o.run).opts.output_ext = ".XLS";
+    o.run.counters.dups_count = -1;
+  }
+  void Names(std::initializer_list<const char*> names) {
+    int i = 0;
+    for (const char* n : names) WritableSettings(o.run).names[++i] = n;
+  }
+  void Record(std::initializer_list<TestField> fields, bool to_dups = false) {
+    o.SetFields(fields);
+    o.run.record.send_to_dups = to_dups;
+    WriteRecord(o.run);
+  }
+  std::vector<testing::SheetDump> Read() {
+    std::string errors;
+    auto sheets = testing::ReadWorkbook(o.dir.File("JAN90.xlsx"), &errors);
+    EXPECT_EQ("", errors);
+    return sheets;
+  }
+  OutputRun o;
+};
+
+TEST_F(WorkbookTest, CellsKeepTheirTypesAndNamesLeadInBold) {
+  Names({"@Cusid 1|1", "Amount", "Deal date", "City"});
+  o.SetFields({{'U', ""}, {'N', ""}, {'D', ""}, {'M', ""}});
+  OpenOutputFiles(o.run);
+  Record({{'U', "1E100"}, {'N', "12,400.00"}, {'D', "1/2/89"}, {'M', "Caf\x82 <&> \"x\""}});
+  Record({{'Z', "02134"}, {'N', "N/A"}, {'D', "02/31/89"}, {'T', ""}});
+  Record({{'T', "=HOLD CHECK="}, {'N', ""}, {'D', ""}, {'T', "  two  "}});
+  FinishOutputFiles(o.run);
+  EXPECT_EQ(3, o.run.counters.records_out);
+  auto sheets = Read();
+  ASSERT_EQ(1u, sheets.size());
+  EXPECT_EQ("Records", sheets[0].title);
+  EXPECT_EQ((Cells{"A1 1 str Cusid", "B1 1 str Amount", "C1 1 str Deal date", "D1 1 str City",
+                   "A2 0 str 1E100", "B2 0 num 12400.00", "C2 2 num 32510",
+                   "D2 0 str Caf\xC3\xA9 <&> \"x\"", "A3 0 str 02134", "B3 0 str N/A",
+                   "C3 0 str 02/31/89", "A4 0 str =HOLD CHECK=", "D4 0 str   two  "}),
+            sheets[0].cells);
+  EXPECT_FALSE(o.There("JAN90.xlsx~"));
+}
+
+TEST_F(WorkbookTest, DuplicatesGoToTheirOwnSheetOfTheSameWorkbook) {
+  WritableSettings(o.run).opts.dups = true;
+  o.run.counters.dups_count = 0;
+  Names({"Name"});
+  o.SetFields({{'T', ""}});
+  OpenOutputFiles(o.run);
+  Record({{'T', "ONE"}});
+  Record({{'T', "TWIN"}}, true);
+  Record({{'T', "TWO"}});
+  FinishOutputFiles(o.run);
+  EXPECT_EQ(2, o.run.counters.records_out);
+  EXPECT_EQ(1, o.run.counters.dups_count);
+  auto sheets = Read();
+  ASSERT_EQ(2u, sheets.size());
+  EXPECT_EQ((Cells{"A1 1 str Name", "A2 0 str ONE", "A3 0 str TWO"}), sheets[0].cells);
+  EXPECT_EQ("Duplicates", sheets[1].title);
+  EXPECT_EQ((Cells{"A1 1 str Name", "A2 0 str TWIN"}), sheets[1].cells);
+  EXPECT_FALSE(o.There("JAN90.xlsx~"));
+  EXPECT_FALSE(o.There("JAN90.DUP"));
+}
+
+TEST_F(WorkbookTest, AFullSheetContinuesOnTheNextWithItsOwnNames) {
+  Names({"N"});
+  o.SetFields({{'N', ""}});
+  OpenWorkbook(o.run, 3);  // the names and two records a sheet
+  for (const char* v : {"1", "2", "3", "4", "5"}) Record({{'N', v}});
+  FinishWorkbook(o.run);
+  auto sheets = Read();
+  ASSERT_EQ(3u, sheets.size());
+  EXPECT_EQ("Records 2", sheets[1].title);
+  EXPECT_EQ("Records 3", sheets[2].title);
+  EXPECT_EQ((Cells{"A1 1 str N", "A2 0 num 3", "A3 0 num 4"}), sheets[1].cells);
+  EXPECT_EQ((Cells{"A1 1 str N", "A2 0 num 5"}), sheets[2].cells);
+}
+
+TEST_F(WorkbookTest, AWorkbookWithoutRecordsIsErasedAndOneOfDuplicatesOnlyKept) {
+  WritableSettings(o.run).opts.dups = true;
+  o.run.counters.dups_count = 0;
+  o.SetFields({{'T', ""}});
+  OpenOutputFiles(o.run);
+  FinishOutputFiles(o.run);
+  EXPECT_FALSE(o.There("JAN90.xlsx"));
+
+  o.run.counters.dups_count = 0;
+  OpenOutputFiles(o.run);
+  Record({{'T', "TWIN"}}, true);
+  FinishOutputFiles(o.run);
+  auto sheets = Read();
+  ASSERT_EQ(2u, sheets.size());
+  EXPECT_EQ(Cells{"A2 0 str TWIN"}, Cells(sheets[1].cells.begin() + 1, sheets[1].cells.end()));
+}
+
+TEST_F(WorkbookTest, ColumnsAreAsWideAsTheirWidestValue) {
+  Names({"A", "Date"});
+  o.SetFields({{'T', ""}, {'D', ""}});
+  OpenOutputFiles(o.run);
+  Record({{'T', "TWENTY CHARACTERS..."}, {'D', "1/2/89"}});
+  FinishOutputFiles(o.run);
+  std::string errors;
+  auto zip = testing::ReadZip(testing::ReadFile(o.dir.File("JAN90.xlsx")), &errors);
+  const std::string& sheet = zip["xl/worksheets/sheet1.xml"];
+  EXPECT_NE(std::string::npos, sheet.find("<col min=\"1\" max=\"1\" width=\"22\""));
+  EXPECT_NE(std::string::npos, sheet.find("<col min=\"2\" max=\"2\" width=\"12\""));
+  EXPECT_NE(std::string::npos, sheet.find("<dimension ref=\"A1:B2\"/>"));
+  EXPECT_NE(std::string::npos, sheet.find("state=\"frozen\""));
+}
+
+}  // namespace
+}  // namespace ferrule
