@@ -224,10 +224,13 @@ void ShowRecord(Preview& p, int record) {
     const bool cut = f.line >= 1 && f.line <= InputFileCount(run);
     std::vector<std::string> marks;
     if (cut) {
-      const std::string& line = lines[f.line];
+      // A group field is cut from its listing's last group header line, as
+      // extraction cuts it: "G" before its place says so.
+      const bool group = run.settings.line_patterns.group_field[static_cast<size_t>(i)];
+      const std::string& line = group ? run.listing_lines.group_line[f.line] : lines[f.line];
       p.out << head
-            << Padded(std::to_string(f.line) + ":" + std::to_string(f.column) + "+" +
-                          std::to_string(f.length),
+            << Padded(std::string(group ? "G" : "") + std::to_string(f.line) + ":" +
+                          std::to_string(f.column) + "+" + std::to_string(f.length),
                       10)
             << " " << CutInContext(line, f.column, f.length) << "\n";
       marks = EdgeMarks(line, f.column, f.length);

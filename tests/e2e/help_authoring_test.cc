@@ -144,6 +144,16 @@ TEST(HelpAuthoringTest, CheckHelpMarksPageHeadingsReadAsRecords) {
     EXPECT_NE(std::string::npos, r.out.find(mark)) << mark << "\n" << r.out;
 }
 
+// A grouped listing's group fields are shown cut from the group header
+// line, where a run cuts them.
+TEST(HelpAuthoringTest, CheckHelpShowsGroupFieldsFromTheirHeaderLine) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples/grouped", {"SALES.TXT", "ORRIS.INI"});
+  testing::BinaryResult r = RunFerrule(dir.path(), {"--check-help", "ORRIS", "SALES"});
+  EXPECT_NE(std::string::npos, r.out.find(" G1:14+3    N: [JRB]  T\n")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("5 record(s) shown, 0 mark(s).\n"));
+}
+
 struct Drafted {
   testing::BinaryResult draft;
   testing::BinaryResult run;
