@@ -89,6 +89,17 @@ constexpr std::array kOptions = {
             [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kForgetRun, "forget-run"); }},
   OptionRow{"check-help", 0, Takes::kOperands,
             [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kCheckHelp, "check-help"); }},
+  OptionRow{"draft-help", 0, Takes::kOperands,
+            [](CommandLine& cl, const std::string&) { return ChooseMode(cl, Mode::kDraftHelp, "draft-help"); }},
+  OptionRow{"records", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) {
+              if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
+                return "--records takes a number of records from 0 to 9999, not " + v;
+              cl.records = std::stoi(v);
+              return std::string();
+            }},
+  OptionRow{"force", 0, Takes::kNothing,
+            [](CommandLine& cl, const std::string&) { cl.force = true; return std::string(); }},
   OptionRow{"help", 'h', Takes::kNothing,
             [](CommandLine& cl, const std::string&) { cl.mode = Mode::kHelp; return std::string(); }},
   OptionRow{"version", 'V', Takes::kNothing,
@@ -171,6 +182,10 @@ std::string CheckArguments(CommandLine& cl) {
     case Mode::kCheckHelp:
       if (a.empty()) return mode + " needs HELPFILE [InputBase]";
       if (a.size() > 2) return extra(2, "HELPFILE [InputBase]");
+      return {};
+    case Mode::kDraftHelp:
+      if (a.empty()) return mode + " needs REPORT [HELPFILE]";
+      if (a.size() > 2) return extra(2, "REPORT [HELPFILE]");
       return {};
     case Mode::kCheckDb:
     case Mode::kRepairDb:
@@ -283,7 +298,8 @@ std::string HelpText() {
          "               InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
-         "       ferrule --check-help HELPFILE [InputBase]\n"
+         "       ferrule --check-help HELPFILE [InputBase] [--records N]\n"
+         "       ferrule --draft-help REPORT [HELPFILE] [--force]\n"
          "       ferrule -h | --help | -V | --version\n"
          "\n"
          "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
@@ -328,7 +344,16 @@ std::string HelpText() {
          "  --check-help HELPFILE [InputBase]\n"
          "                   read the help file as a run would and report its settings\n"
          "                   and warnings (exit code 0 clean, 1 warnings, else the\n"
-         "                   run's code for the refusal); nothing is written\n"
+         "                   run's code for the refusal); nothing is written. With\n"
+         "                   InputBase also the first records a run would make,\n"
+         "                   field by field, with what needs a look marked\n"
+         "  --records N      the records --check-help shows (default 5; 0: none)\n"
+         "  --draft-help REPORT [HELPFILE]\n"
+         "                   write a help file guessed from the printed report REPORT\n"
+         "                   (or from the numbered line files REPORT.1-3 of a split)\n"
+         "                   to HELPFILE, or to standard output without it (exit\n"
+         "                   code 0 written, 1 HELPFILE there already, 2 no REPORT)\n"
+         "  --force          --draft-help may replace an existing HELPFILE\n"
          "  -h, --help       print this text\n"
          "  -V, --version    print the version\n"
          "\n"

@@ -23,6 +23,7 @@ struct CommandLine {
     kDumpDb,
     kFindDb,
     kForgetRun,
+    kDraftHelp,
     kError
   };
   Mode mode = Mode::kRun;
@@ -33,6 +34,8 @@ struct CommandLine {
   std::string check_db;      // the PATH of --check-db, --repair-db, --dump-db, ...
   std::string db_word;       // the KEY of --find-db, the NAME of --forget-run
   bool yes = false;          // --yes: --forget-run asks nothing
+  int records = 5;           // --records N: the records --check-help shows
+  bool force = false;        // --force: --draft-help may replace a file
   // --print-queue DIR|none: the directory of the print queue's clients lp
   // and lpstat; empty for none.
   std::string print_client_dir = PrintQueue::kClientDir;

@@ -42,11 +42,6 @@ bool Occurs(std::string_view ext, std::string_view list) {
   return !ext.empty() && list.find(ext) != std::string_view::npos;
 }
 
-bool OutputSelected(const RunState& run) {
-  if (kWorkbookBuilt && IsWorkbookExt(run.settings.opts.output_ext)) return true;
-  return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX");
-}
-
 // The eight lines of the usage text, and one more for the options this
 // command line has beyond the two arguments.
 void WriteUsage(RunState& run) {
@@ -156,9 +151,7 @@ void ProcessRecord(RunState& run, UsedDatabase& db) {
   ShowProgress(run);
   ReadRecord(run);
   ExtractFields(run);
-  // Any part of the list matches, so ".ST" or ".TX" switch the rules on
-  // too; help files in use rely on the test as it stands.
-  if (Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT")) ApplyRecordRules(run);
+  if (RecordRulesRun(run)) ApplyRecordRules(run);
   if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
   WriteRecord(run);
   ResetRecord(run);
@@ -235,6 +228,17 @@ void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
 }
 
 }  // namespace
+
+bool OutputSelected(const RunState& run) {
+  if (kWorkbookBuilt && IsWorkbookExt(run.settings.opts.output_ext)) return true;
+  return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX");
+}
+
+// Any part of the list matches, so ".ST" or ".TX" switch the rules on too;
+// help files in use rely on the test as it stands.
+bool RecordRulesRun(const RunState& run) {
+  return Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT");
+}
 
 int SecondsOfDay(const DateTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
 

@@ -25,6 +25,12 @@ int RunCycle(Platform& host, const std::vector<std::string>& args,
              std::string* error_message = nullptr, const OutputChoices& choices = {},
              size_t page_stack_size = 0);
 
+// Whether the run's output extension selects one of the four formats (the
+// output files are then made), and whether its input extension runs the
+// record rules.
+bool OutputSelected(const RunState& run);
+bool RecordRulesRun(const RunState& run);
+
 // Hours, minutes and seconds.
 struct ClockTime {
   int hours = 0, minutes = 0, seconds = 0;

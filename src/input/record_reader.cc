@@ -119,11 +119,12 @@ std::string LackingNotice(RunState& run, const TextReader& reader, std::string_v
          " (said once a run)";
 }
 
-void ReadRecord(RunState& run) {
+void ReadRecord(RunState& run, SkippedLines* skipped) {
   int count = InputFileCount(run);
   for (int k = 1; k <= count; ++k) ReadInputLine(run, k);
   for (int k = 2; k <= count; ++k) {
     if (run.record.key_values[k] == run.record.key_values[1]) continue;
+    if (skipped) (*skipped)[static_cast<size_t>(k)] = {true, run.record.lines[k]};
     ReadInputLine(run, k);
     if (run.record.key_values[k] != run.record.key_values[1])
       EndOutOfStep(run, " Files OUT OF SYNC", run.base_name + ".1 & ." + std::to_string(k));

@@ -1,6 +1,7 @@
 #ifndef FERRULE_INPUT_RECORD_READER_H_
 #define FERRULE_INPUT_RECORD_READER_H_
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,14 @@ void ReadInputLine(RunState& run, int k);
 // and 3 whose key differs from key 1 one surplus line is skipped. A key that
 // still differs ends the program through the fatal box (" Files OUT OF
 // SYNC", the record number, base name + ".1 & ." + k). File 1 is never
-// skipped.
-void ReadRecord(RunState& run);
+// skipped. With `skipped`, entry k says whether a line of file k was
+// skipped, and which (for a look at the records without a run).
+struct SkippedLine {
+  bool skipped = false;
+  std::string line;
+};
+using SkippedLines = std::array<SkippedLine, 4>;
+void ReadRecord(RunState& run, SkippedLines* skipped = nullptr);
 
 // Clears the per-record state: the values of fields 1 to `field_count`
 // (the settings' field count), the area-code flag and the

@@ -1,0 +1,128 @@
+#include "driver/draft_mode.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "helpfile/help_text.h"
+#include "input/report_shape.h"
+#include "platform/dos_error.h"
+#include "platform/scripted_host.h"
+
+namespace ferrule {
+
+namespace {
+
+bool Exists(Platform& host, const std::string& name) {
+  std::unique_ptr<HostFile> file;
+  if (host.OpenFile(name, OpenMode::kRead, &file) != kDosOk) return false;
+  (void)file->Close();
+  return true;
+}
+
+// The extension of `name` (".TXT"), empty when it has none.
+std::string ExtensionOf(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  const size_t sep = name.find_last_of("\\/:");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+  return name.substr(dot);
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* source,
+                     std::string* error) {
+  source->name = name;
+  const std::string ext = ExtensionOf(name);
+  std::string base;
+  if (ext == ".1")
+    base = name.substr(0, name.size() - 2);
+  else if (!Exists(host, name) && Exists(host, name + ".1"))
+    base = name;
+  if (base.empty()) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(host, name, &lines)) {
+      *error = "ferrule: --draft-help: " + name + " cannot be read";
+      return false;
+    }
+    source->from_report = true;
+    source->input_ext = ext.substr(0, 4);
+    source->shape = ReadReportShape(lines);
+    return true;
+  }
+  source->from_report = false;
+  source->shape = ReportShape{};
+  for (int k = 1; k <= 3; ++k) {
+    const std::string file = base + "." + std::to_string(k);
+    ListingShape listing;
+    if (!ReadTextLines(host, file, &listing.lines)) break;
+    for (size_t i = 0; i < listing.lines.size(); ++i)
+      listing.line_numbers.push_back(static_cast<int>(i) + 1);
+    source->shape.listings.push_back(std::move(listing));
+  }
+  if (source->shape.listings.empty()) {
+    *error = "ferrule: --draft-help: " + base + ".1 cannot be read";
+    return false;
+  }
+  // One line file is read as base name and extension; more as .1 to .3,
+  // with an extension that lets the record rules run.
+  source->input_ext = source->shape.listings.size() == 1 ? ".1" : ".TXT";
+  source->name = base + ".1" + (source->shape.listings.size() > 1 ? " and on" : "");
+  return true;
+}
+
+int RunDraftHelp(const CommandLine& cl) {
+  if (cl.args.empty() || cl.args.size() > 2) {
+    std::fputs("ferrule: --draft-help needs REPORT [HELPFILE] (exit 9)\n", stderr);
+    return 9;
+  }
+  ScriptedHost host;
+  DraftSource source;
+  std::string error;
+  if (!ReadDraftSource(host, cl.args[0], &source, &error)) {
+    std::fprintf(stderr, "%s (exit 2)\n", error.c_str());
+    return 2;
+  }
+  const std::string text = HelpFileText(DraftHelp(source));
+  if (cl.args.size() == 1) {
+    if (!WriteAll(STDOUT_FILENO, text)) {
+      std::fputs("ferrule: standard output cannot be written (exit 101)\n", stderr);
+      return kDosDiskWrite;
+    }
+    return 0;
+  }
+  const std::string& out = cl.args[1];
+  if (!cl.force && (Exists(host, out) || !host.NonRegularKind(out).empty())) {
+    std::fprintf(stderr, "ferrule: %s is there already; --force replaces it (exit 1)\n",
+                 out.c_str());
+    return 1;
+  }
+  std::unique_ptr<HostFile> file;
+  int err = host.OpenFile(out, OpenMode::kCreate, &file);
+  if (err == kDosOk) err = file->Write(text.data(), text.size());
+  if (err == kDosOk) err = file->Sync();
+  if (file) {
+    if (int closed = file->Close(); err == kDosOk) err = closed;
+  }
+  if (err != kDosOk) {
+    std::fprintf(stderr, "ferrule: %s cannot be written: %s (exit 101)\n", out.c_str(),
+                 DosErrorName(err).c_str());
+    return kDosDiskWrite;
+  }
+  std::fprintf(stderr, "ferrule: drafted %s from %s; check it with --check-help\n", out.c_str(),
+               source.name.c_str());
+  return 0;
+}
+
+}  // namespace ferrule

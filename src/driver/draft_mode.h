@@ -1,0 +1,28 @@
+#ifndef FERRULE_DRIVER_DRAFT_MODE_H_
+#define FERRULE_DRIVER_DRAFT_MODE_H_
+
+#include <string>
+#include <vector>
+
+#include "driver/command_line.h"
+#include "driver/draft_help.h"
+#include "platform/platform.h"
+
+namespace ferrule {
+
+// What --draft-help reads: `name` is a printed report, or the numbered line
+// files of an earlier split (NAME.1 given, or NAME when NAME.1 is there
+// and NAME is not). False, with the line for standard error in *error,
+// when there is nothing to read.
+bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* source,
+                     std::string* error);
+
+// --draft-help REPORT [HELPFILE]: the draft on standard output, or in
+// HELPFILE, which is replaced only with --force. Exit code 0 written, 1 not
+// written (the file is there), 2 nothing to read, 9 usage, 101 a write
+// that failed.
+int RunDraftHelp(const CommandLine& cl);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DRIVER_DRAFT_MODE_H_

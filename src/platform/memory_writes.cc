@@ -1,0 +1,160 @@
+#include "platform/memory_writes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos_error.h"
+
+namespace ferrule {
+
+namespace {
+
+// A file held in memory; the text is shared with the host, so that what
+// is written stays after the close.
+class MemoryFile : public HostFile {
+ public:
+  explicit MemoryFile(std::shared_ptr<std::string> text) : text_(std::move(text)) {}
+  int Read(void* buf, size_t n, size_t* got) override {
+    *got = pos_ < text_->size() ? std::min(n, text_->size() - pos_) : 0;
+    if (*got > 0) std::memcpy(buf, text_->data() + pos_, *got);
+    pos_ += *got;
+    return kDosOk;
+  }
+  int Write(const void* buf, size_t n) override {
+    if (pos_ > text_->size()) text_->resize(pos_);
+    text_->replace(pos_, std::min(n, text_->size() - pos_), static_cast<const char*>(buf), n);
+    pos_ += n;
+    return kDosOk;
+  }
+  int Seek(uint64_t offset) override {
+    pos_ = static_cast<size_t>(offset);
+    return kDosOk;
+  }
+  int Size(uint64_t* size) override {
+    *size = text_->size();
+    return kDosOk;
+  }
+  int Truncate(uint64_t size) override {
+    if (size > text_->size()) return kDosAccessDenied;
+    text_->resize(static_cast<size_t>(size));
+    return kDosOk;
+  }
+  int Sync() override { return kDosOk; }
+  int Close() override { return kDosOk; }
+
+ private:
+  std::shared_ptr<std::string> text_;
+  size_t pos_ = 0;
+};
+
+class MemoryLock : public HostLock {
+ public:
+  bool MakeExclusive() override { return true; }
+};
+
+}  // namespace
+
+std::string MemoryWritesHost::Key(std::string_view name) const {
+  std::string key(name);
+  for (char& c : key) {
+    if (c == '/') c = '\\';
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+int MemoryWritesHost::Load(std::string_view name) {
+  const std::string key = Key(name);
+  if (files_.count(key)) return kDosOk;
+  if (deleted_.count(key)) return kDosFileNotFound;
+  std::unique_ptr<HostFile> file;
+  if (int err = inner_.OpenFile(name, OpenMode::kRead, &file); err != kDosOk) return err;
+  auto text = std::make_shared<std::string>();
+  char buf[64 * 1024];
+  size_t got = 0;
+  int err = kDosOk;
+  while ((err = file->Read(buf, sizeof buf, &got)) == kDosOk && got > 0) text->append(buf, got);
+  (void)file->Close();
+  if (err != kDosOk) return err;
+  files_[key] = std::move(text);
+  return kDosOk;
+}
+
+int MemoryWritesHost::OpenFile(std::string_view name, OpenMode mode,
+                               std::unique_ptr<HostFile>* file) {
+  const std::string key = Key(name);
+  file->reset();
+  if (mode == OpenMode::kCreateNew) {
+    std::unique_ptr<HostFile> there;
+    if (files_.count(key) ||
+        (!deleted_.count(key) && inner_.OpenFile(name, OpenMode::kRead, &there) == kDosOk)) {
+      if (there) (void)there->Close();
+      return kDosAccessDenied;
+    }
+    mode = OpenMode::kCreate;
+  }
+  if (mode == OpenMode::kCreate) {
+    // What cannot be a file on the host cannot be one here either.
+    if (!NonRegularKind(name).empty()) return kDosAccessDenied;
+    files_[key] = std::make_shared<std::string>();
+    deleted_.erase(key);
+  } else if (auto it = files_.find(key); it == files_.end()) {
+    if (deleted_.count(key)) return kDosFileNotFound;
+    // A file only read is read from the host as it is; one opened for
+    // writing is copied first.
+    if (mode == OpenMode::kRead) return inner_.OpenFile(name, mode, file);
+    if (int err = Load(name); err != kDosOk) return err;
+  }
+  *file = std::make_unique<MemoryFile>(files_[key]);
+  return kDosOk;
+}
+
+std::string MemoryWritesHost::NonRegularKind(std::string_view name) {
+  const std::string key = Key(name);
+  if (files_.count(key) || deleted_.count(key)) return {};
+  return inner_.NonRegularKind(name);
+}
+
+std::string MemoryWritesHost::UnsafeKind(std::string_view name) {
+  const std::string key = Key(name);
+  if (files_.count(key) || deleted_.count(key)) return {};
+  return inner_.UnsafeKind(name);
+}
+
+int MemoryWritesHost::LockFile(std::string_view, LockKind, std::string_view,
+                               std::unique_ptr<HostLock>* lock, std::string* holder) {
+  *lock = std::make_unique<MemoryLock>();
+  if (holder) holder->clear();
+  return kDosOk;
+}
+
+int MemoryWritesHost::DeleteFile(std::string_view name) {
+  const std::string key = Key(name);
+  if (files_.erase(key) == 0) {
+    std::unique_ptr<HostFile> file;
+    if (deleted_.count(key)) return kDosFileNotFound;
+    if (int err = inner_.OpenFile(name, OpenMode::kRead, &file); err != kDosOk) return err;
+    (void)file->Close();
+  }
+  deleted_.insert(key);
+  return kDosOk;
+}
+
+int MemoryWritesHost::RenameFile(std::string_view from, std::string_view to) {
+  if (int err = Load(from); err != kDosOk) return err;
+  const std::string from_key = Key(from), to_key = Key(to);
+  auto text = files_[from_key];
+  files_.erase(from_key);
+  deleted_.insert(from_key);
+  files_[to_key] = std::move(text);
+  deleted_.erase(to_key);
+  return kDosOk;
+}
+
+bool MemoryWritesHost::Contents(std::string_view name, std::string* text) {
+  if (Load(name) != kDosOk) return false;
+  *text = *files_[Key(name)];
+  return true;
+}
+
+}  // namespace ferrule

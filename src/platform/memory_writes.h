@@ -1,0 +1,69 @@
+#ifndef FERRULE_PLATFORM_MEMORY_WRITES_H_
+#define FERRULE_PLATFORM_MEMORY_WRITES_H_
+
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace ferrule {
+
+// A host that reads the files of `inner` and keeps every change in memory:
+// a file created, written, renamed or deleted is so only here, and `inner`'s
+// files stay as they were. Everything that is not a file goes to `inner`.
+// For looking at what a run would do (the split, the log, the output)
+// without doing it. Names are compared in capitals, as DOS compares them.
+class MemoryWritesHost : public Platform {
+ public:
+  explicit MemoryWritesHost(Platform& inner) : inner_(inner) {}
+
+  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  std::string NonRegularKind(std::string_view name) override;
+  int DeleteFile(std::string_view name) override;
+  int SyncDirectory(std::string_view) override { return 0; }
+  std::string UnsafeKind(std::string_view name) override;
+  int RenameFile(std::string_view from, std::string_view to) override;
+  // A lock of this process alone: no lock file is made, none is waited for.
+  int LockFile(std::string_view name, LockKind kind, std::string_view what,
+               std::unique_ptr<HostLock>* lock, std::string* holder) override;
+  std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {
+    return inner_.FindFiles(pattern, limit);
+  }
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  std::string ProgramPath() override { return inner_.ProgramPath(); }
+  void RunProgram(std::string_view, std::string_view) override {}
+  bool PrintQueueInstalled() override { return false; }
+  bool SubmitPrintJob(std::string_view) override { return false; }
+  DateTime Now() override { return inner_.Now(); }
+  void Pause(int ms) override { inner_.Pause(ms); }
+  void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
+  int EndSignal() override { return inner_.EndSignal(); }
+  bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
+  int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }
+  Screen& screen() override { return inner_.screen(); }
+  void Refresh() override { inner_.Refresh(); }
+  void WriteErrorLine(std::string_view line) override { inner_.WriteErrorLine(line); }
+
+  // The text of a file as it stands here (changed or not); false when the
+  // file is not there.
+  bool Contents(std::string_view name, std::string* text);
+
+ private:
+  std::string Key(std::string_view name) const;
+  // Loads `inner`'s file into memory (once); 0, or the error of its open or read.
+  int Load(std::string_view name);
+
+  Platform& inner_;
+  std::map<std::string, std::shared_ptr<std::string>> files_;
+  std::set<std::string> deleted_;
+};
+
+}  // namespace ferrule
+
+#endif  // FERRULE_PLATFORM_MEMORY_WRITES_H_

@@ -1,0 +1,270 @@
+// --check-help's records and --draft-help, on the real binary: each mark
+// the records can carry, that nothing reaches the disk, and drafts of the
+// bundled report, its paged form and the reports of tests/draft/ that a
+// run accepts and translates right.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "support/help_file_builder.h"
+#include "support/run_binary.h"
+#include "support/test_support.h"
+
+namespace ferrule {
+namespace {
+
+using testing::CrLf;
+using testing::RunFerrule;
+
+std::set<std::string> FilesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+void CopyInto(const testing::TempDir& dir, const std::string& from,
+              std::initializer_list<const char*> names) {
+  for (const char* name : names) std::filesystem::copy_file(from + "/" + name, dir.File(name));
+}
+
+// The records of a DIF file, each its values (a number as written, a text
+// without its quotes), tab-separated.
+std::vector<std::string> DifRows(const std::string& dif) {
+  std::vector<std::string> lines;
+  std::istringstream in(dif);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  std::vector<std::string> rows;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i] != "-1,0" || lines[i + 1] != "BOT") continue;
+    std::string row;
+    for (i += 2; i + 1 < lines.size() && lines[i] != "-1,0"; i += 2) {
+      if (!row.empty() || lines[i - 1] != "BOT") row += "\t";
+      row += lines[i].rfind("0,", 0) == 0 ? lines[i].substr(2)
+                                          : lines[i + 1].substr(1, lines[i + 1].size() - 2);
+    }
+    rows.push_back(row);
+    --i;
+  }
+  return rows;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Two listings read in step, with one of each thing a look should catch.
+TEST(HelpAuthoringTest, CheckHelpRecordsMarkWhatNeedsALookAndWriteNothing) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.keys = {{"Key 1", 1, 1, 2, 'T'}, {"Key 2", 2, 1, 2, 'T'}};
+  help.fields = {{"Name", 1, 4, 5, 'U'},   {"Date", 1, 10, 8, 'D'},  {"Amount", 1, 19, 4, 'N'},
+                 {"Short", 1, 24, 3, 'U'}, {"Empty", 1, 40, 5, 'U'}, {"Model", 2, 4, 5, 'U'}};
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+  testing::WriteFile(dir.File("REP.1"), CrLf({"K1 SMITH 13/45/89 N/A  ABCDEF",
+                                              "K2 JONES 12/31/89 12   XYZ", "------ -----"}));
+  testing::WriteFile(dir.File("REP.2"), CrLf({"K1 EXCEL", "XX SURPLUS", "K2 VANTA", "K3 OTHER"}));
+  const std::set<std::string> before = FilesIn(dir.path());
+
+  testing::BinaryResult r = RunFerrule(dir.path(), {"--check-help", "ORRIS", "REP"});
+  EXPECT_EQ(1, r.exit_code) << r.out << r.err;
+  for (const char* mark : {
+           "! date \"13/45/89\" is replaced by 01/01/80 (and logged)",
+           "! numeric field (type N) is not a number: written as text",
+           "! text runs on past column 26 (too short, or starts too late)",
+           "! keys differ: line 2 of REP.2 skipped, its key \"XX\"",
+           "! line 3 of REP.1 looks like a page heading, not a record",
+           "! a run would end at record 3: ferrule: REP.1 & .2: Files OUT OF SYNC",
+           "! field 5 \"Empty\" is empty in every record shown",
+       })
+    EXPECT_NE(std::string::npos, r.out.find(mark)) << mark << "\n" << r.out;
+  // The cut with the report around it, and the value as DIF holds it.
+  EXPECT_NE(std::string::npos, r.out.find("   4 Short              1:24+3     A  [ABC]DEF\n"
+                                          "         = \"ABC\"\n"))
+      << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("         = 12\n"));
+  EXPECT_NE(std::string::npos, r.out.find("3 record(s) shown, 9 mark(s).\n"));
+  const size_t records = r.out.find("The first records a run would make");
+  ASSERT_NE(std::string::npos, records);
+  for (const std::string& line : Lines(r.out.substr(records))) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_EQ(before, FilesIn(dir.path()));
+}
+
+// The bundled example: the split, the log, the output and the database all
+// stay in memory; --records picks how many records, after the names too.
+TEST(HelpAuthoringTest, CheckHelpOnTheExampleSplitsInMemoryOnly) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples", {"DEALER.TXT", "ORRIS.INI"});
+  const std::set<std::string> before = FilesIn(dir.path());
+  testing::BinaryResult r =
+      RunFerrule(dir.path(), {"--check-help", "ORRIS", "DEALER", "--records", "2"});
+  EXPECT_EQ(0, r.exit_code) << r.out << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("\nRecord 2\n  from DEALER.1 line 2, DEALER.2 line 2, "
+                                          "DEALER.3 line 2\n  keys: 1 \"104502\" 2 \"104502\" 3 "
+                                          "\"104502\"\n"));
+  EXPECT_EQ(std::string::npos, r.out.find("\nRecord 3\n"));
+  EXPECT_NE(std::string::npos, r.out.find("         = \"Robichaux\"\n"));  // FL ran
+  EXPECT_NE(std::string::npos, r.out.find("2 record(s) shown,"));
+  EXPECT_EQ(before, FilesIn(dir.path()));
+
+  r = RunFerrule(dir.path(), {"--records=0", "--check-help", "ORRIS", "DEALER"});
+  EXPECT_EQ(std::string::npos, r.out.find("Record 1"));
+  r = RunFerrule(dir.path(), {"--check-help", "ORRIS", "DEALER", "--records", "x"});
+  EXPECT_EQ(9, r.exit_code);
+}
+
+// The paged example read with a page heading count too low: what is left
+// of each later page's heading is read as records, and marked.
+TEST(HelpAuthoringTest, CheckHelpMarksPageHeadingsReadAsRecords) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples/paged", {"DEALER.TXT"});
+  std::string help = testing::ReadFile(testing::SourceDir() + "/examples/paged/ORRIS.INI");
+  const size_t count = help.find("\r\nTRUE 5\r\n");
+  ASSERT_NE(std::string::npos, count);
+  help.replace(count, 10, "\r\nTRUE 3\r\n");
+  testing::WriteFile(dir.File("ORRIS.INI"), help);
+  testing::BinaryResult r =
+      RunFerrule(dir.path(), {"--check-help", "ORRIS", "DEALER", "--records", "30"});
+  EXPECT_EQ(1, r.exit_code);
+  for (const char* mark : {"  ! line 26 of DEALER.1 looks like a page heading, not a record\n",
+                           "  ! line 28 of DEALER.2 is blank: a page break or a heading's empty",
+                           "! a run would end at record 27:"})
+    EXPECT_NE(std::string::npos, r.out.find(mark)) << mark << "\n" << r.out;
+}
+
+// A grouped listing's group fields are shown cut from the group header
+// line, where a run cuts them.
+TEST(HelpAuthoringTest, CheckHelpShowsGroupFieldsFromTheirHeaderLine) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples/grouped", {"SALES.TXT", "ORRIS.INI"});
+  testing::BinaryResult r = RunFerrule(dir.path(), {"--check-help", "ORRIS", "SALES"});
+  EXPECT_NE(std::string::npos, r.out.find(" G1:14+3    N: [JRB]  T\n")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("5 record(s) shown, 0 mark(s).\n"));
+}
+
+struct Drafted {
+  testing::BinaryResult draft;
+  testing::BinaryResult run;
+  std::string help;
+  std::vector<std::string> rows;
+};
+
+// Drafts BASE.INI from REPORT in `dir`, then runs over BASE with it.
+Drafted DraftAndRun(const testing::TempDir& dir, const std::string& report,
+                    const std::string& base) {
+  Drafted d;
+  d.draft = RunFerrule(dir.path(), {"--draft-help", report, base + ".INI"});
+  d.help = testing::ReadFile(dir.File(base + ".INI"));
+  d.run = RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", base, base + ".INI"});
+  d.rows = DifRows(testing::ReadFile(dir.File(base + ".DIF")));
+  return d;
+}
+
+TEST(HelpAuthoringTest, DraftOfTheBundledReportMatchesItsHelpFileAndRuns) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples", {"DEALER.TXT"});
+  testing::BinaryResult out = RunFerrule(dir.path(), {"--draft-help", "DEALER.TXT"});
+  ASSERT_EQ(0, out.exit_code) << out.err;
+  Drafted d = DraftAndRun(dir, "DEALER.TXT", "DEALER");
+  EXPECT_EQ(0, d.draft.exit_code) << d.draft.err;
+  EXPECT_EQ(out.out, d.help);  // standard output holds the same file
+  const std::vector<std::string> lines = Lines(d.help);
+  EXPECT_EQ("3", lines[2]);  // listings
+  EXPECT_EQ("TRUE       Break: split the report into its listings", lines[4]);
+  for (const char* block :
+       {"Key 1: DEAL#, listing 1\r\n1\r\n1\r\n6\r\nN\r\n",
+        "Key 3: DEAL#, listing 3\r\n3\r\n1\r\n6\r\nN\r\n", "@Deal# 1\r\n1\r\n1\r\n6\r\nN\r\n",
+        "@Fname 2\r\n1\r\n8\r\n30\r\nM\r\n", "@Lname 3\r\n0\r\n0\r\n0\r\nM\r\n",
+        "@Vin# 11\r\n2\r\n28\r\n17\r\nU\r\n", "DEAL DATE\r\n3\r\n8\r\n10\r\nD\r\n",
+        "\r\nFL/ZP/\r\n"})
+    EXPECT_NE(std::string::npos, d.help.find(block)) << block;
+  EXPECT_EQ(0, d.run.exit_code) << d.run.err;
+  ASSERT_EQ(60u, d.rows.size());
+  EXPECT_EQ(
+      "104501\tAndre L\tRobichaux\t\t1\t4417 LAUREL ST\t555-0142\t90\tEXCEL\t1X421\t"
+      "ZXEVF21J0LA004317\tN\tJRB\tA\t12/01/89\t\t10995.00\tNEW ORLEANS LA\t70115",
+      d.rows[0]);
+
+  // Never over an existing file without --force.
+  testing::WriteFile(dir.File("KEEP.INI"), "mine");
+  CopyInto(dir, testing::SourceDir() + "/examples", {"DEALER.TXT"});
+  testing::BinaryResult again = RunFerrule(dir.path(), {"--draft-help", "DEALER.TXT", "KEEP.INI"});
+  EXPECT_EQ(1, again.exit_code);
+  EXPECT_EQ("ferrule: KEEP.INI is there already; --force replaces it (exit 1)\n", again.err);
+  EXPECT_EQ("mine", testing::ReadFile(dir.File("KEEP.INI")));
+  again = RunFerrule(dir.path(), {"--draft-help", "DEALER.TXT", "KEEP.INI", "--force"});
+  EXPECT_EQ(0, again.exit_code);
+  EXPECT_EQ(out.out, testing::ReadFile(dir.File("KEEP.INI")));
+  EXPECT_EQ(2, RunFerrule(dir.path(), {"--draft-help", "NONE.TXT"}).exit_code);
+}
+
+// After a split the numbered line files are what is left: a draft from
+// them reads them as they stand.
+TEST(HelpAuthoringTest, DraftFromNumberedLineFilesRuns) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples", {"DEALER.TXT"});
+  ASSERT_EQ(0, DraftAndRun(dir, "DEALER.TXT", "DEALER").run.exit_code);
+  ASSERT_FALSE(testing::FileThere(dir.File("DEALER.TXT")));
+  std::filesystem::remove(dir.File("DEALER.INI"));
+  Drafted d = DraftAndRun(dir, "DEALER", "DEALER");
+  EXPECT_EQ(0, d.draft.exit_code) << d.draft.err;
+  EXPECT_EQ("FALSE      Break: the input is read as it stands", Lines(d.help)[4]);
+  EXPECT_EQ(0, d.run.exit_code) << d.run.err;
+  EXPECT_EQ(60u, d.rows.size());
+}
+
+TEST(HelpAuthoringTest, DraftOfThePagedReportCountsItsHeadings) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples/paged", {"DEALER.TXT"});
+  Drafted d = DraftAndRun(dir, "DEALER.TXT", "DEALER");
+  EXPECT_EQ("TRUE 5     Break: split the report; heading lines after each page break",
+            Lines(d.help)[4]);
+  EXPECT_EQ(0, d.run.exit_code) << d.run.err;
+  EXPECT_EQ(60u, d.rows.size());
+}
+
+// The reports of tests/draft/: one paged with two listings, one a single
+// listing without a ruler. Each row is what its .rows file says.
+TEST(HelpAuthoringTest, DraftsOfOtherReportsRunWithEveryValueInItsColumn) {
+  for (const std::string base : {"SERVICE", "PARTS"}) {
+    SCOPED_TRACE(base);
+    testing::TempDir dir;
+    const std::string fixtures = testing::SourceDir() + "/tests/draft/";
+    std::filesystem::copy_file(fixtures + base + ".TXT", dir.File(base + ".TXT"));
+    Drafted d = DraftAndRun(dir, base + ".TXT", base);
+    EXPECT_EQ(0, d.draft.exit_code) << d.draft.err;
+    EXPECT_EQ(0, d.run.exit_code) << d.run.err;
+    EXPECT_EQ(Lines(testing::ReadFile(fixtures + base + ".rows")), d.rows);
+  }
+}
+
+// A listing alone, with no section after it, cannot be split and read in
+// one run: the draft reads the report as it stands, heading lines and all.
+TEST(HelpAuthoringTest, DraftOfALoneListingReadsTheReportAsItStands) {
+  testing::TempDir dir;
+  const std::string parts = testing::ReadFile(testing::SourceDir() + "/tests/draft/PARTS.TXT");
+  const std::string lone = parts.substr(0, parts.find("********"));
+  testing::WriteFile(dir.File("PARTS.TXT"), lone);
+  Drafted d = DraftAndRun(dir, "PARTS.TXT", "PARTS");
+  const std::vector<std::string> lines = Lines(d.help);
+  EXPECT_EQ("1", lines[2]);
+  EXPECT_EQ("FALSE      Break: the input is read as it stands", lines[4]);
+  EXPECT_EQ(0, d.run.exit_code) << d.run.err;
+  EXPECT_EQ(21u, d.rows.size());  // 4 heading lines, the page break, 16 parts
+  EXPECT_EQ("A10442\tBrake Pad Set\t4\t38.95\t04/02/91", d.rows[5]);
+}
+
+}  // namespace
+}  // namespace ferrule
