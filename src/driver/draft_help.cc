@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/text_ops.h"
+#include "driver/record_pattern.h"
 #include "input/page_heading.h"
 #include "output/cell_values.h"
 
@@ -562,6 +563,18 @@ HelpDraft DraftHelp(const DraftSource& source) {
   notes.push_back(
       "Output DIF, the database off. Look at it with: ferrule --check-help "
       "HELPFILE BASE");
+  std::vector<std::string> patterns;
+  for (size_t k = 0; k < listings.size(); ++k) {
+    RecordPattern p;
+    if (listings[k].shape && ProposeRecordPattern(*listings[k].shape, &p))
+      for (std::string& line : RecordPatternLines(p, static_cast<int>(k) + 1))
+        patterns.push_back(std::move(line));
+  }
+  if (!patterns.empty()) {
+    notes.push_back("");
+    notes.push_back("[Line patterns]");
+    notes.insert(notes.end(), patterns.begin(), patterns.end());
+  }
   draft.heading_comment = "==== drafted from " + source.name + ": " +
                           std::to_string(draft.keys.size()) +
                           " key(s), then fields: name/line/column/length/type ====";

@@ -250,6 +250,24 @@ TEST(HelpAuthoringTest, DraftsOfOtherReportsRunWithEveryValueInItsColumn) {
   }
 }
 
+// A grouped listing: nearly every line begins with a deal number, its group
+// headers, subtotals, blank lines and footer do not. The draft proposes
+// the record pattern, and a run with it reads exactly the records.
+TEST(HelpAuthoringTest, DraftOfAGroupedListingProposesItsRecordPattern) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples/grouped", {"SALES.TXT"});
+  Drafted d = DraftAndRun(dir, "SALES.TXT", "SALES");
+  EXPECT_NE(std::string::npos,
+            d.help.find("\r\n[Line patterns]\r\n; Listing 1: 12 of 27 lines hold digits in "
+                        "columns 1-6, 15 do not (group headers, totals, blank lines...): only "
+                        "the first are records.\r\nRecord 1: 1-6 digit, 7 blank\r\n"))
+      << d.help;
+  EXPECT_EQ(0, d.run.exit_code) << d.run.err;
+  ASSERT_EQ(12u, d.rows.size());
+  for (size_t r = 0; r < d.rows.size(); ++r)
+    EXPECT_EQ(std::to_string(104601 + r), d.rows[r].substr(0, 6)) << d.rows[r];
+}
+
 // A listing alone, with no section after it, cannot be split and read in
 // one run: the draft reads the report as it stands, heading lines and all.
 TEST(HelpAuthoringTest, DraftOfALoneListingReadsTheReportAsItStands) {
