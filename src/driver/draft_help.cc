@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/text_ops.h"
+#include "driver/record_pattern.h"
 #include "input/page_heading.h"
 #include "output/cell_values.h"
 
@@ -393,12 +394,11 @@ HelpDraft DraftHelp(const DraftSource& source) {
   }
   draft.page_heading_lines = draft.brk ? source.shape.page_heading_lines : 0;
 
-  // Input files and their keys. A run with one input file reads the report
-  // itself, which the split removes, so one listing from a split is read
-  // as the first of two numbered line files; the section after it (a
-  // summary) fills the second, which no field uses, and keys of no length
-  // are never compared. The split refuses a report that ends before the
-  // second listing begins: a lone listing is read as it stands.
+  // Input files and their keys. One listing from a split is read from its
+  // numbered line file by a run with one input file; when a section (a
+  // summary) follows it, the draft keeps the two numbered line files the
+  // split writes, the second used by no field, and keys of no length are
+  // never compared.
   size_t files = listings.size();
   if (draft.brk && files == 1 && total >= 2) {
     files = 2;
@@ -407,13 +407,9 @@ HelpDraft DraftHelp(const DraftSource& source) {
         "files; the section after it goes to the second, which no field uses, and the keys "
         "are not compared.");
   } else if (draft.brk && files == 1) {
-    draft.brk = false;
     notes.push_back(
-        "Break is off: a single listing cannot be split and read in one run (one input file "
-        "is the report itself, which the split removes; two need a second section). The "
-        "lines before the listing are read as records too: delete them from the report, or "
-        "give it a second section after a START REPORT marker and a page break and draft "
-        "again.");
+        "Input file: 1, the report's only listing, read from its numbered line file after "
+        "the split, which drops the lines above its page break.");
   }
   for (size_t k = 0; k < files; ++k) {
     DraftEntry key;
@@ -562,6 +558,18 @@ HelpDraft DraftHelp(const DraftSource& source) {
   notes.push_back(
       "Output DIF, the database off. Look at it with: ferrule --check-help "
       "HELPFILE BASE");
+  std::vector<std::string> patterns;
+  for (size_t k = 0; k < listings.size(); ++k) {
+    RecordPattern p;
+    if (listings[k].shape && ProposeRecordPattern(*listings[k].shape, &p))
+      for (std::string& line : RecordPatternLines(p, static_cast<int>(k) + 1))
+        patterns.push_back(std::move(line));
+  }
+  if (!patterns.empty()) {
+    notes.push_back("");
+    notes.push_back("[Line patterns]");
+    notes.insert(notes.end(), patterns.begin(), patterns.end());
+  }
   draft.heading_comment = "==== drafted from " + source.name + ": " +
                           std::to_string(draft.keys.size()) +
                           " key(s), then fields: name/line/column/length/type ====";

@@ -250,20 +250,55 @@ TEST(HelpAuthoringTest, DraftsOfOtherReportsRunWithEveryValueInItsColumn) {
   }
 }
 
-// A listing alone, with no section after it, cannot be split and read in
-// one run: the draft reads the report as it stands, heading lines and all.
-TEST(HelpAuthoringTest, DraftOfALoneListingReadsTheReportAsItStands) {
+// A grouped listing: nearly every line begins with a deal number, its group
+// headers, subtotals, blank lines and footer do not. The draft proposes
+// the record pattern, and a run with it reads exactly the records.
+TEST(HelpAuthoringTest, DraftOfAGroupedListingProposesItsRecordPattern) {
   testing::TempDir dir;
-  const std::string parts = testing::ReadFile(testing::SourceDir() + "/tests/draft/PARTS.TXT");
-  const std::string lone = parts.substr(0, parts.find("********"));
-  testing::WriteFile(dir.File("PARTS.TXT"), lone);
-  Drafted d = DraftAndRun(dir, "PARTS.TXT", "PARTS");
-  const std::vector<std::string> lines = Lines(d.help);
-  EXPECT_EQ("1", lines[2]);
-  EXPECT_EQ("FALSE      Break: the input is read as it stands", lines[4]);
+  CopyInto(dir, testing::SourceDir() + "/examples/grouped", {"SALES.TXT"});
+  Drafted d = DraftAndRun(dir, "SALES.TXT", "SALES");
+  EXPECT_NE(std::string::npos,
+            d.help.find("\r\n[Line patterns]\r\n; Listing 1: 12 of 27 lines hold digits in "
+                        "columns 1-6, 15 do not (group headers, totals, blank lines...): only "
+                        "the first are records.\r\nRecord 1: 1-6 digit, 7 blank\r\n"))
+      << d.help;
   EXPECT_EQ(0, d.run.exit_code) << d.run.err;
-  EXPECT_EQ(21u, d.rows.size());  // 4 heading lines, the page break, 16 parts
-  EXPECT_EQ("A10442\tBrake Pad Set\t4\t38.95\t04/02/91", d.rows[5]);
+  ASSERT_EQ(12u, d.rows.size());
+  for (size_t r = 0; r < d.rows.size(); ++r)
+    EXPECT_EQ(std::to_string(104601 + r), d.rows[r].substr(0, 6)) << d.rows[r];
+}
+
+// A listing alone, with no section after it, is split and read from its
+// numbered line file: the heading above its page break, and the headings
+// after the page breaks inside it, are not records.
+TEST(HelpAuthoringTest, DraftOfALoneListingSplitsItAndReadsOnlyTheRecords) {
+  struct Case {
+    std::string base;
+    int marker;  // the marker of the section after the listing: the first or the second
+    std::string break_line;
+    size_t rows;
+  };
+  for (const Case& c :
+       {Case{"PARTS", 1, "TRUE       Break: split the report into its listings", 16},
+        Case{"SERVICE", 2,
+             "TRUE 5     Break: split the report; heading lines after each page break", 24}}) {
+    SCOPED_TRACE(c.base);
+    testing::TempDir dir;
+    const std::string fixtures = testing::SourceDir() + "/tests/draft/";
+    const std::string report = testing::ReadFile(fixtures + c.base + ".TXT");
+    size_t marker = report.find("START REPORT");
+    if (c.marker == 2) marker = report.find("START REPORT", marker + 1);
+    testing::WriteFile(dir.File(c.base + ".TXT"), report.substr(0, report.rfind('\n', marker) + 1));
+    Drafted d = DraftAndRun(dir, c.base + ".TXT", c.base);
+    const std::vector<std::string> lines = Lines(d.help);
+    EXPECT_EQ("1", lines[2]);
+    EXPECT_EQ(c.break_line, lines[4]);
+    EXPECT_EQ(0, d.run.exit_code) << d.run.err;
+    const std::vector<std::string> full = Lines(testing::ReadFile(fixtures + c.base + ".rows"));
+    ASSERT_EQ(c.rows, d.rows.size());
+    for (size_t r = 0; r < c.rows; ++r)
+      EXPECT_EQ(0u, full[r].find(d.rows[r])) << d.rows[r];  // listing 1's fields come first
+  }
 }
 
 }  // namespace
