@@ -6,6 +6,7 @@ namespace ferrule {
 
 void OpenWorkbook(RunState&, uint32_t) {}
 void WriteWorkbookRecord(RunState&, bool) {}
+void WriteWorkbookRow(RunState&) {}
 void FinishWorkbook(RunState&) {}
 
 }  // namespace ferrule
