@@ -8,13 +8,13 @@
 #include "core/console.h"
 #include "core/output_kinds.h"
 #include "core/run_state.h"
+#include "helpfile/each_line.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_mistakes.h"
 #include "helpfile/line_check.h"
 #include "helpfile/rule_codes.h"
 #include "platform/cp437.h"
 #include "platform/program_end.h"
-#include "platform/text_file.h"
 
 namespace ferrule {
 
@@ -177,19 +177,12 @@ void Layout(const RunState& run, const HelpFileNotes& notes, std::vector<std::st
 // The number of lines and the longest line (as a run reads them) of the
 // file `name`; false when it cannot be opened.
 bool MeasureLines(Platform& host, const std::string& name, int* lines, int* longest) {
-  std::unique_ptr<HostFile> file;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
-  TextReader reader(std::move(file), name);
   *lines = 0;
   *longest = 0;
-  std::string line;
-  while (!reader.AtEnd()) {
-    reader.ReadLine(&line);
+  return EachLine(host, name, [&](const std::string& line) {
     ++*lines;
     *longest = std::max(*longest, static_cast<int>(line.size()));
-  }
-  reader.Close();
-  return true;
+  });
 }
 
 // The longest line of each input file the run would read. A numbered line

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/text_ops.h"
-#include "platform/text_file.h"
+#include "helpfile/each_line.h"
 
 namespace ferrule {
 
@@ -29,22 +29,6 @@ struct Tally {
     if (lines++ < static_cast<size_t>(kLinePreviewLines)) first.emplace_back(kind, line);
   }
 };
-
-// Feeds every line of the file `name` to `take`; false when it cannot be
-// opened.
-template <typename Take>
-bool EachLine(Platform& host, const std::string& name, Take take) {
-  std::unique_ptr<HostFile> file;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
-  TextReader reader(std::move(file), name);
-  std::string line;
-  while (!reader.AtEnd()) {
-    reader.ReadLine(&line);
-    take(line);
-  }
-  reader.Close();
-  return true;
-}
 
 bool IsPageBreak(const std::string& line) { return line.find('\f') != std::string::npos; }
 
