@@ -1,4 +1,4 @@
-#include "core/console.h"
+#include "core/run_console.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

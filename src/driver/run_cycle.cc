@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "core/output_kinds.h"
 #include "driver/fault_report.h"
 #include "driver/record_steps.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "core/record_fields.h"
 #include "dupdb/decision_steps.h"
 

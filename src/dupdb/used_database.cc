@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "core/record_fields.h"
 #include "dupdb/close_record.h"
 #include "dupdb/database_files.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "core/output_kinds.h"
 #include "core/run_state.h"
 #include "helpfile/each_line.h"

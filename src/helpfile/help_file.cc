@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "core/output_kinds.h"
 #include "helpfile/confirm_screen.h"
 #include "helpfile/file_names.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "core/output_kinds.h"
 #include "output/cell_values.h"
 #include "output/dif_layout.h"
