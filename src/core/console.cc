@@ -110,9 +110,9 @@ void ShowFatalBox(const ConsoleError& error, std::string_view name, const FatalC
   fault.code = ExitCodeOf(error.number);
   std::string where(name);
   if (cause.line > 0) where += " line " + std::to_string(cause.line);
-  const std::string what = !cause.what.empty()         ? std::string(cause.what)
+  const std::string what = !cause.what.empty()     ? std::string(cause.what)
                            : !error.detail.empty() ? error.detail
-                                                       : Trim(error.text);
+                                                   : Trim(error.text);
   fault.message = "ferrule: " + where + ": " + what;
   throw fault;
 }
