@@ -9,6 +9,7 @@
 
 #include "core/console.h"
 #include "core/line_patterns.h"
+#include "core/output_book.h"
 #include "core/output_choices.h"
 #include "core/record.h"
 #include "core/run_counters.h"
@@ -17,13 +18,6 @@
 #include "platform/text_file.h"
 
 namespace ferrule {
-
-// An output file that its format writes as a whole at the end of the run
-// (the workbook). Only the output stage knows what it holds.
-class OutputBook {
- public:
-  virtual ~OutputBook() = default;
-};
 
 // The files open during a run; an empty pointer is a file not open.
 struct OpenFiles {

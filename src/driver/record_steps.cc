@@ -24,7 +24,8 @@ void ApplyRecordRules(RunState& run) {
 }
 
 void WriteRecord(RunState& run) {
-  if (FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx) return WriteWorkbookRow(run);
+  if (FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx)
+    return WriteWorkbookRow(run.files.book.get(), run.record, run.counters);
   FileRecordSink out(run.files.out.get(), run.choices.charset);
   FileRecordSink dup(run.files.dup.get(), run.choices.charset);
   WriteRecord(run.settings, run.record, run.counters, out, dup);

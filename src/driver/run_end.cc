@@ -1,7 +1,7 @@
 #include "driver/run_end.h"
 
 #include "driver/fault_report.h"
-#include "output/output_files.h"
+#include "driver/output_steps.h"
 #include "platform/dos_error.h"
 
 namespace ferrule {

@@ -4,7 +4,7 @@
 // Steps shared by the handlers of the duplicate decision; used only within
 // src/dupdb.
 
-#include "core/run_state.h"
+#include "dupdb/decision_record.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {
@@ -34,7 +34,7 @@ bool ScanPair(UsedDatabase& db, int a, int b);
 // The customer-ID rules (state 7: only the customer ID was found): the
 // MultiCar rule for the same last name, otherwise a free ID with a digit
 // 1-9 appended. Returns kDecided, or the next state (4 or 10).
-MatchState ApplyIdRules(RunState& run, UsedDatabase& db);
+MatchState ApplyIdRules(const DecisionRecord& rec, UsedDatabase& db);
 
 }  // namespace ferrule
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/record_fields.h"
-#include "core/run_console.h"
+#include "core/console.h"
+#include "core/text_ops.h"
 #include "dupdb/decision_steps.h"
 
 namespace ferrule {
@@ -23,10 +23,10 @@ IndexDescription& Desc(UsedDatabase& db, int d) { return db.desc[static_cast<siz
 // Looks up every key of two characters or more; the state counts the keys
 // found, and becomes "already have" when every key was found or none could
 // be looked up.
-void LookUpKeys(RunState& run, UsedDatabase& db) {
+void LookUpKeys(const DecisionRecord& rec, UsedDatabase& db) {
   db.match_state = kNotHave;
   db.current = 0;
-  Desc(db, 0).key = RecordTag(run.input_name, run.counters.records_in);
+  Desc(db, 0).key = RecordTag(rec.input_name, rec.number);
   int blanks = 0;
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = Desc(db, d);
@@ -61,89 +61,89 @@ MatchState ClassifyPair(UsedDatabase& db) {
   return kUndecided;
 }
 
-void AlreadyHave(RunState& run, UsedDatabase& db) {
-  if (run.rerun) {
+void AlreadyHave(const DecisionRecord& rec, UsedDatabase& db) {
+  if (rec.rerun) {
     ReadRecordOfKey(db, 1);
     // The same record of the same input, run again: written as before.
     if (db.old_record.from == db.new_record.from) return;
   }
-  if (run.settings.opts.dups_in_log) {
+  if (rec.settings.opts.dups_in_log) {
     ReadRecordOfKey(db, 1);
-    WriteDuplicateReport(run, db, "WARNING Duplicate Entry!!");
+    WriteDuplicateReport(rec.log, db, "WARNING Duplicate Entry!!");
   }
-  run.record.write_record = false;
+  rec.record.write_record = false;
 }
 
 // A possible duplicate that is stored all the same and goes to the
 // duplicates file, announced by `signal`.
-void StoreAsDuplicate(RunState& run, UsedDatabase& db, std::string_view message,
+void StoreAsDuplicate(const DecisionRecord& rec, UsedDatabase& db, std::string_view message,
                       std::span<const Tone> signal) {
-  WriteDuplicateReport(run, db, message);
-  AddUsedRecord(run, db);
-  run.record.send_to_dups = true;
-  if (!signal.empty()) run.host.Sound(signal);
+  WriteDuplicateReport(rec.log, db, message);
+  AddUsedRecord(rec.input_name, db);
+  rec.record.send_to_dups = true;
+  if (!signal.empty()) rec.notices.Sound(signal);
 }
 
 // Runs the handler of the current state: kDecided, or the next state.
-MatchState RunHandler(RunState& run, UsedDatabase& db) {
+MatchState RunHandler(const DecisionRecord& rec, UsedDatabase& db) {
   switch (db.match_state) {
-    case kNotHave: AddUsedRecord(run, db); return kDecided;
+    case kNotHave: AddUsedRecord(rec.input_name, db); return kDecided;
     case kMatch1: return KeyFound(db, 1) ? kDupId : KeyFound(db, 2) ? kDupVin : kDupDeal;
     case kMatch2: return ClassifyPair(db);
-    case kAlreadyHave: AlreadyHave(run, db); return kDecided;
+    case kAlreadyHave: AlreadyHave(rec, db); return kDecided;
     case kDupVin:
       ReadRecordOfKey(db, 2);
-      WriteDuplicateReport(run, db, "WARNING Duplicate VIN NUMBER,(SlsPer=DV)");
-      SetFieldValue(run, run.settings.roles[kSlsPer], "DV");
-      AddUsedRecord(run, db);
+      WriteDuplicateReport(rec.log, db, "WARNING Duplicate VIN NUMBER,(SlsPer=DV)");
+      SetFieldValue(rec.record, rec.settings.roles[kSlsPer], "DV");
+      AddUsedRecord(rec.input_name, db);
       return kDecided;
     case kDupDeal:
       ReadRecordOfKey(db, 3);
-      StoreAsDuplicate(run, db, "WARNING Duplicate DEAL NUMBER, (New Rec in DUP File)", {});
+      StoreAsDuplicate(rec, db, "WARNING Duplicate DEAL NUMBER, (New Rec in DUP File)", {});
       return kDecided;
-    case kDupId: return ApplyIdRules(run, db);
+    case kDupId: return ApplyIdRules(rec, db);
     case kDupVinDeal:
       ReadRecordOfKey(db, 2);
-      StoreAsDuplicate(run, db, "WARNING Duplicate VIN & DEAL NUMBER, (in dups file)",
+      StoreAsDuplicate(rec, db, "WARNING Duplicate VIN & DEAL NUMBER, (in dups file)",
                        kVinDealSignal);
       return kDecided;
     case kDupVinId:
       ReadRecordOfKey(db, 1);
-      StoreAsDuplicate(run, db, "WARNING Duplicate VIN & ID NUMBER, (in dups file)", kVinIdSignal);
+      StoreAsDuplicate(rec, db, "WARNING Duplicate VIN & ID NUMBER, (in dups file)", kVinIdSignal);
       return kDecided;
     case kDupDealId:
       // Reached from the ID rules, key 3 was not found: the old record is
       // then the numbered candidate's, which shares the deal number.
       if (KeyFound(db, 3)) ReadRecordOfKey(db, 3);
-      StoreAsDuplicate(run, db, "WARNING Duplicate DEAL & ID NUMBER, (in dups file)",
+      StoreAsDuplicate(rec, db, "WARNING Duplicate DEAL & ID NUMBER, (in dups file)",
                        kDealIdSignal);
       return kDecided;
     default: return db.match_state;
   }
 }
 
-void ReportUndecided(RunState& run, UsedDatabase& db) {
+void ReportUndecided(const DecisionRecord& rec, UsedDatabase& db) {
   for (int d = 1; d <= db.index_count; ++d) {
     if (KeyFound(db, d)) {
       ReadRecordOfKey(db, d);
       break;
     }
   }
-  WriteDuplicateReport(run, db, "WARNING WARNING WARNING WARNING Unable to decide ");
-  run.record.send_to_dups = true;
+  WriteDuplicateReport(rec.log, db, "WARNING WARNING WARNING WARNING Unable to decide ");
+  rec.record.send_to_dups = true;
 }
 
 }  // namespace
 
-void DecideDuplicate(RunState& run, UsedDatabase& db) {
+void DecideDuplicate(const DecisionRecord& rec, UsedDatabase& db) {
   if (!db.open) return;
-  LookUpKeys(run, db);
+  LookUpKeys(rec, db);
   for (int pass = 0; pass < kMaxPasses; ++pass) {
-    const MatchState next = RunHandler(run, db);
+    const MatchState next = RunHandler(rec, db);
     if (next == kDecided) return;
     db.match_state = next;
   }
-  ReportUndecided(run, db);
+  ReportUndecided(rec, db);
 }
 
 namespace {
@@ -157,10 +157,10 @@ void WriteCut(Screen& screen, std::string_view text, size_t& left) {
 
 }  // namespace
 
-void ShowDecision(RunState& run, UsedDatabase& db) {
+void ShowDecision(DecisionNotices& notices, const UsedDatabase& db) {
   if (!db.open) return;
-  Screen& screen = run.host.screen();
-  GotoPos(run, Pos::kMessage);
+  Screen& screen = notices.screen();
+  GotoPos(screen, Pos::kMessage);
   screen.ClrEol();
   screen.WriteLn(ScreenLabel(db.match_state));
   // A line as wide as the window would wrap onto the next one and push the
@@ -171,8 +171,9 @@ void ShowDecision(RunState& run, UsedDatabase& db) {
   const std::string current = RightAligned(db.current, 4);
   for (int d = 0; d <= db.index_count; ++d) {
     size_t left = room;
-    for (std::string_view piece : {std::string_view("Rec: "), std::string_view(current),
-                                   std::string_view("  "), std::string_view(Desc(db, d).key)})
+    for (std::string_view piece :
+         {std::string_view("Rec: "), std::string_view(current), std::string_view("  "),
+          std::string_view(db.desc[static_cast<size_t>(d)].key)})
       WriteCut(screen, piece, left);
     screen.ClrEol();
     screen.WriteLn();
@@ -182,14 +183,14 @@ void ShowDecision(RunState& run, UsedDatabase& db) {
   WriteCut(screen, db.new_record.name, left);
   screen.ClrEol();
   screen.WriteLn();
-  if (db.match_state >= kDupVinDeal) run.host.Pause(kDecisionPauseMs);
+  if (db.match_state >= kDupVinDeal) notices.Pause(kDecisionPauseMs);
 }
 
-void CheckDuplicate(RunState& run, UsedDatabase& db) {
+void CheckDuplicate(const DecisionRecord& rec, UsedDatabase& db) {
   if (!db.open) return;
-  BuildUsedRecord(run, db);
-  DecideDuplicate(run, db);
-  ShowDecision(run, db);
+  BuildUsedRecord(rec, db);
+  DecideDuplicate(rec, db);
+  ShowDecision(rec.notices, db);
 }
 
 }  // namespace ferrule

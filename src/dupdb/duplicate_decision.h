@@ -9,7 +9,8 @@
 
 #include <string_view>
 
-#include "core/run_state.h"
+#include "core/log_sink.h"
+#include "dupdb/decision_record.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {
@@ -20,28 +21,30 @@ std::string_view ScreenLabel(int state);
 std::string_view LogLabel(int state);
 
 // Decides on the new record (BuildUsedRecord has run) and acts on it: may
-// store it (AddUsedRecord), clear run.record.write_record, set run.record.send_to_dups,
-// give the Cusid, SlsPer or Vehic field a new value, write a duplicate
-// report, and sound a signal. Leaves the final state in db.match_state and
-// the record number last found or added in db.current. Every path ends
-// within three passes. Store failures end the program (fatal report).
-// Nothing happens when the database is not open.
-void DecideDuplicate(RunState& run, UsedDatabase& db);
+// store it (AddUsedRecord), clear rec.record.write_record, set
+// rec.record.send_to_dups, give the Cusid, SlsPer or Vehic field a new
+// value, write duplicate reports to rec.log, and sound a signal through
+// rec.notices. Leaves the final state in db.match_state and the record
+// number last found or added in db.current. Every path ends within three
+// passes. Store failures end the program (fatal report). Nothing happens
+// when the database is not open.
+void DecideDuplicate(const DecisionRecord& rec, UsedDatabase& db);
 
-// Shows the decision at the message row: the state's label, one line per
-// description 0 to the index count, the new record's name; then, for a
-// possible duplicate (state 8 and above), waits 1.2 seconds.
-void ShowDecision(RunState& run, UsedDatabase& db);
+// Shows the decision at the message row of `notices`' screen: the state's
+// label, one line per description 0 to the index count, the new record's
+// name; then, for a possible duplicate (state 8 and above), pauses 1.2
+// seconds.
+void ShowDecision(DecisionNotices& notices, const UsedDatabase& db);
 
-// Writes one duplicate report into the exception log: an empty line, the
-// message with the state's log label, and the old record beside the new
-// one, field by field. Sets run.log_used. Nothing when no log is open.
-void WriteDuplicateReport(RunState& run, UsedDatabase& db, std::string_view message);
+// Writes one duplicate report to `log`: an empty line, the message with
+// the state's log label, and the old record beside the new one, field by
+// field.
+void WriteDuplicateReport(LogSink& log, const UsedDatabase& db, std::string_view message);
 
 // What the run cycle does for each record when the database is in use:
 // BuildUsedRecord, DecideDuplicate, ShowDecision. Nothing when the
 // database is not open.
-void CheckDuplicate(RunState& run, UsedDatabase& db);
+void CheckDuplicate(const DecisionRecord& rec, UsedDatabase& db);
 
 }  // namespace ferrule
 

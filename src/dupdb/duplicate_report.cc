@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/run_console.h"
+#include "core/text_ops.h"
 #include "dupdb/duplicate_decision.h"
 
 namespace ferrule {
@@ -52,14 +52,12 @@ std::string Column(const std::string& text) {
 std::string_view ScreenLabel(int state) { return LabelsOf(state).screen; }
 std::string_view LogLabel(int state) { return LabelsOf(state).log; }
 
-void WriteDuplicateReport(RunState& run, UsedDatabase& db, std::string_view message) {
-  if (!run.files.log) return;
-  TextWriter& log = *run.files.log;
+void WriteDuplicateReport(LogSink& log, const UsedDatabase& db, std::string_view message) {
   const UsedRecord& old = db.old_record;
   const UsedRecord& rec = db.new_record;
-  log.WriteLine();
-  log.WriteLine(Cut(message, kMaxMessage) + "....: " + std::string(LogLabel(db.match_state)));
-  log.WriteLine("      OLD Record" + std::string(32, ' ') + "New Record");
+  log.Line("");
+  log.Line(Cut(message, kMaxMessage) + "....: " + std::string(LogLabel(db.match_state)));
+  log.Line("      OLD Record" + std::string(32, ' ') + "New Record");
   const struct {
     std::string_view label;
     const std::string& old_value;
@@ -74,9 +72,8 @@ void WriteDuplicateReport(RunState& run, UsedDatabase& db, std::string_view mess
     line += Column(row.old_value);
     line += row.label;
     line += row.new_value;
-    log.WriteLine(line);
+    log.Line(line);
   }
-  run.log_used = true;
 }
 
 }  // namespace ferrule

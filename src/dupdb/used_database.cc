@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/record_fields.h"
-#include "core/run_console.h"
+#include "core/console.h"
+#include "core/text_ops.h"
 #include "dupdb/close_record.h"
 #include "dupdb/database_files.h"
 #include "dupdb/database_lock.h"
@@ -11,6 +11,7 @@
 #include "dupdb/open_marker.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
+#include "platform/text_file.h"
 
 namespace ferrule {
 
@@ -19,37 +20,29 @@ namespace {
 constexpr int kDatabaseEndCode = 99;
 constexpr bool kAllowDuplicates = true;
 
-std::string DataFileName(const RunState& run) {
-  return DataFileNameOf(run.settings.opts.database_path);
-}
-
-std::string IndexFileName(const RunState& run, int key) {
-  return IndexFileNameOf(run.settings.opts.database_path, key);
-}
-
 // Why the data file could be neither opened nor created, for the one line
 // on standard error. The create reports no reason of its own, so when the
 // open only said that the file is missing, a create is tried once more to
 // learn why it fails; that cannot empty anything, as nothing is there.
-std::string CreateFailureReason(RunState& run, const std::string& name, int open_status,
+std::string CreateFailureReason(Platform& host, const std::string& name, int open_status,
                                 int create_status) {
-  if (create_status != kDosOk) return OpenFailureReason(run.host, name, create_status);
-  if (open_status != kDosFileNotFound) return OpenFailureReason(run.host, name, open_status);
+  if (create_status != kDosOk) return OpenFailureReason(host, name, create_status);
+  if (open_status != kDosFileNotFound) return OpenFailureReason(host, name, open_status);
   std::unique_ptr<HostFile> probe;
-  if (run.host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk) {
+  if (host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk) {
     (void)probe->Close();
     return DosErrorName(kDosAccessDenied);
   }
-  int result = run.host.OpenFile(name, OpenMode::kCreate, &probe);
+  int result = host.OpenFile(name, OpenMode::kCreate, &probe);
   if (result != kDosOk) return DosErrorName(result);
   (void)probe->Close();
-  (void)run.host.DeleteFile(name);
+  (void)host.DeleteFile(name);
   return "cannot create the file";
 }
 
 // Opens the data file, or creates it; true when it was created.
-bool OpenOrMakeDataFile(RunState& run, UsedDatabase& db) {
-  const std::string name = DataFileName(run);
+bool OpenOrMakeDataFile(Platform& host, UsedDatabase& db) {
+  const std::string name = DataFileNameOf(db.path);
   OpenDataFile(db.store, db.data, name, kUsedRecordSize);
   if (db.store.ok) return false;
   const int open_status = db.store.status;
@@ -60,42 +53,41 @@ bool OpenOrMakeDataFile(RunState& run, UsedDatabase& db) {
     // is no database, and every later run would stop at it. A creation
     // that fails leaves no data file.
     db.data.file.reset();
-    (void)run.host.DeleteFile(name);
+    (void)host.DeleteFile(name);
     throw;
   }
   if (db.store.ok) return true;
   throw ProgramEnd{kDatabaseEndCode,
                    "ferrule: cannot open or create " + name + ": " +
-                       CreateFailureReason(run, name, open_status, db.store.status)};
+                       CreateFailureReason(host, name, open_status, db.store.status)};
 }
 
 // A data file may end in a partial record, as a copy of one of the old
 // system may: without a marker and with every other check sound, the next
 // record stored takes its place, and standard error says so.
-void NotePartialRecord(RunState& run, const std::string& path) {
+void NotePartialRecord(Platform& host, const std::string& path) {
   const std::string name = DataFileNameOf(path);
   std::unique_ptr<HostFile> file;
   uint64_t size = 0;
-  if (run.host.OpenFile(name, OpenMode::kRead, &file) != kDosOk || file->Size(&size) != kDosOk)
-    return;
+  if (host.OpenFile(name, OpenMode::kRead, &file) != kDosOk || file->Size(&size) != kDosOk) return;
   (void)file->Close();
   if (size < kUsedRecordSize || size % kUsedRecordSize == 0) return;
-  run.host.WriteErrorLine("ferrule: " + name + " ends in a partial record of " +
-                          std::to_string(size % kUsedRecordSize) +
-                          " bytes; the next record stored takes its place");
+  host.WriteErrorLine("ferrule: " + name + " ends in a partial record of " +
+                      std::to_string(size % kUsedRecordSize) +
+                      " bytes; the next record stored takes its place");
 }
 
 // The notice rows and the line for standard error of a rebuild.
-void ShowRebuild(RunState& run, const RebuildResult& result, const std::string& why) {
-  GotoPos(run, Pos::kNotice);
-  Screen& screen = run.host.screen();
+void ShowRebuild(Platform& host, const std::string& path, const RebuildResult& result,
+                 const std::string& why) {
+  Screen& screen = host.screen();
+  GotoPos(screen, Pos::kNotice);
   for (int d = 1; d <= kMaxIndexKeys; ++d) {
     if (!result.rebuilt[static_cast<size_t>(d - 1)]) continue;
     screen.ClrEol();
-    screen.WriteLn("Rebuilt  : " + IndexFileName(run, d));
+    screen.WriteLn("Rebuilt  : " + IndexFileNameOf(path, d));
   }
-  run.host.WriteErrorLine("ferrule: " + why + "; " +
-                          RebuildNote(run.settings.opts.database_path, result));
+  host.WriteErrorLine("ferrule: " + why + "; " + RebuildNote(path, result));
 }
 
 [[noreturn]] void EndDamaged(const std::string& path, const std::string& problem) {
@@ -106,16 +98,15 @@ void ShowRebuild(RunState& run, const RebuildResult& result, const std::string& 
 
 // Rebuilds the index files from the data file, with the notice rows and
 // the line for standard error; `why` says what asked for it.
-void Rebuild(RunState& run, UsedDatabase& db, const std::string& why) {
+void Rebuild(Platform& host, UsedDatabase& db, const std::string& why) {
   RebuildResult result;
-  const std::string failed =
-      RebuildIndexes(db.store, run.settings.opts.database_path, db.index_count, &result);
+  const std::string failed = RebuildIndexes(db.store, db.path, db.index_count, &result);
   if (!failed.empty()) {
     // Nothing was changed; the opening reports the data file's fault.
-    run.host.WriteErrorLine("ferrule: " + why + ", but " + failed);
+    host.WriteErrorLine("ferrule: " + why + ", but " + failed);
     return;
   }
-  if (result.data_file) ShowRebuild(run, result, why);
+  if (result.data_file) ShowRebuild(host, db.path, result, why);
 }
 
 // What a run does before it opens the database. A marker left behind by a
@@ -126,42 +117,42 @@ void Rebuild(RunState& run, UsedDatabase& db, const std::string& why) {
 // deciding anything on a damaged database. An index file missing beside
 // stored records is then one that the run needs; it is derived data, and
 // is rebuilt. Rebuilds are said on the notice rows and standard error.
-void PrepareDatabase(RunState& run, UsedDatabase& db) {
-  const std::string& path = run.settings.opts.database_path;
-  if (OpenMarkerThere(run.host, path)) {
-    Rebuild(run, db, OpenMarkerName(path) + " was left behind by a run that did not end");
-    if (!UnchangedSinceCleanClose(run.host, path))
-      if (const std::string problem = ContentProblem(run.host, path, db.index_count, true);
+void PrepareDatabase(Platform& host, UsedDatabase& db) {
+  const std::string& path = db.path;
+  if (OpenMarkerThere(host, path)) {
+    Rebuild(host, db, OpenMarkerName(path) + " was left behind by a run that did not end");
+    if (!UnchangedSinceCleanClose(host, path))
+      if (const std::string problem = ContentProblem(host, path, db.index_count, true);
           !problem.empty())
         EndDamaged(path, problem);
-    NotePartialRecord(run, path);
+    NotePartialRecord(host, path);
     return;
   }
-  if (const std::string problem = QuickCheck(run.host, path, db.index_count); !problem.empty())
+  if (const std::string problem = QuickCheck(host, path, db.index_count); !problem.empty())
     EndDamaged(path, problem);
   // A rebuild for a missing index empties the others first: one of
   // another key length is then damage to report, not the opening's 1004.
-  const std::vector<int> missing = MissingIndexes(run.host, path, db.index_count);
-  if (!UnchangedSinceCleanClose(run.host, path))
-    if (const std::string problem = ContentProblem(run.host, path, db.index_count, missing.empty());
+  const std::vector<int> missing = MissingIndexes(host, path, db.index_count);
+  if (!UnchangedSinceCleanClose(host, path))
+    if (const std::string problem = ContentProblem(host, path, db.index_count, missing.empty());
         !problem.empty())
       EndDamaged(path, problem);
   if (!missing.empty()) {
-    std::string why = IndexFileName(run, missing.front());
+    std::string why = IndexFileNameOf(path, missing.front());
     for (size_t i = 1; i < missing.size(); ++i)
-      why += (i + 1 == missing.size() ? " and " : ", ") + IndexFileName(run, missing[i]);
+      why += (i + 1 == missing.size() ? " and " : ", ") + IndexFileNameOf(path, missing[i]);
     why += (missing.size() == 1 ? " was" : " were") + std::string(" missing");
     // A rebuild that stops on the way leaves the marker, and the next run
     // rebuilds again.
-    if (const Status placed = PlaceOpenMarker(run.host, path); !placed.ok())
+    if (const Status placed = PlaceOpenMarker(host, path); !placed.ok())
       throw ProgramEnd{kDatabaseEndCode, "ferrule: cannot create " + OpenMarkerName(path) + ": " +
                                              DosErrorName(placed.code())};
-    Rebuild(run, db, why);
+    Rebuild(host, db, why);
   }
-  NotePartialRecord(run, path);
+  NotePartialRecord(host, path);
 }
 
-void OpenLockedDatabase(RunState& run, UsedDatabase& db);
+void OpenLockedDatabase(Platform& host, std::string_view input_name, UsedDatabase& db);
 
 }  // namespace
 
@@ -173,25 +164,29 @@ int KeyRoom(int key) {
   }
 }
 
-std::string RecordTag(const std::string& input_name, int32_t n) {
-  return input_name + " Rec: " + Cut(RightAligned(n, 4), 4);
+std::string RecordTag(std::string_view input_name, int32_t n) {
+  std::string tag(input_name);
+  tag += " Rec: ";
+  tag += Cut(RightAligned(n, 4), 4);
+  return tag;
 }
 
-void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
+void OpenUsedDatabase(Platform& host, const HelpSettings& settings, std::string_view input_name,
+                      UsedDatabase& db) {
   CloseUsedDatabase(db);
-  db.index_count = run.settings.opts.index_count;
+  db.index_count = settings.opts.index_count;
   db.open_indexes = 0;
-  db.path = run.settings.opts.database_path;
+  db.path = settings.opts.database_path;
   if (std::string refused =
-          LockUsedDatabase(run.host, db.path, LockKind::kExclusive, "a run", &db.lock);
+          LockUsedDatabase(host, db.path, LockKind::kExclusive, "a run", &db.lock);
       !refused.empty())
     throw ProgramEnd{kDatabaseBusyCode, refused};
-  if (std::string unsafe = UnsafeDatabaseFile(run.host, db.path); !unsafe.empty()) {
+  if (std::string unsafe = UnsafeDatabaseFile(host, db.path); !unsafe.empty()) {
     db.lock.reset();
     throw ProgramEnd{kDatabaseEndCode, unsafe};
   }
   try {
-    OpenLockedDatabase(run, db);
+    OpenLockedDatabase(host, input_name, db);
   } catch (const ProgramEnd&) {
     if (!db.open) db.lock.reset();
     throw;
@@ -200,17 +195,17 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
 
 namespace {
 
-void OpenLockedDatabase(RunState& run, UsedDatabase& db) {
-  const bool marker_was_there = OpenMarkerThere(run.host, db.path);
-  PrepareDatabase(run, db);
+void OpenLockedDatabase(Platform& host, std::string_view input_name, UsedDatabase& db) {
+  const bool marker_was_there = OpenMarkerThere(host, db.path);
+  PrepareDatabase(host, db);
   // The marker is on the disk before any database file is changed.
-  const Status marker = PlaceOpenMarker(run.host, db.path);
+  const Status marker = PlaceOpenMarker(host, db.path);
   bool created = false;
   try {
-    created = OpenOrMakeDataFile(run, db);
+    created = OpenOrMakeDataFile(host, db);
   } catch (const ProgramEnd&) {
     // A marker of our own goes again; one left by an earlier run stays.
-    if (marker.ok() && !marker_was_there) (void)RemoveOpenMarker(run.host, db.path);
+    if (marker.ok() && !marker_was_there) (void)RemoveOpenMarker(host, db.path);
     throw;
   }
   if (!marker.ok()) {
@@ -221,11 +216,11 @@ void OpenLockedDatabase(RunState& run, UsedDatabase& db) {
   }
   db.open = true;
 
-  GotoPos(run, Pos::kNotice);
-  Screen& screen = run.host.screen();
+  Screen& screen = host.screen();
+  GotoPos(screen, Pos::kNotice);
   for (int d = 1; d <= db.index_count; ++d) {
     IndexFileHandle& index = db.desc[static_cast<size_t>(d)].index;
-    const std::string name = IndexFileName(run, d);
+    const std::string name = IndexFileNameOf(db.path, d);
     bool opened = false;
     if (!created) {
       OpenIndex(db.store, index, name, kMaxKeyLen, kAllowDuplicates);
@@ -238,7 +233,7 @@ void OpenLockedDatabase(RunState& run, UsedDatabase& db) {
     }
     db.open_indexes = d;
   }
-  db.desc[0].key = run.input_name;
+  db.desc[0].key = input_name;
 }
 
 // `text` cut to `room`, into `to` in place: the texts of the records keep
@@ -254,24 +249,25 @@ void AssignUpper(std::string& to, std::string_view text) {
 
 }  // namespace
 
-void BuildUsedRecord(RunState& run, UsedDatabase& db) {
+void BuildUsedRecord(const DecisionRecord& r, UsedDatabase& db) {
   UsedRecord& rec = db.new_record;
-  AssignCut(rec.from, RecordTag(run.input_name, run.counters.records_in), kFromRoom);
-  AssignCut(rec.id, FieldValue(run, run.settings.index_key_field[1]), kIdRoom);
-  AssignCut(rec.vin, FieldValue(run, run.settings.index_key_field[2]), kVinRoom);
-  AssignCut(rec.deal, FieldValue(run, run.settings.index_key_field[3]), kDealRoom);
-  AssignCut(rec.name, FieldValue(run, run.settings.roles[kLname]), kNameRoom);
+  const HelpSettings& settings = r.settings;
+  AssignCut(rec.from, RecordTag(r.input_name, r.number), kFromRoom);
+  AssignCut(rec.id, FieldValue(r.record, settings.index_key_field[1]), kIdRoom);
+  AssignCut(rec.vin, FieldValue(r.record, settings.index_key_field[2]), kVinRoom);
+  AssignCut(rec.deal, FieldValue(r.record, settings.index_key_field[3]), kDealRoom);
+  AssignCut(rec.name, FieldValue(r.record, settings.roles[kLname]), kNameRoom);
   for (int d = 1; d <= db.index_count; ++d) {
     IndexDescription& desc = db.desc[static_cast<size_t>(d)];
     desc.found = 0;
     const std::string_view key =
-        FieldValue(run, run.settings.index_key_field[static_cast<size_t>(d)]);
+        FieldValue(r.record, settings.index_key_field[static_cast<size_t>(d)]);
     AssignUpper(desc.key, key.substr(0, kMaxValue));
   }
 }
 
-void AddUsedRecord(RunState& run, UsedDatabase& db) {
-  db.desc[0].key = run.input_name;
+void AddUsedRecord(std::string_view input_name, UsedDatabase& db) {
+  db.desc[0].key = input_name;
   AssignUpper(db.desc[1].key, db.new_record.id);
   AssignUpper(db.desc[2].key, db.new_record.vin);
   AssignUpper(db.desc[3].key, db.new_record.deal);

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "core/run_state.h"
+#include "core/settings.h"
+#include "dupdb/decision_record.h"
 #include "dupdb/match_state.h"
 #include "dupdb/store/store.h"
 #include "dupdb/used_record.h"
@@ -58,7 +60,7 @@ struct UsedDatabase {
 
 // The records-in number as a record's tag: `input_name`, " Rec: " and `n`
 // right-aligned in 4 and cut to its first 4 digits.
-std::string RecordTag(const std::string& input_name, int32_t n);
+std::string RecordTag(std::string_view input_name, int32_t n);
 
 // First takes the database's exclusive lock (database_lock.h): when
 // another process holds it, ends the program with kDatabaseBusyCode and a
@@ -82,21 +84,24 @@ std::string RecordTag(const std::string& input_name, int32_t n);
 // An open database is closed first. A data file that can be neither opened
 // nor created ends the program with exit code 99 and a line naming the file
 // and the reason. An index file that cannot be created ends it through the
-// store's fatal report.
-void OpenUsedDatabase(RunState& run, UsedDatabase& db);
+// store's fatal report. The settings give the index count and the
+// database path; `host` the files, the lock, the notice rows and standard
+// error.
+void OpenUsedDatabase(Platform& host, const HelpSettings& settings, std::string_view input_name,
+                      UsedDatabase& db);
 
-// Fills the new record from the field table (the fields are final) and
-// makes each key text the value of its key's field in capitals, with no
-// record found yet.
+// Fills the new record from the record's field values (they are final)
+// and makes each key text the value of its key's field in capitals, with
+// no record found yet.
 // REQUIRES: db is open.
-void BuildUsedRecord(RunState& run, UsedDatabase& db);
+void BuildUsedRecord(const DecisionRecord& rec, UsedDatabase& db);
 
 // Stores the new record in the data file and adds its key texts (its ID,
 // VIN and deal number in capitals, empty ones too) to the indexes; the
 // current record number becomes its record number and description 0's key
-// text the input name.
+// text `input_name`.
 // REQUIRES: db is open.
-void AddUsedRecord(RunState& run, UsedDatabase& db);
+void AddUsedRecord(std::string_view input_name, UsedDatabase& db);
 
 // Closes the data file, then index files 1 to the index count (each written
 // back and synced to the disk), then removes the open marker. Nothing when

@@ -186,7 +186,7 @@ TEST(BuildUsedRecordTest, FillsTheRecordAndTheKeysFromTheFields) {
   t.Value(kDealField) = "123456789";                       // 9
   t.Value(kNameField) = "Featherstonehaugh-Cholmondeley";  // 30
   t.db.desc[1].found = 5;
-  BuildUsedRecord(t.run, t.db);
+  BuildUsedRecord(t.Decision(), t.db);
   const UsedRecord& rec = t.db.new_record;
   EXPECT_EQ("REPORT Rec:    7", rec.from);
   EXPECT_EQ("smimain1234567", rec.id);
@@ -213,7 +213,7 @@ TEST(BuildUsedRecordTest, RecordNumberKeepsFourDigits) {
   t.Open();
   for (const Case& c : kCases) {
     t.run.counters.records_in = c.n;
-    BuildUsedRecord(t.run, t.db);
+    BuildUsedRecord(t.Decision(), t.db);
     EXPECT_EQ(c.from, t.db.new_record.from) << c.n;
   }
 }
@@ -223,7 +223,7 @@ TEST(BuildUsedRecordTest, KeyWithoutFieldIsEmpty) {
   WritableSettings(t.run).index_key_field = {0, kIdField, 0, 61};
   t.Open();
   t.Value(kIdField) = "ID";
-  BuildUsedRecord(t.run, t.db);
+  BuildUsedRecord(t.Decision(), t.db);
   EXPECT_EQ("", t.db.new_record.vin);
   EXPECT_EQ("", t.db.desc[2].key);
   EXPECT_EQ("", t.db.desc[3].key);
@@ -237,8 +237,8 @@ TEST(AddUsedRecordTest, DatabaseFilesHoldTheRecordAfterClosing) {
   t.Value(kVinField) = "";
   t.Value(kDealField) = "D42";
   t.Value(kNameField) = "SMITH";
-  BuildUsedRecord(t.run, t.db);
-  AddUsedRecord(t.run, t.db);
+  BuildUsedRecord(t.Decision(), t.db);
+  AddUsedRecord(t.run.input_name, t.db);
   EXPECT_EQ(1, t.db.current);
   EXPECT_EQ("SMIMAIN12", t.db.desc[1].key);
   CloseUsedDatabase(t.db);

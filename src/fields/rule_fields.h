@@ -26,7 +26,7 @@ struct RuleRecord {
 };
 
 // Field access for the record rules, which address fields by role or by a
-// neighbour of a role's field (core/record_fields.h: a number outside the
+// neighbour of a role's field (core/record.h: a number outside the
 // table reads as empty and takes no value).
 
 // The value of the field a role names, and setting it.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/output_kinds.h"
-#include "core/run_console.h"
+#include "core/text_ops.h"
 #include "output/cell_values.h"
 #include "output/dif_layout.h"
 #include "output/output_format.h"
@@ -42,8 +42,8 @@ void CloseFile(std::unique_ptr<TextWriter>& file) {
   file.reset();
 }
 
-void EraseFile(RunState& run, const std::string& name) {
-  int err = run.host.DeleteFile(name);
+void EraseFile(Platform& host, const std::string& name) {
+  int err = host.DeleteFile(name);
   if (err != kDosOk) EndWithIoError(err, "erasing " + name);
 }
 
@@ -67,11 +67,11 @@ size_t CountWidth(HostFile& file, const std::string& name) {
 // A count wider than the header's: the file is written anew beside the old
 // one, with the new count line, and then takes the old one's name, so that
 // a failure on the way leaves the old file whole (and a stray "~" copy).
-void RewriteWithCount(RunState& run, const std::string& name, size_t old_width, int32_t count) {
+void RewriteWithCount(Platform& host, const std::string& name, size_t old_width, int32_t count) {
   const std::string temp = name + "~";
   std::unique_ptr<HostFile> from, to;
-  Check(run.host.OpenFile(name, OpenMode::kRead, &from), "opening " + name);
-  Check(run.host.OpenFile(temp, OpenMode::kCreate, &to), "creating " + temp);
+  Check(host.OpenFile(name, OpenMode::kRead, &from), "opening " + name);
+  Check(host.OpenFile(temp, OpenMode::kCreate, &to), "creating " + temp);
   std::vector<char> buf(1 << 16);
   size_t got = 0;
   Check(from->Read(buf.data(), kDifCountOffset, &got), "reading " + name);
@@ -87,21 +87,21 @@ void RewriteWithCount(RunState& run, const std::string& name, size_t old_width, 
   }
   Check(to->Close(), "closing " + temp);
   Check(from->Close(), "closing " + name);
-  Check(run.host.RenameFile(temp, name), "renaming " + temp);
+  Check(host.RenameFile(temp, name), "renaming " + temp);
 }
 
 // Puts the true record count into the closed file's header: over the old
 // count when it fits that width (padded with blanks, so that a file whose
 // counts have four digits or fewer keeps every other byte), else through
 // RewriteWithCount.
-void CorrectCount(RunState& run, const std::string& name, int32_t count) {
+void CorrectCount(Platform& host, const std::string& name, int32_t count) {
   std::unique_ptr<HostFile> file;
-  Check(run.host.OpenFile(name, OpenMode::kReadWrite, &file), "opening " + name);
+  Check(host.OpenFile(name, OpenMode::kReadWrite, &file), "opening " + name);
   size_t width = CountWidth(*file, name);
   std::string text = DifCountText(count, width);
   if (text.size() > width) {
     Check(file->Close(), "closing " + name);
-    RewriteWithCount(run, name, width, count);
+    RewriteWithCount(host, name, width, count);
     return;
   }
   Check(file->Seek(kDifCountOffset), "seeking in " + name);
@@ -112,16 +112,14 @@ void CorrectCount(RunState& run, const std::string& name, int32_t count) {
 // The duplicates counter marks a duplicates file made by OpenOutputFiles;
 // a counter without a file (a caller that skipped the open) is not taken
 // for one, so nothing is erased that was never made.
-bool DuplicatesOpen(const RunState& run) {
-  return run.counters.dups_count >= 0 && run.files.dup != nullptr;
-}
+bool DuplicatesOpen(const OutputFiles& f) { return f.counters.dups_count >= 0 && f.dup != nullptr; }
 
 // Appends the DIF trailer to the closed file `name`.
-void AppendTrailer(RunState& run, const std::string& name) {
+void AppendTrailer(Platform& host, const std::string& name) {
   std::string text;
   for (const std::string& line : DifTrailerLines()) text += line + "\r\n";
   std::unique_ptr<HostFile> file;
-  Check(run.host.OpenFile(name, OpenMode::kReadWrite, &file), "opening " + name);
+  Check(host.OpenFile(name, OpenMode::kReadWrite, &file), "opening " + name);
   uint64_t size = 0;
   Check(file->Size(&size), "reading " + name);
   Check(file->Seek(size), "seeking in " + name);
@@ -132,70 +130,69 @@ void AppendTrailer(RunState& run, const std::string& name) {
 // The counts are put right before the trailer is written: a file ended at
 // any instant of this has its trailer only with its true counts, and a
 // file without one is plainly unfinished, as a second signal then says.
-void FinishDif(RunState& run) {
-  const bool out_open = run.files.out != nullptr;
-  const bool dups_open = DuplicatesOpen(run);
-  std::string names = OutputFileName(run);
-  if (dups_open) names += " and " + DuplicatesFileName(run);
-  run.host.SetEndNote("ferrule: ended at once while " + names +
-                      " were being finished: a file without its DIF trailer (EOD) is unfinished; "
-                      "delete it and run again");
-  CloseFile(run.files.out);
-  if (run.counters.records_out == 0) EraseFile(run, OutputFileName(run));
+void FinishDif(const OutputFiles& f) {
+  const Counters& c = f.counters;
+  const bool out_open = f.out != nullptr;
+  const bool dups_open = DuplicatesOpen(f);
+  const std::string out_name = OutputFileName(f.settings, f.base_name);
+  const std::string dup_name = DuplicatesFileName(f.base_name);
+  std::string names = out_name;
+  if (dups_open) names += " and " + dup_name;
+  f.host.SetEndNote("ferrule: ended at once while " + names +
+                    " were being finished: a file without its DIF trailer (EOD) is unfinished; "
+                    "delete it and run again");
+  CloseFile(f.out);
+  if (c.records_out == 0) EraseFile(f.host, out_name);
   if (dups_open) {
-    CloseFile(run.files.dup);
-    if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
+    CloseFile(f.dup);
+    if (c.dups_count == 0) EraseFile(f.host, dup_name);
   }
 
-  bool output_corrected =
-      run.counters.records_out != run.counters.expected_count && run.counters.records_out > 0;
-  if (output_corrected) CorrectCount(run, OutputFileName(run), run.counters.records_out);
-  if (out_open && run.counters.records_out > 0) AppendTrailer(run, OutputFileName(run));
+  bool output_corrected = c.records_out != c.expected_count && c.records_out > 0;
+  if (output_corrected) CorrectCount(f.host, out_name, c.records_out);
+  if (out_open && c.records_out > 0) AppendTrailer(f.host, out_name);
   // The duplicates header is put right on its own count, also when the
   // output file needed no correction or was erased: records dropped as
   // already held would otherwise leave it claiming tuples it does not have.
-  if (dups_open && run.counters.dups_count > 0 &&
-      run.counters.dups_count != run.counters.expected_count)
-    CorrectCount(run, DuplicatesFileName(run), run.counters.dups_count);
-  if (dups_open && run.counters.dups_count > 0) AppendTrailer(run, DuplicatesFileName(run));
-  run.host.SetEndNote("");
-  if (output_corrected && dups_open && run.counters.dups_count > 0) {
-    run.log_used = true;
-    if (run.files.log)
-      run.files.log->WriteLine(run.base_name + ".DUP Has Possible Duplicate records in DIF Format");
-  }
+  if (dups_open && c.dups_count > 0 && c.dups_count != c.expected_count)
+    CorrectCount(f.host, dup_name, c.dups_count);
+  if (dups_open && c.dups_count > 0) AppendTrailer(f.host, dup_name);
+  f.host.SetEndNote("");
+  if (output_corrected && dups_open && c.dups_count > 0)
+    f.log.Line(std::string(f.base_name) + ".DUP Has Possible Duplicate records in DIF Format");
 }
 
-void FinishOther(RunState& run) {
-  bool dups_open = DuplicatesOpen(run);
-  CloseFile(run.files.out);
-  if (run.counters.records_out == 0) EraseFile(run, OutputFileName(run));
+void FinishOther(const OutputFiles& f) {
+  bool dups_open = DuplicatesOpen(f);
+  CloseFile(f.out);
+  if (f.counters.records_out == 0) EraseFile(f.host, OutputFileName(f.settings, f.base_name));
   if (dups_open) {
-    CloseFile(run.files.dup);
-    if (run.counters.dups_count == 0) EraseFile(run, DuplicatesFileName(run));
+    CloseFile(f.dup);
+    if (f.counters.dups_count == 0) EraseFile(f.host, DuplicatesFileName(f.base_name));
   }
 }
 
 }  // namespace
 
-std::string OutputFileName(const RunState& run) {
-  if (IsWorkbookExt(run.settings.opts.output_ext))
-    return Cut(run.base_name + std::string(kWorkbookSuffix), kMaxFileName);
-  return Cut(run.base_name + run.settings.opts.output_ext, kMaxFileName);
+std::string OutputFileName(const HelpSettings& settings, std::string_view base_name) {
+  std::string name(base_name);
+  name += IsWorkbookExt(settings.opts.output_ext) ? std::string_view(kWorkbookSuffix)
+                                                  : std::string_view(settings.opts.output_ext);
+  return Cut(name, kMaxFileName);
 }
 
-std::string DuplicatesFileName(const RunState& run) {
-  return Cut(run.base_name + std::string(kDupExt), kMaxFileName);
+std::string DuplicatesFileName(std::string_view base_name) {
+  return Cut(std::string(base_name) + std::string(kDupExt), kMaxFileName);
 }
 
-void OpenOutputFiles(RunState& run) {
-  Screen& screen = run.host.screen();
-  std::string out_name = OutputFileName(run);
-  const bool book = FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx;
+void OpenOutputFiles(const OutputFiles& f) {
+  Screen& screen = f.host.screen();
+  std::string out_name = OutputFileName(f.settings, f.base_name);
+  const bool book = FormatOf(f.settings.opts.output_ext) == OutputFormat::kXlsx;
   if (book) {
-    OpenWorkbook(run);
+    OpenWorkbook(f.host, f.settings, f.base_name, f.book);
   } else {
-    run.files.out = CreateTextWriter(run.host, out_name);
+    f.out = CreateTextWriter(f.host, out_name);
   }
   for (int row : {kUsingRow, kOutputNameRow, kDupNameRow}) {
     screen.GotoXY(1, row);
@@ -203,61 +200,60 @@ void OpenOutputFiles(RunState& run) {
   }
   ShowAt(screen, 1, kUsingRow, "Using :");
   ShowAt(screen, kNameColumn, kOutputNameRow, out_name);
-  if (run.settings.opts.dups) {
+  if (f.settings.opts.dups) {
     if (book) {
       ShowAt(screen, kNameColumn, kDupNameRow, out_name + ": Duplicates");
     } else {
-      std::string dup_name = DuplicatesFileName(run);
-      run.files.dup = CreateTextWriter(run.host, dup_name);
+      std::string dup_name = DuplicatesFileName(f.base_name);
+      f.dup = CreateTextWriter(f.host, dup_name);
       ShowAt(screen, kNameColumn, kDupNameRow, dup_name);
     }
   }
 }
 
-void WriteDifHeader(RunState& run) {
-  if (run.settings.opts.output_ext != kDifExt) return;
-  std::vector<std::string> header =
-      DifHeaderLines(run.settings.opts.field_count, run.counters.expected_count);
-  if (run.files.out) WriteLines(*run.files.out, header);
-  if (run.files.dup) WriteLines(*run.files.dup, header);
+void WriteDifHeader(const HelpSettings& settings, int32_t expected_count, TextWriter* out,
+                    TextWriter* dup) {
+  if (settings.opts.output_ext != kDifExt) return;
+  std::vector<std::string> header = DifHeaderLines(settings.opts.field_count, expected_count);
+  if (out) WriteLines(*out, header);
+  if (dup) WriteLines(*dup, header);
 }
 
-void WriteHeaderRow(RunState& run) {
-  if (!run.choices.header_row || FormatOf(run.settings.opts.output_ext) != OutputFormat::kAsc)
-    return;
+void WriteHeaderRow(const HelpSettings& settings, const OutputChoices& choices, RecordSink& out,
+                    RecordSink& dup) {
+  if (!choices.header_row || FormatOf(settings.opts.output_ext) != OutputFormat::kAsc) return;
   std::string line;
-  const int count = run.settings.opts.field_count;
+  const int count = settings.opts.field_count;
   for (int i = 1; i <= count; ++i) {
-    if (i > 1) line.push_back(run.settings.opts.asc_separator);
-    line += QuotedDoubling(FieldHeading(run.settings.names[static_cast<size_t>(i)]),
-                           run.settings.opts.quote);
+    if (i > 1) line.push_back(settings.opts.asc_separator);
+    line +=
+        QuotedDoubling(FieldHeading(settings.names[static_cast<size_t>(i)]), settings.opts.quote);
   }
-  FileRecordSink(run.files.out.get(), run.choices.charset).Line(line);
-  FileRecordSink(run.files.dup.get(), run.choices.charset).Line(line);
+  out.Line(line);
+  dup.Line(line);
 }
 
-void UnlistErasedFiles(RunState& run) {
-  Screen& screen = run.host.screen();
+void UnlistErasedFiles(Screen& screen, const HelpSettings& settings, const Counters& counters) {
   const int x = screen.WhereX(), y = screen.WhereY();
-  const bool out_gone = run.counters.records_out == 0;
-  const bool dup_gone = !run.settings.opts.dups || run.counters.dups_count == 0;
+  const bool out_gone = counters.records_out == 0;
+  const bool dup_gone = !settings.opts.dups || counters.dups_count == 0;
   auto clear = [&](int row) {
     screen.GotoXY(1, row);
     screen.ClrEol();
   };
   if (out_gone) clear(kOutputNameRow);
-  if (run.settings.opts.dups && dup_gone) clear(kDupNameRow);
+  if (settings.opts.dups && dup_gone) clear(kDupNameRow);
   if (out_gone && dup_gone) clear(kUsingRow);
   screen.GotoXY(x, y);
 }
 
-void FinishOutputFiles(RunState& run) {
-  if (run.files.book) {
-    FinishWorkbook(run);
-  } else if (run.settings.opts.output_ext == kDifExt) {
-    FinishDif(run);
+void FinishOutputFiles(const OutputFiles& f) {
+  if (f.book) {
+    FinishWorkbook(f.book, f.counters);
+  } else if (f.settings.opts.output_ext == kDifExt) {
+    FinishDif(f);
   } else {
-    FinishOther(run);
+    FinishOther(f);
   }
 }
 

@@ -1,9 +1,19 @@
 #ifndef FERRULE_OUTPUT_OUTPUT_FILES_H_
 #define FERRULE_OUTPUT_OUTPUT_FILES_H_
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
-#include "core/run_state.h"
+#include "core/log_sink.h"
+#include "core/output_book.h"
+#include "core/output_choices.h"
+#include "core/run_counters.h"
+#include "core/settings.h"
+#include "output/record_writer.h"
+#include "platform/platform.h"
+#include "platform/text_file.h"
 
 namespace ferrule {
 
@@ -14,23 +24,41 @@ namespace ferrule {
 // or erase ends the program with the DOS error number of the failure
 // (ProgramEnd, no message box); what was written before stays on disk.
 
-// The file names: base name plus the output extension, and base name plus
-// ".DUP", each cut to 55 characters.
-std::string OutputFileName(const RunState& run);
-std::string DuplicatesFileName(const RunState& run);
+// What opening and finishing the output files work on, handed over by the
+// run: the settings, the base name the files are named from, the counters,
+// the run's slots for the files, the host (files are created, erased and
+// rewritten, their names shown in the main window) and where the one
+// exception-log line of a finish goes.
+struct OutputFiles {
+  const HelpSettings& settings;
+  std::string_view base_name;
+  Counters& counters;
+  std::unique_ptr<TextWriter>& out;
+  std::unique_ptr<TextWriter>& dup;
+  std::unique_ptr<OutputBook>& book;  // the workbook, in place of both
+  Platform& host;
+  LogSink& log;
+};
 
-// Creates the output file in run.files.out (an existing file is replaced) and
-// shows it in the main window ("Using :" on row 11, the name on row 12);
-// with the Dups option also creates the duplicates file in run.files.dup and
-// shows its name on row 13.
-// REQUIRES: run.base_name and run.settings.opts read; run.counters.dups_count set.
-void OpenOutputFiles(RunState& run);
+// The file names: base name plus the output extension (the workbook's
+// ".xlsx" for its extensions), and base name plus ".DUP", each cut to 55
+// characters.
+std::string OutputFileName(const HelpSettings& settings, std::string_view base_name);
+std::string DuplicatesFileName(std::string_view base_name);
+
+// Creates the output file in files.out, or the workbook in files.book (an
+// existing file is replaced), and shows it in the main window ("Using :" on
+// row 11, the name on row 12); with the Dups option also creates the
+// duplicates file in files.dup and shows its name on row 13.
+// REQUIRES: the settings read; files.counters.dups_count set.
+void OpenOutputFiles(const OutputFiles& files);
 
 // For the output extension ".DIF" exactly: writes the 12 header lines,
 // with the field count and the expected record count, to the output file
-// and, when open, the same lines to the duplicates file. Otherwise does
-// nothing.
-void WriteDifHeader(RunState& run);
+// and, when open (not null), the same lines to the duplicates file.
+// Otherwise does nothing.
+void WriteDifHeader(const HelpSettings& settings, int32_t expected_count, TextWriter* out,
+                    TextWriter* dup);
 
 // With the --header-row choice and ASC output: writes the field names as
 // a first line of the output file and, when open, the duplicates file, in
@@ -39,7 +67,8 @@ void WriteDifHeader(RunState& run);
 // the help file spells it ("Lname", "Cusid"); every other name as written,
 // trimmed. Otherwise does nothing: DIF, MRG and LTX have no place for
 // names that a reader would not take for a record.
-void WriteHeaderRow(RunState& run);
+void WriteHeaderRow(const HelpSettings& settings, const OutputChoices& choices, RecordSink& out,
+                    RecordSink& dup);
 
 // After the last record. DIF: writes the trailer to both files; then for
 // every format closes both files and erases each one that received no
@@ -47,15 +76,16 @@ void WriteHeaderRow(RunState& run);
 // other than the expected one, the count at byte 47 is corrected, and a
 // duplicates file holding records then also gets its own count and the
 // line "<base>.DUP Has Possible Duplicate records in DIF Format" in the
-// exception log. A kept duplicates file always ends up with the count of
-// the records it holds. Leaves run.files.out and run.files.dup empty.
-void FinishOutputFiles(RunState& run);
+// exception log (files.log). A kept duplicates file always ends up with
+// the count of the records it holds. Leaves files.out and files.dup empty;
+// the workbook is finished by FinishWorkbook.
+void FinishOutputFiles(const OutputFiles& files);
 
 // At a normal end, after FinishOutputFiles: the names of the files it
 // erased for being empty leave the screen ("Using :" too when none is
 // left), so that the final screen names only files that are there. The
 // cursor stays where it was.
-void UnlistErasedFiles(RunState& run);
+void UnlistErasedFiles(Screen& screen, const HelpSettings& settings, const Counters& counters);
 
 }  // namespace ferrule
 

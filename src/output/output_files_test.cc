@@ -37,8 +37,8 @@ struct DifRun : OutputRun {
     run.counters.expected_count = expected;
     run.files.log = CreateTextWriter(host, "JAN90.LOG");
     SetFields({{'N', "1"}});
-    OpenOutputFiles(run);
-    WriteDifHeader(run);
+    Open();
+    DifHeader();
     run.record.send_to_dups = false;
   }
   void Records(int out, int dups) {
@@ -58,7 +58,7 @@ TEST(OpenOutputFilesTest, CreatesTheFilesAndShowsTheirNames) {
   WritableSettings(t.run).opts.output_ext = ".ASC";
   WritableSettings(t.run).opts.dups = true;
   t.run.counters.dups_count = 0;
-  OpenOutputFiles(t.run);
+  t.Open();
   EXPECT_EQ("", t.Get("JAN90.ASC"));
   EXPECT_EQ("", t.Get("JAN90.DUP"));
   EXPECT_EQ("Using :", t.MainRow(11));
@@ -69,7 +69,7 @@ TEST(OpenOutputFilesTest, CreatesTheFilesAndShowsTheirNames) {
 TEST(OpenOutputFilesTest, NoDuplicatesFileWithoutTheOption) {
   OutputRun t;
   WritableSettings(t.run).opts.output_ext = ".MRG";
-  OpenOutputFiles(t.run);
+  t.Open();
   EXPECT_TRUE(t.There("JAN90.MRG"));
   EXPECT_FALSE(t.There("JAN90.DUP"));
   EXPECT_EQ(nullptr, t.run.files.dup);
@@ -79,7 +79,7 @@ TEST(OpenOutputFilesTest, NoDuplicatesFileWithoutTheOption) {
 TEST(OpenOutputFilesTest, FileThatCannotBeCreatedEndsWithTheOpenError) {
   OutputRun t;
   t.run.base_name = "NOSUCH\\JAN90";
-  EXPECT_EQ(kDosPathNotFound, OutputRun::EndCode([&] { OpenOutputFiles(t.run); }));
+  EXPECT_EQ(kDosPathNotFound, OutputRun::EndCode([&] { t.Open(); }));
 }
 
 TEST(WriteDifHeaderTest, HeaderBytesAndOffsets) {
@@ -114,7 +114,7 @@ TEST(WriteDifHeaderTest, CountsArePaddedToFourAndNeverCut) {
   t.OpenFiles(".DIF");
   WritableSettings(t.run).opts.field_count = 26;
   t.run.counters.expected_count = 10000;
-  WriteDifHeader(t.run);
+  t.DifHeader();
   EXPECT_EQ(Header("26  ", "10000"), t.Get("JAN90.DIF"));
 }
 
@@ -140,7 +140,9 @@ TEST(WriteHeaderRowTest, FieldNamesLeadAscFilesOnly) {
     settings.names[3] = "";
     settings.names[4] = "@Cusid 4|1";
     t.run.choices.header_row = c.choice;
-    WriteHeaderRow(t.run);
+    FileRecordSink out(t.run.files.out.get(), t.run.choices.charset);
+    FileRecordSink dup(t.run.files.dup.get(), t.run.choices.charset);
+    WriteHeaderRow(t.run.settings, t.run.choices, out, dup);
     std::string want = *c.line ? CrLf({c.line}) : "";
     EXPECT_EQ(want, t.Get(std::string("JAN90") + c.ext)) << c.ext << " " << c.choice;
     EXPECT_EQ(want, t.Get("JAN90.DUP")) << c.ext << " " << c.choice;
@@ -153,7 +155,7 @@ TEST(WriteDifHeaderTest, OnlyExactlyDifGetsAHeader) {
     OutputRun t;
     t.OpenFiles(ext, true);
     WritableSettings(t.run).opts.output_ext = ext;
-    WriteDifHeader(t.run);
+    t.DifHeader();
     EXPECT_EQ("", t.Get(std::string("JAN90") + ext)) << ext;
     EXPECT_EQ("", t.Get("JAN90.DUP")) << ext;
   }
@@ -162,7 +164,7 @@ TEST(WriteDifHeaderTest, OnlyExactlyDifGetsAHeader) {
 TEST(FinishOutputFilesTest, CountAsExpectedLeavesTheHeaderAlone) {
   DifRun t(2);
   t.Records(2, 0);
-  FinishOutputFiles(t.run);
+  t.Finish();
   EXPECT_EQ(Header("1   ", "2   ") + Tuple("1") + Tuple("1") + kTrailer, t.Get("JAN90.DIF"));
   EXPECT_FALSE(t.There("JAN90.DUP"));
   EXPECT_EQ("", t.Log());
@@ -174,7 +176,7 @@ TEST(FinishOutputFilesTest, CountAsExpectedLeavesTheHeaderAlone) {
 TEST(FinishOutputFilesTest, FewerThanExpectedCorrectsBothCountsAndLogs) {
   DifRun t(5);
   t.Records(3, 1);
-  FinishOutputFiles(t.run);
+  t.Finish();
   EXPECT_EQ(Header("1   ", "3   ") + Tuple("1") + Tuple("1") + Tuple("1") + kTrailer,
             t.Get("JAN90.DIF"));
   EXPECT_EQ(Header("1   ", "1   ") + Tuple("1") + kTrailer, t.Get("JAN90.DUP"));
@@ -185,7 +187,7 @@ TEST(FinishOutputFilesTest, FewerThanExpectedCorrectsBothCountsAndLogs) {
 TEST(FinishOutputFilesTest, RecordsDroppedWithoutDuplicatesCorrectOnlyTheOutput) {
   DifRun t(5);
   t.Records(3, 0);
-  FinishOutputFiles(t.run);
+  t.Finish();
   EXPECT_EQ("3   ", t.Get("JAN90.DIF").substr(kDifCountOffset, 4));
   EXPECT_FALSE(t.There("JAN90.DUP"));
   EXPECT_EQ("", t.Log());
@@ -194,7 +196,7 @@ TEST(FinishOutputFilesTest, RecordsDroppedWithoutDuplicatesCorrectOnlyTheOutput)
 TEST(FinishOutputFilesTest, EveryRecordToDuplicatesErasesOutputAndKeepsItsCount) {
   DifRun t(2);
   t.Records(0, 2);
-  FinishOutputFiles(t.run);
+  t.Finish();
   EXPECT_FALSE(t.There("JAN90.DIF"));
   EXPECT_EQ(Header("1   ", "2   ") + Tuple("1") + Tuple("1") + kTrailer, t.Get("JAN90.DUP"));
   EXPECT_EQ("", t.Log());
@@ -205,7 +207,7 @@ TEST(FinishOutputFilesTest, DuplicatesHeaderIsCorrectedAlsoWhenOutputIsErased) {
   // duplicates file, none to the output file.
   DifRun t(5);
   t.Records(0, 2);
-  FinishOutputFiles(t.run);
+  t.Finish();
   EXPECT_FALSE(t.There("JAN90.DIF"));
   EXPECT_EQ(Header("1   ", "2   ") + Tuple("1") + Tuple("1") + kTrailer, t.Get("JAN90.DUP"));
   EXPECT_EQ("", t.Log());
@@ -226,7 +228,7 @@ TEST(FinishOutputFilesTest, TrueCountsAtEveryWidth) {
   for (const Case& c : kCases) {
     DifRun t(c.expected, false);
     t.Records(c.out, 0);
-    FinishOutputFiles(t.run);
+    t.Finish();
     std::string text = t.Get("JAN90.DIF");
     std::string tuples;
     for (int i = 0; i < c.out; ++i) tuples += Tuple("1");
@@ -238,7 +240,7 @@ TEST(FinishOutputFilesTest, TrueCountsAtEveryWidth) {
 TEST(FinishOutputFilesTest, DuplicatesCountGrowsLikeTheOutputCount) {
   DifRun t(9000);
   t.Records(3, 10500);
-  FinishOutputFiles(t.run);
+  t.Finish();
   EXPECT_EQ(Header("1   ", "10500").size(), t.Get("JAN90.DUP").find("-1,0"));
   EXPECT_EQ(Header("1   ", "3   "), t.Get("JAN90.DIF").substr(0, kDifDataOffset));
   EXPECT_EQ(CrLf({kLogLine}), t.Log());
@@ -251,7 +253,7 @@ TEST(FinishOutputFilesTest, FailedRewriteKeepsTheFileWhole) {
   DifRun t(9999, false);
   t.Records(10000, 0);
   ASSERT_EQ(0, ::mkdir(t.dir.File("JAN90.DIF~").c_str(), 0700));
-  EXPECT_NE(0, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
+  EXPECT_NE(0, OutputRun::EndCode([&] { t.Finish(); }));
   std::string text = testing::ReadFile(t.dir.File("JAN90.DIF"));
   EXPECT_EQ(Header("1   ", "9999"), text.substr(0, kDifDataOffset));
   EXPECT_EQ(kDifDataOffset + 10000 * Tuple("1").size(), text.size());
@@ -263,9 +265,9 @@ TEST(FinishOutputFilesTest, EmptyFilesAreErasedInEveryFormat) {
     WritableSettings(t.run).opts.output_ext = ext;
     WritableSettings(t.run).opts.dups = true;
     t.run.counters.dups_count = 0;
-    OpenOutputFiles(t.run);
-    WriteDifHeader(t.run);
-    FinishOutputFiles(t.run);
+    t.Open();
+    t.DifHeader();
+    t.Finish();
     EXPECT_FALSE(t.There(std::string("JAN90") + ext)) << ext;
     EXPECT_FALSE(t.There("JAN90.DUP")) << ext;
   }
@@ -288,14 +290,14 @@ TEST(FinishOutputFilesTest, OtherFormatsHoldRecordsOnly) {
     t.run.counters.expected_count = 9;
     t.run.files.log = CreateTextWriter(t.host, "JAN90.LOG");
     t.SetFields({{'N', "1"}});
-    OpenOutputFiles(t.run);
-    WriteDifHeader(t.run);
+    t.Open();
+    t.DifHeader();
     t.run.record.send_to_dups = false;
     t.Write();
     t.Write();
     t.run.record.send_to_dups = true;
     t.Write();
-    FinishOutputFiles(t.run);
+    t.Finish();
     EXPECT_EQ(c.out, t.Get(std::string("JAN90") + c.ext)) << c.ext;
     EXPECT_EQ(c.dup, t.Get("JAN90.DUP")) << c.ext;
     EXPECT_EQ("", t.Get("JAN90.LOG")) << c.ext;
@@ -310,7 +312,7 @@ TEST(FinishOutputFilesTest, DuplicatesCounterWithoutAFileErasesNothing) {
     t.Put("JAN90.DUP", "kept");
     t.SetFields({{'N', "1"}});
     t.Write();
-    EXPECT_EQ(-1, OutputRun::EndCode([&] { FinishOutputFiles(t.run); })) << ext;
+    EXPECT_EQ(-1, OutputRun::EndCode([&] { t.Finish(); })) << ext;
     EXPECT_EQ("kept", t.Get("JAN90.DUP")) << ext;
     EXPECT_TRUE(t.There(std::string("JAN90") + ext)) << ext;
   }
@@ -321,7 +323,7 @@ TEST(FinishOutputFilesTest, FailingWriteEndsWithItsCodeAndSkipsTheRest) {
   t.Records(1, 1);
   t.run.files.out = std::make_unique<TextWriter>(std::make_unique<FullDisk>(), "JAN90.DIF");
   t.run.files.out->Write("-1,0");  // still in the buffer: the close writes it
-  EXPECT_EQ(kDosDiskWrite, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
+  EXPECT_EQ(kDosDiskWrite, OutputRun::EndCode([&] { t.Finish(); }));
   // Nothing after the failure ran: the duplicates file has no trailer and
   // nothing was logged.
   t.run.files.dup->Flush();
@@ -335,7 +337,7 @@ TEST(FinishOutputFilesTest, FileGoneBeforeTheCorrectionEndsWithTheOpenError) {
   t.run.files.out->Close();
   t.run.files.out = std::make_unique<TextWriter>(nullptr, "JAN90.DIF");
   ASSERT_EQ(0, t.host.DeleteFile("JAN90.DIF"));
-  EXPECT_EQ(kDosFileNotFound, OutputRun::EndCode([&] { FinishOutputFiles(t.run); }));
+  EXPECT_EQ(kDosFileNotFound, OutputRun::EndCode([&] { t.Finish(); }));
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ struct SheetSeries {
 
 class Workbook : public OutputBook {
  public:
+  explicit Workbook(Platform& h) : host(h) {}
+  Platform& host;
   std::string name, scratch_name;
   std::unique_ptr<HostFile> file, scratch_file;
   std::unique_ptr<ZipWriter> zip, scratch_zip;
@@ -68,8 +70,6 @@ class Workbook : public OutputBook {
   std::vector<size_t> heading_widths;
   std::string row;  // the row being built, kept for its room
 };
-
-Workbook& BookOf(RunState& run) { return static_cast<Workbook&>(*run.files.book); }
 
 void AppendNumber(std::string& out, uint64_t n) {
   char buf[24];
@@ -160,7 +160,7 @@ void EndSheet(Workbook& book, SheetSeries& s) {
   s.rows = 0;
 }
 
-void AddRow(Workbook& book, SheetSeries& s, const RunState& run) {
+void AddRow(Workbook& book, SheetSeries& s, const CurrentRecord& record) {
   if (s.rows >= book.sheet_rows || (s.rows > 0 && s.zip->member_size() > kZipMemberLimit))
     EndSheet(book, s);
   if (s.rows == 0) BeginSheet(book, s);
@@ -176,7 +176,7 @@ void AddRow(Workbook& book, SheetSeries& s, const RunState& run) {
   row += "\">";
   for (int i = 1; i <= book.field_count; ++i) {
     const auto col = static_cast<size_t>(i - 1);
-    const std::string_view value = run.record.values[static_cast<size_t>(i)];
+    const std::string_view value = record.values[static_cast<size_t>(i)];
     SheetCell cell = CellOf(book.types[col], value);
     size_t shown = 0;
     switch (cell.kind) {
@@ -273,30 +273,31 @@ std::string Styles() {
   return s;
 }
 
-std::unique_ptr<HostFile> Create(RunState& run, const std::string& name) {
+std::unique_ptr<HostFile> Create(Platform& host, const std::string& name) {
   std::unique_ptr<HostFile> file;
-  if (int err = run.host.OpenFile(name, OpenMode::kCreate, &file))
-    EndWithIoError(err, "creating " + name, OpenFailureReason(run.host, name, err));
+  if (int err = host.OpenFile(name, OpenMode::kCreate, &file))
+    EndWithIoError(err, "creating " + name, OpenFailureReason(host, name, err));
   return file;
 }
 
 }  // namespace
 
-void OpenWorkbook(RunState& run, uint32_t sheet_rows) {
-  auto book = std::make_unique<Workbook>();
-  book->name = OutputFileName(run);
+void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view base_name,
+                  std::unique_ptr<OutputBook>& into, uint32_t sheet_rows) {
+  auto book = std::make_unique<Workbook>(host);
+  book->name = OutputFileName(settings, base_name);
   book->scratch_name = Cut(book->name, kMaxFileName - 1) + "~";
   book->sheet_rows = std::max<uint32_t>(sheet_rows, 2);
-  book->field_count = std::clamp(run.settings.opts.field_count, 0, kMaxFields);
+  book->field_count = std::clamp(settings.opts.field_count, 0, kMaxFields);
   for (int i = 1; i <= book->field_count; ++i) {
-    book->types.push_back(run.settings.fields[static_cast<size_t>(i)].type);
+    book->types.push_back(settings.fields[static_cast<size_t>(i)].type);
     book->columns.push_back(ColumnName(i));
     size_t shown = AppendTextCell(book->heading_row, book->columns.back(), "1", kBoldStyle,
-                                  FieldHeading(run.settings.names[static_cast<size_t>(i)]));
+                                  FieldHeading(settings.names[static_cast<size_t>(i)]));
     // Bold letters are a little wider.
     book->heading_widths.push_back(shown + shown / 8);
   }
-  book->file = Create(run, book->name);
+  book->file = Create(host, book->name);
   book->zip = std::make_unique<ZipWriter>(*book->file, book->name);
   book->records.title = "Records";
   book->records.part_stem = "sheet";
@@ -304,26 +305,26 @@ void OpenWorkbook(RunState& run, uint32_t sheet_rows) {
   book->dups.title = "Duplicates";
   book->dups.part_stem = "dups";
   Workbook& b = *book;
-  run.files.book = std::move(book);
+  into = std::move(book);
   BeginSheet(b, b.records);
 }
 
-void WriteWorkbookRecord(RunState& run, bool to_dups) {
-  if (!run.files.book) return;
-  Workbook& book = BookOf(run);
-  if (!to_dups) return AddRow(book, book.records, run);
+void WriteWorkbookRecord(OutputBook* opened, const CurrentRecord& record, bool to_dups) {
+  if (!opened) return;
+  Workbook& book = static_cast<Workbook&>(*opened);
+  if (!to_dups) return AddRow(book, book.records, record);
   if (!book.scratch_zip) {
-    book.scratch_file = Create(run, book.scratch_name);
+    book.scratch_file = Create(book.host, book.scratch_name);
     book.scratch_zip = std::make_unique<ZipWriter>(*book.scratch_file, book.scratch_name);
     book.dups.zip = book.scratch_zip.get();
   }
-  AddRow(book, book.dups, run);
+  AddRow(book, book.dups, record);
 }
 
-void FinishWorkbook(RunState& run) {
-  if (!run.files.book) return;
+void FinishWorkbook(std::unique_ptr<OutputBook>& opened, const Counters& counters) {
+  if (!opened) return;
   // Taken out first: whatever fails below, the workbook is not finished twice.
-  std::unique_ptr<OutputBook> owned = std::move(run.files.book);
+  std::unique_ptr<OutputBook> owned = std::move(opened);
   Workbook& book = static_cast<Workbook&>(*owned);
   EndSheet(book, book.records);
   std::vector<SheetMade> sheets = book.records.made;
@@ -335,7 +336,7 @@ void FinishWorkbook(RunState& run) {
     sheets.insert(sheets.end(), book.dups.made.begin(), book.dups.made.end());
     if (int err = book.scratch_file->Close()) EndWithIoError(err, "closing " + book.scratch_name);
     book.scratch_file.reset();
-    if (int err = run.host.DeleteFile(book.scratch_name))
+    if (int err = book.host.DeleteFile(book.scratch_name))
       EndWithIoError(err, "erasing " + book.scratch_name);
   }
   book.zip->Add("[Content_Types].xml", ContentTypes(sheets));
@@ -346,16 +347,16 @@ void FinishWorkbook(RunState& run) {
   book.zip->Finish();
   std::unique_ptr<HostFile> file = std::move(book.file);
   if (int err = file->Close()) EndWithIoError(err, "closing " + book.name);
-  if (run.counters.records_out == 0 && run.counters.dups_count <= 0) {
-    if (int err = run.host.DeleteFile(book.name)) EndWithIoError(err, "erasing " + book.name);
+  if (counters.records_out == 0 && counters.dups_count <= 0) {
+    if (int err = book.host.DeleteFile(book.name)) EndWithIoError(err, "erasing " + book.name);
   }
 }
 
-void WriteWorkbookRow(RunState& run) {
-  if (!run.record.write_record) return;
-  const bool to_dups = ToDuplicates(run.record, run.counters);
-  WriteWorkbookRecord(run, to_dups);
-  ++(to_dups ? run.counters.dups_count : run.counters.records_out);
+void WriteWorkbookRow(OutputBook* book, const CurrentRecord& record, Counters& counters) {
+  if (!record.write_record) return;
+  const bool to_dups = ToDuplicates(record, counters);
+  WriteWorkbookRecord(book, record, to_dups);
+  ++(to_dups ? counters.dups_count : counters.records_out);
 }
 
 }  // namespace ferrule

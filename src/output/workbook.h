@@ -2,8 +2,14 @@
 #define FERRULE_OUTPUT_WORKBOOK_H_
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
-#include "core/run_state.h"
+#include "core/output_book.h"
+#include "core/record.h"
+#include "core/run_counters.h"
+#include "core/settings.h"
+#include "platform/platform.h"
 
 namespace ferrule {
 
@@ -26,23 +32,25 @@ namespace ferrule {
 // way, so it opens with the records written.
 inline constexpr uint32_t kSheetRows = 1'048'576;
 
-// Creates BASE.xlsx into run.files.book and shows its name as
-// OpenOutputFiles shows the output file's. `sheet_rows` below kSheetRows is
-// for tests.
-void OpenWorkbook(RunState& run, uint32_t sheet_rows = kSheetRows);
+// Creates BASE.xlsx (OutputFileName) into `book` and begins its first
+// worksheet; the workbook keeps `host` for the files it makes and erases
+// later. `sheet_rows` below kSheetRows is for tests.
+void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view base_name,
+                  std::unique_ptr<OutputBook>& book, uint32_t sheet_rows = kSheetRows);
 
-// The current record as one row, of "Records" or, with `to_dups`,
-// "Duplicates".
-void WriteWorkbookRecord(RunState& run, bool to_dups);
+// The record as one row, of "Records" or, with `to_dups`, "Duplicates".
+// Nothing when no workbook is open (null).
+void WriteWorkbookRecord(OutputBook* book, const CurrentRecord& record, bool to_dups);
 // WriteRecord's work for the workbook: nothing when the write-record flag
 // is off; else the record as a row of the sheet ToDuplicates names,
 // counted in the counter of that target.
-void WriteWorkbookRow(RunState& run);
+void WriteWorkbookRow(OutputBook* book, const CurrentRecord& record, Counters& counters);
 
 // Ends the worksheets, writes the workbook's other parts and its zip
 // directory, closes it and removes the duplicates' scratch file; erases the
-// workbook when no record reached it. Leaves run.files.book empty.
-void FinishWorkbook(RunState& run);
+// workbook when no record reached it (by the counters). Leaves `book`
+// empty.
+void FinishWorkbook(std::unique_ptr<OutputBook>& book, const Counters& counters);
 
 }  // namespace ferrule
 

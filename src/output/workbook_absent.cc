@@ -4,9 +4,10 @@
 
 namespace ferrule {
 
-void OpenWorkbook(RunState&, uint32_t) {}
-void WriteWorkbookRecord(RunState&, bool) {}
-void WriteWorkbookRow(RunState&) {}
-void FinishWorkbook(RunState&) {}
+void OpenWorkbook(Platform&, const HelpSettings&, std::string_view, std::unique_ptr<OutputBook>&,
+                  uint32_t) {}
+void WriteWorkbookRecord(OutputBook*, const CurrentRecord&, bool) {}
+void WriteWorkbookRow(OutputBook*, const CurrentRecord&, Counters&) {}
+void FinishWorkbook(std::unique_ptr<OutputBook>&, const Counters&) {}
 
 }  // namespace ferrule

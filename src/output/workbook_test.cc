@@ -39,11 +39,11 @@ class WorkbookTest : public ::testing::Test {
 TEST_F(WorkbookTest, CellsKeepTheirTypesAndNamesLeadInBold) {
   Names({"@Cusid 1|1", "Amount", "Deal date", "City"});
   o.SetFields({{'U', ""}, {'N', ""}, {'D', ""}, {'M', ""}});
-  OpenOutputFiles(o.run);
+  o.Open();
   Record({{'U', "1E100"}, {'N', "12,400.00"}, {'D', "1/2/89"}, {'M', "Caf\x82 <&> \"x\""}});
   Record({{'Z', "02134"}, {'N', "N/A"}, {'D', "02/31/89"}, {'T', ""}});
   Record({{'T', "=HOLD CHECK="}, {'N', ""}, {'D', ""}, {'T', "  two  "}});
-  FinishOutputFiles(o.run);
+  o.Finish();
   EXPECT_EQ(3, o.run.counters.records_out);
   auto sheets = Read();
   ASSERT_EQ(1u, sheets.size());
@@ -61,11 +61,11 @@ TEST_F(WorkbookTest, DuplicatesGoToTheirOwnSheetOfTheSameWorkbook) {
   o.run.counters.dups_count = 0;
   Names({"Name"});
   o.SetFields({{'T', ""}});
-  OpenOutputFiles(o.run);
+  o.Open();
   Record({{'T', "ONE"}});
   Record({{'T', "TWIN"}}, true);
   Record({{'T', "TWO"}});
-  FinishOutputFiles(o.run);
+  o.Finish();
   EXPECT_EQ(2, o.run.counters.records_out);
   EXPECT_EQ(1, o.run.counters.dups_count);
   auto sheets = Read();
@@ -80,9 +80,10 @@ TEST_F(WorkbookTest, DuplicatesGoToTheirOwnSheetOfTheSameWorkbook) {
 TEST_F(WorkbookTest, AFullSheetContinuesOnTheNextWithItsOwnNames) {
   Names({"N"});
   o.SetFields({{'N', ""}});
-  OpenWorkbook(o.run, 3);  // the names and two records a sheet
+  OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book,
+               3);  // the names and two records a sheet
   for (const char* v : {"1", "2", "3", "4", "5"}) Record({{'N', v}});
-  FinishWorkbook(o.run);
+  FinishWorkbook(o.run.files.book, o.run.counters);
   auto sheets = Read();
   ASSERT_EQ(3u, sheets.size());
   EXPECT_EQ("Records 2", sheets[1].title);
@@ -95,14 +96,14 @@ TEST_F(WorkbookTest, AWorkbookWithoutRecordsIsErasedAndOneOfDuplicatesOnlyKept) 
   WritableSettings(o.run).opts.dups = true;
   o.run.counters.dups_count = 0;
   o.SetFields({{'T', ""}});
-  OpenOutputFiles(o.run);
-  FinishOutputFiles(o.run);
+  o.Open();
+  o.Finish();
   EXPECT_FALSE(o.There("JAN90.xlsx"));
 
   o.run.counters.dups_count = 0;
-  OpenOutputFiles(o.run);
+  o.Open();
   Record({{'T', "TWIN"}}, true);
-  FinishOutputFiles(o.run);
+  o.Finish();
   auto sheets = Read();
   ASSERT_EQ(2u, sheets.size());
   EXPECT_EQ(Cells{"A2 0 str TWIN"}, Cells(sheets[1].cells.begin() + 1, sheets[1].cells.end()));
@@ -111,9 +112,9 @@ TEST_F(WorkbookTest, AWorkbookWithoutRecordsIsErasedAndOneOfDuplicatesOnlyKept) 
 TEST_F(WorkbookTest, ColumnsAreAsWideAsTheirWidestValue) {
   Names({"A", "Date"});
   o.SetFields({{'T', ""}, {'D', ""}});
-  OpenOutputFiles(o.run);
+  o.Open();
   Record({{'T', "TWENTY CHARACTERS..."}, {'D', "1/2/89"}});
-  FinishOutputFiles(o.run);
+  o.Finish();
   std::string errors;
   auto zip = testing::ReadZip(testing::ReadFile(o.dir.File("JAN90.xlsx")), &errors);
   const std::string& sheet = zip["xl/worksheets/sheet1.xml"];

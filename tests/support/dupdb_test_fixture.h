@@ -7,15 +7,29 @@
 
 #include "core/console.h"
 #include "core/run_state.h"
+#include "dupdb/decision_record.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/store/store.h"
 #include "dupdb/used_database.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "platform/text_file.h"
+#include "support/run_log_sink.h"
 #include "support/test_support.h"
 
 namespace ferrule {
+
+// The decision's notices on a host, as the driver hands them over.
+class HostNoticesOf final : public DecisionNotices {
+ public:
+  explicit HostNoticesOf(Platform& host) : host_(host) {}
+  Screen& screen() override { return host_.screen(); }
+  void Sound(std::span<const Tone> tones) override { host_.Sound(tones); }
+  void Pause(int ms) override { host_.Pause(ms); }
+
+ private:
+  Platform& host_;
+};
 
 // Field numbers of the test's field table.
 inline constexpr int kIdField = 1, kVinField = 2, kDealField = 3, kNameField = 4, kSlsPerField = 5,
@@ -55,7 +69,7 @@ struct DbRun {
     }
   }
 
-  void Open() { OpenUsedDatabase(run, db); }
+  void Open() { OpenUsedDatabase(host, run.settings, run.input_name, db); }
   // The end of one run and the start of the next over the same database.
   void NextRun(bool rerun) {
     CloseUsedDatabase(db);
@@ -74,7 +88,13 @@ struct DbRun {
     Value(kVinField) = r.vin;
     Value(kDealField) = r.deal;
     Value(kNameField) = r.name;
-    CheckDuplicate(run, db);
+    CheckDuplicate(Decision(), db);
+  }
+
+  // The decision's view of the run's current record.
+  DecisionRecord Decision() {
+    return DecisionRecord{
+        run.settings, run.record, run.counters.records_in, run.input_name, run.rerun, log, notices};
   }
 
   std::string& Value(int n) { return run.record.values[static_cast<size_t>(n)]; }
@@ -122,6 +142,8 @@ struct DbRun {
   RunState run;
   Store store;
   UsedDatabase db;
+  RunLogOf log{run};
+  HostNoticesOf notices{host};
 
  private:
   size_t log_seen_ = 0;

@@ -8,12 +8,14 @@
 #include <string_view>
 
 #include "core/run_state.h"
+#include "output/output_files.h"
 #include "output/output_format.h"
 #include "output/record_writer.h"
 #include "output/workbook.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
+#include "support/run_log_sink.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -82,10 +84,23 @@ struct OutputRun {
     testing::WriteFile(dir.File(name), bytes);
   }
 
+  // The output stage's view of the run's files, as the driver builds it.
+  OutputFiles Files() {
+    return OutputFiles{run.settings,  run.base_name,  run.counters, run.files.out,
+                       run.files.dup, run.files.book, host,         log};
+  }
+  void Open() { OpenOutputFiles(Files()); }
+  void Finish() { FinishOutputFiles(Files()); }
+  void DifHeader() {
+    WriteDifHeader(run.settings, run.counters.expected_count, run.files.out.get(),
+                   run.files.dup.get());
+  }
+
   // Writes the record to the run's output or duplicates file, as the run
   // cycle does.
   void Write() {
-    if (FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx) return WriteWorkbookRow(run);
+    if (FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx)
+      return WriteWorkbookRow(run.files.book.get(), run.record, run.counters);
     FileRecordSink out(run.files.out.get(), run.choices.charset);
     FileRecordSink dup(run.files.dup.get(), run.choices.charset);
     WriteRecord(run.settings, run.record, run.counters, out, dup);
@@ -98,6 +113,7 @@ struct OutputRun {
   testing::TempDir dir;
   ScriptedHost host;
   RunState run;
+  RunLogOf log{run};
 };
 
 }  // namespace ferrule

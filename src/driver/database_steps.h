@@ -1,0 +1,23 @@
+#ifndef FERRULE_DRIVER_DATABASE_STEPS_H_
+#define FERRULE_DRIVER_DATABASE_STEPS_H_
+
+// The used-records database (dupdb/used_database.h) and the duplicate
+// decision (dupdb/duplicate_decision.h) as the driver calls them: each
+// hands the stage the parts of the run it uses and nothing else.
+
+#include "core/run_state.h"
+#include "dupdb/used_database.h"
+
+namespace ferrule {
+
+// OpenUsedDatabase with the run's host, settings and input name.
+void OpenUsedDatabase(RunState& run, UsedDatabase& db);
+
+// CheckDuplicate on the run's record: its number, the input name, the
+// re-run answer, the run's log as the reports' sink and the host's screen,
+// speaker and clock as the notices' sink.
+void CheckDuplicate(RunState& run, UsedDatabase& db);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DRIVER_DATABASE_STEPS_H_
