@@ -467,6 +467,69 @@ TEST(ShowDecisionTest, LongLinesAreCutToOneRowInsteadOfWrapping) {
   EXPECT_EQ("           SMITH", t.MainRow(10));
 }
 
+// What the decision sounds and how long it pauses, on a screen of its own.
+struct RecordedNotices final : DecisionNotices {
+  Screen& screen() override { return shown; }
+  void Sound(std::span<const Tone> tones) override { sounded.push_back(tones.size()); }
+  void Pause(int ms) override { paused.push_back(ms); }
+  Screen shown;
+  std::vector<size_t> sounded;  // tones of each signal
+  std::vector<int> paused;
+};
+
+// The decision called on a record and a database alone: the settings it
+// reads, the record whose flags and values it changes, the log lines and
+// the notices come from the caller, and nothing of a run is there.
+TEST(DecideDuplicateTest, WorksOnTheRecordAndTheSinksItIsGiven) {
+  testing::TempDir dir;
+  ScriptedHost files(dir.path());
+  Store store(files);
+  UsedDatabase db(store);
+  HelpSettings settings;
+  settings.opts.index_count = 3;
+  settings.opts.database_path = "HAVEUSED";
+  settings.opts.dups_in_log = true;
+  settings.index_key_field = {0, kIdField, kVinField, kDealField};
+  settings.roles[kLname] = kNameField;
+  settings.roles[kSlsPer] = kSlsPerField;
+  OpenUsedDatabase(files, settings, "REPORT", db);
+
+  struct Case {
+    Rec rec;
+    bool write, to_dups;
+    const char* slsper;
+    size_t log_lines;  // a report is 8 lines
+    std::vector<size_t> sounded;
+    std::vector<int> paused;
+  } kCases[] = {
+      {{"AAA", "V1", "D1", "SMITH"}, true, false, "", 0, {}, {}},
+      {{"BBB", "V1", "D2", "JONES"}, true, false, "DV", 8, {}, {}},
+      {{"CCC", "V1", "D1", "BROWN"}, true, true, "", 16, {3}, {1200}},
+      {{"AAA", "V1", "D1", "SMITH"}, false, false, "", 24, {3}, {1200}},
+  };
+  LogLines log;
+  RecordedNotices notices;
+  int32_t number = 0;
+  for (const Case& c : kCases) {
+    CurrentRecord record;
+    record.values[kIdField] = c.rec.id;
+    record.values[kVinField] = c.rec.vin;
+    record.values[kDealField] = c.rec.deal;
+    record.values[kNameField] = c.rec.name;
+    const DecisionRecord rec{settings, record, ++number, "REPORT", false, log, notices};
+    CheckDuplicate(rec, db);
+    EXPECT_EQ(c.write, record.write_record) << number;
+    EXPECT_EQ(c.to_dups, record.send_to_dups) << number;
+    EXPECT_EQ(c.slsper, record.values[kSlsPerField]) << number;
+    EXPECT_EQ(c.log_lines, log.lines.size()) << number;
+    EXPECT_EQ(c.sounded, notices.sounded) << number;
+    EXPECT_EQ(c.paused, notices.paused) << number;
+  }
+  EXPECT_EQ("WARNING Duplicate Entry!!....: Do Have", log.lines[17]);
+  EXPECT_NE(std::string::npos, ScreenText(notices.shown).find("Already Have"));
+  CloseUsedDatabase(db);
+}
+
 TEST(CheckDuplicateTest, NothingWhileTheDatabaseIsClosed) {
   DbRun t;
   t.Process({"AAA", "V1", "D1", "SMITH"});
