@@ -93,12 +93,14 @@ int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::
                     std::string* error_line) {
   try {
     std::unique_ptr<HostLock> lock;
-    *error_line = LockUsedDatabase(host, db_path, repair ? LockKind::kExclusive : LockKind::kShared,
-                                   repair ? "--repair-db" : "--check-db", &lock);
-    if (!error_line->empty()) {
-      *error_line = BusyLine(*error_line);
+    if (const Problem refused =
+            LockUsedDatabase(host, db_path, repair ? LockKind::kExclusive : LockKind::kShared,
+                             repair ? "--repair-db" : "--check-db", &lock);
+        !refused.ok()) {
+      *error_line = BusyLine(refused.text());
       return kDatabaseBusyCode;
     }
+    error_line->clear();
     const int code = repair ? RepairUsedDatabase(host, db_path, report)
                             : CheckUsedDatabase(host, db_path, report, error_line, lock.get());
     if (code == kDatabaseBusyCode) *error_line = BusyLine(*error_line);
@@ -118,14 +120,14 @@ int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view
   // The lock is held from the plan to the check: what is counted and asked
   // about is what is removed.
   std::unique_ptr<HostLock> lock;
-  std::string refused =
-      LockUsedDatabase(host, db_path, LockKind::kExclusive, "--forget-run", &lock);
-  if (!refused.empty()) {
-    errors->push_back(BusyLine(refused));
+  if (const Problem refused =
+          LockUsedDatabase(host, db_path, LockKind::kExclusive, "--forget-run", &lock);
+      !refused.ok()) {
+    errors->push_back(BusyLine(refused.text()));
     return kDatabaseBusyCode;
   }
-  if (refused = UnsafeDatabaseFile(host, db_path); !refused.empty()) {
-    errors->push_back(refused);
+  if (const Problem unsafe = UnsafeDatabaseFile(host, db_path); !unsafe.ok()) {
+    errors->push_back(unsafe.text());
     return kToolNotDone;
   }
   ForgetPlan plan;
@@ -170,10 +172,10 @@ int RunDatabaseMode(const CommandLine& cl) {
       // A dump or a find only reads: a shared lock (a forget takes its own).
       std::unique_ptr<HostLock> lock;
       if (cl.mode != CommandLine::Mode::kForgetRun) {
-        std::string refused = LockUsedDatabase(
+        const Problem refused = LockUsedDatabase(
             host, cl.check_db, LockKind::kShared,
             cl.mode == CommandLine::Mode::kDumpDb ? "--dump-db" : "--find-db", &lock);
-        if (!refused.empty()) throw ProgramEnd{kDatabaseBusyCode, BusyLine(refused)};
+        if (!refused.ok()) throw ProgramEnd{kDatabaseBusyCode, BusyLine(refused.text())};
       }
       switch (cl.mode) {
         case CommandLine::Mode::kDumpDb:

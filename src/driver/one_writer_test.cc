@@ -161,7 +161,7 @@ TEST(OneWriterTest, ACheckThatMustRebuildIsRefusedWhileAReaderHoldsTheLock) {
   ScriptedHost reader(dir.path());
   ASSERT_TRUE(PlaceOpenMarker(reader, "HAVEUSED").ok());
   std::unique_ptr<HostLock> lock;
-  ASSERT_EQ("", LockUsedDatabase(reader, "HAVEUSED", LockKind::kShared, "--dump-db", &lock));
+  ASSERT_EQ("", LockUsedDatabase(reader, "HAVEUSED", LockKind::kShared, "--dump-db", &lock).text());
   const auto before = DbFiles(dir);
   ExpectRefused(testing::RunFerrule(dir.path(), {"--check-db", "HAVEUSED"}),
                 "another process that reads it", before, DbFiles(dir), dir, "--check-db");

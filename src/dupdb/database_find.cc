@@ -61,9 +61,9 @@ int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_vie
   int present = 0;
   for (int d = 1; d <= kMaxIndexKeys; ++d)
     if (FileThere(host, IndexFileNameOf(path, d))) present = d;
-  if (const std::string problem = QuickCheck(host, path, present); !problem.empty()) {
-    errors->push_back("ferrule: the used-records database " + path + " is damaged: " + problem +
-                      "; run ferrule --repair-db " + path);
+  if (const Problem problem = QuickCheck(host, path, present); !problem.ok()) {
+    errors->push_back("ferrule: the used-records database " + path +
+                      " is damaged: " + problem.text() + "; run ferrule --repair-db " + path);
     return kToolNotDone;
   }
 

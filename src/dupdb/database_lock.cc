@@ -19,8 +19,8 @@ std::string InUse(std::string_view db_path, const std::string& holder) {
 
 std::string LockFileName(std::string_view db_path) { return std::string(db_path) + ".LCK"; }
 
-std::string LockUsedDatabase(Platform& host, std::string_view db_path, LockKind kind,
-                             std::string_view what, std::unique_ptr<HostLock>* lock) {
+Problem LockUsedDatabase(Platform& host, std::string_view db_path, LockKind kind,
+                         std::string_view what, std::unique_ptr<HostLock>* lock) {
   std::string holder;
   const int err = host.LockFile(LockFileName(db_path), kind, what, lock, &holder);
   // Where no lock file can be made, neither can the marker nor a data
@@ -35,11 +35,11 @@ std::string LockUsedDatabase(Platform& host, std::string_view db_path, LockKind 
   return "ferrule: cannot lock " + LockFileName(db_path) + ": " + reason + "; nothing was done";
 }
 
-std::string MakeLockExclusive(std::string_view db_path, HostLock& lock) {
+Problem MakeLockExclusive(std::string_view db_path, HostLock& lock) {
   return lock.MakeExclusive() ? "" : InUse(db_path, "");
 }
 
-std::string UnsafeDatabaseFile(Platform& host, std::string_view db_path) {
+Problem UnsafeDatabaseFile(Platform& host, std::string_view db_path) {
   std::string names[] = {DataFileNameOf(db_path),     IndexFileNameOf(db_path, 1),
                          IndexFileNameOf(db_path, 2), IndexFileNameOf(db_path, 3),
                          OpenMarkerName(db_path),     CloseRecordName(db_path)};

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "dupdb/problem.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -27,21 +28,23 @@ inline constexpr int kDatabaseBusyCode = 97;
 std::string LockFileName(std::string_view db_path);
 
 // Takes the lock of `db_path` for `what` ("a run", "--repair-db", ...),
-// never waiting. Returns "" with *lock held, or the line for standard error
-// (without the exit code) saying which process holds it. Where no lock
-// file can be made (a directory that is not there, or that cannot be
-// written), returns "" with no lock: nothing can be changed there.
-std::string LockUsedDatabase(Platform& host, std::string_view db_path, LockKind kind,
-                             std::string_view what, std::unique_ptr<HostLock>* lock);
+// never waiting. Returns no problem with *lock held, or the line for
+// standard error (without the exit code) saying which process holds it.
+// Where no lock file can be made (a directory that is not there, or that
+// cannot be written), returns no problem and no lock: nothing can be
+// changed there.
+Problem LockUsedDatabase(Platform& host, std::string_view db_path, LockKind kind,
+                         std::string_view what, std::unique_ptr<HostLock>* lock);
 
-// The shared lock made exclusive, for a --check-db that must rebuild: "" or
-// the line saying why not.
-std::string MakeLockExclusive(std::string_view db_path, HostLock& lock);
+// The shared lock made exclusive, for a --check-db that must rebuild: no
+// problem, or the line saying why not.
+Problem MakeLockExclusive(std::string_view db_path, HostLock& lock);
 
 // A file of the database (data file, index files, marker) that another
 // user may have planted or can change, so that it is not used: the line
-// for standard error (without the exit code), or "" when there is none.
-std::string UnsafeDatabaseFile(Platform& host, std::string_view db_path);
+// for standard error (without the exit code), or no problem when there is
+// none.
+Problem UnsafeDatabaseFile(Platform& host, std::string_view db_path);
 
 }  // namespace ferrule
 

@@ -201,8 +201,8 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
   }
   // The free list is settled as well: a run that did not end may have taken
   // records from it without its header saying so.
-  if (std::string why = SettleFreeList(*file, header, &whole, free); !why.empty())
-    return name + ": " + why;
+  if (const Problem why = SettleFreeList(*file, header, &whole, free); !why.ok())
+    return name + ": " + why.text();
   *records = whole;
   return file->Close() == kDosOk ? "" : name + ": cannot be closed";
 }
@@ -262,7 +262,7 @@ CheckOptions UsedDatabaseCheckOptions() {
   return options;
 }
 
-std::string QuickCheck(Platform& host, std::string_view db_path, int index_count) {
+Problem QuickCheck(Platform& host, std::string_view db_path, int index_count) {
   const std::string name = DataFileNameOf(db_path);
   std::unique_ptr<HostFile> file;
   FileShape s;
@@ -303,8 +303,8 @@ std::vector<int> MissingIndexes(Platform& host, std::string_view db_path, int in
   return missing;
 }
 
-std::string ContentProblem(Platform& host, std::string_view db_path, int index_count,
-                           bool opening_follows) {
+Problem ContentProblem(Platform& host, std::string_view db_path, int index_count,
+                       bool opening_follows) {
   // A data file, or an index file the run opens, made with another record
   // size is the opening's to report (1003, 1004), naming the file.
   std::unique_ptr<HostFile> file;
@@ -337,8 +337,8 @@ std::string ContentProblem(Platform& host, std::string_view db_path, int index_c
   return "the integrity check finds it damaged";
 }
 
-std::string RebuildIndexes(Store& store, std::string_view db_path, int index_count,
-                           RebuildResult* result) {
+Problem RebuildIndexes(Store& store, std::string_view db_path, int index_count,
+                       RebuildResult* result) {
   *result = RebuildResult{};
   const std::string data_name = DataFileNameOf(db_path);
   std::vector<bool> free;
@@ -397,8 +397,8 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result) {
 }
 
 int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report) {
-  if (std::string unsafe = UnsafeDatabaseFile(host, db_path); !unsafe.empty()) {
-    *report += "Repair: not done: " + unsafe.substr(unsafe.find(' ') + 1) + "\n";
+  if (const Problem unsafe = UnsafeDatabaseFile(host, db_path); !unsafe.ok()) {
+    *report += "Repair: not done: " + unsafe.text().substr(unsafe.text().find(' ') + 1) + "\n";
     return kCheckDamaged;
   }
   const bool marker_was_there = OpenMarkerThere(host, db_path);
@@ -408,14 +408,14 @@ int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* re
     return kCheckDamaged;
   }
   RebuildResult result;
-  std::string why;
+  Problem why;
   {
     Store store(host);
     why = RebuildIndexes(store, db_path, kKeys, &result);
   }
-  if (!why.empty()) {
+  if (!why.ok()) {
     if (!marker_was_there) (void)RemoveOpenMarker(host, db_path);
-    *report += "Repair: not done: " + why + "\n";
+    *report += "Repair: not done: " + why.text() + "\n";
   } else if (!result.data_file) {
     if (!marker_was_there) (void)RemoveOpenMarker(host, db_path);
   } else {
@@ -423,7 +423,7 @@ int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* re
     *report += "Repair: " + RebuildNote(db_path, result) + "\n";
   }
   const int code = CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
-  return why.empty() ? code : std::max(code, kCheckDamaged);
+  return why.ok() ? code : std::max(code, kCheckDamaged);
 }
 
 int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
@@ -431,8 +431,8 @@ int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* rep
   if (!OpenMarkerThere(host, db_path))
     return CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
   if (lock) {
-    if (std::string refused = MakeLockExclusive(db_path, *lock); !refused.empty()) {
-      if (error_line) *error_line = refused;
+    if (const Problem refused = MakeLockExclusive(db_path, *lock); !refused.ok()) {
+      if (error_line) *error_line = refused.text();
       return kDatabaseBusyCode;
     }
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dupdb/database_files.h"
+#include "dupdb/problem.h"
 #include "dupdb/store/integrity_check.h"
 #include "dupdb/store/store.h"
 #include "platform/platform.h"
@@ -39,10 +40,10 @@ CheckOptions UsedDatabaseCheckOptions();
 // (n-1)/32 + 1 pages, and a root when n > 0), and the root page's entries
 // against the records they name (which tells an index of another key at
 // once). Reads headers, the root pages and at most 64 records an index;
-// never writes. Returns an empty text when nothing is wrong, else what is.
+// never writes. Returns no problem when nothing is wrong, else what is.
 // A file that cannot be opened at all, or one of another record size, is
 // left to the opening, which says why.
-std::string QuickCheck(Platform& host, std::string_view db_path, int index_count);
+Problem QuickCheck(Platform& host, std::string_view db_path, int index_count);
 
 // Index files 1 to `index_count` that are missing while the data file
 // stores records (none when there is no data file or it stores none). An
@@ -50,13 +51,13 @@ std::string QuickCheck(Platform& host, std::string_view db_path, int index_count
 std::vector<int> MissingIndexes(Platform& host, std::string_view db_path, int index_count);
 
 // The integrity check with content (CheckDatabase), for a run with
-// `index_count` indexes about to decide on the database: "" when it is
-// sound, when there is no data file, or when the data file or (with
+// `index_count` indexes about to decide on the database: no problem when
+// it is sound, when there is no data file, or when the data file or (with
 // `opening_follows`: the run opens the index files as they are, no rebuild
 // comes first) one of the run's index files has another record size, which
 // the opening reports; else its first problem, with the file it lies in.
-std::string ContentProblem(Platform& host, std::string_view db_path, int index_count,
-                           bool opening_follows);
+Problem ContentProblem(Platform& host, std::string_view db_path, int index_count,
+                       bool opening_follows);
 
 struct RebuildResult {
   bool data_file = true;          // false: there is no data file, nothing was done
@@ -75,12 +76,12 @@ struct RebuildResult {
 // makes each index anew and adds every stored record's keys in
 // record-number order, as the runs that stored them did, so that the
 // indexes are byte for byte those of runs that never stopped. Every file is
-// synced when it returns. Returns an empty text, or why the data file
-// cannot be rebuilt from (nothing was changed then). Store failures end
+// synced when it returns. Returns no problem, or why the data file cannot
+// be rebuilt from (nothing was changed then). Store failures end
 // through the store's fatal report.
 // REQUIRES: no file of the database is open in `store`.
-std::string RebuildIndexes(Store& store, std::string_view db_path, int index_count,
-                           RebuildResult* result);
+Problem RebuildIndexes(Store& store, std::string_view db_path, int index_count,
+                       RebuildResult* result);
 
 // One line for standard error about a rebuild (without "ferrule: ").
 std::string RebuildNote(std::string_view db_path, const RebuildResult& result);

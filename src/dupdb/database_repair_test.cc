@@ -72,7 +72,7 @@ TEST(RebuildIndexesTest, GivesTheIndexFilesOfRunsThatNeverStopped) {
   testing::WriteFile(t.dir.File("HAVEUSED.IX3"), "");
 
   RebuildResult result;
-  EXPECT_EQ("", RebuildIndexes(t.store, "HAVEUSED", 3, &result));
+  EXPECT_EQ("", RebuildIndexes(t.store, "HAVEUSED", 3, &result).text());
   EXPECT_EQ(stored, result.stored);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(before[k], Bytes(t, kFiles[k + 1])) << kFiles[k + 1];
 }

@@ -64,7 +64,8 @@ int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
     for (size_t k = i; k < j; ++k)
       StoreInt32(std::span(block).subspan((k - i) * kRecord, 4), 0,
                  k + 1 < records.size() ? records[k + 1] : data.header.free_list_head);
-    if (int err = WriteBytesAt(*data.file, at, block); err != kDosOk) return err;
+    if (const Status written = WriteBytesAt(*data.file, at, block); !written.ok())
+      return written.code();
     i = j;
   }
   if (int err = data.file->Sync(); err != kDosOk) return err;
@@ -73,7 +74,8 @@ int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
   header.free_count += static_cast<int32_t>(records.size());
   std::array<uint8_t, kUsedRecordSize> bytes{};
   EncodeFileHeader(header, bytes);
-  if (int err = WriteBytesAt(*data.file, 0, bytes); err != kDosOk) return err;
+  if (const Status written = WriteBytesAt(*data.file, 0, bytes); !written.ok())
+    return written.code();
   if (int err = data.file->Sync(); err != kDosOk) return err;
   return data.file->Close();
 }
@@ -141,8 +143,8 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
   RebuildResult rebuilt;
   {
     Store store(host);
-    if (std::string why = RebuildIndexes(store, path, 0, &rebuilt); !why.empty()) {
-      errors->push_back("ferrule: the index files were not rebuilt: " + why + repairs);
+    if (const Problem why = RebuildIndexes(store, path, 0, &rebuilt); !why.ok()) {
+      errors->push_back("ferrule: the index files were not rebuilt: " + why.text() + repairs);
       return kToolNotDone;
     }
   }

@@ -64,9 +64,9 @@ bool ReadBytesAt(HostFile& file, uint64_t offset, std::span<uint8_t> into) {
   return got == into.size();
 }
 
-int WriteBytesAt(HostFile& file, uint64_t offset, std::span<const uint8_t> bytes) {
-  if (int err = file.Seek(offset); err != kDosOk) return err;
-  return file.Write(bytes.data(), bytes.size());
+Status WriteBytesAt(HostFile& file, uint64_t offset, std::span<const uint8_t> bytes) {
+  if (int err = file.Seek(offset); err != kDosOk) return Status(err);
+  return Status(file.Write(bytes.data(), bytes.size()));
 }
 
 FreeListWalk WalkFreeList(HostFile& file, const FileHeader& header, int64_t records) {
@@ -129,8 +129,8 @@ bool ScanRecords(HostFile& file, int64_t records,
   return true;
 }
 
-std::string SettleFreeList(HostFile& file, const FileHeader& header, int64_t* records,
-                           std::vector<bool>* free) {
+Problem SettleFreeList(HostFile& file, const FileHeader& header, int64_t* records,
+                       std::vector<bool>* free) {
   const FreeListWalk walk = WalkFreeList(file, header, *records);
   free->assign(static_cast<size_t>(*records), false);
   bool cleared = true;
@@ -166,9 +166,10 @@ std::string SettleFreeList(HostFile& file, const FileHeader& header, int64_t* re
       const int32_t next = k + 1 < ascending.size() ? ascending[k + 1] : -1;
       StoreInt32(std::span(run).subspan((k - i) * kRecord, 4), 0, next);
     }
-    if (int err = WriteBytesAt(file, static_cast<uint64_t>(ascending[i]) * kRecord, run);
-        err != kDosOk)
-      return "record " + Num(ascending[i]) + " cannot be written: " + DosErrorName(err);
+    if (const Status written =
+            WriteBytesAt(file, static_cast<uint64_t>(ascending[i]) * kRecord, run);
+        !written.ok())
+      return "record " + Num(ascending[i]) + " cannot be written: " + DosErrorName(written.code());
     i = j;
   }
   if (end < *records) {
@@ -179,8 +180,8 @@ std::string SettleFreeList(HostFile& file, const FileHeader& header, int64_t* re
   EncodeFileHeader(FileHeader{ascending.empty() ? -1 : ascending[0], count, header.root_page,
                               header.record_size},
                    bytes);
-  if (int err = WriteBytesAt(file, 0, bytes); err != kDosOk)
-    return "the header cannot be written: " + DosErrorName(err);
+  if (const Status written = WriteBytesAt(file, 0, bytes); !written.ok())
+    return "the header cannot be written: " + DosErrorName(written.code());
   if (int err = file.Sync(); err != kDosOk) return "cannot be synced: " + DosErrorName(err);
   *records = end;
   free->resize(static_cast<size_t>(end));

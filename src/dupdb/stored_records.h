@@ -29,8 +29,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dupdb/problem.h"
 #include "dupdb/store/file_header.h"
 #include "platform/platform.h"
+#include "platform/status.h"
 
 namespace ferrule {
 
@@ -64,10 +66,10 @@ int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, Op
 // Offset of the length byte of a record's From.
 inline constexpr size_t kFromLengthAt = 4;
 
-// Reads (writes) into.size() bytes at `offset`; false (a DOS error) when
-// the file gives (takes) fewer.
+// Reads (writes) into.size() bytes at `offset`; false (a failed Status
+// with the DOS error) when the file gives (takes) fewer.
 bool ReadBytesAt(HostFile& file, uint64_t offset, std::span<uint8_t> into);
-int WriteBytesAt(HostFile& file, uint64_t offset, std::span<const uint8_t> bytes);
+Status WriteBytesAt(HostFile& file, uint64_t offset, std::span<const uint8_t> bytes);
 
 // What the walk of the free list found.
 struct FreeListWalk {
@@ -95,10 +97,10 @@ bool ScanRecords(HostFile& file, int64_t records,
 // records at the file's end cut off, the header saying so and the file
 // synced. Writes nothing when the list is settled already. On return
 // *records is the file's record count and *free flags the free records
-// (records entries). Returns "" or what failed.
+// (records entries). Returns no problem, or what failed.
 // REQUIRES: `header` is the file's record 0; the file is open for writing.
-std::string SettleFreeList(HostFile& file, const FileHeader& header, int64_t* records,
-                           std::vector<bool>* free);
+Problem SettleFreeList(HostFile& file, const FileHeader& header, int64_t* records,
+                       std::vector<bool>* free);
 
 }  // namespace ferrule
 

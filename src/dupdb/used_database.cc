@@ -90,9 +90,9 @@ void ShowRebuild(Platform& host, const std::string& path, const RebuildResult& r
   host.WriteErrorLine("ferrule: " + why + "; " + RebuildNote(path, result));
 }
 
-[[noreturn]] void EndDamaged(const std::string& path, const std::string& problem) {
+[[noreturn]] void EndDamaged(const std::string& path, const Problem& problem) {
   throw ProgramEnd{kDamagedDatabaseCode, "ferrule: the used-records database " + path +
-                                             " is damaged: " + problem +
+                                             " is damaged: " + problem.text() +
                                              "; run ferrule --repair-db " + path};
 }
 
@@ -100,10 +100,10 @@ void ShowRebuild(Platform& host, const std::string& path, const RebuildResult& r
 // the line for standard error; `why` says what asked for it.
 void Rebuild(Platform& host, UsedDatabase& db, const std::string& why) {
   RebuildResult result;
-  const std::string failed = RebuildIndexes(db.store, db.path, db.index_count, &result);
-  if (!failed.empty()) {
+  const Problem failed = RebuildIndexes(db.store, db.path, db.index_count, &result);
+  if (!failed.ok()) {
     // Nothing was changed; the opening reports the data file's fault.
-    host.WriteErrorLine("ferrule: " + why + ", but " + failed);
+    host.WriteErrorLine("ferrule: " + why + ", but " + failed.text());
     return;
   }
   if (result.data_file) ShowRebuild(host, db.path, result, why);
@@ -122,20 +122,19 @@ void PrepareDatabase(Platform& host, UsedDatabase& db) {
   if (OpenMarkerThere(host, path)) {
     Rebuild(host, db, OpenMarkerName(path) + " was left behind by a run that did not end");
     if (!UnchangedSinceCleanClose(host, path))
-      if (const std::string problem = ContentProblem(host, path, db.index_count, true);
-          !problem.empty())
+      if (const Problem problem = ContentProblem(host, path, db.index_count, true); !problem.ok())
         EndDamaged(path, problem);
     NotePartialRecord(host, path);
     return;
   }
-  if (const std::string problem = QuickCheck(host, path, db.index_count); !problem.empty())
+  if (const Problem problem = QuickCheck(host, path, db.index_count); !problem.ok())
     EndDamaged(path, problem);
   // A rebuild for a missing index empties the others first: one of
   // another key length is then damage to report, not the opening's 1004.
   const std::vector<int> missing = MissingIndexes(host, path, db.index_count);
   if (!UnchangedSinceCleanClose(host, path))
-    if (const std::string problem = ContentProblem(host, path, db.index_count, missing.empty());
-        !problem.empty())
+    if (const Problem problem = ContentProblem(host, path, db.index_count, missing.empty());
+        !problem.ok())
       EndDamaged(path, problem);
   if (!missing.empty()) {
     std::string why = IndexFileNameOf(path, missing.front());
@@ -177,13 +176,13 @@ void OpenUsedDatabase(Platform& host, const HelpSettings& settings, std::string_
   db.index_count = settings.opts.index_count;
   db.open_indexes = 0;
   db.path = settings.opts.database_path;
-  if (std::string refused =
+  if (const Problem refused =
           LockUsedDatabase(host, db.path, LockKind::kExclusive, "a run", &db.lock);
-      !refused.empty())
-    throw ProgramEnd{kDatabaseBusyCode, refused};
-  if (std::string unsafe = UnsafeDatabaseFile(host, db.path); !unsafe.empty()) {
+      !refused.ok())
+    throw ProgramEnd{kDatabaseBusyCode, refused.text()};
+  if (const Problem unsafe = UnsafeDatabaseFile(host, db.path); !unsafe.ok()) {
     db.lock.reset();
-    throw ProgramEnd{kDatabaseEndCode, unsafe};
+    throw ProgramEnd{kDatabaseEndCode, unsafe.text()};
   }
   try {
     OpenLockedDatabase(host, input_name, db);
