@@ -33,8 +33,8 @@ void AppendDumpRow(std::string& out, int32_t number, std::span<const uint8_t> re
 // Returns kToolDone, kToolNoDataFile, kToolNotDone (the data file cannot
 // be read through) or kToolWriteFailed, each but the first with its line
 // in *errors (stored_records.h).
-int DumpUsedDatabase(Platform& host, std::string_view db_path, const TextSink& out,
-                     std::vector<std::string>* errors);
+[[nodiscard]] int DumpUsedDatabase(Platform& host, std::string_view db_path, const TextSink& out,
+                                   std::vector<std::string>* errors);
 
 }  // namespace ferrule
 

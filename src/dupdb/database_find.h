@@ -34,8 +34,9 @@ struct FoundRecord {
 // was (a line says so), kToolNoDataFile.
 // REQUIRES: key has at least 2 characters (shorter ones a run never looks
 // up).
-int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_view key,
-                       std::vector<FoundRecord>* found, std::vector<std::string>* errors);
+[[nodiscard]] int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_view key,
+                                     std::vector<FoundRecord>* found,
+                                     std::vector<std::string>* errors);
 
 // The rows for standard output: a header row "Index,Record,From,ID,VIN,
 // Deal,Name", then one row a found record, its index as "ID", "VIN" or

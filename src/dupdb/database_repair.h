@@ -90,15 +90,15 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result);
 // (database_lock.h), then places the open marker, rebuilds the index files, removes
 // the marker, then checks with content (report appended to *report).
 // Returns the check's code (integrity_check.h).
-int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report);
+[[nodiscard]] int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report);
 
 // --check-db: when the open marker is there the database is repaired first
 // (the report and *error_line say so); then the check with content.
 // With `lock` (the database's shared lock, held by the caller), the lock
 // is made exclusive before a repair; when it cannot be, nothing is changed
 // and the result is kDatabaseBusyCode with *error_line saying so.
-int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
-                      std::string* error_line, HostLock* lock = nullptr);
+[[nodiscard]] int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
+                                    std::string* error_line, HostLock* lock = nullptr);
 
 }  // namespace ferrule
 

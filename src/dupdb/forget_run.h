@@ -52,8 +52,8 @@ struct ForgetPlan {
 // did not end); kToolNoDataFile; each but the first with its line in
 // *errors.
 // REQUIRES: name has 1 to kMaxRunName characters.
-int PlanForget(Platform& host, std::string_view db_path, std::string_view name, ForgetPlan* plan,
-               std::vector<std::string>* errors);
+[[nodiscard]] int PlanForget(Platform& host, std::string_view db_path, std::string_view name,
+                             ForgetPlan* plan, std::vector<std::string>* errors);
 
 // Frees the planned records (the steps above), then checks the database
 // with content. The data file must still hold the planned records, else
@@ -63,8 +63,8 @@ int PlanForget(Platform& host, std::string_view db_path, std::string_view name, 
 // kToolWriteFailed with the line in *errors (the marker then stays when
 // anything may have changed, so that the next run puts it right). Store
 // failures end through the store's fatal report.
-int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, std::string* report,
-              std::vector<std::string>* errors);
+[[nodiscard]] int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan,
+                            std::string* report, std::vector<std::string>* errors);
 
 }  // namespace ferrule
 

@@ -50,7 +50,7 @@ struct ThreeRuns : ::testing::Test {
   std::vector<std::string> Found(const std::string& key) {
     std::vector<FoundRecord> found;
     std::vector<std::string> errors;
-    FindInUsedDatabase(t.host, "HAVEUSED", key, &found, &errors);
+    (void)FindInUsedDatabase(t.host, "HAVEUSED", key, &found, &errors);
     std::vector<std::string> out;
     const char* names[] = {"", "ID", "VIN", "Deal"};
     for (const FoundRecord& f : found)
@@ -87,7 +87,7 @@ struct ThreeRuns : ::testing::Test {
   std::string Dump() {
     std::string rows;
     std::vector<std::string> errors;
-    DumpUsedDatabase(
+    (void)DumpUsedDatabase(
         t.host, "HAVEUSED",
         [&](std::string_view text) {
           rows += text;

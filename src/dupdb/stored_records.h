@@ -57,11 +57,11 @@ struct OpenedDataFile {
 // Opens PATH.DBT in `mode` (kRead or kReadWrite) and reads its header.
 // Returns kToolDone, or kToolNoDataFile / kToolNotDone with *error the line
 // for standard error ("ferrule: ...").
-int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
-                     std::string* error);
+[[nodiscard]] int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
+                                   OpenedDataFile* data, std::string* error);
 // The same, with the line for standard error appended to *errors.
-int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
-                     std::vector<std::string>* errors);
+[[nodiscard]] int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
+                                   OpenedDataFile* data, std::vector<std::string>* errors);
 
 // Offset of the length byte of a record's From.
 inline constexpr size_t kFromLengthAt = 4;
