@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/console.h"
 #include "output/dif_layout.h"
 #include "output/record_writer.h"
 #include "support/output_test_fixture.h"
@@ -130,23 +131,23 @@ TEST(WriteHeaderRowTest, FieldNamesLeadAscFilesOnly) {
       {".MRG", true, ""},
       {".LTX", true, ""},
   };
+  HelpSettings settings;
+  settings.opts.field_count = 4;
+  const char types[] = "MNTU";
+  for (size_t i = 1; i <= 4; ++i) settings.fields[i].type = types[i - 1];
+  settings.names[1] = "@Lname 1";
+  settings.names[2] = "Amount \"net\"";
+  settings.names[3] = "";
+  settings.names[4] = "@Cusid 4|1";
   for (const Case& c : kCases) {
-    OutputRun t;
-    t.OpenFiles(c.ext, true);
-    t.SetFields({{'M', ""}, {'N', ""}, {'T', ""}, {'U', ""}});
-    HelpSettings& settings = WritableSettings(t.run);
-    settings.names[1] = "@Lname 1";
-    settings.names[2] = "Amount \"net\"";
-    settings.names[3] = "";
-    settings.names[4] = "@Cusid 4|1";
-    t.run.choices.header_row = c.choice;
-    FileRecordSink out(t.run.files.out.get(), t.run.choices.charset);
-    FileRecordSink dup(t.run.files.dup.get(), t.run.choices.charset);
-    WriteHeaderRow(t.run.settings, t.run.choices, out, dup);
+    settings.opts.output_ext = c.ext;
+    OutputChoices choices;
+    choices.header_row = c.choice;
+    TextRecordSink out, dup;
+    WriteHeaderRow(settings, choices, out, dup);
     std::string want = *c.line ? CrLf({c.line}) : "";
-    EXPECT_EQ(want, t.Get(std::string("JAN90") + c.ext)) << c.ext << " " << c.choice;
-    EXPECT_EQ(want, t.Get("JAN90.DUP")) << c.ext << " " << c.choice;
-    EXPECT_EQ(0, t.run.counters.records_out);
+    EXPECT_EQ(want, out.text) << c.ext << " " << c.choice;
+    EXPECT_EQ(want, dup.text) << c.ext << " " << c.choice;
   }
 }
 
@@ -158,6 +159,48 @@ TEST(WriteDifHeaderTest, OnlyExactlyDifGetsAHeader) {
     t.DifHeader();
     EXPECT_EQ("", t.Get(std::string("JAN90") + ext)) << ext;
     EXPECT_EQ("", t.Get("JAN90.DUP")) << ext;
+  }
+}
+
+// The final screen names only the files that are there: a file erased for
+// holding no record leaves its row, and "Using :" goes with the last one.
+TEST(UnlistErasedFilesTest, OnlyTheFilesKeptStayListed) {
+  struct Case {
+    bool dups;
+    int32_t records_out, dups_count;
+    const char *using_row, *out_row, *dup_row;
+  } kCases[] = {
+      {false, 3, -1, "Using :", "    JAN90.ASC", ""},
+      {false, 0, -1, "", "", ""},
+      {true, 3, 0, "Using :", "    JAN90.ASC", ""},
+      {true, 0, 2, "Using :", "", "    JAN90.DUP"},
+      {true, 0, 0, "", "", ""},
+      {true, 3, 2, "Using :", "    JAN90.ASC", "    JAN90.DUP"},
+  };
+  for (const Case& c : kCases) {
+    Screen screen;
+    SetMainWindow(screen);
+    screen.GotoXY(1, 11);
+    screen.Write("Using :");
+    screen.GotoXY(5, 12);
+    screen.Write("JAN90.ASC");
+    if (c.dups) {
+      screen.GotoXY(5, 13);
+      screen.Write("JAN90.DUP");
+    }
+    screen.GotoXY(7, 15);
+    HelpSettings settings;
+    settings.opts.dups = c.dups;
+    Counters counters;
+    counters.records_out = c.records_out;
+    counters.dups_count = c.dups_count;
+    UnlistErasedFiles(screen, settings, counters);
+    const std::string at = std::to_string(c.records_out) + " " + std::to_string(c.dups_count);
+    EXPECT_EQ(c.using_row, testing::MainWindowRow(screen, 11)) << at;
+    EXPECT_EQ(c.out_row, testing::MainWindowRow(screen, 12)) << at;
+    EXPECT_EQ(c.dup_row, testing::MainWindowRow(screen, 13)) << at;
+    EXPECT_EQ(7, screen.WhereX()) << at;
+    EXPECT_EQ(15, screen.WhereY()) << at;
   }
 }
 

@@ -11,17 +11,6 @@ namespace {
 
 using testing::CrLf;
 
-// What the writers put, collected in a string: no host, no file.
-class TextSink final : public RecordSink {
- public:
-  void Piece(std::string_view piece) override { text += piece; }
-  void Line(std::string_view line) override {
-    text += line;
-    text += "\r\n";
-  }
-  std::string text;
-};
-
 TEST(RecordWritersTest, EachFormatFromTheSettingsAndTheRecordAlone) {
   struct Case {
     const char* ext;
@@ -46,7 +35,7 @@ TEST(RecordWritersTest, EachFormatFromTheSettingsAndTheRecordAlone) {
     CurrentRecord record;
     record.values[1] = "SMITH \"J\"";
     record.values[2] = "1,234";
-    TextSink sink;
+    TextRecordSink sink;
     c.write(settings, record, sink);
     EXPECT_EQ(c.want, sink.text) << c.ext;
 
@@ -57,7 +46,7 @@ TEST(RecordWritersTest, EachFormatFromTheSettingsAndTheRecordAlone) {
     record.values[2] = "1,234";
     record.values[3].clear();
     record.send_to_dups = true;
-    TextSink out, dup;
+    TextRecordSink out, dup;
     WriteRecord(settings, record, counters, out, dup);
     EXPECT_EQ("", out.text) << c.ext;
     EXPECT_EQ(c.want, dup.text) << c.ext;
