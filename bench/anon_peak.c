@@ -15,6 +15,7 @@
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
    * closes it, so that no sample is taken of the child before it is
    * COMMAND. */
   int ready[2];
+  /* SIGCHLD held until asked for: the wait between samples ends the moment
+   * COMMAND does, so that its wall time is not rounded up to a sample. */
+  sigset_t child_ended, before;
+  sigemptyset(&child_ended);
+  sigaddset(&child_ended, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &child_ended, &before);
   if (pipe2(ready, O_CLOEXEC) != 0) {
     perror("anon_peak: pipe");
     return 2;
@@ -68,6 +75,7 @@ int main(int argc, char** argv) {
   }
   if (pid == 0) {
     close(ready[0]);
+    sigprocmask(SIG_SETMASK, &before, NULL);
     execvp(argv[2], argv + 2);
     int e = errno;
     ssize_t written = write(ready[1], &e, sizeof e);
@@ -101,7 +109,7 @@ int main(int argc, char** argv) {
       perror("anon_peak: waitpid");
       return 2;
     }
-    nanosleep(&interval, NULL);
+    sigtimedwait(&child_ended, NULL, &interval);
   }
   if (fd >= 0) close(fd);
   if (got != 0) {
