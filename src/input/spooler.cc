@@ -9,28 +9,25 @@ constexpr int kDosMinor = 0;
 constexpr int kFirstSpoolerDos = 3;
 }  // namespace
 
-void SpoolerStartup(RunState& run) {
-  run.dos_major = kDosMajor;
-  run.dos_minor = kDosMinor;
-}
+DosVersion SpoolerStartup() { return {kDosMajor, kDosMinor}; }
 
-bool SpoolerInstalled(RunState& run) {
-  if (run.dos_major < kFirstSpoolerDos) {
-    run.spooler_error = kSpoolerOldDos;
+bool SpoolerInstalled(int dos_major, Platform& host, int& error) {
+  if (dos_major < kFirstSpoolerDos) {
+    error = kSpoolerOldDos;
     return false;
   }
-  run.spooler_error = kSpoolerOk;
-  return run.host.PrintQueueInstalled();
+  error = kSpoolerOk;
+  return host.PrintQueueInstalled();
 }
 
-bool SubmitToSpooler(RunState& run, std::string_view path) {
-  run.spooler_error = kSpoolerOk;
+bool SubmitToSpooler(Platform& host, std::string_view path, int& error) {
+  error = kSpoolerOk;
   if (path.size() > kMaxSpoolPath) {
-    run.spooler_error = kSpoolerNameTooLong;
+    error = kSpoolerNameTooLong;
     return false;
   }
-  if (!run.host.SubmitPrintJob(path)) {
-    run.spooler_error = kSpoolerRefused;
+  if (!host.SubmitPrintJob(path)) {
+    error = kSpoolerRefused;
     return false;
   }
   return true;
