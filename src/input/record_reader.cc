@@ -75,7 +75,9 @@ namespace {
 
 // The same for the line patterns' reading, which must tell the end of the
 // file from an empty line: false (and an empty line) when none is left.
-bool ReadFileLine(RecordInput& in, int32_t number, int k, std::string& line) {
+// Inlined too: it runs for every line of a listing with patterns.
+[[gnu::always_inline]] inline bool ReadFileLine(RecordInput& in, int32_t number, int k,
+                                                std::string& line) {
   if (!in.files[k] || in.files[k]->AtEnd()) {
     line.clear();
     return false;
