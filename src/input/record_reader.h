@@ -17,8 +17,9 @@ namespace ferrule {
 // A record is line n of every input file. Files 2 and 3 are kept in step
 // with file 1 by the synchronisation key each key entry cuts from its line.
 
-// The number of input files in use: the help file's count, held to 0..3 so
-// that no count can reach past the three files.
+// The number of input files in use: the help file's count, which its reader
+// holds to 1..3, so that no count reaches past the three files (0, which no
+// help file gives, reads no file at all).
 int InputFileCount(const HelpSettings& settings);
 
 // The form-feed test, shared with the report split. A form feed (12) that is
