@@ -168,7 +168,7 @@ TEST(SplitReportTest, NumberedLineFilesAndTheirDirectoryAreSyncedBeforeTheReport
   SplitRun t(CrLf({"\f", "1a", "START REPORT", "\f", "2a"}));
   SyncLog log(t.host);
   SplitInput in{log, t.settings, t.charset, t.base_name, t.error, t.lacking_said, t.notices};
-  (void)SplitReport(in);
+  SplitReport(in);
   EXPECT_EQ((std::vector<std::string>{"sync REPORT.1", "sync REPORT.2",
                                       "sync the directory of REPORT.1", "delete REPORT.TXT"}),
             log.events);
