@@ -27,7 +27,7 @@ void OfferToPrinter(LogFinish& end, const std::string& log_name) {
   bool ready = AskYesNo(end.host, "Is your PRINTER ready ?");
   // A queue that refuses the file is not reported: the log stays on disk
   // either way.
-  if (ready) (void)SubmitToSpooler(end.host, log_name, end.spooler_error);
+  if (ready) end.spooler_error = SubmitToSpooler(end.host, log_name).code();
   screen.WriteLn();
   screen.ClrEol();
   if (ready) screen.WriteLn(log_name + " is printing");

@@ -4,6 +4,7 @@
 
 #include "input/open_input.h"
 #include "input/spooler.h"
+#include "support/forwarding_platform.h"
 #include "support/input_test_fixture.h"
 
 namespace ferrule {
@@ -69,6 +70,27 @@ TEST(FinishLogTest, PrinterReadyQueuesTheClosedLog) {
   // Queued after closing: the file holds the whole head.
   EXPECT_EQ(0u, t.Get("REPORT.LOG").find("\x1BM"));
   EXPECT_EQ(86u, t.Get("REPORT.LOG").size());
+}
+
+// A queue that refuses the log: the answer is kept as the spooler's error
+// code, and the screen says the log is printing as it always did.
+class RefusingQueue : public testing::ForwardingPlatform {
+ public:
+  using ForwardingPlatform::ForwardingPlatform;
+  bool SubmitPrintJob(std::string_view) override { return false; }
+};
+
+TEST(FinishLogTest, ARefusedLogIsNotReported) {
+  OpenedRun t;
+  t.log_used = true;
+  t.host.print_queue_installed = true;
+  t.host.keys = "y";
+  RefusingQueue queue(t.host);
+  LogFinish end{queue, t.input, t.log, t.base_name, t.log_used, t.dos_major, t.spooler_error};
+  FinishLog(end);
+  EXPECT_EQ(kSpoolerRefused, t.spooler_error);
+  EXPECT_EQ("REPORT.LOG is printing", t.MainRow(12));
+  EXPECT_TRUE(t.There("REPORT.LOG"));
 }
 
 TEST(FinishLogTest, PrinterNotReadyKeepsTheLogUnqueued) {

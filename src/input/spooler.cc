@@ -20,17 +20,10 @@ bool SpoolerInstalled(int dos_major, Platform& host, int& error) {
   return host.PrintQueueInstalled();
 }
 
-bool SubmitToSpooler(Platform& host, std::string_view path, int& error) {
-  error = kSpoolerOk;
-  if (path.size() > kMaxSpoolPath) {
-    error = kSpoolerNameTooLong;
-    return false;
-  }
-  if (!host.SubmitPrintJob(path)) {
-    error = kSpoolerRefused;
-    return false;
-  }
-  return true;
+Status SubmitToSpooler(Platform& host, std::string_view path) {
+  if (path.size() > kMaxSpoolPath) return Status(kSpoolerNameTooLong);
+  if (!host.SubmitPrintJob(path)) return Status(kSpoolerRefused);
+  return Status::Ok();
 }
 
 }  // namespace ferrule

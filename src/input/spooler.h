@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/status.h"
 
 namespace ferrule {
 
 // The print spooler unit. The host's print queue stands behind it; the
 // operating system version it asks for always passes (5.0).
 //
-// Spooler error codes left in `error` by the last operation:
+// Spooler error codes, of the last operation:
 inline constexpr int kSpoolerOk = 0;
 inline constexpr int kSpoolerOldDos = 1;        // DOS older than 3: no spooler
 inline constexpr int kSpoolerRefused = 5;       // the queue did not take the file
@@ -31,11 +32,11 @@ DosVersion SpoolerStartup();
 // kSpoolerOldDos below version 3 (then false), otherwise kSpoolerOk.
 bool SpoolerInstalled(int dos_major, Platform& host, int& error);
 
-// Hands the file `path` to the print queue of `host`. True when it was
-// queued; false with `error` set when not. A path longer than kMaxSpoolPath
-// is refused (kSpoolerNameTooLong) rather than cut, so that a different
-// file is never printed.
-bool SubmitToSpooler(Platform& host, std::string_view path, int& error);
+// Hands the file `path` to the print queue of `host`: ok when it was
+// queued, else the spooler error code. A path longer than kMaxSpoolPath is
+// refused (kSpoolerNameTooLong) rather than cut, so that a different file
+// is never printed.
+Status SubmitToSpooler(Platform& host, std::string_view path);
 
 }  // namespace ferrule
 

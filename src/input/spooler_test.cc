@@ -23,18 +23,15 @@ TEST(SpoolerTest, InstalledFollowsTheQueueFromVersion3On) {
 TEST(SpoolerTest, SubmitQueuesThePathAsGiven) {
   ScriptedHost host;
   std::string longest(kMaxSpoolPath, 'A');
-  int error = -1;
-  EXPECT_TRUE(SubmitToSpooler(host, "REPORT.LOG", error));
-  EXPECT_TRUE(SubmitToSpooler(host, longest, error));
+  EXPECT_EQ(Status::Ok(), SubmitToSpooler(host, "REPORT.LOG"));
+  EXPECT_EQ(Status::Ok(), SubmitToSpooler(host, longest));
   EXPECT_EQ((std::vector<std::string>{"REPORT.LOG", longest}), host.print_jobs);
-  EXPECT_EQ(kSpoolerOk, error);
 }
 
 TEST(SpoolerTest, PathTooLongForTheNameBufferIsRefusedNotCut) {
   ScriptedHost host;
-  int error = kSpoolerOk;
-  EXPECT_FALSE(SubmitToSpooler(host, std::string(kMaxSpoolPath + 1, 'A'), error));
-  EXPECT_EQ(kSpoolerNameTooLong, error);
+  EXPECT_EQ(Status(kSpoolerNameTooLong),
+            SubmitToSpooler(host, std::string(kMaxSpoolPath + 1, 'A')));
   EXPECT_TRUE(host.print_jobs.empty());
 }
 
