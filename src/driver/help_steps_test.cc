@@ -226,6 +226,17 @@ TEST(ReadHelpFileTest, UnknownOutputWarnsAndReadingGoesOn) {
   }
 }
 
+TEST(ReadHelpFileTest, ReadingEmptiesTheRecordsFieldsAndKeysOfAnEarlierRun) {
+  ReaderRun t;
+  t.run.record.values[2] = "SMITH";
+  t.run.record.values[3] = "beyond the count";
+  t.run.record.key_values[1] = "000123";
+  ASSERT_EQ(-1, t.Read(TwoFields()));
+  EXPECT_EQ("", t.run.record.values[2]);
+  EXPECT_EQ("", t.run.record.key_values[1]);
+  EXPECT_EQ("beyond the count", t.run.record.values[3]);  // not a field of this run
+}
+
 TEST(ReadHelpFileTest, SecondReadingKeepsRolesAndRulesButClearsIndexKeys) {
   ReaderRun t;
   HelpContents first;
