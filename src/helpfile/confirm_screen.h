@@ -9,6 +9,14 @@
 
 namespace ferrule {
 
+// What the pages show and name: the settings read, the help file (named
+// by a refusal) and the base name of the run's input.
+struct ConfirmPages {
+  const HelpSettings& settings;
+  std::string_view help_name;
+  std::string_view base_name;
+};
+
 // The two confirmation pages that end the help file reading, in the main
 // window. The first shows the field roles and index key fields and asks
 // "HelpFile read Successfully ?"; the second shows the input file, the rule
@@ -18,11 +26,6 @@ namespace ferrule {
 // top left. A No ends the program through the fatal box for the help file
 // name, with " HelpFile Bad" after the first page and " Last Line HelpFile
 // Bad" after the second; the current error number is left as it was.
-struct ConfirmPages {
-  const HelpSettings& settings;
-  std::string_view help_name;
-  std::string_view base_name;
-};
 void ConfirmHelpFile(Platform& host, ConsoleError& error, const ConfirmPages& pages);
 
 // The first page alone, rows 1 to 11 (no question).
