@@ -10,14 +10,13 @@
 #include "core/run_console.h"
 #include "core/run_state.h"
 #include "core/text_ops.h"
+#include "driver/help_steps.h"
 #include "driver/input_steps.h"
 #include "driver/record_steps.h"
 #include "driver/run_cycle.h"
 #include "fields/dates.h"
 #include "fields/extract_fields.h"
 #include "fields/record_rules.h"
-#include "helpfile/file_names.h"
-#include "helpfile/help_file.h"
 #include "input/report_shape.h"
 #include "output/cell_values.h"
 #include "output/output_files.h"
@@ -178,7 +177,7 @@ void ShowRecordLines(Preview& p, const SkippedLines& skipped) {
     // A file no field is cut from (a summary after a lone listing) holds
     // nothing a record shows.
     bool used = false;
-    for (int i = 1; i <= std::min(p.run.settings.opts.field_count, kMaxFields); ++i)
+    for (int i = 1; i <= p.run.settings.opts.field_count; ++i)
       used = used || p.run.settings.fields[static_cast<size_t>(i)].line == k;
     if (!used) continue;
     const std::string& line = p.run.record.lines[static_cast<size_t>(k)];
@@ -217,7 +216,7 @@ void ShowRecord(Preview& p, int record) {
   ExtractFields(run);
   if (RecordRulesRun(run)) ApplyRecordRules(run);
   WriteRecord(run);
-  for (int i = 1; i <= std::min(run.settings.opts.field_count, kMaxFields); ++i) {
+  for (int i = 1; i <= run.settings.opts.field_count; ++i) {
     const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
     std::string head = RightAligned(i, 4) + " " +
                        Padded(run.settings.names[static_cast<size_t>(i)], kNameWidth) + " ";
@@ -305,7 +304,7 @@ RecordPreview PreviewRecords(Platform& host, const std::string& help_file,
   const RunState& run = p.run;
   if (result.shown > 0) {
     p.out << "\n";
-    for (int i = 1; i <= std::min(run.settings.opts.field_count, kMaxFields); ++i)
+    for (int i = 1; i <= run.settings.opts.field_count; ++i)
       if (!p.filled[static_cast<size_t>(i)])
         p.Mark("field " + std::to_string(i) + " " +
                    Quoted(run.settings.names[static_cast<size_t>(i)]) +
