@@ -7,9 +7,9 @@
 
 #include "core/console.h"
 #include "core/run_state.h"
+#include "driver/help_steps.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
-#include "helpfile/help_file.h"
 #include "platform/program_end.h"
 
 namespace ferrule::fuzz {

@@ -10,18 +10,15 @@
 #include "core/run_console.h"
 #include "core/run_state.h"
 #include "core/text_ops.h"
+#include "driver/help_steps.h"
+#include "driver/input_steps.h"
 #include "driver/output_steps.h"
 #include "driver/record_steps.h"
 #include "driver/run_cycle.h"
 #include "fields/dates.h"
 #include "fields/extract_fields.h"
 #include "fields/record_rules.h"
-#include "helpfile/file_names.h"
-#include "helpfile/help_file.h"
-#include "input/open_input.h"
-#include "input/record_reader.h"
 #include "input/report_shape.h"
-#include "input/split_report.h"
 #include "output/cell_values.h"
 #include "output/output_format.h"
 #include "output/record_writer.h"
@@ -100,8 +97,8 @@ bool DateReplaced(std::string_view text) {
 
 // The input files a run reads, by number.
 std::string InputFileName(const RunState& run, int k) {
-  return InputFileCount(run) == 1 ? run.base_name + run.settings.opts.input_ext
-                                  : run.base_name + "." + std::to_string(k);
+  return InputFileCount(run.settings) == 1 ? run.base_name + run.settings.opts.input_ext
+                                           : run.base_name + "." + std::to_string(k);
 }
 
 struct Preview {
@@ -146,11 +143,11 @@ void LearnHeadings(Preview& p) {
   std::vector<std::string> lines;
   const std::string report = p.run.base_name + p.run.settings.opts.input_ext;
   if (!p.run.settings.opts.brk || !ReadTextLines(p.host, report, &lines)) return;
-  p.heading_keys = OpeningHeadingKeys(ReadReportShape(lines, InputFileCount(p.run)));
+  p.heading_keys = OpeningHeadingKeys(ReadReportShape(lines, InputFileCount(p.run.settings)));
 }
 
 void ShowRecordLines(Preview& p, const SkippedLines& skipped) {
-  const int files = InputFileCount(p.run);
+  const int files = InputFileCount(p.run.settings);
   std::string from;
   for (int k = 1; k <= files; ++k) {
     const size_t kk = static_cast<size_t>(k);
@@ -180,7 +177,7 @@ void ShowRecordLines(Preview& p, const SkippedLines& skipped) {
     // A file no field is cut from (a summary after a lone listing) holds
     // nothing a record shows.
     bool used = false;
-    for (int i = 1; i <= std::min(p.run.settings.opts.field_count, kMaxFields); ++i)
+    for (int i = 1; i <= p.run.settings.opts.field_count; ++i)
       used = used || p.run.settings.fields[static_cast<size_t>(i)].line == k;
     if (!used) continue;
     const std::string& line = p.run.record.lines[static_cast<size_t>(k)];
@@ -219,11 +216,11 @@ void ShowRecord(Preview& p, int record) {
   ExtractFields(run);
   if (RecordRulesRun(run)) ApplyRecordRules(run);
   WriteRecord(run);
-  for (int i = 1; i <= std::min(run.settings.opts.field_count, kMaxFields); ++i) {
+  for (int i = 1; i <= run.settings.opts.field_count; ++i) {
     const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
     std::string head = RightAligned(i, 4) + " " +
                        Padded(run.settings.names[static_cast<size_t>(i)], kNameWidth) + " ";
-    const bool cut = f.line >= 1 && f.line <= InputFileCount(run);
+    const bool cut = f.line >= 1 && f.line <= InputFileCount(run.settings);
     std::vector<std::string> marks;
     if (cut) {
       // A group field is cut from its listing's last group header line, as
@@ -307,7 +304,7 @@ RecordPreview PreviewRecords(Platform& host, const std::string& help_file,
   const RunState& run = p.run;
   if (result.shown > 0) {
     p.out << "\n";
-    for (int i = 1; i <= std::min(run.settings.opts.field_count, kMaxFields); ++i)
+    for (int i = 1; i <= run.settings.opts.field_count; ++i)
       if (!p.filled[static_cast<size_t>(i)])
         p.Mark("field " + std::to_string(i) + " " +
                    Quoted(run.settings.names[static_cast<size_t>(i)]) +

@@ -8,7 +8,8 @@ namespace ferrule {
 std::string TitleProgramPath(RunState& run) {
   std::string path = kTitleProgram;
   if (path.find(':') == std::string::npos)
-    path = Cut(DirectoryOf(run, run.host.ProgramPath()) + path, kMaxFileName);
+    path =
+        Cut(DirectoryOf(run.host.ProgramPath(), run.host.CurrentDirectory()) + path, kMaxFileName);
   return path;
 }
 

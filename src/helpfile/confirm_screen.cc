@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/run_console.h"
+#include "core/text_ops.h"
 #include "helpfile/rule_codes.h"
 
 namespace ferrule {
@@ -35,39 +35,38 @@ constexpr std::array<RoleRow, kPageRows> kRoleRows = {{
     {"IDX 3....:", -4, "", -1},
 }};
 
-int ValueOf(const RunState& run, int item) {
-  if (item >= 0) return run.settings.roles[static_cast<size_t>(item)];
-  return run.settings.index_key_field[static_cast<size_t>(-item - 1)];
+int ValueOf(const HelpSettings& settings, int item) {
+  if (item >= 0) return settings.roles[static_cast<size_t>(item)];
+  return settings.index_key_field[static_cast<size_t>(-item - 1)];
 }
 
 // Writes a line of blanks one less than the window is wide, `kBlankRuns`
 // times without line ends: the runs wrap and blank rows 1 to 12 and most of
 // row 13, leaving the rows below (the time rows) alone.
-void BlankPage(RunState& run) {
-  Screen& screen = run.host.screen();
+void BlankPage(Screen& screen) {
   const std::string blank_line = RepeatChar(screen.WindowWidth() - 1, ' ');
   screen.GotoXY(1, 1);
   for (int i = 0; i < kBlankRuns; ++i) screen.Write(blank_line);
   screen.GotoXY(1, 1);
 }
 
-void Ask(RunState& run, std::string_view question, std::string_view refusal,
-         std::string_view page) {
-  SetErrorText(run, question);
-  if (AskYesNo(run, run.error.text)) return;
-  SetErrorText(run, refusal);
-  ShowFatalBox(run, run.help_name, {"refused on the " + std::string(page) + " confirmation page"});
+void Ask(Platform& host, ConsoleError& error, std::string_view help_name, std::string_view question,
+         std::string_view refusal, std::string_view page) {
+  SetErrorText(error, question);
+  if (AskYesNo(host, error.text)) return;
+  SetErrorText(error, refusal);
+  ShowFatalBox(error, help_name, {"refused on the " + std::string(page) + " confirmation page"});
 }
 
 }  // namespace
 
-void ShowRolePage(RunState& run) {
-  Screen& screen = run.host.screen();
+void ShowRolePage(Screen& screen, const HelpSettings& settings) {
   for (int row = 1; row <= kPageRows; ++row) {
     const RoleRow& r = kRoleRows[static_cast<size_t>(row - 1)];
-    std::string text =
-        std::string(r.left_label) + RightAligned(ValueOf(run, r.left), 3) + std::string(kSeparator);
-    if (r.right >= 0) text += std::string(r.right_label) + RightAligned(ValueOf(run, r.right), 3);
+    std::string text = std::string(r.left_label) + RightAligned(ValueOf(settings, r.left), 3) +
+                       std::string(kSeparator);
+    if (r.right >= 0)
+      text += std::string(r.right_label) + RightAligned(ValueOf(settings, r.right), 3);
     screen.GotoXY(1, row);
     screen.ClrEol();
     screen.Write(text);
@@ -76,8 +75,7 @@ void ShowRolePage(RunState& run) {
   screen.ClrEol();
 }
 
-void ShowRunPage(RunState& run) {
-  Screen& screen = run.host.screen();
+void ShowRunPage(Screen& screen, const HelpSettings& settings, std::string_view base_name) {
   screen.GotoXY(1, 1);
   // A long list reaches the time rows below the blanked page: every line
   // clears what is left of the text it is written over.
@@ -85,23 +83,23 @@ void ShowRunPage(RunState& run) {
     screen.ClrEol();
     screen.WriteLn(text);
   };
-  line("With : " + run.base_name + run.settings.opts.input_ext);
+  line("With : " + std::string(base_name) + settings.opts.input_ext);
   line("I Will:");
   line("");
-  for (std::string_view text : RulesInEffect(run)) line(text);
+  for (std::string_view text : RulesInEffect(settings)) line(text);
   line("");
-  if (run.settings.opts.use_index_file)
-    line("Use Index: " + run.settings.opts.database_path + ".DBT");
+  if (settings.opts.use_index_file) line("Use Index: " + settings.opts.database_path + ".DBT");
   screen.ClrEol();
 }
 
-void ConfirmHelpFile(RunState& run) {
-  ShowRolePage(run);
-  Ask(run, "HelpFile read Successfully ?", " HelpFile Bad", "first");
-  BlankPage(run);
-  ShowRunPage(run);
-  Ask(run, "Is This OK?", " Last Line HelpFile Bad", "second");
-  BlankPage(run);
+void ConfirmHelpFile(Platform& host, ConsoleError& error, const ConfirmPages& pages) {
+  Screen& screen = host.screen();
+  ShowRolePage(screen, pages.settings);
+  Ask(host, error, pages.help_name, "HelpFile read Successfully ?", " HelpFile Bad", "first");
+  BlankPage(screen);
+  ShowRunPage(screen, pages.settings, pages.base_name);
+  Ask(host, error, pages.help_name, "Is This OK?", " Last Line HelpFile Bad", "second");
+  BlankPage(screen);
 }
 
 }  // namespace ferrule

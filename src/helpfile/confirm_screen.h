@@ -1,9 +1,21 @@
 #ifndef FERRULE_HELPFILE_CONFIRM_SCREEN_H_
 #define FERRULE_HELPFILE_CONFIRM_SCREEN_H_
 
-#include "core/run_state.h"
+#include <string_view>
+
+#include "core/console.h"
+#include "core/settings.h"
+#include "platform/platform.h"
 
 namespace ferrule {
+
+// What the pages show and name: the settings read, the help file (named
+// by a refusal) and the base name of the run's input.
+struct ConfirmPages {
+  const HelpSettings& settings;
+  std::string_view help_name;
+  std::string_view base_name;
+};
 
 // The two confirmation pages that end the help file reading, in the main
 // window. The first shows the field roles and index key fields and asks
@@ -14,13 +26,13 @@ namespace ferrule {
 // top left. A No ends the program through the fatal box for the help file
 // name, with " HelpFile Bad" after the first page and " Last Line HelpFile
 // Bad" after the second; the current error number is left as it was.
-void ConfirmHelpFile(RunState& run);
+void ConfirmHelpFile(Platform& host, ConsoleError& error, const ConfirmPages& pages);
 
 // The first page alone, rows 1 to 11 (no question).
-void ShowRolePage(RunState& run);
+void ShowRolePage(Screen& screen, const HelpSettings& settings);
 
 // The second page alone, up to the question's row (no question).
-void ShowRunPage(RunState& run);
+void ShowRunPage(Screen& screen, const HelpSettings& settings, std::string_view base_name);
 
 }  // namespace ferrule
 

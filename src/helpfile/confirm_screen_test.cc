@@ -11,23 +11,24 @@ const std::string kSep = "    \xBA";
 
 struct ConfirmRun : HelpRun {
   ConfirmRun() {
-    run.base_name = "C:\\DATA\\REP";
-    WritableSettings(run).opts.input_ext = ".STD";
-    WritableSettings(run).opts.database_path = "D:\\Q&A\\HaveUsed";
+    settings.opts.input_ext = ".STD";
+    settings.opts.database_path = "D:\\Q&A\\HaveUsed";
   }
+  void Confirm() { ConfirmHelpFile(host, error, {settings, "ORRIS.INI", base_name}); }
+  void ShowRunPage() { ferrule::ShowRunPage(host.screen(), settings, base_name); }
+  std::string base_name = "C:\\DATA\\REP";
 };
 
 TEST(RolePageTest, RolesAndIndexKeysStandAtTheirRows) {
   ConfirmRun t;
   const int numbers[kRoleCount] = {1, 2, 3, 4, 5, 6, 7, 0, 12, 13, 14, 15, 16, 18, 17, 19};
-  for (int r = 0; r < kRoleCount; ++r)
-    WritableSettings(t.run).roles[static_cast<size_t>(r)] = numbers[r];
-  WritableSettings(t.run).index_key_field = {9, 1, 13, 140};
+  for (int r = 0; r < kRoleCount; ++r) t.settings.roles[static_cast<size_t>(r)] = numbers[r];
+  t.settings.index_key_field = {9, 1, 13, 140};
   for (int row = 1; row <= 12; ++row) {
     t.host.screen().GotoXY(1, row);
     t.host.screen().Write(std::string(40, '#'));
   }
-  ShowRolePage(t.run);
+  ShowRolePage(t.host.screen(), t.settings);
   const std::string kRows[] = {
       "SlsPer...:  7" + kSep + " Mod#.....: 12",
       "Team.....:  0" + kSep + " Vin#.....: 13",
@@ -47,12 +48,12 @@ TEST(RolePageTest, RolesAndIndexKeysStandAtTheirRows) {
 
 TEST(RunPageTest, InputRulesAndIndexInOrder) {
   ConfirmRun t;
-  WritableSettings(t.run).opts.use_index_file = true;
-  WritableSettings(t.run).rules[kRuleZP] = true;
-  WritableSettings(t.run).rules[kRuleFL] = true;
+  t.settings.opts.use_index_file = true;
+  t.settings.rules[kRuleZP] = true;
+  t.settings.rules[kRuleFL] = true;
   t.host.screen().GotoXY(1, 7);
   t.host.screen().Write("old text");
-  ShowRunPage(t.run);
+  t.ShowRunPage();
   const std::string kRows[] = {
       "With : C:\\DATA\\REP.STD",
       "I Will:",
@@ -68,7 +69,7 @@ TEST(RunPageTest, InputRulesAndIndexInOrder) {
 
 TEST(RunPageTest, NoRulesAndNoIndexLeaveTwoEmptyLines) {
   ConfirmRun t;
-  ShowRunPage(t.run);
+  t.ShowRunPage();
   EXPECT_EQ("I Will:", t.MainRowNow(2));
   EXPECT_EQ("", t.MainRowNow(3));
   EXPECT_EQ("", t.MainRowNow(4));
@@ -77,14 +78,14 @@ TEST(RunPageTest, NoRulesAndNoIndexLeaveTwoEmptyLines) {
 
 TEST(ConfirmHelpFileTest, BothPagesAcceptedLeaveTheWindowBlank) {
   ConfirmRun t;
-  WritableSettings(t.run).roles[kFname] = 2;
+  t.settings.roles[kFname] = 2;
   Screen& screen = t.host.screen();
   screen.GotoXY(1, 13);
   screen.Write("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
   screen.GotoXY(1, 14);
   screen.Write("  Begin time:  9: 5: 0");
   t.host.keys = "tY";
-  ConfirmHelpFile(t.run);
+  t.Confirm();
 
   ASSERT_EQ(2u, t.host.screens_at_keys.size());
   EXPECT_EQ("Fname....:  2" + kSep + " Vehic Typ:  0", MainRow(t.host.screens_at_keys[0], 4));
@@ -92,7 +93,7 @@ TEST(ConfirmHelpFileTest, BothPagesAcceptedLeaveTheWindowBlank) {
   EXPECT_EQ("With : C:\\DATA\\REP.STD", MainRow(t.host.screens_at_keys[1], 1));
   EXPECT_EQ("Is This OK? (Y/N)", MainRow(t.host.screens_at_keys[1], 5));
   EXPECT_EQ("", MainRow(t.host.screens_at_keys[1], 6));  // the first page is gone
-  EXPECT_EQ("Is This OK?", t.run.error.text);
+  EXPECT_EQ("Is This OK?", t.error.text);
 
   // Thirteen runs of 39 blanks reach column 27 of row 13 and no further.
   for (int row = 1; row <= 12; ++row) EXPECT_EQ("", t.MainRowNow(row)) << "row " << row;
@@ -114,7 +115,7 @@ TEST(ConfirmHelpFileTest, RefusalsEndThroughTheFatalBox) {
   for (const Case& c : kCases) {
     ConfirmRun t;
     t.host.keys = c.keys;
-    EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { ConfirmHelpFile(t.run); })) << c.keys;
+    EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { t.Confirm(); })) << c.keys;
     EXPECT_EQ(c.box_line, t.BoxLastLine()) << c.keys;
     EXPECT_EQ(c.keys.size(), t.host.questions.size()) << c.keys;
   }

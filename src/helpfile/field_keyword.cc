@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/run_console.h"
+#include "core/text_ops.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_lines.h"
 #include "helpfile/whole_number.h"
@@ -26,28 +26,22 @@ int RoleAt(size_t start) {
   return -1;
 }
 
-void ShowOnMessageRow(RunState& run, std::string_view text) {
-  GotoPos(run, Pos::kMessage);
-  run.host.screen().ClrEol();
-  run.host.screen().Write(text);
-}
-
 // The index key number after the first "|", or -1 when the name has none.
-int IndexKeyNumber(RunState& run, std::string_view name) {
+int IndexKeyNumber(HelpReading& r, std::string_view name) {
   size_t bar = name.find('|');
   if (bar == std::string_view::npos) return -1;
-  if (bar + 1 >= name.size()) RefuseHelpFile(run, run.help_line, " Ln; (Keyword IDX missing)");
+  if (bar + 1 >= name.size()) RefuseHelpFile(r, r.line, " Ln; (Keyword IDX missing)");
   std::string_view digit = name.substr(bar + 1, 1);
   int key = 0;
   if (ConvertWholeNumber(digit, &key) != 0)
-    RefuseHelpFile(run, run.help_line, " " + std::string(digit) + "; (Keyword IDX Number format)");
+    RefuseHelpFile(r, r.line, " " + std::string(digit) + "; (Keyword IDX Number format)");
   return key;
 }
 
 }  // namespace
 
-void ParseFieldKeyword(RunState& run, std::string_view name) {
-  int key = IndexKeyNumber(run, name);
+void ParseFieldKeyword(HelpReading& r, std::string_view name) {
+  int key = IndexKeyNumber(r, name);
 
   size_t blank = name.find(' ');
   if (blank == std::string_view::npos) return;
@@ -56,24 +50,23 @@ void ParseFieldKeyword(RunState& run, std::string_view name) {
   if (found == std::string_view::npos) return;
 
   std::string number_text = Trim(name.substr(blank));
-  ShowOnMessageRow(run, number_text);
+  r.shown.KeywordNumber(number_text);
   int number = 0;
   int fail = ConvertWholeNumber(number_text, &number);
   // A number directly followed by other text ("12|1") counts by its digits.
   if (fail != 0)
     fail = ConvertWholeNumber(Cut(number_text, static_cast<size_t>(fail - 1)), &number);
   if (fail != 0) {
-    ShowOnMessageRow(run, number_text);
-    RefuseHelpFile(run, run.help_line, " Ln; (Keyword Number format)");
+    r.shown.KeywordNumber(number_text);
+    RefuseHelpFile(r, r.line, " Ln; (Keyword Number format)");
   }
-  run.error.number = 0;
+  r.error.number = 0;
   // Only index keys 1 to 3 exist; 0 names the slot that no index uses.
-  if (key > 3)
-    RefuseHelpFile(run, run.help_line, " " + std::to_string(key) + "; (Keyword IDX Number > 3)");
+  if (key > 3) RefuseHelpFile(r, r.line, " " + std::to_string(key) + "; (Keyword IDX Number > 3)");
 
   int role = RoleAt(found);
-  if (role >= 0) WritableSettings(run).roles[static_cast<size_t>(role)] = number;
-  if (key >= 0) WritableSettings(run).index_key_field[static_cast<size_t>(key)] = number;
+  if (role >= 0) r.settings.roles[static_cast<size_t>(role)] = number;
+  if (key >= 0) r.settings.index_key_field[static_cast<size_t>(key)] = number;
 }
 
 }  // namespace ferrule

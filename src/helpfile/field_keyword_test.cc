@@ -31,26 +31,24 @@ TEST(FieldKeywordTest, SetsRolesAndIndexKeys) {
       {"@Deal# 3|0", kDealNo, 3, 0},  // key 0: the slot no index uses
   };
   for (const Case& c : kCases) {
-    HelpRun t;
-    t.run.help_line = 20;
-    ParseFieldKeyword(t.run, c.name);
+    ReadingParts t;
+    t.line = 20;
+    ParseFieldKeyword(t.reading, c.name);
     for (int r = 0; r < kRoleCount; ++r)
-      EXPECT_EQ(r == c.role ? c.value : 0, t.run.settings.roles[static_cast<size_t>(r)])
+      EXPECT_EQ(r == c.role ? c.value : 0, t.settings.roles[static_cast<size_t>(r)])
           << c.name << " role " << r;
     for (int k = 0; k <= 3; ++k)
-      EXPECT_EQ(k == c.key ? c.value : 0, t.run.settings.index_key_field[static_cast<size_t>(k)])
+      EXPECT_EQ(k == c.key ? c.value : 0, t.settings.index_key_field[static_cast<size_t>(k)])
           << c.name << " key " << k;
   }
 }
 
-TEST(FieldKeywordTest, NumberTextIsShownOnTheMessageRow) {
-  HelpRun t;
-  t.host.screen().GotoXY(1, 5);
-  t.host.screen().Write("old text that is longer");
-  ParseFieldKeyword(t.run, "@SlsPer  8|3 ");
-  EXPECT_EQ("8|3", t.MainRowNow(5));
-  EXPECT_EQ(8, t.run.settings.roles[kSlsPer]);
-  EXPECT_EQ(8, t.run.settings.index_key_field[3]);
+TEST(FieldKeywordTest, NumberTextIsShownBeforeItIsConverted) {
+  ReadingParts t;
+  ParseFieldKeyword(t.reading, "@SlsPer  8|3 ");
+  EXPECT_EQ(std::vector<std::string>{"number 8|3"}, t.shown.lines);
+  EXPECT_EQ(8, t.settings.roles[kSlsPer]);
+  EXPECT_EQ(8, t.settings.index_key_field[3]);
 }
 
 TEST(FieldKeywordTest, BadNumbersEndThroughTheFatalBoxWithTheNameLine) {
@@ -70,23 +68,23 @@ TEST(FieldKeywordTest, BadNumbersEndThroughTheFatalBoxWithTheNameLine) {
       {"@Cusid 1|4", " 4; (Keyword IDX Number > 3)"},
   };
   for (const Case& c : kCases) {
-    HelpRun t;
-    t.run.help_line = 300;
-    EXPECT_EQ(44, t.EndCode([&] { ParseFieldKeyword(t.run, c.name); })) << c.name;
-    EXPECT_EQ(300, t.run.error.number) << c.name;
-    EXPECT_EQ(c.error_text, t.run.error.text) << c.name;
+    ReadingParts t;
+    t.line = 300;
+    EXPECT_EQ(44, t.EndCode([&] { ParseFieldKeyword(t.reading, c.name); })) << c.name;
+    EXPECT_EQ(300, t.error.number) << c.name;
+    EXPECT_EQ(c.error_text, t.error.text) << c.name;
     EXPECT_EQ("300" + std::string(c.error_text), t.BoxLastLine().substr(0, 33)) << c.name;
-    EXPECT_EQ(0, t.run.settings.roles[kCusid]) << c.name;
+    EXPECT_EQ(0, t.settings.roles[kCusid]) << c.name;
   }
 }
 
 TEST(FieldKeywordTest, BadNumberIsShownAgainBeforeTheBox) {
-  HelpRun t;
-  t.run.help_line = 21;
-  EXPECT_EQ(21, t.EndCode([&] { ParseFieldKeyword(t.run, "@Fname x2"); }));
-  EXPECT_EQ("x2", t.MainRowNow(5));
-  EXPECT_TRUE(t.host.signals.empty()) << "the driver beeps with the box";
+  ReadingParts t;
+  t.line = 21;
+  EXPECT_EQ(21, t.EndCode([&] { ParseFieldKeyword(t.reading, "@Fname x2"); }));
+  EXPECT_EQ((std::vector<std::string>{"number x2", "number x2"}), t.shown.lines);
   EXPECT_EQ(FaultReport::kFatalBox, t.fault.report);
+  EXPECT_EQ("ORRIS.INI", t.fault.file);
 }
 
 }  // namespace

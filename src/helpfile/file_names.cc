@@ -1,6 +1,6 @@
 #include "helpfile/file_names.h"
 
-#include "core/run_console.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -24,20 +24,16 @@ std::string BeforeFirstStop(std::string_view name) {
   return std::string(name.substr(0, name.find('.', LastComponent(name))));
 }
 
-std::string Argument(const RunState& run, size_t i) {
-  return i < run.args.size() ? run.args[i] : "";
-}
-
 }  // namespace
 
-std::string DirectoryOf(RunState& run, std::string_view path) {
+std::string DirectoryOf(std::string_view path, std::string_view current_directory) {
   std::string_view p = path;
   std::string d;
   if (p.size() >= 2 && p[1] == ':') {
     d = p.substr(0, 2);
     p.remove_prefix(2);
   } else {
-    d = run.host.CurrentDirectory();
+    d = current_directory;
     if (Contains(p, '\\')) d = d.substr(0, 2);
   }
   for (size_t slash = p.find('\\'); slash != std::string_view::npos; slash = p.find('\\')) {
@@ -59,24 +55,27 @@ std::string InputNameOf(std::string_view arg) {
   return BaseNameOf(BeforeFirstStop(Cut(arg, kMaxFileName)));
 }
 
-void DetermineHelpFileName(RunState& run) {
-  if (run.args.size() >= 2) run.help_name = Cut(run.args[1], kMaxFileName);
-  if (!HasExtension(run.help_name)) run.help_name = Cut(run.help_name + ".INI", kMaxFileName);
-  if (Contains(run.help_name, '*')) run.help_name = SelectFile(run, run.help_name);
+std::string DetermineHelpFileName(const std::vector<std::string>& args, std::string_view previous,
+                                  Platform& host, ConsoleError& error) {
+  std::string name = args.size() >= 2 ? Cut(args[1], kMaxFileName) : std::string(previous);
+  if (!HasExtension(name)) name = Cut(name + ".INI", kMaxFileName);
+  if (Contains(name, '*')) name = SelectFile(host, error, name);
+  return name;
 }
 
-void DetermineBaseName(RunState& run) {
-  std::string arg = Cut(Argument(run, 0), kMaxFileName);
-  if (Contains(arg, '*')) {
-    run.go_again = true;
-    std::string pattern = arg;
+RunNames DetermineBaseName(std::string_view arg, Platform& host, ConsoleError& error) {
+  const std::string given = Cut(arg, kMaxFileName);
+  RunNames names;
+  if (Contains(given, '*')) {
+    names.go_again = true;
+    std::string pattern = given;
     if (!HasExtension(pattern)) pattern = Cut(pattern + ".*", kMaxFileName);
-    run.base_name = BeforeFirstStop(SelectFile(run, pattern));
+    names.base_name = BeforeFirstStop(SelectFile(host, error, pattern));
   } else {
-    run.go_again = false;
-    run.base_name = BeforeFirstStop(arg);
+    names.base_name = BeforeFirstStop(given);
   }
-  run.input_name = BaseNameOf(run.base_name);
+  names.input_name = BaseNameOf(names.base_name);
+  return names;
 }
 
 }  // namespace ferrule

@@ -22,11 +22,8 @@ TEST(DirectoryOfTest, DriveAndDirectoryWithFinalBackslash) {
       {"C:\\", "REP.TXT", "C:\\"},
       {"C:\\WORK", "C:\\FERRULE\\FERRULE.EXE", "C:\\FERRULE\\"},
   };
-  for (const Case& c : kCases) {
-    HelpRun t;
-    t.host.current_directory = c.current;
-    EXPECT_EQ(c.directory, DirectoryOf(t.run, c.path)) << c.path << " in " << c.current;
-  }
+  for (const Case& c : kCases)
+    EXPECT_EQ(c.directory, DirectoryOf(c.path, c.current)) << c.path << " in " << c.current;
 }
 
 TEST(BaseNameOfTest, UpperCasedNamePartOfAtMostEightCharacters) {
@@ -67,10 +64,8 @@ TEST(HelpFileNameTest, SecondArgumentWithIniAddedOrThePreviousName) {
   };
   for (const Case& c : kCases) {
     HelpRun t;
-    t.run.args = c.args;
-    t.run.help_name = c.previous;
-    DetermineHelpFileName(t.run);
-    EXPECT_EQ(c.name, t.run.help_name) << c.args.back();
+    EXPECT_EQ(c.name, DetermineHelpFileName(c.args, c.previous, t.host, t.error)) << c.args.back();
+    EXPECT_TRUE(t.host.questions.empty()) << c.args.back();
   }
 }
 
@@ -79,10 +74,9 @@ TEST(HelpFileNameTest, WildcardNameIsChosenByLetter) {
   t.host.current_directory = "C:\\WORK";
   testing::WriteFile(t.dir.File("FIRST.INI"), "");
   testing::WriteFile(t.dir.File("SECOND.INI"), "");
-  t.run.args = {"REP", "*"};
   t.host.keys = "b";
-  DetermineHelpFileName(t.run);
-  EXPECT_EQ("C:\\WORK\\SECOND.INI", t.run.help_name);
+  EXPECT_EQ("C:\\WORK\\SECOND.INI",
+            DetermineHelpFileName({"REP", "*"}, "ORRIS.INI", t.host, t.error));
 }
 
 TEST(BaseNameTest, WithoutWildcardOneRunAndTheNameBeforeItsFullStop) {
@@ -103,11 +97,10 @@ TEST(BaseNameTest, WithoutWildcardOneRunAndTheNameBeforeItsFullStop) {
   };
   for (const Case& c : kCases) {
     HelpRun t;
-    t.run.args = {std::string(c.arg)};
-    DetermineBaseName(t.run);
-    EXPECT_EQ(c.base, t.run.base_name) << c.arg;
-    EXPECT_EQ(c.input, t.run.input_name) << c.arg;
-    EXPECT_FALSE(t.run.go_again) << c.arg;
+    const RunNames names = DetermineBaseName(c.arg, t.host, t.error);
+    EXPECT_EQ(c.base, names.base_name) << c.arg;
+    EXPECT_EQ(c.input, names.input_name) << c.arg;
+    EXPECT_FALSE(names.go_again) << c.arg;
   }
 }
 
@@ -116,13 +109,11 @@ TEST(BaseNameTest, WildcardSelectsAFileAndOffersGoAgain) {
   t.host.current_directory = "C:\\WORK";
   testing::WriteFile(t.dir.File("REPORT.STD"), "");
   testing::WriteFile(t.dir.File("OTHER.STD"), "");
-  t.run.args = {"REP*"};
-  t.run.go_again = false;
   t.host.keys = "A";
-  DetermineBaseName(t.run);
-  EXPECT_EQ("C:\\WORK\\REPORT", t.run.base_name);
-  EXPECT_EQ("REPORT", t.run.input_name);
-  EXPECT_TRUE(t.run.go_again);
+  const RunNames names = DetermineBaseName("REP*", t.host, t.error);
+  EXPECT_EQ("C:\\WORK\\REPORT", names.base_name);
+  EXPECT_EQ("REPORT", names.input_name);
+  EXPECT_TRUE(names.go_again);
   ASSERT_EQ(1u, t.host.screens_at_keys.size());
   EXPECT_EQ("A REPORT.STD", MainRow(t.host.screens_at_keys[0], 1));  // REP*.* matched
   EXPECT_EQ("", MainRow(t.host.screens_at_keys[0], 2));
@@ -130,11 +121,10 @@ TEST(BaseNameTest, WildcardSelectsAFileAndOffersGoAgain) {
 
 TEST(BaseNameTest, FullStopInADirectoryIsNoExtensionOfTheChosenName) {
   HelpRun t;
-  t.run.args = {"C:\\MY.DIR\\REP*"};
   t.host.keys = "A";  // no such directory: the letter gives the directory alone
-  DetermineBaseName(t.run);
-  EXPECT_EQ("C:\\MY.DIR\\", t.run.base_name);
-  EXPECT_EQ("", t.run.input_name);
+  const RunNames names = DetermineBaseName("C:\\MY.DIR\\REP*", t.host, t.error);
+  EXPECT_EQ("C:\\MY.DIR\\", names.base_name);
+  EXPECT_EQ("", names.input_name);
 }
 
 }  // namespace

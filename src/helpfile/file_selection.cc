@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/run_console.h"
+#include "core/console.h"
+#include "core/text_ops.h"
 #include "helpfile/file_names.h"
 
 namespace ferrule {
@@ -16,8 +17,7 @@ constexpr int kLeftColumnFiles = 9;
 constexpr int kBlankedRows = 11;
 constexpr char kDoubleVertical = '\xBA';
 
-void ListFiles(RunState& run, const std::vector<std::string>& names) {
-  Screen& screen = run.host.screen();
+void ListFiles(Screen& screen, const std::vector<std::string>& names) {
   const int right_column = screen.WindowWidth() / 2 - 1;
   for (size_t i = 0; i < names.size(); ++i) {
     int n = static_cast<int>(i) + 1;
@@ -36,39 +36,39 @@ void ListFiles(RunState& run, const std::vector<std::string>& names) {
 
 }  // namespace
 
-int AskLetter(RunState& run, std::string_view question, std::string_view allowed) {
-  Screen& screen = run.host.screen();
+int AskLetter(Platform& host, std::string_view question, std::string_view allowed) {
+  Screen& screen = host.screen();
   screen.Write(std::string(question) + " ");
   for (;;) {
-    int key = run.host.WaitKey(question);
+    int key = host.WaitKey(question);
     if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
     if (key > 0 && key < 256 && allowed.find(static_cast<char>(key)) != std::string_view::npos) {
       screen.WriteLn(std::string(1, static_cast<char>(key)));
       return key;
     }
-    Beep(run);
+    Beep(host);
   }
 }
 
-std::string SelectFile(RunState& run, std::string_view pattern) {
-  Screen& screen = run.host.screen();
-  const std::string directory = DirectoryOf(run, pattern);
+std::string SelectFile(Platform& host, ConsoleError& error, std::string_view pattern) {
+  Screen& screen = host.screen();
+  const std::string directory = DirectoryOf(pattern, host.CurrentDirectory());
   const std::string blank_line = RepeatChar(screen.WindowWidth() - 1, ' ');
 
   screen.GotoXY(1, 1);
   for (int i = 0; i < kBlankedRows; ++i) screen.Write(blank_line);
   screen.GotoXY(1, 1);
 
-  std::vector<std::string> names = run.host.FindFiles(pattern, kMaxListed);
+  std::vector<std::string> names = host.FindFiles(pattern, kMaxListed);
   if (names.size() > kMaxListed) names.resize(kMaxListed);
-  ListFiles(run, names);
+  ListFiles(screen, names);
 
   screen.GotoXY(1, kBlankedRows);
-  SetErrorText(run, "Which File LETTER (X=Exit)?");
-  int key = AskLetter(run, run.error.text, std::string(kLetters) + "X");
+  SetErrorText(error, "Which File LETTER (X=Exit)?");
+  int key = AskLetter(host, error.text, std::string(kLetters) + "X");
   if (key == 'X') {
-    SetErrorText(run, " Program aborted by user");
-    ShowFatalBox(run, pattern, {"file selection left with X"});
+    SetErrorText(error, " Program aborted by user");
+    ShowFatalBox(error, pattern, {"file selection left with X"});
   }
   size_t k = kLetters.find(static_cast<char>(key));
   std::string chosen = directory + (k < names.size() ? names[k] : "");

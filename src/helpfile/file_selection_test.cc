@@ -23,7 +23,7 @@ struct SelectRun : HelpRun {
 TEST(FileSelectionTest, TwelveFilesFillTheLeftColumnThenTheRight) {
   SelectRun t(12);
   t.host.keys = "L";
-  EXPECT_EQ("C:\\WORK\\REP12.STD", SelectFile(t.run, "REP*.*"));
+  EXPECT_EQ("C:\\WORK\\REP12.STD", SelectFile(t.host, t.error, "REP*.*"));
   const Screen& s = t.AtQuestion();
   for (int i = 1; i <= 9; ++i)
     EXPECT_EQ(std::string(1, static_cast<char>('A' + i - 1)) + " REP0" + std::to_string(i) + ".STD",
@@ -38,13 +38,13 @@ TEST(FileSelectionTest, TwelveFilesFillTheLeftColumnThenTheRight) {
   EXPECT_EQ(kAttrLetter, s.At(20, 2).attr);
   EXPECT_EQ(kAttrNormal, s.At(22, 2).attr);
   EXPECT_EQ(kAttrLetter, s.At(39, 2).attr);  // J, after the bar at column 19
-  EXPECT_EQ("Which File LETTER (X=Exit)?", t.run.error.text);
+  EXPECT_EQ("Which File LETTER (X=Exit)?", t.error.text);
 }
 
 TEST(FileSelectionTest, TwentyFiveFilesListOnlyTheFirstTwenty) {
   SelectRun t(25);
   t.host.keys = "T";
-  EXPECT_EQ("C:\\WORK\\REP20.STD", SelectFile(t.run, "REP*.*"));
+  EXPECT_EQ("C:\\WORK\\REP20.STD", SelectFile(t.host, t.error, "REP*.*"));
   const Screen& s = t.AtQuestion();
   EXPECT_EQ(kBar + std::string("S REP19.STD"), MainRow(s, 10).substr(18));
   for (int row = 1; row <= 17; ++row)
@@ -54,7 +54,7 @@ TEST(FileSelectionTest, TwentyFiveFilesListOnlyTheFirstTwenty) {
 TEST(FileSelectionTest, LowerCaseChoosesAndOtherKeysOnlyBeep) {
   SelectRun t(3);
   t.host.keys = "\r7Yc";
-  EXPECT_EQ("C:\\WORK\\REP03.STD", SelectFile(t.run, "REP*.*"));
+  EXPECT_EQ("C:\\WORK\\REP03.STD", SelectFile(t.host, t.error, "REP*.*"));
   EXPECT_EQ(3u, t.host.signals.size());
   EXPECT_EQ(4u, t.host.questions.size());
 }
@@ -62,13 +62,13 @@ TEST(FileSelectionTest, LowerCaseChoosesAndOtherKeysOnlyBeep) {
 TEST(FileSelectionTest, LetterBeyondTheListGivesTheDirectoryAlone) {
   SelectRun t(2);
   t.host.keys = "E";
-  EXPECT_EQ("C:\\WORK\\", SelectFile(t.run, "REP*.*"));
+  EXPECT_EQ("C:\\WORK\\", SelectFile(t.host, t.error, "REP*.*"));
 }
 
 TEST(FileSelectionTest, NoMatchListsNothingAndStillOffersExit) {
   SelectRun t(0);
   t.host.keys = "X";
-  EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { (void)SelectFile(t.run, "NONE*.*"); }));
+  EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { (void)SelectFile(t.host, t.error, "NONE*.*"); }));
   const Screen& s = t.AtQuestion();
   for (int row = 1; row <= 10; ++row) EXPECT_EQ("", MainRow(s, row)) << "row " << row;
   EXPECT_EQ("Which File LETTER (X=Exit)?", MainRow(s, 11));
@@ -77,7 +77,7 @@ TEST(FileSelectionTest, NoMatchListsNothingAndStillOffersExit) {
 TEST(FileSelectionTest, ExitEndsThroughTheFatalBoxForThePattern) {
   SelectRun t(2);
   t.host.keys = "x";
-  EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { (void)SelectFile(t.run, "REP*.*"); }));
+  EXPECT_EQ(kAbnormalEndCode, t.EndCode([&] { (void)SelectFile(t.host, t.error, "REP*.*"); }));
   EXPECT_EQ(" 0 Program aborted by user", t.BoxLastLine());
   EXPECT_EQ("REP*.*", t.fault.file);
 }
@@ -88,7 +88,7 @@ TEST(FileSelectionTest, ChoiceBlanksTheUpperRowsAndLeavesTheRest) {
   screen.GotoXY(1, 14);
   screen.Write("  Begin time:  9: 5: 0");
   t.host.keys = "A";
-  (void)SelectFile(t.run, "REP*.*");
+  (void)SelectFile(t.host, t.error, "REP*.*");
   for (int row = 1; row <= 13; ++row) EXPECT_EQ("", t.MainRowNow(row)) << "row " << row;
   EXPECT_EQ("  Begin time:  9: 5: 0", t.MainRowNow(14));
   EXPECT_EQ(1, screen.WhereX());
@@ -98,7 +98,7 @@ TEST(FileSelectionTest, ChoiceBlanksTheUpperRowsAndLeavesTheRest) {
 TEST(AskLetterTest, EchoesTheAllowedKeyAndEndsTheLine) {
   HelpRun t;
   t.host.keys = "zq";
-  EXPECT_EQ('Q', AskLetter(t.run, "Pick?", "PQ"));
+  EXPECT_EQ('Q', AskLetter(t.host, "Pick?", "PQ"));
   EXPECT_EQ("Pick? Q", t.MainRowNow(1));
   EXPECT_EQ(2, t.host.screen().WhereY());
   EXPECT_EQ(1u, t.host.signals.size());

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/run_console.h"
+#include "core/text_ops.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_lines.h"
 
@@ -23,20 +23,20 @@ std::string_view NextPart(std::string_view text, size_t* from, char delimiter) {
 
 }  // namespace
 
-void ParseAscOptions(RunState& run, std::string_view options) {
-  Options& opts = WritableSettings(run).opts;
+void ParseAscOptions(HelpReading& r, std::string_view options) {
+  Options& opts = r.settings.opts;
   if (options.empty()) {
     opts.quote = '"';
     opts.asc_separator = ',';
     return;
   }
-  if (options.size() < 4) RefuseHelpFile(run, run.help_line, " Ln; (ASC options not 4 chars)");
+  if (options.size() < 4) RefuseHelpFile(r, r.line, " Ln; (ASC options not 4 chars)");
   opts.asc_separator = options[1];
   opts.quote = options[3];
 }
 
-void ParseMrgOptions(RunState& run, std::string_view options) {
-  Options& opts = WritableSettings(run).opts;
+void ParseMrgOptions(HelpReading& r, std::string_view options) {
+  Options& opts = r.settings.opts;
   if (options.empty()) {
     opts.mrg_leading = false;
     opts.mrg_replacement = "/";
@@ -48,9 +48,9 @@ void ParseMrgOptions(RunState& run, std::string_view options) {
   std::string separator = Cut(NextPart(options, &from, delimiter), kMaxExt);
   std::string replacement = Cut(NextPart(options, &from, delimiter), kMaxExt);
   bool leading = from < options.size() && options[from] == 'T';
-  if (separator.empty()) RefuseHelpFile(run, run.help_line, " Ln; (MRG separator empty)");
+  if (separator.empty()) RefuseHelpFile(r, r.line, " Ln; (MRG separator empty)");
   if (replacement.find(separator) != std::string::npos)
-    RefuseHelpFile(run, run.help_line, " Ln; (MRG replacement has sep)");
+    RefuseHelpFile(r, r.line, " Ln; (MRG replacement has sep)");
   opts.mrg_separator = separator;
   opts.mrg_replacement = replacement;
   opts.mrg_leading = leading;

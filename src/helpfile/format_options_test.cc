@@ -18,22 +18,22 @@ TEST(AscOptionsTest, SecondCharacterSeparatesAndFourthQuotes) {
       {"x\tyz and more", '\t', 'z'},
   };
   for (const Case& c : kCases) {
-    HelpRun t;
-    WritableSettings(t.run).opts.asc_separator = '#';
-    WritableSettings(t.run).opts.quote = '#';
-    ParseAscOptions(t.run, c.options);
-    EXPECT_EQ(c.separator, t.run.settings.opts.asc_separator) << c.options;
-    EXPECT_EQ(c.quote, t.run.settings.opts.quote) << c.options;
+    ReadingParts t;
+    t.settings.opts.asc_separator = '#';
+    t.settings.opts.quote = '#';
+    ParseAscOptions(t.reading, c.options);
+    EXPECT_EQ(c.separator, t.settings.opts.asc_separator) << c.options;
+    EXPECT_EQ(c.quote, t.settings.opts.quote) << c.options;
   }
 }
 
 TEST(AscOptionsTest, TextTooShortForTheQuoteIsRefused) {
   for (std::string_view options : {"/", "/;", "/;/"}) {
-    HelpRun t;
-    t.run.help_line = 12;
-    EXPECT_EQ(12, t.EndCode([&] { ParseAscOptions(t.run, options); })) << options;
-    EXPECT_EQ(" Ln; (ASC options not 4 chars)", t.run.error.text) << options;
-    EXPECT_EQ(',', t.run.settings.opts.asc_separator) << options;
+    ReadingParts t;
+    t.line = 12;
+    EXPECT_EQ(12, t.EndCode([&] { ParseAscOptions(t.reading, options); })) << options;
+    EXPECT_EQ(" Ln; (ASC options not 4 chars)", t.error.text) << options;
+    EXPECT_EQ(',', t.settings.opts.asc_separator) << options;
   }
 }
 
@@ -54,14 +54,14 @@ TEST(MrgOptionsTest, DelimitedPartsGiveSeparatorReplacementAndFlag) {
       {"|~||T", "~", "", true},              // an empty replacement deletes
   };
   for (const Case& c : kCases) {
-    HelpRun t;
-    WritableSettings(t.run).opts.mrg_separator = "#";
-    WritableSettings(t.run).opts.mrg_replacement = "#";
-    WritableSettings(t.run).opts.mrg_leading = !c.leading;
-    ParseMrgOptions(t.run, c.options);
-    EXPECT_EQ(c.separator, t.run.settings.opts.mrg_separator) << c.options;
-    EXPECT_EQ(c.replacement, t.run.settings.opts.mrg_replacement) << c.options;
-    EXPECT_EQ(c.leading, t.run.settings.opts.mrg_leading) << c.options;
+    ReadingParts t;
+    t.settings.opts.mrg_separator = "#";
+    t.settings.opts.mrg_replacement = "#";
+    t.settings.opts.mrg_leading = !c.leading;
+    ParseMrgOptions(t.reading, c.options);
+    EXPECT_EQ(c.separator, t.settings.opts.mrg_separator) << c.options;
+    EXPECT_EQ(c.replacement, t.settings.opts.mrg_replacement) << c.options;
+    EXPECT_EQ(c.leading, t.settings.opts.mrg_leading) << c.options;
   }
 }
 
@@ -77,12 +77,12 @@ TEST(MrgOptionsTest, SettingsThatWouldNeverFinishAReplacementAreRefused) {
       {"||-|T", " Ln; (MRG separator empty)"},
   };
   for (const Case& c : kCases) {
-    HelpRun t;
-    t.run.help_line = 12;
-    EXPECT_EQ(12, t.EndCode([&] { ParseMrgOptions(t.run, c.options); })) << c.options;
-    EXPECT_EQ(c.error_text, t.run.error.text) << c.options;
+    ReadingParts t;
+    t.line = 12;
+    EXPECT_EQ(12, t.EndCode([&] { ParseMrgOptions(t.reading, c.options); })) << c.options;
+    EXPECT_EQ(c.error_text, t.error.text) << c.options;
     EXPECT_EQ("12" + std::string(c.error_text), t.BoxLastLine()) << c.options;
-    EXPECT_EQ("\\", t.run.settings.opts.mrg_separator) << c.options;
+    EXPECT_EQ("\\", t.settings.opts.mrg_separator) << c.options;
   }
 }
 

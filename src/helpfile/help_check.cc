@@ -5,10 +5,10 @@
 #include <sstream>
 #include <vector>
 
+#include "core/console.h"
 #include "core/output_kinds.h"
-#include "core/run_console.h"
-#include "core/run_state.h"
 #include "helpfile/each_line.h"
+#include "helpfile/file_names.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_mistakes.h"
 #include "helpfile/line_check.h"
@@ -53,41 +53,39 @@ std::string RightAlignedText(int n, size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-std::string RolesOf(const RunState& run, int field) {
+std::string RolesOf(const HelpSettings& settings, int field) {
   std::string roles;
   auto add = [&roles](std::string_view name) {
     if (!roles.empty()) roles += ", ";
     roles += name;
   };
   for (int r = 0; r < kRoleCount; ++r)
-    if (run.settings.roles[static_cast<size_t>(r)] == field)
-      add(kRoleNames[static_cast<size_t>(r)]);
+    if (settings.roles[static_cast<size_t>(r)] == field) add(kRoleNames[static_cast<size_t>(r)]);
   for (int k = 1; k <= 3; ++k)
-    if (run.settings.index_key_field[static_cast<size_t>(k)] == field)
-      add("IDX " + std::to_string(k));
+    if (settings.index_key_field[static_cast<size_t>(k)] == field) add("IDX " + std::to_string(k));
   return roles;
 }
 
-void FieldTable(const RunState& run, const HelpFileNotes& notes, std::ostream& out) {
-  out << "Fields: " << run.settings.opts.field_count
+void FieldTable(const HelpSettings& settings, const HelpFileNotes& notes, std::ostream& out) {
+  out << "Fields: " << settings.opts.field_count
       << "  (no  name  line  column  length  effective  type  role)\n";
-  for (int i = 1; i <= run.settings.opts.field_count; ++i) {
-    const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
+    const FieldLayout& f = settings.fields[static_cast<size_t>(i)];
     out << RightAlignedText(i, 4) << "  " << Padded(notes.field_names[static_cast<size_t>(i)], 24)
         << RightAlignedText(f.line, 3) << RightAlignedText(f.column, 5)
         << RightAlignedText(f.length, 5) << RightAlignedText(EffectiveLength(f), 7) << "  "
         << f.type;
-    std::string roles = RolesOf(run, i);
+    std::string roles = RolesOf(settings, i);
     if (!roles.empty()) out << "  " << roles;
     out << "\n";
   }
 }
 
-void Rules(const RunState& run, const HelpFileNotes& notes, std::ostream& out,
+void Rules(const HelpSettings& settings, const HelpFileNotes& notes, std::ostream& out,
            std::vector<std::string>& warnings) {
   std::string on, off;
   for (int r = 0; r < kRuleCount; ++r)
-    if (run.settings.rules[static_cast<size_t>(r)])
+    if (settings.rules[static_cast<size_t>(r)])
       on += " " + std::string(RuleCodeName(static_cast<RuleCode>(r)));
   std::vector<RuleCode> reported;
   for (const RuleLineCode& c : RuleLineCodes(notes.rule_line)) {
@@ -95,7 +93,7 @@ void Rules(const RunState& run, const HelpFileNotes& notes, std::ostream& out,
       warnings.push_back("rule code " + Quoted(c.code) + " is not a rule code; it is ignored");
       continue;
     }
-    if (run.settings.rules[c.rule] ||
+    if (settings.rules[c.rule] ||
         std::find(reported.begin(), reported.end(), c.rule) != reported.end())
       continue;
     reported.push_back(c.rule);
@@ -103,12 +101,12 @@ void Rules(const RunState& run, const HelpFileNotes& notes, std::ostream& out,
   }
   out << "Rule line: " << Quoted(notes.rule_line) << "\n";
   out << "Rules on:" << (on.empty() ? " none" : on) << "\n";
-  for (std::string_view text : RulesInEffect(run)) out << "  " << text << "\n";
+  for (std::string_view text : RulesInEffect(settings)) out << "  " << text << "\n";
   if (!off.empty()) out << "Asked for but off:" << off << "\n";
 }
 
-void Format(const RunState& run, std::ostream& out, std::vector<std::string>& warnings) {
-  const Options& o = run.settings.opts;
+void Format(const HelpSettings& settings, std::ostream& out, std::vector<std::string>& warnings) {
+  const Options& o = settings.opts;
   out << "Input: " << o.input_file_count << " file(s), extension " << Quoted(o.input_ext)
       << ", Break " << (o.brk ? "on" : "off") << "\n";
   out << "Output: " << Quoted(o.output_ext);
@@ -147,27 +145,28 @@ std::string FieldName(const HelpFileNotes& notes, int i) {
   return "field " + std::to_string(i) + " " + Quoted(notes.field_names[static_cast<size_t>(i)]);
 }
 
-void Layout(const RunState& run, const HelpFileNotes& notes, std::vector<std::string>& warnings) {
-  const int count = run.settings.opts.field_count;
+void Layout(const HelpSettings& settings, const HelpFileNotes& notes,
+            std::vector<std::string>& warnings) {
+  const int count = settings.opts.field_count;
   for (int i = 1; i <= count; ++i) {
-    const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
-    if (f.line > run.settings.opts.input_file_count)
+    const FieldLayout& f = settings.fields[static_cast<size_t>(i)];
+    if (f.line > settings.opts.input_file_count)
       warnings.push_back(
           FieldName(notes, i) + " is on line " + std::to_string(f.line) + ", but there " +
-          (run.settings.opts.input_file_count == 1
+          (settings.opts.input_file_count == 1
                ? "is 1 input file"
-               : "are " + std::to_string(run.settings.opts.input_file_count) + " input files"));
+               : "are " + std::to_string(settings.opts.input_file_count) + " input files"));
     if (f.line == 0 || f.length == 0) continue;
     for (int j = i + 1; j <= count; ++j) {
-      const FieldLayout& g = run.settings.fields[static_cast<size_t>(j)];
+      const FieldLayout& g = settings.fields[static_cast<size_t>(j)];
       if (g.line != f.line || g.length == 0) continue;
       // A group field is cut from the group header, not from the record line.
-      if (run.settings.line_patterns.group_field[static_cast<size_t>(i)] !=
-          run.settings.line_patterns.group_field[static_cast<size_t>(j)])
+      if (settings.line_patterns.group_field[static_cast<size_t>(i)] !=
+          settings.line_patterns.group_field[static_cast<size_t>(j)])
         continue;
       const int f_start = std::max<int>(f.column, 1), g_start = std::max<int>(g.column, 1);
       if (f_start < g_start + g.length && g_start < f_start + f.length &&
-          !OverlapNeededByRule(run, i, j))
+          !OverlapNeededByRule(settings, i, j))
         warnings.push_back(FieldName(notes, i) + " and " + FieldName(notes, j) +
                            " overlap on line " + std::to_string(f.line));
     }
@@ -189,19 +188,19 @@ bool MeasureLines(Platform& host, const std::string& name, int* lines, int* long
 // file not there yet, with Break on and the report there, is measured by
 // the report, which holds every listing: a field beyond all its lines is
 // beyond all lines of its own listing too.
-void InputLines(Platform& host, const RunState& run, const HelpFileNotes& notes,
+void InputLines(Platform& host, const HelpSettings& settings, const HelpFileNotes& notes,
                 const std::string& base, std::ostream& out, std::vector<std::string>& warnings) {
-  const int files = run.settings.opts.input_file_count;
+  const int files = settings.opts.input_file_count;
   std::array<int, 4> longest{-1, -1, -1, -1};
   std::array<std::string, 4> names;
   for (int k = 1; k <= files; ++k) {
     names[static_cast<size_t>(k)] =
-        files == 1 ? base + run.settings.opts.input_ext : base + "." + std::to_string(k);
+        files == 1 ? base + settings.opts.input_ext : base + "." + std::to_string(k);
     std::string& name = names[static_cast<size_t>(k)];
     int lines = 0, max = 0;
-    const std::string report = base + run.settings.opts.input_ext;
+    const std::string report = base + settings.opts.input_ext;
     if (!MeasureLines(host, name, &lines, &max)) {
-      if (!run.settings.opts.brk || files == 1 || !MeasureLines(host, report, &lines, &max)) {
+      if (!settings.opts.brk || files == 1 || !MeasureLines(host, report, &lines, &max)) {
         warnings.push_back("input file " + name + " cannot be opened: its fields are not checked");
         continue;
       }
@@ -212,12 +211,12 @@ void InputLines(Platform& host, const RunState& run, const HelpFileNotes& notes,
     out << "Input file " << name << ": " << lines << " line(s), the longest " << max
         << " characters\n";
   }
-  for (int i = 1; i <= run.settings.opts.field_count; ++i) {
-    const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
+    const FieldLayout& f = settings.fields[static_cast<size_t>(i)];
     if (f.line < 1 || f.line > files || longest[f.line] < 0) continue;
     // A zip field past the line's end is how the ZP rule is given one to
     // fill: not a mistake.
-    const bool zip_to_fill = f.type == 'Z' && run.settings.rules[kRuleZP];
+    const bool zip_to_fill = f.type == 'Z' && settings.rules[kRuleZP];
     if (std::max<int>(f.column, 1) > longest[f.line] && !zip_to_fill)
       warnings.push_back(FieldName(notes, i) + " starts at column " + std::to_string(f.column) +
                          ", beyond every line of " + names[f.line] + " (the longest has " +
@@ -230,12 +229,17 @@ void InputLines(Platform& host, const RunState& run, const HelpFileNotes& notes,
 HelpCheck CheckHelpFile(Platform& host, const std::string& help_file, const std::string& input_base,
                         const OutputChoices& choices) {
   HelpCheck check;
-  RunState run(host);
-  run.args = {input_base, help_file};
+  HelpSettings settings;
+  ConsoleError error;
+  int help_line = 0;
+  std::string help_name;
   HelpFileNotes notes;
   try {
     SetMainWindow(host.screen());
-    ReadHelpSettings(run, &notes);
+    help_name = DetermineHelpFileName({input_base, help_file}, "ORRIS.INI", host, error);
+    ShowNothing unseen;
+    HelpReading reading{settings, error, unseen, help_name, help_line};
+    ReadHelpSettings(host, reading, &notes);
   } catch (const ProgramEnd& end) {
     check.code = end.code;
     check.refusal = EndLine(end);
@@ -243,17 +247,16 @@ HelpCheck CheckHelpFile(Platform& host, const std::string& help_file, const std:
   }
   std::ostringstream out;
   std::vector<std::string> warnings;
-  out << "Help file " << run.help_name << ": title " << Quoted(Trim(run.settings.opts.title))
-      << "\n";
-  Format(run, out, warnings);
-  FieldTable(run, notes, out);
-  Rules(run, notes, out, warnings);
-  Layout(run, notes, warnings);
-  WarnRoleNumbers(run, notes, warnings);
-  WarnFieldCountTooLow(host, run, notes, warnings);
-  WarnZipOnLineZero(run, notes, warnings);
-  WarnTitleWidth(run, warnings);
-  WarnHeaderRow(run, choices, warnings);
+  out << "Help file " << help_name << ": title " << Quoted(Trim(settings.opts.title)) << "\n";
+  Format(settings, out, warnings);
+  FieldTable(settings, notes, out);
+  Rules(settings, notes, out, warnings);
+  Layout(settings, notes, warnings);
+  WarnRoleNumbers(settings, notes, warnings);
+  WarnFieldCountTooLow(host, settings, help_name, notes, warnings);
+  WarnZipOnLineZero(settings, notes, warnings);
+  WarnTitleWidth(settings, warnings);
+  WarnHeaderRow(settings, choices, warnings);
   std::string report_name;
   if (!input_base.empty()) {
     // As on a run's command line, an extension given is dropped.
@@ -261,13 +264,13 @@ HelpCheck CheckHelpFile(Platform& host, const std::string& help_file, const std:
     size_t dot = base.rfind('.');
     size_t sep = base.find_last_of("\\/:");
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
-    InputLines(host, run, notes, base, out, warnings);
-    report_name = base + run.settings.opts.input_ext;
-    CheckLinePatterns(host, run, base, out, warnings);
+    InputLines(host, settings, notes, base, out, warnings);
+    report_name = base + settings.opts.input_ext;
+    CheckLinePatterns(host, settings, base, out, warnings);
   } else {
-    CheckLinePatterns(host, run, "", out, warnings);
+    CheckLinePatterns(host, settings, "", out, warnings);
   }
-  PageHeadings(host, run, report_name, out, warnings);
+  PageHeadings(host, settings, report_name, out, warnings);
   for (const std::string& w : warnings) out << "warning: " << w << "\n";
   out << (warnings.empty() ? "No warnings.\n" : std::to_string(warnings.size()) + " warning(s).\n");
   check.report = out.str();

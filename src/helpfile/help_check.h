@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/run_state.h"
+#include "core/output_choices.h"
 #include "platform/platform.h"
 
 namespace ferrule {

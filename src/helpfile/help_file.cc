@@ -2,14 +2,13 @@
 
 #include <string>
 
+#include "core/console.h"
 #include "core/output_kinds.h"
-#include "core/run_console.h"
-#include "helpfile/confirm_screen.h"
-#include "helpfile/file_names.h"
 #include "helpfile/help_lines.h"
 #include "helpfile/line_section.h"
 #include "helpfile/rule_codes.h"
 #include "platform/program_end.h"
+#include "platform/text_file.h"
 
 namespace ferrule {
 
@@ -22,12 +21,10 @@ constexpr size_t kOptionTextWidth = 20;
 constexpr size_t kNameWidth = 40;
 constexpr size_t kRuleLineWidth = 80;
 constexpr int kMaxInputFiles = 3;
-constexpr int kTracePauseMs = 80;
-constexpr int kWarningPauseMs = 2000;
 constexpr int kMaxPageHeadingLines = 255;
 
-void Trace(RunState& run) {
-  if (run.settings.opts.trace_pause) run.host.Pause(kTracePauseMs);
+void Trace(HelpReading& r) {
+  if (r.settings.opts.trace_pause) r.shown.TracePause();
 }
 
 bool IsTrue(std::string_view value) { return value == "TRUE"; }
@@ -46,17 +43,17 @@ std::string AfterValue(const std::string& line, size_t width = kMaxLineLength) {
 }
 
 // A number the run must be able to hold, refused with `what` otherwise.
-int NumberIn(RunState& run, HelpLines& lines, int low, int high, std::string_view what) {
+int NumberIn(HelpLines& lines, int low, int high, std::string_view what) {
   int n = lines.Number();
-  if (n < low || n > high) RefuseHelpFile(run, lines.number_line(), what);
+  if (n < low || n > high) RefuseHelpFile(lines.reading(), lines.number_line(), what);
   return n;
 }
 
 // An option line: its 4-character value, which also goes, behind a blank,
 // on the current error text.
-std::string OptionValue(RunState& run, const std::string& line) {
+std::string OptionValue(HelpReading& r, const std::string& line) {
   std::string value = Cut(line, kMaxExt);
-  SetErrorText(run, run.error.text + " " + Cut(value, 1));
+  SetErrorText(r.error, r.error.text + " " + Cut(value, 1));
   return value;
 }
 
@@ -74,15 +71,17 @@ int PageHeadingLines(const std::string& line) {
   return n <= kMaxPageHeadingLines ? n : 0;
 }
 
-void ReadTitle(RunState& run, HelpLines& lines) {
-  WritableSettings(run).opts.title = Cut(" " + Trim(lines.Text(kTitleWidth)) + " ", kTitleWidth);
-  DrawTitleBand(run);
+void ReadTitle(HelpLines& lines) {
+  HelpReading& r = lines.reading();
+  r.settings.opts.title = Cut(" " + Trim(lines.Text(kTitleWidth)) + " ", kTitleWidth);
+  r.shown.Title(r.settings.opts.title);
 }
 
-void ReadOptions(RunState& run, HelpLines& lines) {
-  Options& opts = WritableSettings(run).opts;
+void ReadOptions(HelpLines& lines) {
+  HelpReading& r = lines.reading();
+  Options& opts = r.settings.opts;
   std::string line = lines.Line();
-  std::string value = OptionValue(run, line);
+  std::string value = OptionValue(r, line);
   opts.blanks = IsTrue(value);
   opts.trace_pause = !value.empty() && value[0] == 'D';
   if (opts.blanks) {
@@ -92,158 +91,126 @@ void ReadOptions(RunState& run, HelpLines& lines) {
                       : fill.size() < 2 ? std::string()
                                         : Cut(fill.substr(1, fill.size() - 2), kMaxExt);
   }
-  Trace(run);
+  Trace(r);
   bool* flags[] = {&opts.brk, &opts.dups, &opts.dups_in_log, &opts.use_index_file};
   for (bool* flag : flags) {
     std::string flag_line = lines.Line();
-    *flag = IsTrue(OptionValue(run, flag_line));
-    if (flag == &opts.brk) WritableSettings(run).page_heading_lines = PageHeadingLines(flag_line);
-    Trace(run);
+    *flag = IsTrue(OptionValue(r, flag_line));
+    if (flag == &opts.brk) r.settings.page_heading_lines = PageHeadingLines(flag_line);
+    Trace(r);
   }
 }
 
-void ReadInputExtension(RunState& run, HelpLines& lines) {
+void ReadInputExtension(HelpLines& lines) {
+  HelpReading& r = lines.reading();
   std::string line = lines.Line();
-  WritableSettings(run).opts.input_ext = Cut(line, kMaxExt);
+  r.settings.opts.input_ext = Cut(line, kMaxExt);
   // The number after ".FRL" is read (and so must be there) but not used.
-  if (run.settings.opts.input_ext == ".FRL") (void)lines.NumberFrom(AfterValue(line));
-  Trace(run);
+  if (r.settings.opts.input_ext == ".FRL") (void)lines.NumberFrom(AfterValue(line));
+  Trace(r);
 }
 
-void WarnNoOutput(RunState& run) {
-  Screen& screen = run.host.screen();
-  GotoPos(run, Pos::kNotice);
-  Beep(run);
-  screen.ClrEol();
-  screen.SetTextAttr(kAttrWarning);
-  screen.Write("WARNING: NO OUTPUT ");
-  screen.SetTextAttr(kAttrNormal);
-  screen.WriteLn("with " + run.settings.opts.output_ext);
-  screen.ClrEol();
-  screen.WriteLn(std::string("Only: ") + std::string(kOutputList));
-  run.host.Pause(kWarningPauseMs);
-}
-
-void RefuseLtxWithoutBlanks(RunState& run) {
-  Screen& screen = run.host.screen();
-  GotoPos(run, Pos::kNotice);
-  screen.WriteLn("Fill blanks must be true");
-  screen.ClrEol();
-  screen.Write("   for .LTX output");
-  screen.ClrEol();
-  ShowFatalBox(run, run.help_name, {"fill blanks must be true for .LTX output", run.help_line});
-}
-
-void ReadOutput(RunState& run, HelpLines& lines) {
+void ReadOutput(HelpLines& lines) {
+  HelpReading& r = lines.reading();
+  Options& opts = r.settings.opts;
   std::string line = lines.Line();
-  WritableSettings(run).opts.output_ext = Cut(line, kMaxExt);
+  opts.output_ext = Cut(line, kMaxExt);
   std::string options = Trim(AfterValue(line, kOptionTextWidth));
-  Trace(run);
+  Trace(r);
   // The workbook has no options; a build without it warns as for any
   // extension it does not know.
-  if (kWorkbookBuilt && IsWorkbookExt(run.settings.opts.output_ext)) return;
-  switch (PlaceIn(run.settings.opts.output_ext, kOutputList)) {
-    case 1: WritableSettings(run).opts.quote = '"'; break;
-    case 5: ParseAscOptions(run, options); break;
-    case 9: ParseMrgOptions(run, options); break;
+  if (kWorkbookBuilt && IsWorkbookExt(opts.output_ext)) return;
+  switch (PlaceIn(opts.output_ext, kOutputList)) {
+    case 1: opts.quote = '"'; break;
+    case 5: ParseAscOptions(r, options); break;
+    case 9: ParseMrgOptions(r, options); break;
     case 13:
-      if (!run.settings.opts.blanks) RefuseLtxWithoutBlanks(run);
+      if (!opts.blanks) {
+        r.shown.LtxWithoutBlanks();
+        ShowFatalBox(r.error, r.help_name, {"fill blanks must be true for .LTX output", r.line});
+      }
       break;
-    default: WarnNoOutput(run); break;
+    default: r.shown.NoOutput(opts.output_ext); break;
   }
 }
 
 // The field and input file counts the run can hold; the settings take them
 // only once they pass, so no stage ever meets a count outside them.
-void CheckLimits(RunState& run, int field_count, int input_file_count) {
+void CheckLimits(HelpReading& r, int field_count, int input_file_count) {
   if (field_count <= kMaxFields && input_file_count <= kMaxInputFiles) return;
-  Beep(run);
-  run.host.screen().WriteLn("Fatal Error, Too many fields or " + run.help_name);
-  run.host.screen().WriteLn("is improperly formatted.");
+  r.shown.TooMany(r.help_name);
   const bool fields = field_count > kMaxFields;
-  throw ProgramEnd{11, "ferrule: " + run.help_name + " line " + (fields ? "2" : "3") +
+  throw ProgramEnd{11, "ferrule: " + std::string(r.help_name) + " line " + (fields ? "2" : "3") +
                            ": more than " + (fields ? "60 fields" : "3 input files")};
 }
 
 // Line, column, length and type letter of an entry block. A field's line
 // names one of the three record lines; a key entry's line is never used,
 // so it need only fit.
-void ReadEntry(RunState& run, HelpLines& lines, FieldLayout& entry, bool is_field) {
-  entry.line = static_cast<uint8_t>(
-      is_field ? NumberIn(run, lines, 0, kMaxInputFiles, " Ln; (Line not 0 to 3)")
-               : NumberIn(run, lines, 0, 255, " Ln; (Line not 0 to 255)"));
-  entry.column = static_cast<uint8_t>(NumberIn(run, lines, 0, 255, " Ln; (Column not 0 to 255)"));
-  entry.length = static_cast<uint8_t>(NumberIn(run, lines, 0, 255, " Ln; (Length not 0 to 255)"));
+void ReadEntry(HelpLines& lines, FieldLayout& entry, bool is_field) {
+  entry.line =
+      static_cast<uint8_t>(is_field ? NumberIn(lines, 0, kMaxInputFiles, " Ln; (Line not 0 to 3)")
+                                    : NumberIn(lines, 0, 255, " Ln; (Line not 0 to 255)"));
+  entry.column = static_cast<uint8_t>(NumberIn(lines, 0, 255, " Ln; (Column not 0 to 255)"));
+  entry.length = static_cast<uint8_t>(NumberIn(lines, 0, 255, " Ln; (Length not 0 to 255)"));
   entry.type = lines.Letter();
-  Trace(run);
+  Trace(lines.reading());
 }
 
-void ReadKeyEntries(RunState& run, HelpLines& lines) {
-  for (int k = 1; k <= run.settings.opts.input_file_count; ++k) {
-    std::string name = lines.Text(kNameWidth);
-    GotoPos(run, Pos::kMessage);
-    run.host.screen().ClrEol();
-    run.host.screen().Write(name);
-    ReadEntry(run, lines, WritableSettings(run).keys[static_cast<size_t>(k)], /*is_field=*/false);
-    run.record.key_values[static_cast<size_t>(k)].clear();
+void ReadKeyEntries(HelpLines& lines) {
+  HelpReading& r = lines.reading();
+  for (int k = 1; k <= r.settings.opts.input_file_count; ++k) {
+    r.shown.KeyName(lines.Text(kNameWidth));
+    ReadEntry(lines, r.settings.keys[static_cast<size_t>(k)], /*is_field=*/false);
     lines.Skip();
   }
 }
 
-void ReadFieldEntries(RunState& run, HelpLines& lines, HelpFileNotes* notes) {
-  for (int i = 1; i <= run.settings.opts.field_count; ++i) {
+void ReadFieldEntries(HelpLines& lines, HelpFileNotes* notes) {
+  HelpReading& r = lines.reading();
+  for (int i = 1; i <= r.settings.opts.field_count; ++i) {
     std::string name = lines.Text(kNameWidth);
     if (notes) notes->field_names[static_cast<size_t>(i)] = name;
-    if (!name.empty() && name[0] == '@') ParseFieldKeyword(run, name);
-    WritableSettings(run).names[static_cast<size_t>(i)] = Trim(name);
-    ReadEntry(run, lines, WritableSettings(run).fields[static_cast<size_t>(i)], /*is_field=*/true);
-    run.record.values[static_cast<size_t>(i)].clear();
+    if (!name.empty() && name[0] == '@') ParseFieldKeyword(r, name);
+    r.settings.names[static_cast<size_t>(i)] = Trim(name);
+    ReadEntry(lines, r.settings.fields[static_cast<size_t>(i)], /*is_field=*/true);
     lines.Skip();
   }
 }
 
 }  // namespace
 
-void ReadHelpSettings(RunState& run, HelpFileNotes* notes) {
-  Screen& screen = run.host.screen();
-  screen.SetTextAttr(kAttrNormal);
-  DetermineHelpFileName(run);
-  if (!FileExists(run, run.help_name, /*for_writing=*/false)) ShowFatalBox(run, run.help_name);
-  GotoPos(run, Pos::kStatus);
-  screen.ClrEol();
-  screen.Write("Reading Help file Ln..:");
+void ReadHelpSettings(Platform& host, HelpReading& reading, HelpFileNotes* notes) {
+  const std::string name(reading.help_name);
+  if (!FileExists(host, reading.error, name, /*for_writing=*/false))
+    ShowFatalBox(reading.error, name);
+  reading.shown.Reading();
 
-  run.help_line = 0;
-  HelpSettings& settings = WritableSettings(run);
-  HelpLines lines(run, OpenTextReader(run.host, run.help_name));
-  ReadTitle(run, lines);
-  const int field_count = NumberIn(run, lines, 0, 32767, " Ln; (Field count below 0)");
-  const int input_file_count = NumberIn(run, lines, 1, 32767, " Ln; (File count below 1)");
-  ReadOptions(run, lines);
-  settings.opts.index_count = NumberIn(run, lines, 0, 3, " Ln; (Index count not 0 to 3)");
+  reading.line = 0;
+  HelpSettings& settings = reading.settings;
+  HelpLines lines(reading, OpenTextReader(host, name));
+  ReadTitle(lines);
+  const int field_count = NumberIn(lines, 0, 32767, " Ln; (Field count below 0)");
+  const int input_file_count = NumberIn(lines, 1, 32767, " Ln; (File count below 1)");
+  ReadOptions(lines);
+  settings.opts.index_count = NumberIn(lines, 0, 3, " Ln; (Index count not 0 to 3)");
   settings.opts.database_path = lines.Text(kMaxFileName);
-  Trace(run);
+  Trace(reading);
   settings.index_key_field = {};
-  ReadInputExtension(run, lines);
-  ReadOutput(run, lines);
-  CheckLimits(run, field_count, input_file_count);
+  ReadInputExtension(lines);
+  ReadOutput(lines);
+  CheckLimits(reading, field_count, input_file_count);
   settings.opts.field_count = field_count;
   settings.opts.input_file_count = input_file_count;
   lines.Skip();
-  ReadKeyEntries(run, lines);
-  ReadFieldEntries(run, lines, notes);
+  ReadKeyEntries(lines);
+  ReadFieldEntries(lines, notes);
   std::string rule_line = lines.Text(kRuleLineWidth);
   if (notes) notes->rule_line = rule_line;
-  Trace(run);
-  ParseRuleLine(run, rule_line);
-  ReadLineSection(run, lines);
+  Trace(reading);
+  ParseRuleLine(settings, rule_line);
+  ReadLineSection(lines);
   lines.Close();
-}
-
-void ReadHelpFile(RunState& run) {
-  ReadHelpSettings(run);
-  DetermineBaseName(run);
-  ConfirmHelpFile(run);
 }
 
 }  // namespace ferrule

@@ -5,35 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_state.h"
+#include "core/settings.h"
+#include "helpfile/help_reading.h"
+#include "platform/platform.h"
 
 namespace ferrule {
-
-// Reads the help file of a run and lets the user confirm it.
-//
-// Determines the help file name (argument 2, or the name of the previous
-// run), reads the file in its fixed order into run.settings.opts, run.settings.keys,
-// run.settings.fields, run.settings.roles, run.settings.index_key_field and run.settings.rules,
-// determines the base name, the input name and the go-again flag from argument 1, and shows the two
-// confirmation pages. Returns only when the user has accepted both; the main window is then blank
-// and the cursor at its top left.
-//
-// Every fault ends the program (ProgramEnd): a help file that cannot be
-// opened (fatal box, the open's DOS error), a number line that is not a
-// whole number (I/O error 106), a value the run cannot hold (fatal box, the
-// error number the line's number), LTX output without Blanks (fatal box),
-// more than 60 fields or 3 input files (exit code 11, no box), and a refused
-// page (fatal box, " HelpFile Bad" or " Last Line HelpFile Bad").
-//
-// After the rule line, the line pattern section, when the file holds one
-// (helpfile/line_section.h), fills run.settings.line_patterns; without it
-// everything after the rule line is ignored, as it always was.
-//
-// Field roles and rule flags are only ever set, so those of an earlier
-// reading stay; the index key fields and the line patterns are cleared at
-// every reading.
-// REQUIRES: the main window is the current window.
-void ReadHelpFile(RunState& run);
 
 // What the reading sees that the settings do not keep: the field names
 // (emptied once read) and the rule line as written.
@@ -42,10 +18,29 @@ struct HelpFileNotes {
   std::string rule_line;
 };
 
-// The reading part of ReadHelpFile, up to and including the rule line, with
-// the same refusals and texts; no base name, no confirmation pages. Fills
-// *notes when given.
-void ReadHelpSettings(RunState& run, HelpFileNotes* notes = nullptr);
+// Reads the help file reading.help_name (already determined:
+// helpfile/file_names.h) in its fixed order into reading.settings: the
+// options, the key entries, the field table, the field roles, the index
+// key fields, the rule flags and, after the rule line, the line pattern
+// section when the file holds one (helpfile/line_section.h); without it
+// everything after the rule line is ignored, as it always was. Fills
+// *notes when given. reading.line ends at the number of lines read.
+//
+// Draws nothing: what the reading shows as it goes (the status row, the
+// title band, the key names, the notices) goes to reading.shown at the
+// point where it happens. The file is tested and opened through `host`.
+//
+// Every fault ends the program (ProgramEnd; a Fault for the fatal box): a
+// help file that cannot be opened (the open's DOS error), a number line
+// that is not a whole number (I/O error 106), a value the run cannot hold
+// (the error number the line's number), LTX output without Blanks, more
+// than 60 fields or 3 input files (exit code 11, no box). The settings only
+// ever hold counts that passed.
+//
+// Field roles and rule flags are only ever set, so those of an earlier
+// reading stay; the index key fields and the line patterns are cleared at
+// every reading.
+void ReadHelpSettings(Platform& host, HelpReading& reading, HelpFileNotes* notes = nullptr);
 
 // Interprets a field name that begins with "@": "@Keyword n" sets the role
 // of the keyword to n, and "@Keyword n|k" also makes n index key field k
@@ -54,13 +49,13 @@ void ReadHelpSettings(RunState& run, HelpFileNotes* notes = nullptr);
 // whatever the keyword), a key number above 3, or a field number that is
 // not a whole number ends the program through the fatal box, the current
 // error number then being the help-line counter (the name's line).
-void ParseFieldKeyword(RunState& run, std::string_view name);
+void ParseFieldKeyword(HelpReading& reading, std::string_view name);
 
 // The ASC options of the output line (already trimmed): empty gives the
 // separator ',' and the quote character '"'; otherwise the second character
 // is the separator and the fourth the quote character. A text of one to
 // three characters ends the program through the fatal box.
-void ParseAscOptions(RunState& run, std::string_view options);
+void ParseAscOptions(HelpReading& reading, std::string_view options);
 
 // The MRG options (already trimmed), of the form d separator d replacement
 // d flag, where d is the first character: sets the MRG separator, the MRG
@@ -69,7 +64,7 @@ void ParseAscOptions(RunState& run, std::string_view options);
 // flag off. A separator that is empty or contained in the replacement would
 // make every separator removal endless, and ends the program through the
 // fatal box.
-void ParseMrgOptions(RunState& run, std::string_view options);
+void ParseMrgOptions(HelpReading& reading, std::string_view options);
 
 }  // namespace ferrule
 

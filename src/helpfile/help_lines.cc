@@ -1,6 +1,5 @@
 #include "helpfile/help_lines.h"
 
-#include "core/run_console.h"
 #include "helpfile/whole_number.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -13,14 +12,14 @@ bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 }  // namespace
 
-HelpLines::HelpLines(RunState& run, std::unique_ptr<TextReader> file)
-    : run_(run), file_(std::move(file)) {}
+HelpLines::HelpLines(HelpReading& reading, std::unique_ptr<TextReader> file)
+    : reading_(reading), file_(std::move(file)) {}
 
 std::string HelpLines::Line() {
   std::string line;
   if (!file_->AtEnd()) {
     file_->ReadLine(&line);
-    ++run_.help_line;
+    ++reading_.line;
   }
   return line;
 }
@@ -41,9 +40,9 @@ int HelpLines::NumberFrom(std::string_view rest) {
     while (start < line.size() && IsBlank(line[start])) ++start;
     if (start < line.size()) break;
     if (file_->AtEnd()) {
-      EndWithIoError(kDosInvalidNumeric, "help file " + run_.help_name + " ends where line " +
-                                             std::to_string(run_.help_line + 1) +
-                                             " should hold a number");
+      EndWithIoError(kDosInvalidNumeric,
+                     "help file " + std::string(reading_.help_name) + " ends where line " +
+                         std::to_string(reading_.line + 1) + " should hold a number");
     }
     line = Line();
     start = 0;
@@ -52,11 +51,11 @@ int HelpLines::NumberFrom(std::string_view rest) {
   while (end < line.size() && !IsBlank(line[end])) ++end;
   int value = 0;
   if (ConvertWholeNumber(std::string_view(line).substr(start, end - start), &value) != 0) {
-    EndWithIoError(kDosInvalidNumeric, "help file " + run_.help_name + " line " +
-                                           std::to_string(run_.help_line) + ": not a whole number");
+    EndWithIoError(kDosInvalidNumeric, "help file " + std::string(reading_.help_name) + " line " +
+                                           std::to_string(reading_.line) + ": not a whole number");
   }
-  number_line_ = run_.help_line;
-  run_.error.number = 0;
+  number_line_ = reading_.line;
+  reading_.error.number = 0;
   return value;
 }
 
@@ -69,11 +68,11 @@ std::string RefusalForStandardError(std::string_view what) {
   return reason;
 }
 
-void RefuseHelpFile(RunState& run, int line, std::string_view what) {
-  run.error.number = line;
-  SetErrorText(run, what);
+void RefuseHelpFile(HelpReading& reading, int line, std::string_view what) {
+  reading.error.number = line;
+  SetErrorText(reading.error, what);
   const std::string reason = RefusalForStandardError(what);
-  ShowFatalBox(run, run.help_name, {reason, line});
+  ShowFatalBox(reading.error, reading.help_name, {reason, line});
 }
 
 }  // namespace ferrule

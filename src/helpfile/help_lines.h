@@ -5,19 +5,19 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_console.h"
-#include "core/run_state.h"
+#include "core/text_ops.h"
+#include "helpfile/help_reading.h"
 #include "platform/text_file.h"
 
 namespace ferrule {
 
 // Reads the help file line by line in its fixed order and keeps the
-// help-line counter (run.help_line) at the number of lines taken so far, so
+// help-line counter (reading.line) at the number of lines taken so far, so
 // that every message can name the line it is about. Past the end of the
 // file every line reads as empty.
 class HelpLines {
  public:
-  HelpLines(RunState& run, std::unique_ptr<TextReader> file);
+  HelpLines(HelpReading& reading, std::unique_ptr<TextReader> file);
 
   // The next line, whole (at most 255 characters).
   std::string Line();
@@ -48,8 +48,11 @@ class HelpLines {
 
   void Close() { file_->Close(); }
 
+  // What the reading works on, for the parsers of the lines it hands out.
+  HelpReading& reading() { return reading_; }
+
  private:
-  RunState& run_;
+  HelpReading& reading_;
   std::unique_ptr<TextReader> file_;
   int number_line_ = 0;
 };
@@ -57,7 +60,7 @@ class HelpLines {
 // Refuses the help file: the current error number becomes `line`, the
 // current error text `what` (cut to 30 characters), and the fatal message
 // box is shown for the help file name. Never returns.
-[[noreturn]] void RefuseHelpFile(RunState& run, int line, std::string_view what);
+[[noreturn]] void RefuseHelpFile(HelpReading& reading, int line, std::string_view what);
 
 // The refusal text `what` (whole, not cut) as standard error says it: " Ln;
 // (Column not 0 to 255)" is "Column not 0 to 255", and " x; (Keyword IDX

@@ -31,22 +31,22 @@ TEST(WholeNumberTest, ConvertsOrNamesTheFailingPosition) {
   }
 }
 
-struct LinesRun : HelpRun {
+struct LinesRun : HelpDir {
   HelpLines Open(std::string_view text) {
     testing::WriteFile(dir.File("H.INI"), text);
-    run.help_name = "H.INI";
-    return HelpLines(run, OpenTextReader(host, "H.INI"));
+    return HelpLines(parts.reading, OpenTextReader(host, "H.INI"));
   }
+  ReadingParts parts{"H.INI"};
 };
 
 TEST(HelpLinesTest, NumberSkipsLinesWithoutNumberAndCountsThem) {
   LinesRun t;
   HelpLines lines = t.Open(testing::CrLf({"", "   ", "  42  trailing words", "7"}));
   EXPECT_EQ(42, lines.Number());
-  EXPECT_EQ(3, t.run.help_line);
+  EXPECT_EQ(3, t.parts.line);
   EXPECT_EQ(3, lines.number_line());
   EXPECT_EQ(7, lines.Number());
-  EXPECT_EQ(4, t.run.help_line);
+  EXPECT_EQ(4, t.parts.line);
 }
 
 TEST(HelpLinesTest, TabsSeparateLikeBlanks) {
@@ -60,7 +60,7 @@ TEST(HelpLinesTest, NumberFromRestOfLineTakesNextLineWhenRestIsBlank) {
   HelpLines lines = t.Open(testing::CrLf({".FRL", "9", "after"}));
   std::string first = lines.Line();
   EXPECT_EQ(9, lines.NumberFrom(first.substr(4)));
-  EXPECT_EQ(2, t.run.help_line);
+  EXPECT_EQ(2, t.parts.line);
   EXPECT_EQ("after", lines.Line());
 }
 
@@ -92,7 +92,7 @@ TEST(HelpLinesTest, TextIsCutAndLinesPastTheEndAreEmptyAndUncounted) {
   EXPECT_EQ("ABCD", lines.Text(4));
   EXPECT_EQ("last", lines.Line());
   EXPECT_EQ("", lines.Line());
-  EXPECT_EQ(2, t.run.help_line);
+  EXPECT_EQ(2, t.parts.line);
 }
 
 }  // namespace

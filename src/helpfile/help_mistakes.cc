@@ -26,11 +26,11 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 std::string HelpLine(int line) { return "help file line " + std::to_string(line); }
 
-int InputFiles(const RunState& run) { return std::clamp(run.settings.opts.input_file_count, 0, 3); }
-
-int RuleLine(const RunState& run) {
-  return kHeadingLines + kBlockLines * InputFiles(run) +
-         kBlockLines * std::clamp(run.settings.opts.field_count, 0, kMaxFields) + 1;
+// The counts are those the reading let through: 0 to 60 fields, 1 to 3
+// input files.
+int RuleLine(const HelpSettings& settings) {
+  return kHeadingLines + kBlockLines * settings.opts.input_file_count +
+         kBlockLines * settings.opts.field_count + 1;
 }
 
 // A number line as the reader takes it: blanks, then digits up to a blank
@@ -45,11 +45,11 @@ bool IsNumberLine(std::string_view line) {
   return true;
 }
 
-std::vector<std::string> ReadLines(Platform& host, const std::string& name, size_t at_most) {
+std::vector<std::string> ReadLines(Platform& host, std::string_view name, size_t at_most) {
   std::vector<std::string> lines;
   std::unique_ptr<HostFile> file;
   if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return lines;
-  TextReader reader(std::move(file), name);
+  TextReader reader(std::move(file), std::string(name));
   std::string line;
   while (!reader.AtEnd() && lines.size() < at_most) {
     reader.ReadLine(&line);
@@ -61,8 +61,9 @@ std::vector<std::string> ReadLines(Platform& host, const std::string& name, size
 
 }  // namespace
 
-int FieldNameLine(const RunState& run, int field) {
-  return kHeadingLines + kBlockLines * InputFiles(run) + kBlockLines * (field - 1) + 1;
+int FieldNameLine(const HelpSettings& settings, int field) {
+  return kHeadingLines + kBlockLines * settings.opts.input_file_count + kBlockLines * (field - 1) +
+         1;
 }
 
 int EffectiveLength(const FieldLayout& field) {
@@ -70,16 +71,16 @@ int EffectiveLength(const FieldLayout& field) {
   return std::min<int>(field.length, kLineRoom - std::max<int>(field.column, 1) + 1);
 }
 
-bool OverlapNeededByRule(const RunState& run, int f, int g) {
-  const auto& roles = run.settings.roles;
+bool OverlapNeededByRule(const HelpSettings& settings, int f, int g) {
+  const auto& roles = settings.roles;
   const bool address_and_phone =
       (roles[kStrAdr] == f && roles[kHPhone] == g) || (roles[kStrAdr] == g && roles[kHPhone] == f);
-  return address_and_phone && run.settings.rules[kRuleFP];
+  return address_and_phone && settings.rules[kRuleFP];
 }
 
-void WarnRoleNumbers(const RunState& run, const HelpFileNotes& notes,
+void WarnRoleNumbers(const HelpSettings& settings, const HelpFileNotes& notes,
                      std::vector<std::string>& warnings) {
-  for (int i = 1; i <= std::min(run.settings.opts.field_count, kMaxFields); ++i) {
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
     const std::string& name = notes.field_names[static_cast<size_t>(i)];
     if (name.empty() || name[0] != '@') continue;
     const size_t blank = name.find(' ');
@@ -93,7 +94,7 @@ void WarnRoleNumbers(const RunState& run, const HelpFileNotes& notes,
     if (digits == 0 || digits > 3) continue;
     const int number = std::stoi(rest.substr(0, digits));
     if (number == i) continue;
-    warnings.push_back(HelpLine(FieldNameLine(run, i)) + ": field " + std::to_string(i) + " " +
+    warnings.push_back(HelpLine(FieldNameLine(settings, i)) + ": field " + std::to_string(i) + " " +
                        Quoted(name) + " makes field " + std::to_string(number) + " the " +
                        name.substr(1, blank - 1) + " field; the number is the number of the " +
                        "field that plays the role: write " +
@@ -102,11 +103,11 @@ void WarnRoleNumbers(const RunState& run, const HelpFileNotes& notes,
   }
 }
 
-void WarnFieldCountTooLow(Platform& host, const RunState& run, const HelpFileNotes& notes,
-                          std::vector<std::string>& warnings) {
-  const int rule_line = RuleLine(run);
+void WarnFieldCountTooLow(Platform& host, const HelpSettings& settings, std::string_view help_name,
+                          const HelpFileNotes& notes, std::vector<std::string>& warnings) {
+  const int rule_line = RuleLine(settings);
   const std::vector<std::string> lines =
-      ReadLines(host, run.help_name, static_cast<size_t>(rule_line + kBlockLines * kMaxFields));
+      ReadLines(host, help_name, static_cast<size_t>(rule_line + kBlockLines * kMaxFields));
   // Lines 2 to 4 after the rule line are a field's line, column and length
   // when the rule line is a field's name.
   int more = 0;
@@ -116,7 +117,7 @@ void WarnFieldCountTooLow(Platform& host, const RunState& run, const HelpFileNot
        at += kBlockLines)
     ++more;
   if (more == 0) return;
-  const int count = run.settings.opts.field_count;
+  const int count = settings.opts.field_count;
   warnings.push_back(HelpLine(2) + ": the field count " + std::to_string(count) +
                      " looks too low: " + HelpLine(rule_line) + ", read as the rule line (" +
                      Quoted(notes.rule_line) + "), begins a field block; with " +
@@ -124,13 +125,13 @@ void WarnFieldCountTooLow(Platform& host, const RunState& run, const HelpFileNot
                      std::to_string(count + more) + ": write that on line 2");
 }
 
-void WarnZipOnLineZero(const RunState& run, const HelpFileNotes& notes,
+void WarnZipOnLineZero(const HelpSettings& settings, const HelpFileNotes& notes,
                        std::vector<std::string>& warnings) {
-  for (int i = 1; i <= std::min(run.settings.opts.field_count, kMaxFields); ++i) {
-    const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
+    const FieldLayout& f = settings.fields[static_cast<size_t>(i)];
     if (f.type != 'Z' || f.line != 0) continue;
     warnings.push_back(
-        HelpLine(FieldNameLine(run, i)) + ": zip field " + std::to_string(i) + " " +
+        HelpLine(FieldNameLine(settings, i)) + ": zip field " + std::to_string(i) + " " +
         Quoted(notes.field_names[static_cast<size_t>(i)]) +
         " is on line 0, which is never cut, so the ZP rule never fills it and the zip stays in "
         "field " +
@@ -139,32 +140,32 @@ void WarnZipOnLineZero(const RunState& run, const HelpFileNotes& notes,
   }
 }
 
-void WarnTitleWidth(const RunState& run, std::vector<std::string>& warnings) {
+void WarnTitleWidth(const HelpSettings& settings, std::vector<std::string>& warnings) {
   // The band shows the title after one blank; the blank after it may go.
-  const std::string title = Trim(run.settings.opts.title);
+  const std::string title = Trim(settings.opts.title);
   if (title.size() <= kTitleBand - 1) return;
   warnings.push_back(HelpLine(1) + ": the title " + Quoted(title) + " has " +
                      std::to_string(title.size()) + " characters; the title band shows " +
                      std::to_string(kTitleBand - 1) + " and cuts the rest: shorten it");
 }
 
-void WarnHeaderRow(const RunState& run, const OutputChoices& choices,
+void WarnHeaderRow(const HelpSettings& settings, const OutputChoices& choices,
                    std::vector<std::string>& warnings) {
-  if (!choices.header_row || run.settings.opts.output_ext == ".ASC") return;
+  if (!choices.header_row || settings.opts.output_ext == ".ASC") return;
   warnings.push_back("--header-row writes the field names only before ASC output, and " +
-                     HelpLine(12) + " selects " + Quoted(run.settings.opts.output_ext) +
+                     HelpLine(12) + " selects " + Quoted(settings.opts.output_ext) +
                      ": it is ignored; drop it, or select .ASC on line 12");
 }
 
-void PageHeadings(Platform& host, const RunState& run, const std::string& report, std::ostream& out,
-                  std::vector<std::string>& warnings) {
-  const int count = run.settings.page_heading_lines;
+void PageHeadings(Platform& host, const HelpSettings& settings, const std::string& report,
+                  std::ostream& out, std::vector<std::string>& warnings) {
+  const int count = settings.page_heading_lines;
   out << "Page headings: ";
   if (count > 0)
     out << count << " line(s) after each page break inside a listing (help file line 5)\n";
   else
     out << "no count (help file line 5): headings are taken from the first page break\n";
-  if (!run.settings.opts.brk || report.empty()) return;
+  if (!settings.opts.brk || report.empty()) return;
   const std::vector<std::string> lines = ReadLines(host, report, 1u << 20);
   if (lines.empty()) return;
   // As the split reads the report: the listing begins after the first page

@@ -72,13 +72,12 @@ class ReportCutter {
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The group fields of listing `k` as cut from `header`: SlsPer "JRB".
-std::string GroupValues(const RunState& run, int k, const std::string& header,
-                        const std::array<std::string, kMaxFields + 1>& names) {
+std::string GroupValues(const HelpSettings& settings, int k, const std::string& header) {
   std::string text;
-  for (int i = 1; i <= std::min(run.settings.opts.field_count, kMaxFields); ++i) {
-    const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
-    if (!run.settings.line_patterns.group_field[static_cast<size_t>(i)] || f.line != k) continue;
-    std::string name = names[static_cast<size_t>(i)];
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
+    const FieldLayout& f = settings.fields[static_cast<size_t>(i)];
+    if (!settings.line_patterns.group_field[static_cast<size_t>(i)] || f.line != k) continue;
+    std::string name = settings.names[static_cast<size_t>(i)];
     if (!name.empty() && name[0] == '@') name = name.substr(1, name.find(' ') - 1);
     text += "  [" + name + " " +
             Quoted(Trim(SubTextView(header, std::max<int>(f.column, 1), f.length))) + "]";
@@ -86,8 +85,8 @@ std::string GroupValues(const RunState& run, int k, const std::string& header,
   return text;
 }
 
-void Statements(const RunState& run, std::ostream& out) {
-  const LinePatterns& p = run.settings.line_patterns;
+void Statements(const HelpSettings& settings, std::ostream& out) {
+  const LinePatterns& p = settings.line_patterns;
   out << "Line patterns:\n";
   for (int k = 1; k <= kMaxListings; ++k) {
     const ListingPatterns& l = p.listings[static_cast<size_t>(k)];
@@ -103,24 +102,24 @@ void Statements(const RunState& run, std::ostream& out) {
 
 }  // namespace
 
-void CheckLinePatterns(Platform& host, const RunState& run, const std::string& base,
+void CheckLinePatterns(Platform& host, const HelpSettings& settings, const std::string& base,
                        std::ostream& out, std::vector<std::string>& warnings) {
-  if (!run.settings.line_patterns.on) return;
-  Statements(run, out);
+  if (!settings.line_patterns.on) return;
+  Statements(settings, out);
   if (base.empty()) return;
-  const int files = std::clamp(run.settings.opts.input_file_count, 1, kMaxListings);
-  const std::string report_name = base + run.settings.opts.input_ext;
+  const int files = settings.opts.input_file_count;
+  const std::string report_name = base + settings.opts.input_ext;
   std::array<Tally, 4> tallies;
   bool from_report = false;
   for (int k = 1; k <= files; ++k) {
     Tally& tally = tallies[static_cast<size_t>(k)];
-    const ListingPatterns& patterns = run.settings.line_patterns.listings[static_cast<size_t>(k)];
+    const ListingPatterns& patterns = settings.line_patterns.listings[static_cast<size_t>(k)];
     if (!patterns.any()) continue;
     tally.patterns = &patterns;
     const std::string name = files == 1 ? report_name : base + "." + std::to_string(k);
     if (EachLine(host, name, [&tally](const std::string& line) { tally.Take(line); })) {
       tally.name = name;
-    } else if (run.settings.opts.brk && files > 1) {
+    } else if (settings.opts.brk && files > 1) {
       from_report = true;  // the field check has said when the report is not there either
     }
   }
@@ -147,7 +146,7 @@ void CheckLinePatterns(Platform& host, const RunState& run, const std::string& b
       std::string mark(LineKindName(kind));
       mark.resize(13, ' ');
       out << "  " << mark << "|" << line;
-      if (kind == LineKind::kHeader) out << GroupValues(run, k, line, run.settings.names);
+      if (kind == LineKind::kHeader) out << GroupValues(settings, k, line);
       out << "\n";
     }
     out << "Listing " << k << ": " << tally.counts[0] << " record(s)";

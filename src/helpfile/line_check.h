@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
+#include "core/settings.h"
+#include "platform/platform.h"
 
 namespace ferrule {
 
@@ -22,7 +23,7 @@ namespace ferrule {
 // listing in which no line is a record, and about listings whose record
 // counts differ (the run would go out of step).
 inline constexpr int kLinePreviewLines = 66;
-void CheckLinePatterns(Platform& host, const RunState& run, const std::string& base,
+void CheckLinePatterns(Platform& host, const HelpSettings& settings, const std::string& base,
                        std::ostream& out, std::vector<std::string>& warnings);
 
 }  // namespace ferrule

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/run_console.h"
 #include "core/text_ops.h"
 
 namespace ferrule {
@@ -11,15 +10,15 @@ namespace ferrule {
 namespace {
 
 constexpr int kMaxColumn = 255;
-constexpr int kMaxListings = 3;
 
 // A statement being read, character by character.
 class Statement {
  public:
-  Statement(RunState& run, std::string_view text, int line) : run_(run), text_(text), line_(line) {}
+  Statement(HelpReading& reading, std::string_view text, int line)
+      : reading_(reading), text_(text), line_(line) {}
 
   [[noreturn]] void Refuse(std::string_view reason) const {
-    RefuseHelpFile(run_, line_, " Ln; (" + std::string(reason) + ")");
+    RefuseHelpFile(reading_, line_, " Ln; (" + std::string(reason) + ")");
   }
 
   void SkipBlanks() {
@@ -74,7 +73,7 @@ class Statement {
   std::string_view text() const { return text_; }
 
  private:
-  RunState& run_;
+  HelpReading& reading_;
   std::string_view text_;
   size_t at_ = 0;
   int line_;
@@ -134,35 +133,34 @@ LinePattern ReadPattern(Statement& s) {
   return pattern;
 }
 
-void ReadGroupFields(RunState& run, Statement& s, std::vector<int>& group_lines) {
-  LinePatterns& patterns = WritableSettings(run).line_patterns;
+void ReadGroupFields(HelpSettings& settings, Statement& s, std::vector<int>& group_lines) {
+  LinePatterns& patterns = settings.line_patterns;
   if (s.AtEnd()) s.Refuse("Group: no field number");
   while (!s.AtEnd()) {
     int field = s.Number();
-    if (field < 1 || field > run.settings.opts.field_count) s.Refuse("Group: not a field number");
-    int line = run.settings.fields[static_cast<size_t>(field)].line;
-    if (line < 1 || line > kMaxListings) s.Refuse("Group: field not cut from a listing");
+    if (field < 1 || field > settings.opts.field_count) s.Refuse("Group: not a field number");
+    int line = settings.fields[static_cast<size_t>(field)].line;
+    if (line < 1) s.Refuse("Group: field not cut from a listing");
     patterns.group_field[static_cast<size_t>(field)] = true;
     group_lines[static_cast<size_t>(field)] = s.line();
     (void)s.Take(',');
   }
 }
 
-void ReadStatement(RunState& run, Statement& s, std::vector<int>& group_lines) {
+void ReadStatement(HelpSettings& settings, Statement& s, std::vector<int>& group_lines) {
   const std::string kind = s.Word();
   if (kind == "GROUP") {
     if (!s.Take(':')) s.Refuse("Group: no colon");
-    ReadGroupFields(run, s, group_lines);
+    ReadGroupFields(settings, s, group_lines);
     return;
   }
   if (kind != "RECORD" && kind != "HEADER" && kind != "CLEAR")
     s.Refuse("Pattern: not Record, Header, Clear or Group");
   const int listing = s.Number();
-  const int files = std::min(run.settings.opts.input_file_count, kMaxListings);
-  if (listing < 1 || listing > files) s.Refuse("Pattern: listing not an input file");
+  if (listing < 1 || listing > settings.opts.input_file_count)
+    s.Refuse("Pattern: listing not an input file");
   if (!s.Take(':')) s.Refuse("Pattern: no colon after the listing");
-  ListingPatterns& target =
-      WritableSettings(run).line_patterns.listings[static_cast<size_t>(listing)];
+  ListingPatterns& target = settings.line_patterns.listings[static_cast<size_t>(listing)];
   LinePattern pattern = ReadPattern(s);
   pattern.source = std::string(s.text());
   (kind == "RECORD"   ? target.record
@@ -173,8 +171,9 @@ void ReadStatement(RunState& run, Statement& s, std::vector<int>& group_lines) {
 
 }  // namespace
 
-void ReadLineSection(RunState& run, HelpLines& lines) {
-  LinePatterns& patterns = WritableSettings(run).line_patterns;
+void ReadLineSection(HelpLines& lines) {
+  HelpReading& reading = lines.reading();
+  LinePatterns& patterns = reading.settings.line_patterns;
   patterns = {};
   while (!lines.AtEnd()) {
     std::string line = lines.Line();
@@ -189,14 +188,14 @@ void ReadLineSection(RunState& run, HelpLines& lines) {
   while (!lines.AtEnd()) {
     const std::string text = Trim(lines.Line());
     if (text.empty() || text[0] == ';') continue;
-    Statement s(run, text, run.help_line);
-    ReadStatement(run, s, group_lines);
+    Statement s(reading, text, reading.line);
+    ReadStatement(reading.settings, s, group_lines);
   }
   for (int i = 1; i <= kMaxFields; ++i) {
     if (!patterns.group_field[static_cast<size_t>(i)]) continue;
-    const int listing = run.settings.fields[static_cast<size_t>(i)].line;
+    const int listing = reading.settings.fields[static_cast<size_t>(i)].line;
     if (patterns.listings[static_cast<size_t>(listing)].header.empty())
-      RefuseHelpFile(run, group_lines[static_cast<size_t>(i)],
+      RefuseHelpFile(reading, group_lines[static_cast<size_t>(i)],
                      " Ln; (Group: listing " + std::to_string(listing) + " has no Header)");
   }
 }

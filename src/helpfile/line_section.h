@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "core/run_state.h"
 #include "helpfile/help_lines.h"
 
 namespace ferrule {
@@ -12,8 +11,8 @@ namespace ferrule {
 // compared trimmed and in any case.
 inline constexpr std::string_view kLineSectionMarker = "[Line patterns]";
 
-// Reads the rest of the help file after the rule line into
-// run.settings.line_patterns (emptied first). Lines before the marker are
+// Reads the rest of the help file after the rule line into the reading's
+// settings.line_patterns (emptied first). Lines before the marker are
 // ignored, as everything after the rule line always was, so a help file
 // without the marker reads as it did. After it, one statement a line;
 // empty lines and lines beginning with ";" are ignored:
@@ -36,7 +35,7 @@ inline constexpr std::string_view kLineSectionMarker = "[Line patterns]";
 // field table, is not cut from a listing or whose listing has no header
 // pattern: the help file is refused (fatal box, the error number the
 // statement's line).
-void ReadLineSection(RunState& run, HelpLines& lines);
+void ReadLineSection(HelpLines& lines);
 
 }  // namespace ferrule
 

@@ -26,20 +26,20 @@ std::vector<std::string> WithTail(const std::vector<std::string>& tail, int* fir
 }
 
 TEST(LineSectionTest, TextAfterTheRuleLineWithoutTheMarkerIsIgnoredAsBefore) {
-  ReaderRun t;
+  SettingsRun t;
   EXPECT_EQ(-1, t.Read(WithTail({"Record 1: anything at all", "notes", "[Line pattern]"})));
-  EXPECT_FALSE(t.run.settings.line_patterns.on);
-  for (const ListingPatterns& l : t.run.settings.line_patterns.listings) EXPECT_FALSE(l.any());
+  EXPECT_FALSE(t.parts.settings.line_patterns.on);
+  for (const ListingPatterns& l : t.parts.settings.line_patterns.listings) EXPECT_FALSE(l.any());
 }
 
 TEST(LineSectionTest, StatementsFillEachListingsPatternsAndTheGroupFields) {
-  ReaderRun t;
+  SettingsRun t;
   ASSERT_EQ(-1, t.Read(WithTail({"notes before the section stay ignored", "  [LINE PATTERNS]  ",
                                  "; a comment", "", "Record 1: 1-6 digit, 8 letter",
                                  "record 1: 1 \"X\\\"Y, Z\"", "Record 2: /^[0-9]{6} /",
                                  "Header 2: 1 \"SALESPERSON:\"",
                                  "Clear 2: 1-2 nonblank, 3 not blank", "Group: 2"})));
-  const LinePatterns& p = t.run.settings.line_patterns;
+  const LinePatterns& p = t.parts.settings.line_patterns;
   ASSERT_TRUE(p.on);
   ASSERT_EQ(2u, p.listings[1].record.size());
   const std::vector<ColumnTest>& tests = p.listings[1].record[0].tests;
@@ -62,13 +62,12 @@ TEST(LineSectionTest, StatementsFillEachListingsPatternsAndTheGroupFields) {
 }
 
 TEST(LineSectionTest, EveryReadingStartsTheSectionAfresh) {
-  ReaderRun t;
+  SettingsRun t;
   ASSERT_EQ(-1, t.Read(WithTail({"[Line patterns]", "Record 1: 1 digit"})));
-  ASSERT_TRUE(t.run.settings.line_patterns.on);
-  t.WriteHelp(WithTail({}));
-  ReadHelpSettings(t.run);
-  EXPECT_FALSE(t.run.settings.line_patterns.on);
-  EXPECT_FALSE(t.run.settings.line_patterns.listings[1].any());
+  ASSERT_TRUE(t.parts.settings.line_patterns.on);
+  ASSERT_EQ(-1, t.Read(WithTail({})));
+  EXPECT_FALSE(t.parts.settings.line_patterns.on);
+  EXPECT_FALSE(t.parts.settings.line_patterns.listings[1].any());
 }
 
 TEST(LineSectionTest, StatementsThatCannotBeReadRefuseTheHelpFileAtTheirLine) {
@@ -94,21 +93,21 @@ TEST(LineSectionTest, StatementsThatCannotBeReadRefuseTheHelpFileAtTheirLine) {
       {"Group: 1", "Group: listing 1 has no Header"},
   };
   for (const Case& c : kCases) {
-    ReaderRun t;
+    SettingsRun t;
     int first = 0;
     std::vector<std::string> lines =
         WithTail({"[Line patterns]", std::string(c.statement)}, &first);
     EXPECT_EQ(first + 1, t.Read(lines)) << c.statement;
-    EXPECT_EQ(first + 1, t.run.error.number) << c.statement;
+    EXPECT_EQ(first + 1, t.parts.error.number) << c.statement;
     EXPECT_NE(std::string::npos, t.BoxLastLine().find(" Ln; (")) << c.statement;
   }
   // The whole reason reaches standard error.
   for (const Case& c : kCases) {
-    ReaderRun t;
+    SettingsRun t;
     t.WriteHelp(WithTail({"[Line patterns]", std::string(c.statement)}));
     std::string line;
     try {
-      ReadHelpFile(t.run);
+      ReadHelpSettings(t.host, t.parts.reading);
     } catch (const ProgramEnd& end) {
       line = EndLine(end);
     }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/run_console.h"
+#include "core/text_ops.h"
 
 namespace ferrule {
 
@@ -11,25 +11,25 @@ namespace {
 constexpr std::string_view kCodeList = "FL FP CU TI SO OD FD LD NS FS MO X1 FM ZP";
 constexpr size_t kCodeStride = 3;  // each code with its following blank
 
-bool Set(const RunState& run, Role role) { return run.settings.roles[role] > 0; }
+bool Set(const HelpSettings& settings, Role role) { return settings.roles[role] > 0; }
 
 }  // namespace
 
-bool RuleConditionHolds(const RunState& run, RuleCode code) {
+bool RuleConditionHolds(const HelpSettings& settings, RuleCode code) {
   switch (code) {
     case kRuleFL:
-    case kRuleFM: return Set(run, kFname) && Set(run, kLname);
-    case kRuleFP: return Set(run, kStrAdr);
-    case kRuleCU: return Set(run, kCusid) && Set(run, kStrAdr) && Set(run, kLname);
-    case kRuleTI: return Set(run, kTitl);
-    case kRuleSO: return Set(run, kSrc);
-    case kRuleOD: return Set(run, kODate);
+    case kRuleFM: return Set(settings, kFname) && Set(settings, kLname);
+    case kRuleFP: return Set(settings, kStrAdr);
+    case kRuleCU: return Set(settings, kCusid) && Set(settings, kStrAdr) && Set(settings, kLname);
+    case kRuleTI: return Set(settings, kTitl);
+    case kRuleSO: return Set(settings, kSrc);
+    case kRuleOD: return Set(settings, kODate);
     case kRuleFD:
-    case kRuleLD: return Set(run, kDear);
-    case kRuleNS: return Set(run, kSlsPer);
+    case kRuleLD: return Set(settings, kDear);
+    case kRuleNS: return Set(settings, kSlsPer);
     // The model translation writes into the field before Mod#, so Mod#
     // must be field 3 or later.
-    case kRuleMO: return run.settings.roles[kModNo] > 2;
+    case kRuleMO: return settings.roles[kModNo] > 2;
     case kRuleZP: return true;
     case kRuleFS:
     case kRuleX1:
@@ -85,15 +85,15 @@ constexpr std::array<Listed, 12> kListOrder = {{
 
 }  // namespace
 
-void ParseRuleLine(RunState& run, std::string_view line) {
+void ParseRuleLine(HelpSettings& settings, std::string_view line) {
   for (const RuleLineCode& c : RuleLineCodes(line))
-    if (c.known && RuleConditionHolds(run, c.rule)) WritableSettings(run).rules[c.rule] = true;
+    if (c.known && RuleConditionHolds(settings, c.rule)) settings.rules[c.rule] = true;
 }
 
-std::vector<std::string_view> RulesInEffect(const RunState& run) {
+std::vector<std::string_view> RulesInEffect(const HelpSettings& settings) {
   std::vector<std::string_view> texts;
   for (const Listed& item : kListOrder)
-    if (run.settings.rules[item.code]) texts.push_back(item.text);
+    if (settings.rules[item.code]) texts.push_back(item.text);
   return texts;
 }
 

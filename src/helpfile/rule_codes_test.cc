@@ -70,29 +70,29 @@ TEST(RuleCodesTest, CodesSetFlagsWhenTheirRolesAreSet) {
        {kFL, kFM, kFP, kCU, kZP, kTI, kSO, kOD, kFD, kLD, kNS, kMO}},
   };
   for (const Case& c : kCases) {
-    HelpRun t;
-    for (const RoleSet& r : c.roles) WritableSettings(t.run).roles[r.role] = r.field;
-    ParseRuleLine(t.run, c.line);
-    EXPECT_EQ(c.listed, RulesInEffect(t.run)) << c.name;
-    EXPECT_FALSE(t.run.settings.rules[kRuleFS] || t.run.settings.rules[kRuleX1]) << c.name;
+    HelpSettings settings;
+    for (const RoleSet& r : c.roles) settings.roles[r.role] = r.field;
+    ParseRuleLine(settings, c.line);
+    EXPECT_EQ(c.listed, RulesInEffect(settings)) << c.name;
+    EXPECT_FALSE(settings.rules[kRuleFS] || settings.rules[kRuleX1]) << c.name;
   }
 }
 
 TEST(RuleCodesTest, FlagsAreNeverCleared) {
-  HelpRun t;
-  WritableSettings(t.run).roles[kTitl] = 3;
-  ParseRuleLine(t.run, "TI/");
-  WritableSettings(t.run).roles[kTitl] = 0;
-  ParseRuleLine(t.run, "TI/");
-  ParseRuleLine(t.run, "");
-  EXPECT_TRUE(t.run.settings.rules[kRuleTI]);
+  HelpSettings settings;
+  settings.roles[kTitl] = 3;
+  ParseRuleLine(settings, "TI/");
+  settings.roles[kTitl] = 0;
+  ParseRuleLine(settings, "TI/");
+  ParseRuleLine(settings, "");
+  EXPECT_TRUE(settings.rules[kRuleTI]);
 }
 
 TEST(RuleCodesTest, EightyCharactersOfSlashesEnd) {
-  HelpRun t;
-  ParseRuleLine(t.run, std::string(80, '/'));
-  ParseRuleLine(t.run, std::string(80, 'Z'));
-  EXPECT_TRUE(RulesInEffect(t.run).empty());
+  HelpSettings settings;
+  ParseRuleLine(settings, std::string(80, '/'));
+  ParseRuleLine(settings, std::string(80, 'Z'));
+  EXPECT_TRUE(RulesInEffect(settings).empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "input/finish_log.h"
 
-#include "core/run_console.h"
+#include "core/console.h"
 #include "input/open_input.h"
 #include "input/spooler.h"
 #include "platform/dos_error.h"
@@ -10,31 +10,30 @@ namespace ferrule {
 
 namespace {
 
-void CloseFiles(RunState& run) {
-  for (auto& file : run.files.input) {
+void CloseFiles(LogFinish& end) {
+  for (auto& file : end.files) {
     if (!file) continue;
     file->Close();
     file.reset();
   }
-  if (run.files.log) {
-    run.files.log->Close();
-    run.files.log.reset();
+  if (end.log) {
+    end.log->Close();
+    end.log.reset();
   }
 }
 
-void OfferToPrinter(RunState& run, const std::string& log_name) {
-  Screen& screen = run.host.screen();
-  bool ready = AskYesNo(run, "Is your PRINTER ready ?");
+void OfferToPrinter(LogFinish& end, const std::string& log_name) {
+  Screen& screen = end.host.screen();
+  bool ready = AskYesNo(end.host, "Is your PRINTER ready ?");
   // A queue that refuses the file is not reported: the log stays on disk
   // either way.
-  if (ready) (void)SubmitToSpooler(run, log_name);
+  if (ready) end.spooler_error = SubmitToSpooler(end.host, log_name).code();
   screen.WriteLn();
   screen.ClrEol();
   if (ready) screen.WriteLn(log_name + " is printing");
 }
 
-void AnnounceLog(RunState& run, const std::string& log_name) {
-  Screen& screen = run.host.screen();
+void AnnounceLog(Screen& screen, const std::string& log_name) {
   screen.WriteLn("Log file : " + log_name);
   screen.ClrEol();
   screen.WriteLn("  contains a list of exceptions");
@@ -43,22 +42,22 @@ void AnnounceLog(RunState& run, const std::string& log_name) {
 
 }  // namespace
 
-void FinishLog(RunState& run) {
-  CloseFiles(run);
-  const std::string log_name = LogFileName(run);
-  if (!run.log_used) {
-    if (int err = run.host.DeleteFile(log_name); err != kDosOk)
+void FinishLog(LogFinish& end) {
+  CloseFiles(end);
+  const std::string log_name = LogFileName(end.base_name);
+  if (!end.log_used) {
+    if (int err = end.host.DeleteFile(log_name); err != kDosOk)
       EndWithIoError(err, "deleting " + log_name);
     return;
   }
-  bool queue = SpoolerInstalled(run);
-  Beep(run);
-  GotoPos(run, Pos::kNotice);
-  run.host.screen().ClrEol();
+  bool queue = SpoolerInstalled(end.dos_major, end.host, end.spooler_error);
+  Beep(end.host);
+  GotoPos(end.host.screen(), Pos::kNotice);
+  end.host.screen().ClrEol();
   if (queue) {
-    OfferToPrinter(run, log_name);
+    OfferToPrinter(end, log_name);
   } else {
-    AnnounceLog(run, log_name);
+    AnnounceLog(end.host.screen(), log_name);
   }
 }
 

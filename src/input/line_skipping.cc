@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/run_console.h"
+#include "core/console.h"
 #include "input/record_reader.h"
 
 namespace ferrule {
@@ -14,9 +14,9 @@ namespace {
 constexpr int kReportRow = 3;
 constexpr size_t kWindowWidth = 39;
 
-std::string ListingName(const RunState& run, int k) {
-  return InputFileCount(run) == 1 ? run.base_name + run.settings.opts.input_ext
-                                  : run.base_name + "." + std::to_string(k);
+std::string ListingName(const RecordInput& in, int k) {
+  return InputFileCount(in.settings) == 1 ? std::string(in.base_name) + in.settings.opts.input_ext
+                                          : std::string(in.base_name) + "." + std::to_string(k);
 }
 
 // "3 group header, 2 blank": the kinds that occur, in their order; on the
@@ -40,22 +40,22 @@ int32_t Total(const std::array<int32_t, kLineKindCount>& counts) {
   return total;
 }
 
-void CountRestOf(RunState& run, int k) {
-  TextReader* file = run.files.input[k].get();
-  if (!file || !HasLinePatterns(run, k)) return;
+void CountRestOf(RecordInput& in, int k) {
+  TextReader* file = in.files[k].get();
+  if (!file || !HasLinePatterns(in.settings.line_patterns, k)) return;
   std::string line;
   while (!file->AtEnd()) {
     file->ReadLine(&line);
-    (void)TakeListingLine(run, k, line);
+    (void)TakeListingLine(in.settings.line_patterns, in.listing, k, line);
   }
 }
 
 }  // namespace
 
-bool TakeListingLine(RunState& run, int k, const std::string& line) {
-  const LineKind kind = ClassifyLine(run.settings.line_patterns.listings[k], line);
+bool TakeListingLine(const LinePatterns& patterns, ListingLines& state, int k,
+                     const std::string& line) {
+  const LineKind kind = ClassifyLine(patterns.listings[k], line);
   if (kind == LineKind::kRecord) return true;
-  ListingLines& state = run.listing_lines;
   if (kind == LineKind::kHeader) {
     state.group_line[k] = line;
   } else if (kind == LineKind::kGroupEnd) {
@@ -65,37 +65,32 @@ bool TakeListingLine(RunState& run, int k, const std::string& line) {
   return false;
 }
 
-bool IsRecordLine(const RunState& run, int k, const std::string& line) {
-  return !HasLinePatterns(run, k) ||
-         ClassifyLine(run.settings.line_patterns.listings[k], line) == LineKind::kRecord;
+bool IsRecordLine(const LinePatterns& patterns, int k, const std::string& line) {
+  return !HasLinePatterns(patterns, k) ||
+         ClassifyLine(patterns.listings[k], line) == LineKind::kRecord;
 }
 
-void ResetListingLines(RunState& run) { run.listing_lines = {}; }
+void ResetListingLines(ListingLines& lines) { lines = {}; }
 
-void ReportSkippedLines(RunState& run) {
-  if (!run.settings.line_patterns.on) return;
-  const int count = InputFileCount(run);
-  for (int k = 2; k <= count; ++k) CountRestOf(run, k);
+void ReportSkippedLines(RecordInput& in, Screen& screen) {
+  if (!in.settings.line_patterns.on) return;
+  const int count = InputFileCount(in.settings);
+  for (int k = 2; k <= count; ++k) CountRestOf(in, k);
   std::array<int32_t, kLineKindCount> sums{};
   for (int k = 1; k <= count; ++k) {
-    const auto& counts = run.listing_lines.skipped[static_cast<size_t>(k)];
+    const auto& counts = in.listing.skipped[static_cast<size_t>(k)];
     const int32_t total = Total(counts);
     if (total == 0) continue;
     for (size_t kind = 0; kind < sums.size(); ++kind) sums[kind] += counts[kind];
-    if (run.files.log) {
-      run.files.log->WriteLine(ListingName(run, k) + ": " + std::to_string(total) +
-                               (total == 1 ? " line" : " lines") +
-                               " not records: " + Kinds(counts));
-      run.log_used = true;
-    }
+    in.log.Line(ListingName(in, k) + ": " + std::to_string(total) +
+                (total == 1 ? " line" : " lines") + " not records: " + Kinds(counts));
   }
   const int32_t total = Total(sums);
   if (total == 0) return;
-  Screen& screen = run.host.screen();
-  GotoPos(run, Pos::kMessage, 0, kReportRow);
+  GotoPos(screen, Pos::kMessage, 0, kReportRow);
   screen.ClrEol();
   screen.Write("Lines not records: " + std::to_string(total));
-  GotoPos(run, Pos::kMessage, 0, kReportRow + 1);
+  GotoPos(screen, Pos::kMessage, 0, kReportRow + 1);
   screen.ClrEol();
   screen.Write(Cut(Kinds(sums, /*short_names=*/true), kWindowWidth));
 }

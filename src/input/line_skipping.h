@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "core/run_state.h"
+#include "core/line_patterns.h"
+#include "input/record_input.h"
+#include "platform/screen.h"
 
 namespace ferrule {
 
@@ -14,31 +16,32 @@ namespace ferrule {
 // record n.
 
 // True when listing `k` (1-3) has line patterns.
-inline bool HasLinePatterns(const RunState& run, int k) {
-  return run.settings.line_patterns.on && run.settings.line_patterns.listings[k].any();
+inline bool HasLinePatterns(const LinePatterns& patterns, int k) {
+  return patterns.on && patterns.listings[k].any();
 }
 
 // Whether `line`, read from listing `k`, is a record. A line that is not
-// is counted by its kind; a group header becomes the listing's group line
-// (whose fields the group fields are cut from), and a group end empties it.
-bool TakeListingLine(RunState& run, int k, const std::string& line);
+// is counted by its kind in `lines`; a group header becomes the listing's
+// group line (whose fields the group fields are cut from), and a group end
+// empties it.
+bool TakeListingLine(const LinePatterns& patterns, ListingLines& lines, int k,
+                     const std::string& line);
 
 // True when `line` would be a record of listing `k`; changes nothing.
-bool IsRecordLine(const RunState& run, int k, const std::string& line);
+bool IsRecordLine(const LinePatterns& patterns, int k, const std::string& line);
 
 // Forgets the group lines, the counts and the line read ahead: a run's
 // reading begins.
-void ResetListingLines(RunState& run);
+void ResetListingLines(ListingLines& lines);
 
 // Once the last record is in: counts the lines left in input files 2 and 3
 // that are not records (their footers; the records left there stay unread,
 // as always), then says how many lines of each listing were not records,
-// of which kind, one line a listing in the exception log
-// ("REP.2: 9 lines not records: 3 group header, 3 group end, 2 blank, 1
-// other") and their sums on rows 8 and 9 of the main window ("Lines not
-// records: 27", "6 header, 6 end, 10 blank, 5 other"). Nothing when no
-// line was skipped.
-void ReportSkippedLines(RunState& run);
+// of which kind, one line a listing in the log ("REP.2: 9 lines not
+// records: 3 group header, 3 group end, 2 blank, 1 other") and their sums on
+// rows 8 and 9 of the main window of `screen` ("Lines not records: 27", "6
+// header, 6 end, 10 blank, 5 other"). Nothing when no line was skipped.
+void ReportSkippedLines(RecordInput& in, Screen& screen);
 
 }  // namespace ferrule
 

@@ -22,8 +22,8 @@ LinePattern Pattern(std::vector<ColumnTest> tests) {
 
 // Records are lines whose columns 1-3 are digits; "SLS" opens a group and
 // "**" ends it, on every listing.
-void GroupedListings(RunState& run, int files) {
-  LinePatterns& p = WritableSettings(run).line_patterns;
+void GroupedListings(HelpSettings& settings, int files) {
+  LinePatterns& p = settings.line_patterns;
   p.on = true;
   for (int k = 1; k <= files; ++k) {
     p.listings[k].record.push_back(Pattern({{1, 3, H::kDigit, ""}}));
@@ -37,49 +37,48 @@ void OpenInputs(InputRun& t, std::initializer_list<std::string> files) {
   for (const std::string& bytes : files) {
     ++k;
     t.Put(files.size() == 1 ? "REPORT.TXT" : "REPORT." + std::to_string(k), bytes);
-    WritableSettings(t.run).keys[k].column = 1;
-    WritableSettings(t.run).keys[k].length = 3;
+    t.settings.keys[k].column = 1;
+    t.settings.keys[k].length = 3;
   }
-  WritableSettings(t.run).opts.input_file_count = static_cast<int>(files.size());
-  OpenInput(t.run);
+  t.settings.opts.input_file_count = static_cast<int>(files.size());
+  t.Open();
 }
 
 // Each record's lines joined with "|", and listing 1's group line after
 // a ">".
-Records ReadAll(RunState& run) {
+Records ReadAll(InputRun& t) {
   Records records;
-  while (!InputAtEnd(run)) {
-    ++run.counters.records_in;
-    ReadRecord(run);
-    std::string joined = run.record.lines[1];
-    for (int k = 2; k <= run.settings.opts.input_file_count; ++k)
-      joined += "|" + run.record.lines[k];
-    records.push_back(joined + ">" + run.listing_lines.group_line[1]);
+  while (!t.AtEnd()) {
+    ++t.counters.records_in;
+    t.Read();
+    std::string joined = t.record.lines[1];
+    for (int k = 2; k <= t.settings.opts.input_file_count; ++k) joined += "|" + t.record.lines[k];
+    records.push_back(joined + ">" + t.listing.group_line[1]);
   }
   return records;
 }
 
 TEST(LineSkippingTest, ListingsWhoseSkippedLinesDifferInNumberStayInStep) {
   InputRun t;
-  GroupedListings(t.run, 2);
+  GroupedListings(t.settings, 2);
   OpenInputs(
       t,
       {CrLf({"SLS JRB", "001 a", "002 b", "** 2", "", "SLS KWF", "003 c", "** 1", "END OF REPORT"}),
        CrLf({"", "SLS JRB", "", "001 x", "002 y", "SLS KWF", "003 z", "", "", "TOTAL 3", "END"})});
-  EXPECT_EQ(3, t.run.counters.expected_count);  // records only
+  EXPECT_EQ(3, t.counters.expected_count);  // records only
   EXPECT_EQ((Records{"001 a|001 x>SLS JRB", "002 b|002 y>SLS JRB", "003 c|003 z>SLS KWF"}),
-            ReadAll(t.run));
+            ReadAll(t));
   // The footer of file 1 was read ahead and taken out; the group it ended
   // is over.
-  EXPECT_EQ("", t.run.listing_lines.group_line[1]);
-  const auto& one = t.run.listing_lines.skipped[1];
+  EXPECT_EQ("", t.listing.group_line[1]);
+  const auto& one = t.listing.skipped[1];
   EXPECT_EQ(2, one[static_cast<size_t>(LineKind::kHeader)]);
   EXPECT_EQ(2, one[static_cast<size_t>(LineKind::kGroupEnd)]);
   EXPECT_EQ(1, one[static_cast<size_t>(LineKind::kBlank)]);
   EXPECT_EQ(1, one[static_cast<size_t>(LineKind::kOther)]);
 
-  ReportSkippedLines(t.run);
-  t.run.files.log->Close();
+  t.ReportSkipped();
+  t.log->Close();
   const std::string log = t.Get("REPORT.LOG");
   EXPECT_NE(std::string::npos,
             log.find("REPORT.1: 6 lines not records: 2 group header, 2 group end, 1 blank, "
@@ -89,33 +88,33 @@ TEST(LineSkippingTest, ListingsWhoseSkippedLinesDifferInNumberStayInStep) {
   EXPECT_NE(std::string::npos,
             log.find("REPORT.2: 8 lines not records: 2 group header, 4 blank, 2 other\r\n"))
       << log;
-  EXPECT_TRUE(t.run.log_used);
+  EXPECT_TRUE(t.log_used);
   EXPECT_EQ("Lines not records: 14", t.MainRow(8));
   EXPECT_EQ("4 header, 2 end, 5 blank, 3 other", t.MainRow(9));
 }
 
 TEST(LineSkippingTest, AFileOfNothingButSkippedLinesHoldsNoRecord) {
   InputRun t;
-  GroupedListings(t.run, 1);
+  GroupedListings(t.settings, 1);
   OpenInputs(t, {CrLf({"SLS JRB", "", "** 0", "END"})});
-  EXPECT_EQ(Records{}, ReadAll(t.run));
-  EXPECT_EQ(0, t.run.counters.expected_count);
+  EXPECT_EQ(Records{}, ReadAll(t));
+  EXPECT_EQ(0, t.counters.expected_count);
 }
 
 TEST(LineSkippingTest, WithoutPatternsNothingIsSkippedOrReported) {
   InputRun t;
   OpenInputs(t, {CrLf({"SLS JRB", "", "001 a"})});
-  EXPECT_EQ((Records{"SLS JRB>", ">", "001 a>"}), ReadAll(t.run));
-  ReportSkippedLines(t.run);
-  EXPECT_FALSE(t.run.log_used);
+  EXPECT_EQ((Records{"SLS JRB>", ">", "001 a>"}), ReadAll(t));
+  t.ReportSkipped();
+  EXPECT_FALSE(t.log_used);
   EXPECT_EQ("", t.MainRow(8));
 }
 
 TEST(LineSkippingTest, AListingThatEndsFirstReadsEmptyAndGoesOutOfStep) {
   InputRun t;
-  GroupedListings(t.run, 2);
+  GroupedListings(t.settings, 2);
   OpenInputs(t, {CrLf({"001 a", "002 b"}), CrLf({"001 x", "", "** 1"})});
-  EXPECT_EQ(2, t.EndCode([&] { ReadAll(t.run); }));
+  EXPECT_EQ(2, t.EndCode([&] { ReadAll(t); }));
   EXPECT_TRUE(t.BoxShows("Files OUT OF SYNC"));
 }
 

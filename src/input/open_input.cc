@@ -1,6 +1,6 @@
 #include "input/open_input.h"
 
-#include "core/run_console.h"
+#include "core/console.h"
 #include "input/line_skipping.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
@@ -15,86 +15,84 @@ constexpr int kLogWidth = 80;
 // The count follows "Counting record..." directly.
 constexpr int kCountColumn = 18;
 
-void OpenInputFile(RunState& run, int k, const std::string& name) {
+void OpenInputFile(InputOpening& in, int k, const std::string& name) {
   // Input files are only read, so a read-only one is good enough.
-  if (!FileExists(run, name, /*for_writing=*/false)) ShowFatalBox(run, name);
-  run.files.input[k] = OpenTextReader(run.host, name);
-  // The numbered line files a split wrote are code page 437 already.
-  // With one input file, the report itself unless the split wrote BASE.1.
-  const bool split_own = InputFileCount(run) == 1 ? run.listings_split : run.split_files;
-  if (!split_own) ReadInInputCharset(run, *run.files.input[k]);
+  if (!FileExists(in.host, in.error, name, /*for_writing=*/false)) ShowFatalBox(in.error, name);
+  in.files[k] = OpenTextReader(in.host, name);
+  if (!in.listings_split) ReadInInputCharset(in.charset, *in.files[k]);
 }
 
 // Creating the log over the single input file would empty the input before
 // a record of it is read.
-void RefuseLogOverInput(RunState& run, const std::string& log_name) {
-  if (InputFileCount(run) != 1) return;
-  if (ToUpperCase(log_name) != ToUpperCase(run.base_name + run.settings.opts.input_ext)) return;
-  run.error.number = kDosAccessDenied;
-  SetErrorText(run, " Log would overwrite input");
-  ShowFatalBox(run, log_name);
+void RefuseLogOverInput(InputOpening& in, const std::string& log_name) {
+  if (InputFileCount(in.settings) != 1) return;
+  if (ToUpperCase(log_name) != ToUpperCase(std::string(in.base_name) + in.settings.opts.input_ext))
+    return;
+  in.error.number = kDosAccessDenied;
+  SetErrorText(in.error, " Log would overwrite input");
+  ShowFatalBox(in.error, log_name);
 }
 
-void CreateLog(RunState& run) {
-  std::string name = LogFileName(run);
-  RefuseLogOverInput(run, name);
-  run.files.log = CreateTextWriter(run.host, name);
+void CreateLog(InputOpening& in) {
+  std::string name = LogFileName(in.base_name);
+  RefuseLogOverInput(in, name);
+  in.log = CreateTextWriter(in.host, name);
   // ESC M: twelve characters per inch on the printer the log goes to.
-  run.files.log->Write(std::string{kEscape, 'M'});
-  run.files.log->WriteLine(CenterText(" " + name + " ", kLogWidth, kDoubleHorizontal));
-  run.files.log->WriteLine();
-  for (const std::string& notice : run.split_notices) run.files.log->WriteLine(notice);
-  if (!run.split_notices.empty()) run.log_used = true;
-  run.split_notices.clear();
+  in.log->Write(std::string{kEscape, 'M'});
+  in.log->WriteLine(CenterText(" " + name + " ", kLogWidth, kDoubleHorizontal));
+  in.log->WriteLine();
+  for (const std::string& notice : in.notices) in.log->WriteLine(notice);
 }
 
-void CountRecords(RunState& run) {
-  Screen& screen = run.host.screen();
-  GotoPos(run, Pos::kStatus);
+int32_t CountRecords(InputOpening& in) {
+  Screen& screen = in.host.screen();
+  GotoPos(screen, Pos::kStatus);
   screen.ClrEol();
   screen.WriteLn("Counting record...");
-  run.counters.expected_count = 0;
-  TextReader& file = *run.files.input[1];
+  int32_t count = 0;
+  TextReader& file = *in.files[1];
   std::string line;
   while (!file.AtEnd()) {
     file.ReadLine(&line);
-    if (!IsRecordLine(run, 1, line)) continue;
-    ++run.counters.expected_count;
-    GotoPos(run, Pos::kStatus, kCountColumn);
+    if (!IsRecordLine(in.settings.line_patterns, 1, line)) continue;
+    ++count;
+    GotoPos(screen, Pos::kStatus, kCountColumn);
     screen.ClrEol();
-    screen.Write(std::to_string(run.counters.expected_count));
-    run.host.Refresh();
+    screen.Write(std::to_string(count));
+    in.host.Refresh();
     // A long count ends promptly when asked to; nothing is written yet.
-    EndIfSignalled(run);
+    EndIfSignalled(in.host);
   }
   file.Rewind();
+  return count;
 }
 
 }  // namespace
 
-std::string LogFileName(const RunState& run) { return run.base_name + ".LOG"; }
+std::string LogFileName(std::string_view base_name) { return std::string(base_name) + ".LOG"; }
 
-void OpenInput(RunState& run) {
-  int count = InputFileCount(run);
+InputOpened OpenInput(InputOpening& in) {
+  InputOpened opened;
+  const std::string base(in.base_name);
+  const int count = InputFileCount(in.settings);
   if (count == 1) {
     // The report is gone once split: its one listing is in base name ".1".
-    OpenInputFile(run, 1,
-                  run.base_name + (run.listings_split ? ".1" : run.settings.opts.input_ext));
-    GotoPos(run, Pos::kNotice);
-    run.host.screen().ClrEol();
-    if (run.settings.opts.use_index_file)
-      run.rerun = AskYesNo(run, run.input_name + run.settings.opts.input_ext + " run before?");
+    OpenInputFile(in, 1, base + (in.listings_split ? ".1" : in.settings.opts.input_ext));
+    GotoPos(in.host.screen(), Pos::kNotice);
+    in.host.screen().ClrEol();
+    if (in.settings.opts.use_index_file) {
+      opened.asked_rerun = true;
+      opened.rerun = AskYesNo(
+          in.host, std::string(in.input_name) + in.settings.opts.input_ext + " run before?");
+    }
   } else {
-    for (int k = 1; k <= count; ++k) OpenInputFile(run, k, run.base_name + "." + std::to_string(k));
+    for (int k = 1; k <= count; ++k) OpenInputFile(in, k, base + "." + std::to_string(k));
   }
-  CreateLog(run);
-  ResetListingLines(run);
-  if (run.settings.opts.brk) return;
-  if (run.files.input[1]) {
-    CountRecords(run);
-  } else {
-    run.counters.expected_count = 0;
-  }
+  CreateLog(in);
+  if (in.settings.opts.brk) return opened;
+  opened.counted = true;
+  if (in.files[1]) opened.expected_count = CountRecords(in);
+  return opened;
 }
 
 }  // namespace ferrule

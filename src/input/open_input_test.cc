@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "input/record_reader.h"
 #include "support/input_test_fixture.h"
 
 namespace ferrule {
@@ -20,13 +19,13 @@ std::string Lines(int n) {
 
 TEST(OpenInputTest, OneFileIsCountedAndReadFromItsStart) {
   InputRun t;
-  WritableSettings(t.run).opts.input_file_count = 1;
+  t.settings.opts.input_file_count = 1;
   t.Put("REPORT.TXT", Lines(120));
-  OpenInput(t.run);
-  EXPECT_EQ(120, t.run.counters.expected_count);
+  t.Open();
+  EXPECT_EQ(120, t.counters.expected_count);
   EXPECT_EQ("Counting record...120", t.MainRow(1));
-  ReadRecord(t.run);
-  EXPECT_EQ("line 1", t.run.record.lines[1]);
+  t.Read();
+  EXPECT_EQ("line 1", t.record.lines[1]);
   EXPECT_TRUE(t.host.questions.empty());
 }
 
@@ -49,54 +48,54 @@ TEST(OpenInputTest, CountFollowsTheTextNotTheBytes) {
   };
   for (const Case& c : kCases) {
     InputRun t;
-    WritableSettings(t.run).opts.input_file_count = 1;
+    t.settings.opts.input_file_count = 1;
     t.Put("REPORT.TXT", c.bytes);
-    OpenInput(t.run);
-    EXPECT_EQ(c.count, t.run.counters.expected_count) << c.name;
-    EXPECT_EQ(c.count == 0, InputAtEnd(t.run)) << c.name;
+    t.Open();
+    EXPECT_EQ(c.count, t.counters.expected_count) << c.name;
+    EXPECT_EQ(c.count == 0, t.AtEnd()) << c.name;
   }
 }
 
 TEST(OpenInputTest, MissingSingleInputEndsWithItsName) {
   InputRun t;
-  WritableSettings(t.run).opts.input_file_count = 1;
-  EXPECT_EQ(2, t.EndCode([&] { OpenInput(t.run); }));
-  EXPECT_EQ(" File not found", t.run.error.text);
+  t.settings.opts.input_file_count = 1;
+  EXPECT_EQ(2, t.EndCode([&] { t.Open(); }));
+  EXPECT_EQ(" File not found", t.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
   EXPECT_FALSE(t.There("REPORT.LOG"));
 }
 
 TEST(OpenInputTest, MissingSecondFileEndsAfterTheFirstIsOpen) {
   InputRun t;
-  WritableSettings(t.run).opts.input_file_count = 3;
+  t.settings.opts.input_file_count = 3;
   t.Put("REPORT.1", "a\r\n");
   t.Put("REPORT.3", "a\r\n");
-  EXPECT_EQ(2, t.EndCode([&] { OpenInput(t.run); }));
+  EXPECT_EQ(2, t.EndCode([&] { t.Open(); }));
   EXPECT_TRUE(t.BoxShows("REPORT.2"));
-  EXPECT_TRUE(t.run.files.input[1] != nullptr);
-  EXPECT_TRUE(t.run.files.input[3] == nullptr);
+  EXPECT_TRUE(t.input[1] != nullptr);
+  EXPECT_TRUE(t.input[3] == nullptr);
 }
 
 TEST(OpenInputTest, ReadOnlyInputIsAccepted) {
   InputRun t;
-  WritableSettings(t.run).opts.input_file_count = 2;
+  t.settings.opts.input_file_count = 2;
   t.Put("REPORT.1", "a\r\n");
   t.Put("REPORT.2", "a\r\n");
   ::chmod(t.dir.File("REPORT.1").c_str(), 0444);
   ::chmod(t.dir.File("REPORT.2").c_str(), 0444);
-  OpenInput(t.run);
-  EXPECT_EQ(1, t.run.counters.expected_count);
+  t.Open();
+  EXPECT_EQ(1, t.counters.expected_count);
 }
 
 TEST(OpenInputTest, UseIndexFileAsksWhetherTheInputRanBefore) {
   InputRun t;
-  WritableSettings(t.run).opts.input_file_count = 1;
-  WritableSettings(t.run).opts.use_index_file = true;
-  WritableSettings(t.run).opts.input_ext = ".STD";
+  t.settings.opts.input_file_count = 1;
+  t.settings.opts.use_index_file = true;
+  t.settings.opts.input_ext = ".STD";
   t.Put("REPORT.STD", "a\r\n");
   t.host.keys = "y";
-  OpenInput(t.run);
-  EXPECT_TRUE(t.run.rerun);
+  t.Open();
+  EXPECT_TRUE(t.rerun);
   EXPECT_EQ("REPORT.STD run before? (Y/N) y", t.MainRow(10));
 }
 
@@ -108,26 +107,26 @@ TEST(OpenInputTest, RerunAnswerIsKeptWithoutQuestion) {
   } kCases[] = {{"UseIndexFile off", 1, false}, {"numbered files", 2, true}};
   for (const Case& c : kCases) {
     InputRun t;
-    WritableSettings(t.run).opts.input_file_count = c.files;
-    WritableSettings(t.run).opts.use_index_file = c.use_index_file;
-    t.run.rerun = true;
+    t.settings.opts.input_file_count = c.files;
+    t.settings.opts.use_index_file = c.use_index_file;
+    t.rerun = true;
     t.Put("REPORT.TXT", "a\r\n");
     t.Put("REPORT.1", "a\r\n");
     t.Put("REPORT.2", "a\r\n");
-    OpenInput(t.run);
+    t.Open();
     EXPECT_TRUE(t.host.questions.empty()) << c.name;
-    EXPECT_TRUE(t.run.rerun) << c.name;
+    EXPECT_TRUE(t.rerun) << c.name;
   }
 }
 
 TEST(OpenInputTest, LogIsCreatedAnewWithItsHead) {
   InputRun t;
-  WritableSettings(t.run).opts.input_file_count = 1;
+  t.settings.opts.input_file_count = 1;
   t.Put("REPORT.TXT", "a\r\n");
   t.Put("REPORT.LOG",
         "an old log that is longer than the new head will be, by far" + std::string(200, '.'));
-  OpenInput(t.run);
-  t.run.files.log->Close();
+  t.Open();
+  t.log->Close();
   const std::string head =
       "\x1BM" + std::string(35, '\xCD') + " REPORT.LOG " + std::string(33, '\xCD') + "\r\n\r\n";
   EXPECT_EQ(head, t.Get("REPORT.LOG"));
@@ -136,24 +135,33 @@ TEST(OpenInputTest, LogIsCreatedAnewWithItsHead) {
 
 TEST(OpenInputTest, AfterASplitNothingIsCounted) {
   InputRun t;
-  WritableSettings(t.run).opts.input_file_count = 2;
-  WritableSettings(t.run).opts.brk = true;
-  t.run.counters.expected_count = 7;
+  t.settings.opts.input_file_count = 2;
+  t.settings.opts.brk = true;
+  t.counters.expected_count = 7;
   t.Put("REPORT.1", Lines(3));
   t.Put("REPORT.2", Lines(3));
-  OpenInput(t.run);
-  EXPECT_EQ(7, t.run.counters.expected_count);
+  t.Open();
+  EXPECT_EQ(7, t.counters.expected_count);
   EXPECT_EQ("", t.MainRow(1));
 }
 
 TEST(OpenInputTest, LogNeverReplacesTheInput) {
   InputRun t;
-  WritableSettings(t.run).opts.input_file_count = 1;
-  WritableSettings(t.run).opts.input_ext = ".LOG";
+  t.settings.opts.input_file_count = 1;
+  t.settings.opts.input_ext = ".LOG";
   t.Put("REPORT.LOG", "precious\r\n");
-  EXPECT_EQ(5, t.EndCode([&] { OpenInput(t.run); }));
-  EXPECT_EQ(" Log would overwrite input", t.run.error.text);
+  EXPECT_EQ(5, t.EndCode([&] { t.Open(); }));
+  EXPECT_EQ(" Log would overwrite input", t.error.text);
   EXPECT_EQ("precious\r\n", t.Get("REPORT.LOG"));
+}
+
+TEST(OpenInputTest, NoInputFileMeansNoRecord) {
+  InputRun t;
+  t.settings.opts.input_file_count = 0;
+  t.counters.expected_count = 7;
+  t.Open();
+  EXPECT_TRUE(t.AtEnd());
+  EXPECT_EQ(0, t.counters.expected_count);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/run_console.h"
+#include "core/console.h"
 #include "input/line_skipping.h"
 #include "platform/cp437.h"
 
@@ -15,10 +15,10 @@ constexpr char kFormFeed = '\f';
 // Key k: its line cut at the key entry's column (0 counts as 1) for its
 // length, at most a field value long. Assigned in place, so a record costs
 // no allocation once the key has grown to its size.
-void ComputeKey(RunState& run, int k) {
-  const std::string& line = run.record.lines[k];
-  const FieldLayout& key = run.settings.keys[k];
-  std::string& value = run.record.key_values[k];
+void ComputeKey(const HelpSettings& settings, CurrentRecord& record, int k) {
+  const std::string& line = record.lines[k];
+  const FieldLayout& key = settings.keys[k];
+  std::string& value = record.key_values[k];
   size_t start = key.column == 0 ? 0 : key.column - 1u;
   if (start >= line.size()) {
     value.clear();
@@ -27,16 +27,17 @@ void ComputeKey(RunState& run, int k) {
   value.assign(line, start, std::min<size_t>(key.length, kMaxValue));
 }
 
-[[noreturn]] void EndOutOfStep(RunState& run, std::string_view text, const std::string& name) {
-  SetErrorText(run, text);
-  run.error.number = run.counters.records_in;
-  const std::string what = Trim(text) + " at record " + std::to_string(run.counters.records_in);
-  ShowFatalBox(run, name, {what});
+[[noreturn]] void EndOutOfStep(ConsoleError& error, int32_t number, std::string_view text,
+                               const std::string& name) {
+  SetErrorText(error, text);
+  error.number = number;
+  const std::string what = Trim(text) + " at record " + std::to_string(number);
+  ShowFatalBox(error, name, {what});
 }
 
 }  // namespace
 
-int InputFileCount(const RunState& run) { return run.settings.opts.input_file_count; }
+int InputFileCount(const HelpSettings& settings) { return settings.opts.input_file_count; }
 
 bool StripFormFeed(std::string& line) {
   size_t at = line.find(kFormFeed);
@@ -56,78 +57,81 @@ namespace {
 // The next line of input file k as it stands in the file, form feeds
 // handled; an empty line at its end, or when the file is not open. Inlined
 // where a line is read without patterns, as the reading was before them.
-[[gnu::always_inline]] inline void ReadFromFile(RunState& run, int k, std::string& line) {
-  if (run.files.input[k]) {
-    TextReader& file = *run.files.input[k];
+[[gnu::always_inline]] inline void ReadFromFile(RecordInput& in, int32_t number, int k,
+                                                std::string& line) {
+  if (in.files[k]) {
+    TextReader& file = *in.files[k];
     file.ReadLine(&line);
-    if (file.lacking() != 0 && !run.lacking_logged && run.files.log) {
-      // Logged where the record is: the log exists from the first record on.
-      run.files.log->WriteLine(
-          LackingNotice(run, file, "record " + std::to_string(run.counters.records_in)));
-      run.log_used = true;
-    }
+    // Logged where the record is: the log exists from the first record on.
+    if (file.lacking() != 0 && !in.lacking_said)
+      in.log.Line(LackingNotice(in.lacking_said, file, "record " + std::to_string(number)));
   } else {
     line.clear();
   }
-  if (run.settings.opts.brk && StripFormFeed(line))
-    EndOutOfStep(run, " Form feed in Mid-Line", run.base_name + std::to_string(k));
+  if (in.settings.opts.brk && StripFormFeed(line))
+    EndOutOfStep(in.error, number, " Form feed in Mid-Line",
+                 std::string(in.base_name) + std::to_string(k));
 }
 
 // The same for the line patterns' reading, which must tell the end of the
 // file from an empty line: false (and an empty line) when none is left.
-bool ReadFileLine(RunState& run, int k, std::string& line) {
-  if (!run.files.input[k] || run.files.input[k]->AtEnd()) {
+// Inlined too: it runs for every line of a listing with patterns.
+[[gnu::always_inline]] inline bool ReadFileLine(RecordInput& in, int32_t number, int k,
+                                                std::string& line) {
+  if (!in.files[k] || in.files[k]->AtEnd()) {
     line.clear();
     return false;
   }
-  ReadFromFile(run, k, line);
+  ReadFromFile(in, number, k, line);
   return true;
 }
 
 }  // namespace
 
-void ReadInputLine(RunState& run, int k) {
+void ReadInputLine(RecordInput& in, CurrentRecord& record, int32_t number, int k) {
   if (k < 1 || k > 3) return;
-  std::string& line = run.record.lines[k];
-  if (!HasLinePatterns(run, k)) {
-    ReadFromFile(run, k, line);
-  } else if (k == 1 && run.listing_lines.has_ahead) {
-    line.swap(run.listing_lines.ahead);
-    run.listing_lines.has_ahead = false;
+  std::string& line = record.lines[k];
+  const LinePatterns& patterns = in.settings.line_patterns;
+  if (!HasLinePatterns(patterns, k)) {
+    ReadFromFile(in, number, k, line);
+  } else if (k == 1 && in.listing.has_ahead) {
+    line.swap(in.listing.ahead);
+    in.listing.has_ahead = false;
   } else {
     // Lines that are not records are taken out here, before the keys are
     // compared; the end of the file reads as an empty record line.
-    while (ReadFileLine(run, k, line) && !TakeListingLine(run, k, line)) {
+    while (ReadFileLine(in, number, k, line) && !TakeListingLine(patterns, in.listing, k, line)) {
     }
   }
-  ComputeKey(run, k);
+  ComputeKey(in.settings, record, k);
 }
 
-void ReadInInputCharset(const RunState& run, TextReader& reader) {
-  switch (run.choices.input_charset) {
+void ReadInInputCharset(OutputCharset charset, TextReader& reader) {
+  switch (charset) {
     case OutputCharset::kUtf8: reader.ConvertWith(Utf8ToCp437); break;
     case OutputCharset::kLatin1: reader.ConvertWith(Latin1ToCp437); break;
     case OutputCharset::kCp437: break;
   }
 }
 
-std::string LackingNotice(RunState& run, const TextReader& reader, std::string_view where) {
-  if (run.lacking_logged || reader.lacking() == 0) return {};
-  run.lacking_logged = true;
+std::string LackingNotice(bool& said, const TextReader& reader, std::string_view where) {
+  if (said || reader.lacking() == 0) return {};
+  said = true;
   return reader.name() + " " + std::string(where) +
          ": a character code page 437 lacks was read as " + std::string(1, kNotInCp437) +
          " (said once a run)";
 }
 
-void ReadRecord(RunState& run, SkippedLines* skipped) {
-  int count = InputFileCount(run);
-  for (int k = 1; k <= count; ++k) ReadInputLine(run, k);
+void ReadRecord(RecordInput& in, CurrentRecord& record, int32_t number, SkippedLines* skipped) {
+  int count = InputFileCount(in.settings);
+  for (int k = 1; k <= count; ++k) ReadInputLine(in, record, number, k);
   for (int k = 2; k <= count; ++k) {
-    if (run.record.key_values[k] == run.record.key_values[1]) continue;
-    if (skipped) (*skipped)[static_cast<size_t>(k)] = {true, run.record.lines[k]};
-    ReadInputLine(run, k);
-    if (run.record.key_values[k] != run.record.key_values[1])
-      EndOutOfStep(run, " Files OUT OF SYNC", run.base_name + ".1 & ." + std::to_string(k));
+    if (record.key_values[k] == record.key_values[1]) continue;
+    if (skipped) (*skipped)[static_cast<size_t>(k)] = {true, record.lines[k]};
+    ReadInputLine(in, record, number, k);
+    if (record.key_values[k] != record.key_values[1])
+      EndOutOfStep(in.error, number, " Files OUT OF SYNC",
+                   std::string(in.base_name) + ".1 & ." + std::to_string(k));
   }
 }
 
@@ -138,13 +142,13 @@ void ResetRecord(int field_count, CurrentRecord& record) {
   record.send_to_dups = false;
 }
 
-bool InputAtEnd(RunState& run) {
-  if (!HasLinePatterns(run, 1)) return !run.files.input[1] || run.files.input[1]->AtEnd();
+bool InputAtEnd(RecordInput& in, int32_t last) {
+  if (!HasLinePatterns(in.settings.line_patterns, 1)) return !in.files[1] || in.files[1]->AtEnd();
   // A footer after the last record is no record: file 1 is read ahead to
   // its next record line, which ReadInputLine then takes.
-  ListingLines& state = run.listing_lines;
-  while (!state.has_ahead && ReadFileLine(run, 1, state.ahead))
-    state.has_ahead = TakeListingLine(run, 1, state.ahead);
+  ListingLines& state = in.listing;
+  while (!state.has_ahead && ReadFileLine(in, last, 1, state.ahead))
+    state.has_ahead = TakeListingLine(in.settings.line_patterns, state, 1, state.ahead);
   return !state.has_ahead;
 }
 

@@ -2,10 +2,14 @@
 #define FERRULE_INPUT_RECORD_READER_H_
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "core/run_state.h"
+#include "core/output_choices.h"
+#include "core/record.h"
+#include "core/settings.h"
+#include "input/record_input.h"
 #include "platform/text_file.h"
 
 namespace ferrule {
@@ -13,9 +17,10 @@ namespace ferrule {
 // A record is line n of every input file. Files 2 and 3 are kept in step
 // with file 1 by the synchronisation key each key entry cuts from its line.
 
-// The number of input files in use: the help file's count, held to 0..3 so
-// that no count can reach past the three files.
-int InputFileCount(const RunState& run);
+// The number of input files in use: the help file's count, which its reader
+// holds to 1..3, so that no count reaches past the three files (0, which no
+// help file gives, reads no file at all).
+int InputFileCount(const HelpSettings& settings);
 
 // The form-feed test, shared with the report split. A form feed (12) that is
 // the first or last character of `line` is deleted: false. One inside the
@@ -25,29 +30,31 @@ int InputFileCount(const RunState& run);
 // and the answer is false.
 bool StripFormFeed(std::string& line);
 
-// Makes `reader` read the report or an input file in the set of
-// --input-charset (nothing for code page 437).
-void ReadInInputCharset(const RunState& run, TextReader& reader);
+// Makes `reader` read the report or an input file in `charset`
+// (--input-charset; nothing for code page 437).
+void ReadInInputCharset(OutputCharset charset, TextReader& reader);
 
 // The first time in a run that `reader` has met a character code page 437
 // lacks: the log line that says so, naming the file and `where` in it
-// ("line 12", "record 7"); otherwise empty. Sets run.lacking_logged.
-std::string LackingNotice(RunState& run, const TextReader& reader, std::string_view where);
+// ("line 12", "record 7"), and `said` becomes true; otherwise (said
+// already, or nothing lacking) empty.
+std::string LackingNotice(bool& said, const TextReader& reader, std::string_view where);
 
-// Reads the next line of input file k into run.record.lines[k] (an empty line at
+// Reads the next line of input file k into record.lines[k] (an empty line at
 // the end, or when file k is not open) and recomputes key k from it. With
 // line patterns for listing k, lines that are not records are taken out
 // first (input/line_skipping.h), and file 1's line read ahead by InputAtEnd
-// is taken.
+// is taken. `number` is the record's (the records-in count): the lacking
+// character's log line and the fault name it.
 // With the Break option on, a leading or trailing form feed is dropped, and
-// one inside the line ends the program through the fatal box
-// (" Form feed in Mid-Line", the record number, base name + k).
+// one inside the line raises the fatal box's fault (" Form feed in
+// Mid-Line", the record number, base name + k).
 // REQUIRES: 1 <= k <= 3.
-void ReadInputLine(RunState& run, int k);
+void ReadInputLine(RecordInput& in, CurrentRecord& record, int32_t number, int k);
 
-// Reads one record: one line of every input file in order, then for files 2
-// and 3 whose key differs from key 1 one surplus line is skipped. A key that
-// still differs ends the program through the fatal box (" Files OUT OF
+// Reads record `number`: one line of every input file in order, then for
+// files 2 and 3 whose key differs from key 1 one surplus line is skipped. A
+// key that still differs raises the fatal box's fault (" Files OUT OF
 // SYNC", the record number, base name + ".1 & ." + k). File 1 is never
 // skipped. With `skipped`, entry k says whether a line of file k was
 // skipped, and which (for a look at the records without a run).
@@ -56,7 +63,8 @@ struct SkippedLine {
   std::string line;
 };
 using SkippedLines = std::array<SkippedLine, 4>;
-void ReadRecord(RunState& run, SkippedLines* skipped = nullptr);
+void ReadRecord(RecordInput& in, CurrentRecord& record, int32_t number,
+                SkippedLines* skipped = nullptr);
 
 // Clears the per-record state: the values of fields 1 to `field_count`
 // (the settings' field count), the area-code flag and the
@@ -65,8 +73,10 @@ void ResetRecord(int field_count, CurrentRecord& record);
 
 // True when input file 1 has no text left (or is not open): the record
 // loop's end. With line patterns for listing 1, when no record line is left:
-// the lines up to the next record line are read (and taken out) ahead.
-bool InputAtEnd(RunState& run);
+// the lines up to the next record line are read (and taken out) ahead;
+// `last`, the records read so far, is the number a log line or a fault of
+// that reading names.
+bool InputAtEnd(RecordInput& in, int32_t last);
 
 }  // namespace ferrule
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_console.h"
+#include "core/console.h"
 #include "core/text_ops.h"
 #include "input/line_skipping.h"
 #include "input/page_heading.h"
@@ -35,56 +35,56 @@ bool IsSectionMarker(const std::string& line) {
   return line.find(kSectionMarker) != std::string::npos;
 }
 
-std::string NumberedFileName(const RunState& run, int k) {
-  return run.base_name + "." + std::to_string(k);
+std::string NumberedFileName(std::string_view base_name, int k) {
+  return std::string(base_name) + "." + std::to_string(k);
 }
 
 // The report and a numbered line file can be one name (an input extension of
 // ".1" to ".3"); replacing it would empty the report while it is read.
-void RefuseOverwritingReport(RunState& run, const std::string& report, const std::string& name) {
+void RefuseOverwritingReport(SplitInput& in, const std::string& report, const std::string& name) {
   if (ToUpperCase(report) != ToUpperCase(name)) return;
-  run.error.number = kDosAccessDenied;
-  SetErrorText(run, " Split would overwrite report");
-  ShowFatalBox(run, name);
+  in.error.number = kDosAccessDenied;
+  SetErrorText(in.error, " Split would overwrite report");
+  ShowFatalBox(in.error, name);
 }
 
 using LineFiles = std::array<std::unique_ptr<TextWriter>, 4>;
 
-void CreateLineFiles(RunState& run, const std::string& report, LineFiles& files) {
-  Screen& screen = run.host.screen();
-  for (int k = 1; k <= InputFileCount(run); ++k) {
-    GotoPos(run, Pos::kMessage, 0, 1);
+void CreateLineFiles(SplitInput& in, const std::string& report, LineFiles& files) {
+  Screen& screen = in.host.screen();
+  for (int k = 1; k <= InputFileCount(in.settings); ++k) {
+    GotoPos(screen, Pos::kMessage, 0, 1);
     screen.ClrEol();
-    GotoPos(run, Pos::kMessage);
+    GotoPos(screen, Pos::kMessage);
     screen.ClrEol();
-    std::string name = NumberedFileName(run, k);
-    RefuseOverwritingReport(run, report, name);
-    if (FileExists(run, name, /*for_writing=*/false) &&
-        !AskYesNo(run, name + " Already Exists, OverWrite It?"))
-      ShowFatalBox(run, name, {"already exists, overwrite refused"});
-    files[k] = CreateTextWriter(run.host, name);
+    std::string name = NumberedFileName(in.base_name, k);
+    RefuseOverwritingReport(in, report, name);
+    if (FileExists(in.host, in.error, name, /*for_writing=*/false) &&
+        !AskYesNo(in.host, name + " Already Exists, OverWrite It?"))
+      ShowFatalBox(in.error, name, {"already exists, overwrite refused"});
+    files[k] = CreateTextWriter(in.host, name);
   }
 }
 
-void ShowCounts(RunState& run, int k, int section_lines) {
-  Screen& screen = run.host.screen();
-  GotoPos(run, Pos::kStatus, kCountColumn);
+void ShowCounts(SplitInput& in, int k, int section_lines) {
+  Screen& screen = in.host.screen();
+  GotoPos(screen, Pos::kStatus, kCountColumn);
   screen.ClrEol();
   screen.Write(std::to_string(k));
-  GotoPos(run, Pos::kStatus, kCountColumn, 1);
+  GotoPos(screen, Pos::kStatus, kCountColumn, 1);
   screen.ClrEol();
   screen.Write(std::to_string(section_lines));
-  run.host.Refresh();
+  in.host.Refresh();
   // A long split ends promptly when asked to: the report is kept, and the
   // next run asks before it replaces the numbered line files.
-  EndIfSignalled(run);
+  EndIfSignalled(in.host);
 }
 
 // The report as the split reads it: the number of the line read last, and
 // one line handed back to be read again.
 class ReportLines {
  public:
-  ReportLines(RunState& run, TextReader& file) : run_(run), file_(file) {}
+  ReportLines(SplitInput& in, TextReader& file) : in_(in), file_(file) {}
   bool AtEnd() { return pending_.empty() && file_.AtEnd(); }
   void ReadLine(std::string* line) {
     if (!pending_.empty()) {
@@ -94,15 +94,16 @@ class ReportLines {
     }
     file_.ReadLine(line);
     ++number_;
-    if (file_.lacking() != 0 && !run_.lacking_logged)
-      run_.split_notices.push_back(LackingNotice(run_, file_, "line " + std::to_string(number_)));
+    if (file_.lacking() != 0 && !in_.lacking_said)
+      in_.notices.push_back(
+          LackingNotice(in_.lacking_said, file_, "line " + std::to_string(number_)));
   }
   // Lines handed back are read again, the one handed back last first.
   void HandBack(std::string line) { pending_.push_front(std::move(line)); }
   int number() const { return number_; }
 
  private:
-  RunState& run_;
+  SplitInput& in_;
   TextReader& file_;
   std::deque<std::string> pending_;
   int number_ = 0;
@@ -111,12 +112,12 @@ class ReportLines {
 // Reads up to and including the first page break, which must come within
 // kMaxHeadingLines lines; reading past the end gives empty lines, so a
 // report without a page break ends here too.
-void SkipHeading(RunState& run, ReportLines& report, const std::string& report_name,
+void SkipHeading(SplitInput& in, ReportLines& report, const std::string& report_name,
                  PageHeading& heading) {
   std::string line;
   int lines = 0;
   while (!IsPageBreak(line)) {
-    if (++lines > kMaxHeadingLines) ShowFatalBox(run, report_name);
+    if (++lines > kMaxHeadingLines) ShowFatalBox(in.error, report_name);
     if (lines > 1) heading.NoteOpeningLine(line);
     report.ReadLine(&line);
   }
@@ -147,16 +148,15 @@ bool IsListingPageBreak(const PageHeading& heading, const std::string& line) {
 
 // "Page heading shorter: line 145" on the screen (it fits the main
 // window), the file, the line and the count said in the log.
-void ReportPageHeading(RunState& run, const std::string& report_name, int line_number,
+void ReportPageHeading(SplitInput& in, const std::string& report_name, int line_number,
                        const char* what, int lines) {
-  Screen& screen = run.host.screen();
-  GotoPos(run, Pos::kStatus, 0, kPageNoticeRow - 1);
+  Screen& screen = in.host.screen();
+  GotoPos(screen, Pos::kStatus, 0, kPageNoticeRow - 1);
   screen.ClrEol();
   screen.Write("Page heading " + std::string(what) + ": line " + std::to_string(line_number));
-  Beep(run);
-  run.split_notices.push_back(report_name + " line " + std::to_string(line_number) +
-                              ": page heading " + what + " than " + std::to_string(lines) +
-                              " lines");
+  Beep(in.host);
+  in.notices.push_back(report_name + " line " + std::to_string(line_number) + ": page heading " +
+                       what + " than " + std::to_string(lines) + " lines");
 }
 
 // Drops the heading of a page that starts with the page break `line`. The
@@ -166,14 +166,14 @@ void ReportPageHeading(RunState& run, const std::string& report_name, int line_n
 // full heading that repeat a heading line are dropped too (reported as
 // longer). A section marker or the end of the report ends the heading
 // without a notice.
-void SkipPageHeading(RunState& run, ReportLines& report, const std::string& report_name,
+void SkipPageHeading(SplitInput& in, ReportLines& report, const std::string& report_name,
                      PageHeading& heading, const std::string& line) {
   const int page_line = report.number();
   int i = 0;
   std::string first = line.substr(1);
   if (!Trim(first).empty()) {
     if (!heading.IsLine(0, first)) {
-      ReportPageHeading(run, report_name, page_line, "shorter", heading.lines());
+      ReportPageHeading(in, report_name, page_line, "shorter", heading.lines());
       report.HandBack(first);
       return;
     }
@@ -185,7 +185,7 @@ void SkipPageHeading(RunState& run, ReportLines& report, const std::string& repo
     report.ReadLine(&next);
     if (IsSectionMarker(next) || !heading.IsLine(i, next)) {
       if (!IsSectionMarker(next))
-        ReportPageHeading(run, report_name, page_line, "shorter", heading.lines());
+        ReportPageHeading(in, report_name, page_line, "shorter", heading.lines());
       report.HandBack(next);
       return;
     }
@@ -199,21 +199,21 @@ void SkipPageHeading(RunState& run, ReportLines& report, const std::string& repo
     }
     longer = true;
   }
-  if (longer) ReportPageHeading(run, report_name, page_line, "longer", heading.lines());
+  if (longer) ReportPageHeading(in, report_name, page_line, "longer", heading.lines());
 }
 
 // "Page heading count taken as 5" on the screen, and in the log with the
 // report's line: said once, at the first page break inside a listing.
-void ReportTakenCount(RunState& run, const std::string& report_name, int line_number, int lines) {
-  Screen& screen = run.host.screen();
-  GotoPos(run, Pos::kStatus, 0, kPageNoticeRow - 1);
+void ReportTakenCount(SplitInput& in, const std::string& report_name, int line_number, int lines) {
+  Screen& screen = in.host.screen();
+  GotoPos(screen, Pos::kStatus, 0, kPageNoticeRow - 1);
   screen.ClrEol();
   const std::string text = "Page heading count taken as " + std::to_string(lines);
   screen.Write(text);
-  Beep(run);
-  run.split_notices.push_back(report_name + " line " + std::to_string(line_number) + ": " +
-                              "page heading count taken as " + std::to_string(lines) +
-                              " (help file line 5 sets none)");
+  Beep(in.host);
+  in.notices.push_back(report_name + " line " + std::to_string(line_number) + ": " +
+                       "page heading count taken as " + std::to_string(lines) +
+                       " (help file line 5 sets none)");
 }
 
 // A page break inside a listing, with no heading count in the help file:
@@ -225,7 +225,7 @@ void ReportTakenCount(RunState& run, const std::string& report_name, int line_nu
 // page break to compare with, the page break line is copied as it always
 // was (false). Any other line after the page break would be read as a
 // record, so the run ends there, naming the line.
-bool TakeCountFromPage(RunState& run, ReportLines& report, const std::string& report_name,
+bool TakeCountFromPage(SplitInput& in, ReportLines& report, const std::string& report_name,
                        PageHeading& heading, const std::string& line) {
   const int page_line = report.number();
   std::vector<std::string> page;
@@ -254,25 +254,26 @@ bool TakeCountFromPage(RunState& run, ReportLines& report, const std::string& re
   for (size_t i = page.size(); i > keep; --i) report.HandBack(page[i - 1]);
   if (n > 0) {
     heading.TakeCount(n);
-    ReportTakenCount(run, report_name, page_line, n);
+    ReportTakenCount(in, report_name, page_line, n);
     return true;
   }
   if (page.empty() || !heading.HasOpeningLines()) return false;
-  run.error.number = numbers.front();
-  SetErrorText(run, " Unknown page heading");
+  in.error.number = numbers.front();
+  SetErrorText(in.error, " Unknown page heading");
   const std::string what = "the line after the page break of line " + std::to_string(page_line) +
                            " matches no page heading; give the heading count after the Break "
                            "value (help file line 5)";
-  ShowFatalBox(run, report_name, {what, numbers.front()});
+  ShowFatalBox(in.error, report_name, {what, numbers.front()});
 }
 
 // Returns the width of the last count shown on the counting row; *found
 // is the number of listings that began, and *report_ended whether the end
 // of the report (not the marker after the last listing) ended the copy.
-size_t CopyListings(RunState& run, ReportLines& report, const std::string& report_name,
-                    LineFiles& files, PageHeading& heading, int* found, bool* report_ended) {
-  Screen& screen = run.host.screen();
-  const int count = InputFileCount(run);
+size_t CopyListings(SplitInput& in, ReportLines& report, const std::string& report_name,
+                    LineFiles& files, PageHeading& heading, int* found, bool* report_ended,
+                    int32_t* expected) {
+  Screen& screen = in.host.screen();
+  const int count = InputFileCount(in.settings);
   int k = 1;
   int section_lines = 0;
   size_t shown_width = 0;
@@ -287,23 +288,23 @@ size_t CopyListings(RunState& run, ReportLines& report, const std::string& repor
       if (!StartNextListing(report, line, heading)) return shown_width;
       *found = k;
     } else if (IsListingPageBreak(heading, line)) {
-      SkipPageHeading(run, report, report_name, heading, line);
+      SkipPageHeading(in, report, report_name, heading, line);
       continue;
     } else if (heading.lines() <= 0 && !line.empty() && line[0] == kFormFeed) {
-      if (TakeCountFromPage(run, report, report_name, heading, line)) continue;
+      if (TakeCountFromPage(in, report, report_name, heading, line)) continue;
     }
     if (StripFormFeed(line)) {
-      GotoPos(run, Pos::kStatus, 0, kMidLineRow - 1);
+      GotoPos(screen, Pos::kStatus, 0, kMidLineRow - 1);
       screen.ClrEol();
       screen.Write("Removed FormFeed in mid line:" + std::to_string(section_lines));
-      Beep(run);
+      Beep(in.host);
     }
     files[k]->WriteLine(line);
     ++section_lines;
     // The expected count is of records: lines of listing 1 that its line
     // patterns do not take for records are left out.
-    if (k == 1 && IsRecordLine(run, 1, line)) ++run.counters.expected_count;
-    ShowCounts(run, k, section_lines);
+    if (k == 1 && IsRecordLine(in.settings.line_patterns, 1, line)) ++*expected;
+    ShowCounts(in, k, section_lines);
     shown_width = std::to_string(section_lines).size();
   }
   *report_ended = true;
@@ -312,93 +313,90 @@ size_t CopyListings(RunState& run, ReportLines& report, const std::string& repor
 
 // Ends the program through the fatal box for a split that did not copy
 // every line the report holds; the report is kept.
-[[noreturn]] void KeepReport(RunState& run, LineFiles& files, TextReader& report,
+[[noreturn]] void KeepReport(SplitInput& in, LineFiles& files, TextReader& report,
                              const std::string& report_name, const char* box_text,
                              const std::string& what) {
-  for (int k = 1; k <= InputFileCount(run); ++k) files[k]->Close();
+  for (int k = 1; k <= InputFileCount(in.settings); ++k) files[k]->Close();
   report.Close();
-  run.error.number = 0;
-  SetErrorText(run, box_text);
-  ShowFatalBox(run, report_name, {what});
+  in.error.number = 0;
+  SetErrorText(in.error, box_text);
+  ShowFatalBox(in.error, report_name, {what});
 }
 
 }  // namespace
 
-void SplitReport(RunState& run) {
+SplitOutcome SplitReport(SplitInput& in) {
+  SplitOutcome outcome;
   // With no numbered line file to copy into, the report is left alone.
-  if (InputFileCount(run) < 1) return;
-  Screen& screen = run.host.screen();
-  const std::string report_name = run.base_name + run.settings.opts.input_ext;
+  if (InputFileCount(in.settings) < 1) return outcome;
+  Screen& screen = in.host.screen();
+  const std::string report_name = std::string(in.base_name) + in.settings.opts.input_ext;
   // The report is only read here (its deletion needs its directory, not
   // the file, to be writable). One that is there but cannot be read, such
   // as a FIFO or a directory, is refused as any other input is.
-  if (!FileExists(run, report_name, /*for_writing=*/false)) {
-    if (run.error.number != kDosFileNotFound && run.error.number != kDosPathNotFound)
-      ShowFatalBox(run, report_name);
-    run.rerun = true;
+  if (!FileExists(in.host, in.error, report_name, /*for_writing=*/false)) {
+    if (in.error.number != kDosFileNotFound && in.error.number != kDosPathNotFound)
+      ShowFatalBox(in.error, report_name);
     screen.WriteLn(report_name);
-    if (!AskYesNo(run, " Does not Exist, Already split ?"))
-      ShowFatalBox(run, report_name, {"does not exist, and not already split"});
-    SwitchBreakOffForRun(run);
-    run.listings_split = true;
-    run.split_files = true;
-    return;
+    if (!AskYesNo(in.host, " Does not Exist, Already split ?"))
+      ShowFatalBox(in.error, report_name, {"does not exist, and not already split"});
+    outcome.end = SplitOutcome::End::kSplitBefore;
+    return outcome;
   }
-  std::unique_ptr<TextReader> report = OpenTextReader(run.host, report_name);
-  ReadInInputCharset(run, *report);
-  run.split_files = true;
+  std::unique_ptr<TextReader> report = OpenTextReader(in.host, report_name);
+  ReadInInputCharset(in.charset, *report);
   LineFiles files;
-  CreateLineFiles(run, report_name, files);
+  CreateLineFiles(in, report_name, files);
 
-  GotoPos(run, Pos::kStatus);
+  GotoPos(screen, Pos::kStatus);
   screen.ClrEol();
   screen.WriteLn("Parsing File......");
   screen.ClrEol();
   screen.WriteLn("Counting record...");
-  run.counters.expected_count = 0;
-  SetErrorText(run, "Initial PageBreak missing");
-  ReportLines lines(run, *report);
-  PageHeading heading(run.settings.page_heading_lines);
-  SkipHeading(run, lines, report_name, heading);
+  SetErrorText(in.error, "Initial PageBreak missing");
+  ReportLines lines(in, *report);
+  PageHeading heading(in.settings.page_heading_lines);
+  SkipHeading(in, lines, report_name, heading);
   int found = 0;
   bool report_ended = false;
-  const size_t shown_width =
-      CopyListings(run, lines, report_name, files, heading, &found, &report_ended);
+  const size_t shown_width = CopyListings(in, lines, report_name, files, heading, &found,
+                                          &report_ended, &outcome.expected_count);
 
   // The report goes only once every listing it should hold was found (a
   // Ctrl+Z, DOS's end of text, may end it early) and the numbered line
   // files are on the disk with their directory entries: whatever happens
   // after, the records are in one or the other.
   const std::string ends_at = "the report ends at line " + std::to_string(lines.number());
-  if (found < InputFileCount(run))
-    KeepReport(run, files, *report, report_name, " Report ends early",
+  if (found < InputFileCount(in.settings))
+    KeepReport(in, files, *report, report_name, " Report ends early",
                ends_at + " after " + std::to_string(found) + " of " +
-                   std::to_string(InputFileCount(run)) +
+                   std::to_string(InputFileCount(in.settings)) +
                    " listings; it is kept, and the numbered line files are incomplete");
   // A Ctrl+Z inside the last listing ends it as DOS's end of text does;
   // only line ends, blanks and more Ctrl+Z bytes may follow it, or the
   // lines after it would be lost with the report.
   if (report_ended && report->TextAfterEnd())
-    KeepReport(run, files, *report, report_name, " Text after Ctrl+Z",
+    KeepReport(in, files, *report, report_name, " Text after Ctrl+Z",
                ends_at +
                    " at a Ctrl+Z inside the last listing, with text after it; it is "
                    "kept, and the numbered line files are incomplete");
-  for (int k = 1; k <= InputFileCount(run); ++k) {
+  for (int k = 1; k <= InputFileCount(in.settings); ++k) {
     files[k]->Sync();
     files[k]->Close();
   }
   report->Close();
-  if (int err = run.host.SyncDirectory(NumberedFileName(run, 1)); err != kDosOk)
-    EndWithIoError(err, "syncing the directory of " + NumberedFileName(run, 1));
-  if (int err = run.host.DeleteFile(report_name); err != kDosOk)
+  if (int err = in.host.SyncDirectory(NumberedFileName(in.base_name, 1)); err != kDosOk)
+    EndWithIoError(err, "syncing the directory of " + NumberedFileName(in.base_name, 1));
+  if (int err = in.host.DeleteFile(report_name); err != kDosOk)
     EndWithIoError(err, "deleting " + report_name);
-  run.listings_split = true;
+  outcome.end = SplitOutcome::End::kSplit;
   // A count that reaches the "Used" column moves it right, one blank after
   // the count, instead of running into it.
-  GotoPos(run, Pos::kStatus,
+  GotoPos(screen, Pos::kStatus,
           std::max(kUsedColumn, kCountColumn + static_cast<int>(shown_width) + 1), 1);
   screen.ClrEol();
-  screen.WriteLn(std::to_string(run.counters.expected_count) + " Used");
+  screen.WriteLn(std::to_string(outcome.expected_count) + " Used");
+  return outcome;
 }
 
 }  // namespace ferrule

@@ -19,8 +19,8 @@ using testing::CrLf;
 // A run with Break on over REPORT.TXT holding `report`.
 struct SplitRun : InputRun {
   explicit SplitRun(std::string_view report, int files = 2) {
-    WritableSettings(run).opts.brk = true;
-    WritableSettings(run).opts.input_file_count = files;
+    settings.opts.brk = true;
+    settings.opts.input_file_count = files;
     Put("REPORT.TXT", report);
   }
 };
@@ -68,14 +68,14 @@ TEST(SplitReportTest, ListingsGoToTheirFiles) {
   };
   for (const Case& c : kCases) {
     SplitRun t(c.report, c.files);
-    SplitReport(t.run);
+    t.Split();
     EXPECT_EQ(c.want1, t.Get("REPORT.1")) << c.name;
     EXPECT_EQ(c.files >= 2 ? c.want2 : "<missing>", t.Get("REPORT.2")) << c.name;
     EXPECT_EQ(c.files >= 3 ? c.want3 : "<missing>", t.Get("REPORT.3")) << c.name;
     EXPECT_FALSE(t.There("REPORT.4")) << c.name;
-    EXPECT_EQ(c.expected, t.run.counters.expected_count) << c.name;
+    EXPECT_EQ(c.expected, t.counters.expected_count) << c.name;
     EXPECT_FALSE(t.There("REPORT.TXT")) << c.name;
-    EXPECT_TRUE(t.run.settings.opts.brk) << c.name;
+    EXPECT_TRUE(t.settings.opts.brk) << c.name;
   }
 }
 
@@ -114,7 +114,7 @@ TEST(SplitReportTest, ReportThatEndsBeforeItsLastListingIsKept) {
     SplitRun t(c.report, c.files);
     ProgramEnd end;
     try {
-      SplitReport(t.run);
+      t.Split();
     } catch (const ProgramEnd& e) {
       end = e;
     }
@@ -167,12 +167,8 @@ class SyncLog : public testing::ForwardingPlatform {
 TEST(SplitReportTest, NumberedLineFilesAndTheirDirectoryAreSyncedBeforeTheReportGoes) {
   SplitRun t(CrLf({"\f", "1a", "START REPORT", "\f", "2a"}));
   SyncLog log(t.host);
-  RunState run(log);
-  run.base_name = "REPORT";
-  run.input_name = "REPORT";
-  WritableSettings(run) = t.run.settings;
-  log.screen().Window(20, 2, 59, 18);
-  SplitReport(run);
+  SplitInput in{log, t.settings, t.charset, t.base_name, t.error, t.lacking_said, t.notices};
+  SplitReport(in);
   EXPECT_EQ((std::vector<std::string>{"sync REPORT.1", "sync REPORT.2",
                                       "sync the directory of REPORT.1", "delete REPORT.TXT"}),
             log.events);
@@ -180,7 +176,7 @@ TEST(SplitReportTest, NumberedLineFilesAndTheirDirectoryAreSyncedBeforeTheReport
 
 TEST(SplitReportTest, StatusRowsShowListingAndCounts) {
   SplitRun t(CrLf({"\f", "1a", "1b", "START REPORT", "\f", "2a"}));
-  SplitReport(t.run);
+  t.Split();
   EXPECT_EQ("Parsing File......2", t.MainRow(1));
   EXPECT_EQ("Counting record...1     2 Used", t.MainRow(2));
 }
@@ -189,15 +185,15 @@ TEST(SplitReportTest, SixDigitCountsDoNotRunIntoTheUsedCount) {
   std::string report = "\f\r\n";
   for (int i = 0; i < 100000; ++i) report += "x\r\n";
   SplitRun t(report, 1);
-  SplitReport(t.run);
+  t.Split();
   EXPECT_EQ("Counting record...100000 100000 Used", t.MainRow(2));
 }
 
 TEST(SplitReportTest, MidLineFormFeedSplitsTheLineWithANotice) {
   SplitRun t(CrLf({"\f", "1a", "ab\fcd", "x\fy\fz", "1d"}), 1);
-  SplitReport(t.run);
+  t.Split();
   EXPECT_EQ(CrLf({"1a", "ab", " cd", "x", " y\fz", "1d"}), t.Get("REPORT.1"));
-  EXPECT_EQ(4, t.run.counters.expected_count);  // lines as the report had them
+  EXPECT_EQ(4, t.counters.expected_count);  // lines as the report had them
   EXPECT_EQ("Removed FormFeed in mid line:2", t.MainRow(15));
   EXPECT_EQ(2u, t.host.signals.size());
 }
@@ -205,7 +201,7 @@ TEST(SplitReportTest, MidLineFormFeedSplitsTheLineWithANotice) {
 TEST(SplitReportTest, LongAndBinaryLinesPassCut) {
   std::string binary("\x00\x01\xFF\xB0\x1B", 5);
   SplitRun t("\f\r\n" + std::string(100000, 'x') + "\r\n" + binary + "\r\n", 1);
-  SplitReport(t.run);
+  t.Split();
   EXPECT_EQ(CrLf({std::string(255, 'x'), binary}), t.Get("REPORT.1"));
 }
 
@@ -225,8 +221,8 @@ TEST(SplitReportTest, NoPageBreakInTheFirst15Lines) {
     SplitRun t(c.report, 1);
     if (c.file1_existed) t.Put("REPORT.1", "old\r\n");
     t.host.keys = "y";
-    EXPECT_EQ(c.exit_code, t.EndCode([&] { SplitReport(t.run); })) << c.name;
-    EXPECT_EQ("Initial PageBreak missing", t.run.error.text) << c.name;
+    EXPECT_EQ(c.exit_code, t.EndCode([&] { t.Split(); })) << c.name;
+    EXPECT_EQ("Initial PageBreak missing", t.error.text) << c.name;
     EXPECT_TRUE(t.BoxShows("REPORT.TXT")) << c.name;
     EXPECT_EQ(c.report, t.Get("REPORT.TXT")) << c.name;
   }
@@ -234,24 +230,27 @@ TEST(SplitReportTest, NoPageBreakInTheFirst15Lines) {
 
 TEST(SplitReportTest, MissingReportAlreadySplit) {
   InputRun t;
-  WritableSettings(t.run).opts.brk = true;
-  WritableSettings(t.run).opts.input_file_count = 2;
+  t.settings.opts.brk = true;
+  t.settings.opts.input_file_count = 2;
   t.host.keys = "Y";
-  SplitReport(t.run);
-  EXPECT_FALSE(t.run.settings.opts.brk);
-  EXPECT_TRUE(t.run.rerun);
+  EXPECT_EQ(SplitOutcome::End::kSplitBefore, t.Split().end);
+  EXPECT_FALSE(t.settings.opts.brk);
+  EXPECT_TRUE(t.rerun);
   EXPECT_EQ("REPORT.TXT", t.MainRow(1));
   EXPECT_EQ(" Does not Exist, Already split ? (Y/N) Y", t.MainRow(2));
 }
 
 TEST(SplitReportTest, MissingReportNotSplitEnds) {
   InputRun t;
-  WritableSettings(t.run).opts.brk = true;
+  t.settings.opts.brk = true;
   t.host.keys = "n";
-  EXPECT_EQ(2, t.EndCode([&] { SplitReport(t.run); }));
-  EXPECT_EQ(" File not found", t.run.error.text);
+  EXPECT_EQ(2, t.EndCode([&] { t.Split(); }));
+  EXPECT_EQ(" File not found", t.error.text);
   EXPECT_TRUE(t.BoxShows("REPORT.TXT"));
-  EXPECT_TRUE(t.run.rerun);
+  // The fault ends the program before the run takes anything from the
+  // split: no re-run, nothing taken for split.
+  EXPECT_FALSE(t.rerun);
+  EXPECT_FALSE(t.listings_split);
 }
 
 TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
@@ -259,7 +258,7 @@ TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
   SplitRun yes(report);
   yes.Put("REPORT.2", "old\r\n");
   yes.host.keys = "y";
-  SplitReport(yes.run);
+  yes.Split();
   EXPECT_EQ(CrLf({"2a"}), yes.Get("REPORT.2"));
   ASSERT_EQ(1u, yes.host.questions.size());
   EXPECT_EQ("REPORT.2 Already Exists, OverWrite It? (Y/N)", yes.host.questions[0]);
@@ -267,8 +266,8 @@ TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
   SplitRun no(report);
   no.Put("REPORT.2", "old\r\n");
   no.host.keys = "n";
-  EXPECT_EQ(kAbnormalEndCode, no.EndCode([&] { SplitReport(no.run); }));
-  EXPECT_EQ(" Unknown File Open Error", no.run.error.text);
+  EXPECT_EQ(kAbnormalEndCode, no.EndCode([&] { no.Split(); }));
+  EXPECT_EQ(" Unknown File Open Error", no.error.text);
   EXPECT_TRUE(no.BoxShows("REPORT.2"));
   EXPECT_EQ("old\r\n", no.Get("REPORT.2"));
   EXPECT_EQ(report, no.Get("REPORT.TXT"));
@@ -276,28 +275,28 @@ TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
 
 TEST(SplitReportTest, ReportIsNeverItsOwnLineFile) {
   SplitRun t("", 2);
-  WritableSettings(t.run).opts.input_ext = ".2";
+  t.settings.opts.input_ext = ".2";
   t.Put("REPORT.2", CrLf({"\f", "1a"}));
   t.host.keys = "yy";
-  EXPECT_EQ(5, t.EndCode([&] { SplitReport(t.run); }));
-  EXPECT_EQ(" Split would overwrite report", t.run.error.text);
+  EXPECT_EQ(5, t.EndCode([&] { t.Split(); }));
+  EXPECT_EQ(" Split would overwrite report", t.error.text);
   EXPECT_EQ(CrLf({"\f", "1a"}), t.Get("REPORT.2"));
 }
 
 TEST(SplitReportTest, OneInputFileIsReadFromTheListingTheSplitWrote) {
   SplitRun t(CrLf({"\f", "1a"}), 1);
-  SplitReport(t.run);
+  t.Split();
   EXPECT_EQ(CrLf({"1a"}), t.Get("REPORT.1"));
-  OpenInput(t.run);
-  ReadRecord(t.run);
-  EXPECT_EQ("1a", t.run.record.lines[1]);
+  t.Open();
+  t.Read();
+  EXPECT_EQ("1a", t.record.lines[1]);
 }
 
 TEST(SplitReportTest, SplitFilesAreReadAsTheInput) {
   SplitRun t(CrLf({"\f", "001 a", "002 b", "START REPORT", "\f", "001 c", "002 d"}));
-  SplitReport(t.run);
-  OpenInput(t.run);
-  EXPECT_EQ(2, t.run.counters.expected_count);
+  t.Split();
+  t.Open();
+  EXPECT_EQ(2, t.counters.expected_count);
   EXPECT_EQ("Parsing File......2", t.MainRow(1));  // not counted again
 }
 
@@ -342,7 +341,7 @@ std::string Records(int records, const std::string& prefix) {
 
 struct PagedRun : SplitRun {
   PagedRun(std::string_view report, int heading_lines, int files = 2) : SplitRun(report, files) {
-    WritableSettings(run).page_heading_lines = heading_lines;
+    settings.page_heading_lines = heading_lines;
   }
 };
 
@@ -352,19 +351,19 @@ TEST(SplitReportPagesTest, PaginatedReportSplitsLikeTheUnpaginatedOne) {
       Paginated("", {"MOTORS   PAGE  1", "", "DEAL# NAME"}, 25, 10, "1-") +
       Paginated("START REPORT  B", {"MOTORS   PAGE 12", "", "DEAL# CAR"}, 25, 7, "2-");
   PagedRun t(report, 3);
-  SplitReport(t.run);
+  t.Split();
   EXPECT_EQ(Records(25, "1-"), t.Get("REPORT.1"));
   EXPECT_EQ(Records(25, "2-"), t.Get("REPORT.2"));
-  EXPECT_EQ(25, t.run.counters.expected_count);
-  EXPECT_TRUE(t.run.split_notices.empty());
+  EXPECT_EQ(25, t.counters.expected_count);
+  EXPECT_TRUE(t.notices.empty());
 }
 
 TEST(SplitReportPagesTest, FormFeedMayBeginTheFirstHeadingLine) {
   PagedRun t(CrLf({"TITLE PAGE 1", "COLS", "\f", "1-101", "\fTITLE PAGE 2", "COLS", "1-102"}), 2,
              1);
-  SplitReport(t.run);
+  t.Split();
   EXPECT_EQ(CrLf({"1-101", "1-102"}), t.Get("REPORT.1"));
-  EXPECT_TRUE(t.run.split_notices.empty());
+  EXPECT_TRUE(t.notices.empty());
 }
 
 TEST(SplitReportPagesTest, HeadingShorterOrLongerIsReportedWithItsLine) {
@@ -389,20 +388,20 @@ TEST(SplitReportPagesTest, HeadingShorterOrLongerIsReportedWithItsLine) {
   };
   for (const Case& c : kCases) {
     PagedRun t(c.report, 2, 1);
-    SplitReport(t.run);
+    t.Split();
     EXPECT_EQ(c.want, t.Get("REPORT.1")) << c.name;
-    ASSERT_EQ(1u, t.run.split_notices.size()) << c.name;
-    EXPECT_EQ(c.notice, t.run.split_notices[0]) << c.name;
+    ASSERT_EQ(1u, t.notices.size()) << c.name;
+    EXPECT_EQ(c.notice, t.notices[0]) << c.name;
     EXPECT_EQ(c.screen, t.MainRow(16)) << c.name;
   }
 }
 
 TEST(SplitReportPagesTest, MarkerOnANewPageStartsTheNextListingQuietly) {
   PagedRun t(CrLf({"COLS", "\f", "1-101", "\f", "START REPORT B", "COLS", "\f", "2-101"}), 1);
-  SplitReport(t.run);
+  t.Split();
   EXPECT_EQ(CrLf({"1-101"}), t.Get("REPORT.1"));
   EXPECT_EQ(CrLf({"2-101"}), t.Get("REPORT.2"));
-  EXPECT_TRUE(t.run.split_notices.empty());
+  EXPECT_TRUE(t.notices.empty());
 }
 
 TEST(SplitReportPagesTest, WithoutACountTheHeadingIsKnownByTheOpeningLines) {
@@ -412,27 +411,27 @@ TEST(SplitReportPagesTest, WithoutACountTheHeadingIsKnownByTheOpeningLines) {
   SplitRun t(CrLf({"MARKER", "TITLE 1", "COLS", "\f", "1-101", "\f", "TITLE 2", "COLS", "1-102",
                    "\fTITLE 3", "COLS", "1-103"}),
              1);
-  SplitReport(t.run);
+  t.Split();
   EXPECT_EQ(CrLf({"1-101", "1-102", "1-103"}), t.Get("REPORT.1"));
-  EXPECT_EQ(3, t.run.counters.expected_count);
+  EXPECT_EQ(3, t.counters.expected_count);
   EXPECT_EQ("Page heading count taken as 2", t.MainRow(16));
-  ASSERT_EQ(1u, t.run.split_notices.size());
+  ASSERT_EQ(1u, t.notices.size());
   EXPECT_EQ("REPORT.TXT line 6: page heading count taken as 2 (help file line 5 sets none)",
-            t.run.split_notices[0]);
+            t.notices[0]);
 }
 
 TEST(SplitReportPagesTest, WithoutACountAnUnknownPageEndsTheRunNamingTheLine) {
   SplitRun t(CrLf({"TITLE", "COLS", "\f", "1-101", "\f", "SOMETHING ELSE", "1-102"}), 1);
-  EXPECT_EQ(6, t.EndCode([&] { SplitReport(t.run); }));
-  EXPECT_EQ(" Unknown page heading", t.run.error.text);
+  EXPECT_EQ(6, t.EndCode([&] { t.Split(); }));
+  EXPECT_EQ(" Unknown page heading", t.error.text);
   EXPECT_TRUE(t.There("REPORT.TXT"));  // kept: the split did not end
   // A page break before a section marker, or a listing with nothing before
   // its opening page break to compare with, is copied as before.
   SplitRun plain(CrLf({"\f", "1a", "\f", "1b"}), 1);
-  SplitReport(plain.run);
+  plain.Split();
   EXPECT_EQ(CrLf({"1a", "", "1b"}), plain.Get("REPORT.1"));
   SplitRun marker(CrLf({"COLS", "\f", "1a", "\f", "START REPORT", "COLS", "\f", "2a"}), 2);
-  SplitReport(marker.run);
+  marker.Split();
   EXPECT_EQ(CrLf({"1a", ""}), marker.Get("REPORT.1"));
   EXPECT_EQ(CrLf({"2a"}), marker.Get("REPORT.2"));
 }
@@ -441,14 +440,14 @@ TEST(SplitReportPagesTest, NoticesReachTheLogWhenItIsCreated) {
   PagedRun t(
       CrLf({"TITLE", "COLS", "\f", "1-101", "\f", "TITLE", "1-102", "START REPORT", "\f", "2-101"}),
       2);
-  SplitReport(t.run);
-  OpenInput(t.run);
-  t.run.files.log->Flush();
+  t.Split();
+  t.Open();
+  t.log->Flush();
   EXPECT_NE(
       std::string::npos,
       t.Get("REPORT.LOG").find("\r\nREPORT.TXT line 5: page heading shorter than 2 lines\r\n"));
-  EXPECT_TRUE(t.run.log_used);
-  EXPECT_TRUE(t.run.split_notices.empty());
+  EXPECT_TRUE(t.log_used);
+  EXPECT_TRUE(t.notices.empty());
 }
 
 }  // namespace

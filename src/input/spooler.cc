@@ -9,31 +9,21 @@ constexpr int kDosMinor = 0;
 constexpr int kFirstSpoolerDos = 3;
 }  // namespace
 
-void SpoolerStartup(RunState& run) {
-  run.dos_major = kDosMajor;
-  run.dos_minor = kDosMinor;
+DosVersion SpoolerStartup() { return {kDosMajor, kDosMinor}; }
+
+bool SpoolerInstalled(int dos_major, Platform& host, int& error) {
+  if (dos_major < kFirstSpoolerDos) {
+    error = kSpoolerOldDos;
+    return false;
+  }
+  error = kSpoolerOk;
+  return host.PrintQueueInstalled();
 }
 
-bool SpoolerInstalled(RunState& run) {
-  if (run.dos_major < kFirstSpoolerDos) {
-    run.spooler_error = kSpoolerOldDos;
-    return false;
-  }
-  run.spooler_error = kSpoolerOk;
-  return run.host.PrintQueueInstalled();
-}
-
-bool SubmitToSpooler(RunState& run, std::string_view path) {
-  run.spooler_error = kSpoolerOk;
-  if (path.size() > kMaxSpoolPath) {
-    run.spooler_error = kSpoolerNameTooLong;
-    return false;
-  }
-  if (!run.host.SubmitPrintJob(path)) {
-    run.spooler_error = kSpoolerRefused;
-    return false;
-  }
-  return true;
+Status SubmitToSpooler(Platform& host, std::string_view path) {
+  if (path.size() > kMaxSpoolPath) return Status(kSpoolerNameTooLong);
+  if (!host.SubmitPrintJob(path)) return Status(kSpoolerRefused);
+  return Status::Ok();
 }
 
 }  // namespace ferrule

@@ -4,14 +4,15 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/run_state.h"
+#include "platform/platform.h"
+#include "platform/status.h"
 
 namespace ferrule {
 
 // The print spooler unit. The host's print queue stands behind it; the
 // operating system version it asks for always passes (5.0).
 //
-// Spooler error codes left in run.spooler_error by the last operation:
+// Spooler error codes, of the last operation:
 inline constexpr int kSpoolerOk = 0;
 inline constexpr int kSpoolerOldDos = 1;        // DOS older than 3: no spooler
 inline constexpr int kSpoolerRefused = 5;       // the queue did not take the file
@@ -20,19 +21,22 @@ inline constexpr int kSpoolerNameTooLong = 12;  // the path does not fit the nam
 // Longest path the spooler's ASCIIZ name buffer (64 bytes) takes.
 inline constexpr size_t kMaxSpoolPath = 63;
 
-// Runs once at program start: keeps the operating system version in
-// run.dos_major and run.dos_minor.
-void SpoolerStartup(RunState& run);
+// The operating system version, read once at program start.
+struct DosVersion {
+  int major = 0;
+  int minor = 0;
+};
+DosVersion SpoolerStartup();
 
-// True when a print queue is there to take files. Sets run.spooler_error:
+// True when a print queue of `host` is there to take files. Sets `error`:
 // kSpoolerOldDos below version 3 (then false), otherwise kSpoolerOk.
-bool SpoolerInstalled(RunState& run);
+bool SpoolerInstalled(int dos_major, Platform& host, int& error);
 
-// Hands the file `path` to the print queue. True when it was queued; false
-// with run.spooler_error set when not. A path longer than kMaxSpoolPath is
-// refused (kSpoolerNameTooLong) rather than cut, so that a different file is
-// never printed.
-bool SubmitToSpooler(RunState& run, std::string_view path);
+// Hands the file `path` to the print queue of `host`: ok when it was
+// queued, else the spooler error code. A path longer than kMaxSpoolPath is
+// refused (kSpoolerNameTooLong) rather than cut, so that a different file
+// is never printed.
+Status SubmitToSpooler(Platform& host, std::string_view path);
 
 }  // namespace ferrule
 

@@ -2,40 +2,37 @@
 
 #include <gtest/gtest.h>
 
-#include "support/input_test_fixture.h"
+#include "platform/scripted_host.h"
 
 namespace ferrule {
 namespace {
 
 TEST(SpoolerTest, InstalledFollowsTheQueueFromVersion3On) {
-  InputRun t;
-  SpoolerStartup(t.run);
-  EXPECT_EQ(5, t.run.dos_major);
-  EXPECT_FALSE(SpoolerInstalled(t.run));
-  EXPECT_EQ(kSpoolerOk, t.run.spooler_error);
-  t.host.print_queue_installed = true;
-  EXPECT_TRUE(SpoolerInstalled(t.run));
-  t.run.dos_major = 2;
-  EXPECT_FALSE(SpoolerInstalled(t.run));
-  EXPECT_EQ(kSpoolerOldDos, t.run.spooler_error);
+  ScriptedHost host;
+  const DosVersion version = SpoolerStartup();
+  EXPECT_EQ(5, version.major);
+  int error = -1;
+  EXPECT_FALSE(SpoolerInstalled(version.major, host, error));
+  EXPECT_EQ(kSpoolerOk, error);
+  host.print_queue_installed = true;
+  EXPECT_TRUE(SpoolerInstalled(version.major, host, error));
+  EXPECT_FALSE(SpoolerInstalled(2, host, error));
+  EXPECT_EQ(kSpoolerOldDos, error);
 }
 
 TEST(SpoolerTest, SubmitQueuesThePathAsGiven) {
-  InputRun t;
-  SpoolerStartup(t.run);
+  ScriptedHost host;
   std::string longest(kMaxSpoolPath, 'A');
-  EXPECT_TRUE(SubmitToSpooler(t.run, "REPORT.LOG"));
-  EXPECT_TRUE(SubmitToSpooler(t.run, longest));
-  EXPECT_EQ((std::vector<std::string>{"REPORT.LOG", longest}), t.host.print_jobs);
-  EXPECT_EQ(kSpoolerOk, t.run.spooler_error);
+  EXPECT_EQ(Status::Ok(), SubmitToSpooler(host, "REPORT.LOG"));
+  EXPECT_EQ(Status::Ok(), SubmitToSpooler(host, longest));
+  EXPECT_EQ((std::vector<std::string>{"REPORT.LOG", longest}), host.print_jobs);
 }
 
 TEST(SpoolerTest, PathTooLongForTheNameBufferIsRefusedNotCut) {
-  InputRun t;
-  SpoolerStartup(t.run);
-  EXPECT_FALSE(SubmitToSpooler(t.run, std::string(kMaxSpoolPath + 1, 'A')));
-  EXPECT_EQ(kSpoolerNameTooLong, t.run.spooler_error);
-  EXPECT_TRUE(t.host.print_jobs.empty());
+  ScriptedHost host;
+  EXPECT_EQ(Status(kSpoolerNameTooLong),
+            SubmitToSpooler(host, std::string(kMaxSpoolPath + 1, 'A')));
+  EXPECT_TRUE(host.print_jobs.empty());
 }
 
 }  // namespace

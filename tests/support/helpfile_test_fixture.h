@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/run_state.h"
+#include "core/settings.h"
 #include "helpfile/help_file.h"
+#include "helpfile/help_reading.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -57,13 +58,56 @@ inline std::string MainRow(const Screen& screen, int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-// A run in a fresh directory with the main window set, as the run cycle
-// leaves it before the help file is read; argument 1 is REP.
-struct HelpRun {
-  HelpRun() : host(dir.path()), run(host) {
-    run.args = {"REP"};
-    SetMainWindow(host.screen());
+// The last line of the fatal box `fault` asks for: the error number and the
+// error text, as the box's 35 columns show them.
+inline std::string BoxLastLine(const Fault& fault) {
+  std::string text = Cut(RightAligned(fault.number, 2) + fault.text, 35);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// What a reading of the help file showed, one entry a report, in order:
+// "reading", "title  X ", "trace", "key NAME", "number TEXT", "no output
+// .XYZ", "ltx without blanks", "too many ORRIS.INI".
+class ShownLines final : public HelpReadSink {
+ public:
+  void Reading() override { lines.push_back("reading"); }
+  void Title(std::string_view title) override { lines.push_back("title " + std::string(title)); }
+  void TracePause() override { lines.push_back("trace"); }
+  void KeyName(std::string_view name) override { lines.push_back("key " + std::string(name)); }
+  void KeywordNumber(std::string_view text) override {
+    lines.push_back("number " + std::string(text));
   }
+  void NoOutput(std::string_view ext) override { lines.push_back("no output " + std::string(ext)); }
+  void LtxWithoutBlanks() override { lines.push_back("ltx without blanks"); }
+  void TooMany(std::string_view name) override { lines.push_back("too many " + std::string(name)); }
+
+  std::vector<std::string> lines;
+};
+
+// The parts a reading of the help file works on, as plain values: no host,
+// no run.
+struct ReadingParts {
+  explicit ReadingParts(std::string name = "ORRIS.INI") : help_name(std::move(name)) {}
+  ReadingParts(const ReadingParts&) = delete;
+  ReadingParts& operator=(const ReadingParts&) = delete;
+
+  // The exit code of `step`'s end; the fault it raised is kept in `fault`.
+  int EndCode(const std::function<void()>& step) { return testing::EndCode(step, &fault); }
+  std::string BoxLastLine() const { return ferrule::BoxLastLine(fault); }
+
+  std::string help_name;
+  HelpSettings settings;
+  ConsoleError error;
+  ShownLines shown;
+  int line = 0;  // the help-line counter
+  HelpReading reading{settings, error, shown, help_name, line};
+  Fault fault;  // the last fault a step raised
+};
+
+// A fresh directory with a scripted host in it, the main window set as the
+// run cycle leaves it before the help file is read.
+struct HelpDir {
+  HelpDir() : host(dir.path()) { SetMainWindow(host.screen()); }
 
   // The help file described, one line per element, so that a test can
   // change or add single lines before writing it.
@@ -72,6 +116,12 @@ struct HelpRun {
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
       lines.push_back(text.substr(at, end - at));
+    return lines;
+  }
+  // The help file described, with line `n` (from 1) replaced.
+  static std::vector<std::string> With(const testing::HelpContents& help, int n, std::string text) {
+    std::vector<std::string> lines = Lines(help);
+    lines.at(static_cast<size_t>(n - 1)) = std::move(text);
     return lines;
   }
   void WriteHelp(const std::vector<std::string>& lines, const std::string& name = "ORRIS.INI") {
@@ -87,17 +137,33 @@ struct HelpRun {
   int EndCode(const std::function<void()>& step) { return testing::EndCode(step, &fault); }
 
   std::string MainRowNow(int row) { return MainRow(host.screen(), row); }
-  // The last line of the fatal box the raised fault asks for: the error
-  // number and the error text, as the box's 35 columns show them.
-  std::string BoxLastLine() const {
-    std::string text = Cut(RightAligned(fault.number, 2) + fault.text, 35);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
+  std::string BoxLastLine() const { return ferrule::BoxLastLine(fault); }
 
   testing::TempDir dir;
   HelpHost host;
-  RunState run;
   Fault fault;  // the last fault a step raised
+};
+
+// A stage that talks to the user (the file selection, the confirmation
+// pages) with the settings and the current error it works on.
+struct HelpRun : HelpDir {
+  HelpSettings settings;
+  ConsoleError error;
+};
+
+// The help file reading alone (helpfile's ReadHelpSettings), in a fresh
+// directory: its parts as values, what it showed as a list.
+struct SettingsRun : HelpDir {
+  // Reads `lines` as ORRIS.INI; the exit code, or -1 when the reading
+  // returned.
+  int Read(const std::vector<std::string>& lines) {
+    WriteHelp(lines);
+    return EndCode([&] { ReadHelpSettings(host, parts.reading, &notes); });
+  }
+  int Read(const testing::HelpContents& help) { return Read(Lines(help)); }
+
+  ReadingParts parts;
+  HelpFileNotes notes;
 };
 
 // Line numbers of the default fixture: one input file, so the key block is
@@ -105,27 +171,6 @@ struct HelpRun {
 inline constexpr int kFieldCountLine = 2;
 inline constexpr int kOutputLine = 12;
 inline int FieldLine(int field, int line_of_block) { return 14 + 6 * field + line_of_block - 1; }
-
-// A whole help file reading in a HelpRun.
-struct ReaderRun : HelpRun {
-  // Reads `lines` as ORRIS.INI, answering the pages with `keys`; the exit
-  // code, or -1 when the reading returned.
-  int Read(const std::vector<std::string>& lines, std::string_view keys = "YY") {
-    WriteHelp(lines);
-    host.keys = keys;
-    return EndCode([&] { ReadHelpFile(run); });
-  }
-  int Read(const testing::HelpContents& help, std::string_view keys = "YY") {
-    return Read(Lines(help), keys);
-  }
-
-  // The help file described, with line `n` (from 1) replaced.
-  static std::vector<std::string> With(const testing::HelpContents& help, int n, std::string text) {
-    std::vector<std::string> lines = Lines(help);
-    lines.at(static_cast<size_t>(n - 1)) = std::move(text);
-    return lines;
-  }
-};
 
 // Two fields, Name and Phone, on record line 1.
 inline testing::HelpContents TwoFields() {

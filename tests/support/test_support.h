@@ -8,6 +8,7 @@
 
 #include "platform/fault.h"
 #include "platform/screen.h"
+#include "platform/text_file.h"
 
 namespace ferrule::testing {
 
@@ -51,6 +52,10 @@ std::string LogHead(std::string_view log_name);
 // none, and a last line without its line end is kept, marked, so that a
 // comparison shows it.
 std::vector<std::string> LinesOf(const std::string& text);
+
+// A reader of `bytes` as a text file named `name`, held in memory: for
+// stages that read a file a run has open, tested without a host.
+std::unique_ptr<TextReader> ReaderOver(std::string_view bytes, std::string name = "REPORT.1");
 
 // Joins lines with CR LF after each, the way the program writes text files.
 std::string CrLf(std::initializer_list<std::string_view> lines);

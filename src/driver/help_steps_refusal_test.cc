@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "helpfile/help_file.h"
-#include "support/helpfile_test_fixture.h"
+#include "driver/help_steps.h"
+#include "support/help_steps_fixture.h"
 
 namespace ferrule {
 namespace {
@@ -81,7 +81,7 @@ TEST(ReadHelpFileTest, NumberLineThatIsNotAWholeNumberEndsWith106) {
   ReaderRun big;
   EXPECT_EQ(106, big.Read(ReaderRun::With(TwoFields(), kFieldCountLine, "40000")));
   ReaderRun cut;  // the file ends inside the field blocks
-  std::vector<std::string> lines = HelpRun::Lines(TwoFields());
+  std::vector<std::string> lines = ReaderRun::Lines(TwoFields());
   lines.resize(static_cast<size_t>(FieldLine(2, 2)));
   EXPECT_EQ(106, cut.Read(lines));
 }
@@ -89,7 +89,7 @@ TEST(ReadHelpFileTest, NumberLineThatIsNotAWholeNumberEndsWith106) {
 TEST(ReadHelpFileTest, KeywordErrorNamesThePhysicalLineAfterSkippedLines) {
   HelpContents help = TwoFields();
   help.fields[1].name = "@Cusid x";
-  std::vector<std::string> lines = HelpRun::Lines(help);
+  std::vector<std::string> lines = ReaderRun::Lines(help);
   // A blank line before field 1's column: the number comes from the line
   // after it, and every later line moves down by one.
   lines.insert(lines.begin() + FieldLine(1, 3) - 1, "   ");
