@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/console.h"
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "driver/help_steps.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"

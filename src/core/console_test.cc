@@ -1,8 +1,9 @@
+#include "core/console.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/run_console.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
@@ -13,22 +14,21 @@ namespace {
 
 TEST(ConsoleTest, AskYesNoIgnoresOtherKeysAndEchoes) {
   ScriptedHost host;
-  RunState run(host);
   host.keys =
       "\r\x1bq"
       "t"
       "F"
       "y"
       "n";
-  EXPECT_TRUE(AskYesNo(run, "Go Again?"));
+  EXPECT_TRUE(AskYesNo(host, "Go Again?"));
   EXPECT_EQ("Go Again? (Y/N) t", host.Row(1));
   EXPECT_EQ(1, host.screen().WhereX());
   EXPECT_EQ(2, host.screen().WhereY());
-  EXPECT_FALSE(AskYesNo(run, "Q"));
-  EXPECT_TRUE(AskYesNo(run, "Q"));
-  EXPECT_FALSE(AskYesNo(run, "Q"));
+  EXPECT_FALSE(AskYesNo(host, "Q"));
+  EXPECT_TRUE(AskYesNo(host, "Q"));
+  EXPECT_FALSE(AskYesNo(host, "Q"));
   try {
-    AskYesNo(run, "Are You Sure!!");
+    AskYesNo(host, "Are You Sure!!");
     FAIL();
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(kNoKeyLeftCode, end.code);
@@ -39,32 +39,31 @@ TEST(ConsoleTest, AskYesNoIgnoresOtherKeysAndEchoes) {
 TEST(ConsoleTest, FileExistsSetsNumberAndText) {
   testing::TempDir dir;
   ScriptedHost host(dir.path());
-  RunState run(host);
-  EXPECT_FALSE(FileExists(run, "MISSING.TXT"));
-  EXPECT_EQ(2, run.error.number);
-  EXPECT_EQ(" File not found", run.error.text);
-  EXPECT_FALSE(FileExists(run, "NODIR\\X.TXT"));
-  EXPECT_EQ(" Invalid Path", run.error.text);
+  ConsoleError error;
+  EXPECT_FALSE(FileExists(host, error, "MISSING.TXT"));
+  EXPECT_EQ(2, error.number);
+  EXPECT_EQ(" File not found", error.text);
+  EXPECT_FALSE(FileExists(host, error, "NODIR\\X.TXT"));
+  EXPECT_EQ(" Invalid Path", error.text);
   testing::WriteFile(dir.File("RO.TXT"), "x");
   ::chmod(dir.File("RO.TXT").c_str(), 0444);
   if (::geteuid() != 0) {  // root may write anything
-    EXPECT_FALSE(FileExists(run, "RO.TXT"));
-    EXPECT_EQ(5, run.error.number);
-    EXPECT_EQ(" Unknown File Open Error", run.error.text);
+    EXPECT_FALSE(FileExists(host, error, "RO.TXT"));
+    EXPECT_EQ(5, error.number);
+    EXPECT_EQ(" Unknown File Open Error", error.text);
   }
-  EXPECT_TRUE(FileExists(run, "RO.TXT", /*for_writing=*/false));
-  EXPECT_EQ(0, run.error.number);
-  EXPECT_EQ(" Unknown File Open Error", run.error.text);
+  EXPECT_TRUE(FileExists(host, error, "RO.TXT", /*for_writing=*/false));
+  EXPECT_EQ(0, error.number);
+  EXPECT_EQ(" Unknown File Open Error", error.text);
 }
 
 TEST(ConsoleTest, FatalBoxRaisesTheFaultAndDrawsNothing) {
   ScriptedHost host;
-  RunState run(host);
-  WritableSettings(run).opts.use_index_file = true;
-  run.error.number = 2;
-  SetErrorText(run, " File not found");
+  ConsoleError error;
+  error.number = 2;
+  SetErrorText(error, " File not found");
   try {
-    ShowFatalBox(run, "REPORT.TXT", {"", 7});
+    ShowFatalBox(error, "REPORT.TXT", {"", 7});
     FAIL();
   } catch (const Fault& fault) {
     EXPECT_EQ(FaultReport::kFatalBox, fault.report);
@@ -82,12 +81,11 @@ TEST(ConsoleTest, FatalBoxRaisesTheFaultAndDrawsNothing) {
 }
 
 TEST(ConsoleTest, FatalBoxNeverExitsZero) {
-  ScriptedHost host;
-  RunState run(host);
+  ConsoleError error;
   for (int n : {0, 256, 300}) {
-    run.error.number = n;
+    error.number = n;
     try {
-      ShowFatalBox(run, "X");
+      ShowFatalBox(error, "X");
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(n == 300 ? 44 : kAbnormalEndCode, end.code) << n;
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "platform/print_queue.h"
 
 namespace ferrule {

@@ -5,7 +5,7 @@
 // decision (dupdb/duplicate_decision.h) as the driver calls them: each
 // hands the stage the parts of the run it uses and nothing else.
 
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {

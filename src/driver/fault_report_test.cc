@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/run_console.h"
+#include "driver/run_console.h"
 #include "dupdb/store/store.h"
 #include "platform/scripted_host.h"
 #include "support/test_support.h"

@@ -5,7 +5,7 @@
 // the parts of the run it uses and puts what the stage found back into the
 // run. The stage itself never sees the run.
 
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "helpfile/help_file.h"
 
 namespace ferrule {

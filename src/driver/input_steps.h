@@ -7,7 +7,7 @@
 // current error) and keeps what the stage answers. The stage itself never
 // sees the run.
 
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "input/record_reader.h"
 
 namespace ferrule {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/log_sink.h"
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "output/output_files.h"
 
 namespace ferrule {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/log_sink.h"
-#include "core/run_console.h"
-#include "core/run_state.h"
+#include "driver/run_console.h"
+#include "driver/run_state.h"
 #include "core/text_ops.h"
 #include "driver/help_steps.h"
 #include "driver/input_steps.h"

@@ -6,7 +6,7 @@
 // run's log as a sink, the output files as sinks) and nothing else. The
 // stages themselves never see the run.
 
-#include "core/run_state.h"
+#include "driver/run_state.h"
 
 namespace ferrule {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/output_kinds.h"
-#include "core/run_console.h"
+#include "driver/run_console.h"
 #include "driver/database_steps.h"
 #include "driver/fault_report.h"
 #include "driver/help_steps.h"

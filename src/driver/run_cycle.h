@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "platform/platform.h"
 
 namespace ferrule {

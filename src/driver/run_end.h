@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "dupdb/used_database.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"

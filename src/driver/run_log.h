@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/log_sink.h"
-#include "core/run_state.h"
+#include "driver/run_state.h"
 
 namespace ferrule {
 

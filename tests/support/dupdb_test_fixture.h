@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/console.h"
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "dupdb/decision_record.h"
 #include "dupdb/duplicate_decision.h"
 #include "dupdb/store/store.h"

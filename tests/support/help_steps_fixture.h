@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "driver/help_steps.h"
 #include "support/helpfile_test_fixture.h"
 

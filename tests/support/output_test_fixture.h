@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_state.h"
+#include "driver/run_state.h"
 #include "output/output_files.h"
 #include "output/output_format.h"
 #include "output/record_writer.h"

@@ -1,5 +1,5 @@
-#ifndef FERRULE_CORE_RUN_STATE_H_
-#define FERRULE_CORE_RUN_STATE_H_
+#ifndef FERRULE_DRIVER_RUN_STATE_H_
+#define FERRULE_DRIVER_RUN_STATE_H_
 
 #include <array>
 #include <cstdint>
@@ -28,8 +28,10 @@ struct OpenFiles {
   std::unique_ptr<OutputBook> book;                  // the workbook, in place of both
 };
 
-// The shared records of one program execution. Every stage is a free
-// procedure taking this by reference; nothing else is shared.
+// The shared records of one program execution, held by the driver alone.
+// The driver hands each stage the parts it uses (the settings, the record,
+// a file, a sink for its log lines; see the *_steps files), so no stage
+// sees the whole; nothing else is shared.
 struct RunState {
   explicit RunState(Platform& h) : host(h) {}
   RunState(const RunState&) = delete;
@@ -40,7 +42,7 @@ struct RunState {
   OutputChoices choices;          // command-line choices for the output files
 
   // Help file. Only the help file reader writes the settings (through
-  // WritableSettings); every other stage reads them here.
+  // WritableSettings); every other stage is given them to read.
   const HelpSettings& settings = settings_;
   int help_line = 0;  // help-file lines read so far
 
@@ -93,4 +95,4 @@ inline void SwitchBreakOffForRun(RunState& run) { WritableSettings(run).opts.brk
 
 }  // namespace ferrule
 
-#endif  // FERRULE_CORE_RUN_STATE_H_
+#endif  // FERRULE_DRIVER_RUN_STATE_H_

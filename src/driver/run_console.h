@@ -1,5 +1,5 @@
-#ifndef FERRULE_CORE_RUN_CONSOLE_H_
-#define FERRULE_CORE_RUN_CONSOLE_H_
+#ifndef FERRULE_DRIVER_RUN_CONSOLE_H_
+#define FERRULE_DRIVER_RUN_CONSOLE_H_
 
 // The console's procedures (core/console.h) on the parts of the run record
 // they use, for code that holds the whole record.
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/console.h"
-#include "core/run_state.h"
+#include "driver/run_state.h"
 
 namespace ferrule {
 
@@ -33,4 +33,4 @@ inline void SetErrorText(RunState& run, std::string_view text) { SetErrorText(ru
 
 }  // namespace ferrule
 
-#endif  // FERRULE_CORE_RUN_CONSOLE_H_
+#endif  // FERRULE_DRIVER_RUN_CONSOLE_H_
