@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "core/console.h"
-#include "driver/run_state.h"
 #include "driver/help_steps.h"
+#include "driver/run_state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
 #include "platform/program_end.h"

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/log_sink.h"
-#include "driver/run_console.h"
-#include "driver/run_state.h"
 #include "core/text_ops.h"
 #include "driver/help_steps.h"
 #include "driver/input_steps.h"
 #include "driver/output_steps.h"
 #include "driver/record_steps.h"
+#include "driver/run_console.h"
 #include "driver/run_cycle.h"
+#include "driver/run_state.h"
 #include "fields/dates.h"
 #include "fields/extract_fields.h"
 #include "fields/record_rules.h"

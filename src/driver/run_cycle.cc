@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "core/output_kinds.h"
-#include "driver/run_console.h"
 #include "driver/database_steps.h"
 #include "driver/fault_report.h"
 #include "driver/help_steps.h"
 #include "driver/input_steps.h"
 #include "driver/output_steps.h"
 #include "driver/record_steps.h"
+#include "driver/run_console.h"
 #include "driver/run_end.h"
 #include "driver/title_program.h"
 #include "dupdb/store/store.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run_state.h"
 #include "driver/help_steps.h"
+#include "driver/run_state.h"
 #include "support/helpfile_test_fixture.h"
 
 namespace ferrule {
