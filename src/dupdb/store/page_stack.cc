@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "dupdb/store/data_file.h"
+#include "dupdb/store/index_map.h"
 #include "dupdb/store/store_error.h"
 #include "dupdb/store/store_status.h"
 
@@ -124,27 +125,45 @@ int PageStack::TakeEntry(Store& store) {
   return e;
 }
 
-PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t number) {
+PageEntry* PageStack::Held(const IndexFileHandle& index, int32_t number) {
   const int found = Find(&index, number);
-  if (found >= 0) {
-    // The caller searches the page next: its first lines are on their way
-    // while the use order is brought up to date.
-    const char* page = reinterpret_cast<const char*>(&entries_[found].page);
-    for (int line = 0; line < 4; ++line) __builtin_prefetch(page + 64 * line);
-    if (links_[capacity_].prev != found) {
-      Unlink(found);
-      LinkMostRecent(found);
-    }
-    return entries_[found];
+  if (found < 0) return nullptr;
+  // The caller searches the page next: its first lines are on their way
+  // while the use order is brought up to date.
+  const char* page = reinterpret_cast<const char*>(&entries_[found].page);
+  for (int line = 0; line < 4; ++line) __builtin_prefetch(page + 64 * line);
+  if (links_[capacity_].prev != found) {
+    Unlink(found);
+    LinkMostRecent(found);
   }
+  return &entries_[found];
+}
+
+PageView PageStack::View(Store& store, IndexFileHandle& index, int32_t number) {
+  if (PageEntry* held = Held(index, number)) return PageView(held->page);
+  if (number > 0)
+    if (const uint8_t* mapped = MappedPage(store, index, number))
+      return PageView(mapped, index.key_length);
+  return PageView(GetPage(store, index, number).page);
+}
+
+PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t number) {
+  if (PageEntry* held = Held(index, number)) return *held;
   if (number <= 0) {
     store.status = kStatusIndexDamaged;
     ReportFatal(store, index.data.name, number);
   }
+  const uint8_t* mapped = MappedPage(store, index, number);
   const int e = TakeEntry(store);
   PageEntry& entry = entries_[e];
-  auto record = work().first(index.data.record_size);
-  GetRec(store, index.data, number, record);
+  std::span<const uint8_t> record;
+  if (mapped != nullptr) {
+    record = std::span<const uint8_t>(mapped, index.data.record_size);
+  } else {
+    auto read = work().first(index.data.record_size);
+    GetRec(store, index.data, number, read);
+    record = read;
+  }
   if (DecodePage(record, index.key_length, &entry.page) != nullptr) {
     FreeAndRelink(e);
     store.status = kStatusIndexDamaged;
