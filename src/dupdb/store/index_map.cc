@@ -16,7 +16,7 @@ namespace {
 // again only once it has grown by this much, or by an eighth of its map:
 // a new map for each page written back would cost more than the reads it
 // saves. Pages of the part not yet mapped are read.
-constexpr uint64_t kRemapStep = uint64_t{1} << 20;
+constexpr uint64_t kRemapStep = uint64_t{64} << 10;
 
 [[noreturn]] void Damaged(Store& store, IndexFileHandle& index, int32_t number) {
   store.status = kStatusIndexDamaged;
@@ -29,7 +29,7 @@ bool MapAgain(Store& store, IndexFileHandle& index, uint64_t end, int32_t number
   if (index.map_refused || !index.data.file) return false;
   const uint64_t have = index.map ? index.map->size() : 0;
   const uint64_t known = index.data.file_bytes;
-  if (end > known || known - have < std::max(kRemapStep, have / 8)) return false;
+  if (end > known || (have > 0 && known - have < std::max(kRemapStep, have / 8))) return false;
   std::unique_ptr<HostMap> map;
   const int err = index.data.file->Map(known, &map);
   if (err == kDosInvalidAccess) Damaged(store, index, number);  // shorter than written
