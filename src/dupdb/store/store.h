@@ -28,11 +28,12 @@ inline constexpr int kMinDataRecSize = 14;
 inline constexpr int kMaxKeyLen = 20;
 inline constexpr int kPageCapacity = 64;  // B-tree of order 32
 inline constexpr int kMinPageStack = 33;  // pages of all open indexes held at once
-// What a Store holds unless told otherwise: the upper levels of the three
-// trees and the leaves in recent use, some 25 MB. The operating system's
-// file cache holds the rest, so memory stays flat however large the
-// database grows; fewer pages cost a read and a write-back per lookup
-// (at a million records, 4,096 pages took a quarter longer).
+// What a Store holds unless told otherwise, some 25 MB: where the index
+// files are mapped (index_map.h) the pages a run changes, the rest being
+// read in place from the operating system's file cache, so memory stays
+// flat however large the database grows. Fewer pages cost a write-back of
+// a page for more of the keys added (at a million records, 4,096 pages
+// took a quarter longer when every page was read into the stack).
 inline constexpr size_t kDefaultPageStack = 12288;
 
 class PageStack;  // page_stack.h
