@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/console.h"
 #include "core/output_kinds.h"
+#include "core/run_console.h"
 #include "driver/fault_report.h"
 #include "driver/record_steps.h"
 #include "driver/run_end.h"
