@@ -24,6 +24,22 @@ PageStack::PageStack(size_t size)
   where_shift_ = 64 - 6;
 }
 
+namespace {
+
+bool InStack(const IndexFileHandle& index, int32_t number) {
+  const auto word = static_cast<size_t>(number) / 64;
+  return word < index.in_stack.size() && (index.in_stack[word] >> (number % 64) & 1) != 0;
+}
+
+void MarkInStack(IndexFileHandle& index, int32_t number, bool held) {
+  const auto word = static_cast<size_t>(number) / 64;
+  if (word >= index.in_stack.size()) index.in_stack.resize(word + 1 + word / 2);
+  const uint64_t bit = uint64_t{1} << (number % 64);
+  index.in_stack[word] = held ? index.in_stack[word] | bit : index.in_stack[word] & ~bit;
+}
+
+}  // namespace
+
 size_t PageStack::Home(const IndexFileHandle* owner, int32_t number) const {
   constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
   const uint64_t h = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(owner)) * kMix) ^
@@ -100,7 +116,10 @@ void PageStack::WriteBack(Store& store, PageEntry& entry) {
 
 void PageStack::Free(int e) {
   PageEntry& entry = entries_[e];
-  if (entry.owner) Erase(entry.owner, entry.number);
+  if (entry.owner) {
+    Erase(entry.owner, entry.number);
+    MarkInStack(*entry.owner, entry.number, false);
+  }
   entry.owner = nullptr;
   entry.number = 0;
   entry.changed = false;
@@ -126,6 +145,7 @@ int PageStack::TakeEntry(Store& store) {
 }
 
 PageEntry* PageStack::Held(const IndexFileHandle& index, int32_t number) {
+  if (number <= 0 || !InStack(index, number)) return nullptr;
   const int found = Find(&index, number);
   if (found < 0) return nullptr;
   // The caller searches the page next: its first lines are on their way
@@ -172,6 +192,7 @@ PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t numb
   entry.owner = &index;
   entry.number = number;
   Insert(&index, number, e);
+  MarkInStack(index, number, true);
   return entry;
 }
 
@@ -185,6 +206,7 @@ PageEntry& PageStack::NewPage(Store& store, IndexFileHandle& index) {
   entry.owner = &index;
   entry.number = number;
   Insert(&index, number, e);
+  MarkInStack(index, number, true);
   return entry;
 }
 

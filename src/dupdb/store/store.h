@@ -114,6 +114,9 @@ struct IndexFileHandle {
   std::unique_ptr<HostMap> old_map;
   bool map_refused = false;     // the host has no maps for this file
   std::vector<uint64_t> sound;  // one bit a page: found sound in the map
+  // One bit a page: held in the page stack. Most pages a search reaches are
+  // not, and this says so without a look into the stack's table.
+  std::vector<uint64_t> in_stack;
 };
 
 // Record size of an index file for key length `key_length`.
