@@ -139,6 +139,14 @@ int PageStack::TakeEntry(Store& store) {
     if (entry.changed) WriteBack(store, entry);
     Free(e);
     Unlink(e);
+    // The next to go has been left alone longest, and is seldom still in
+    // the processor's cache: its lines are asked for now, so that writing
+    // it back later does not wait for them.
+    const int next = links_[capacity_].next;
+    if (next != static_cast<int>(capacity_)) {
+      const char* page = reinterpret_cast<const char*>(&entries_[next].page);
+      for (size_t line = 0; line < sizeof(IndexPage); line += 64) __builtin_prefetch(page + line);
+    }
   }
   LinkMostRecent(e);
   return e;
