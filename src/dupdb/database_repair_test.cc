@@ -102,7 +102,7 @@ TEST(OpenUsedDatabaseTest, MarkerLeftBehindRebuildsAndTheRunGoesOn) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    DbRun t;
+    DbRun t(3, true);  // the copy below is what a crash leaves
     t.Open();
     ProcessRecords(t, 1, 60);  // the page stack still holds every changed page
     DbRun u;
@@ -139,7 +139,7 @@ TEST(OpenUsedDatabaseTest, MarkerLeftBehindRebuildsAndTheRunGoesOn) {
 }
 
 TEST(OpenUsedDatabaseTest, RebuildKeepsToTheIndexFilesTheDatabaseHas) {
-  DbRun t(1);
+  DbRun t(1, true);
   t.Open();
   ProcessRecords(t, 1, 20);
   DbRun u(1);
@@ -334,7 +334,7 @@ TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
 }
 
 TEST(CheckUsedDatabaseTest, MarkerLeftBehindIsRepairedFirst) {
-  DbRun t;
+  DbRun t(3, true);
   t.Open();
   ProcessRecords(t, 1, 40);
   DbRun u;

@@ -34,6 +34,18 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// A read-only view of a file's first bytes, made by HostFile::Map. It shows
+// the file as it stands, writes made after it included. Bytes of it that the
+// file no longer holds (a file cut shorter behind the program's back) read as
+// zeros rather than ending the process, and Cut() says so from then on.
+class HostMap {
+ public:
+  virtual ~HostMap() = default;
+  virtual const uint8_t* data() const = 0;
+  virtual size_t size() const = 0;
+  virtual bool Cut() const = 0;
+};
+
 // An open file. Every operation returns a DOS error number, 0 on success.
 class HostFile {
  public:
@@ -73,6 +85,24 @@ class HostFile {
   virtual int NextData(uint64_t from, uint64_t* at) {
     *at = from;
     return 0;
+  }
+  // A read-only map of the file's first `size` bytes (size > 0), so that
+  // reading them costs no call of the host. A size beyond the file's end is
+  // refused with 12 (invalid access): no byte of a map lies past the file.
+  // 1 (invalid function) where the host has no maps; the caller reads.
+  virtual int Map(uint64_t size, std::unique_ptr<HostMap>* map) {
+    (void)size;
+    map->reset();
+    return 1;
+  }
+  // Sets disk room aside for bytes [offset, offset + n) without changing
+  // the file's size, so that writes there cannot fail for want of room
+  // (101 when the disk has not that room). 1 (invalid function) where the
+  // host cannot; the caller then writes as it goes.
+  virtual int Reserve(uint64_t offset, uint64_t n) {
+    (void)offset;
+    (void)n;
+    return 1;
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_map.h"
 
 namespace ferrule {
 
@@ -119,6 +120,22 @@ class PosixFile : public HostFile {
     }
     // Any other error (a file system without holes): the data is at `from`.
     return kDosOk;
+  }
+
+  int Map(uint64_t size, std::unique_ptr<HostMap>* map) override {
+    return MapFileBytes(fd_, size, map);
+  }
+
+  int Reserve(uint64_t offset, uint64_t n) override {
+    int err = EINTR;
+    while (err == EINTR)
+      err = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
+                        static_cast<off_t>(n)) == 0
+                ? 0
+                : errno;
+    if (err == 0) return kDosOk;
+    if (err == ENOSPC || err == EDQUOT) return kDosDiskWrite;
+    return kDosInvalidFunction;  // a file system that cannot, or a read-only file
   }
 
   int Truncate(uint64_t size) override {

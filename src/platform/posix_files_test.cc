@@ -72,3 +72,57 @@ TEST(PosixFilesTest, OnlyRegularFilesOpen) {
 
 }  // namespace
 }  // namespace ferrule
+
+namespace ferrule {
+namespace {
+
+// A map shows what the file holds, writes made after it included; it never
+// reaches past the file's end; and a file cut shorter while mapped reads
+// zeros past the cut, says so, and leaves the process running.
+TEST(PosixFilesTest, MapShowsTheFileAndNeverReachesPastItsEnd) {
+  testing::TempDir dir;
+  testing::WriteFile(dir.File("PAGES.IX1"), std::string(3 * 4096, 'a'));
+  PosixFiles files(dir.path());
+  std::unique_ptr<HostFile> file;
+  ASSERT_EQ(kDosOk, files.Open("PAGES.IX1", OpenMode::kReadWrite, &file));
+  std::unique_ptr<HostMap> map;
+  EXPECT_EQ(kDosInvalidAccess, file->Map(3 * 4096 + 1, &map));
+  EXPECT_EQ(nullptr, map);
+  EXPECT_EQ(kDosInvalidAccess, file->Map(0, &map));
+  ASSERT_EQ(kDosOk, file->Map(3 * 4096, &map));
+  ASSERT_EQ(3u * 4096, map->size());
+  EXPECT_EQ('a', map->data()[3 * 4096 - 1]);
+  ASSERT_EQ(kDosOk, file->WriteAt(5000, "b", 1));
+  EXPECT_EQ('b', map->data()[5000]);
+  EXPECT_FALSE(map->Cut());
+
+  ASSERT_EQ(kDosOk, file->Truncate(100));
+  EXPECT_EQ('a', map->data()[99]);
+  EXPECT_EQ(0, map->data()[5000]);
+  EXPECT_EQ(0, map->data()[3 * 4096 - 1]);
+  EXPECT_TRUE(map->Cut());
+  // A second map of the same file starts whole.
+  std::unique_ptr<HostMap> again;
+  ASSERT_EQ(kDosOk, file->Map(100, &again));
+  EXPECT_FALSE(again->Cut());
+  EXPECT_EQ('a', again->data()[0]);
+}
+
+// Room set aside leaves the file's size and bytes as they are.
+TEST(PosixFilesTest, ReserveKeepsTheFileSize) {
+  testing::TempDir dir;
+  testing::WriteFile(dir.File("DATA.DBT"), "abc");
+  PosixFiles files(dir.path());
+  std::unique_ptr<HostFile> file;
+  ASSERT_EQ(kDosOk, files.Open("DATA.DBT", OpenMode::kReadWrite, &file));
+  const int reserved = file->Reserve(3, 65536);
+  EXPECT_TRUE(reserved == kDosOk || reserved == kDosInvalidFunction) << reserved;
+  uint64_t size = 0;
+  ASSERT_EQ(kDosOk, file->Size(&size));
+  EXPECT_EQ(3u, size);
+  file.reset();
+  EXPECT_EQ("abc", testing::ReadFile(dir.File("DATA.DBT")));
+}
+
+}  // namespace
+}  // namespace ferrule

@@ -2,6 +2,7 @@
 #define FERRULE_TESTS_SUPPORT_DUPDB_TEST_FIXTURE_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "platform/text_file.h"
+#include "support/forwarding_platform.h"
 #include "support/run_log_sink.h"
 #include "support/test_support.h"
 
@@ -40,12 +42,34 @@ struct Rec {
   std::string id, vin, deal, name;
 };
 
+// Passes everything to `inner`, its files through ForwardingFile, which sets
+// no disk room aside: the store then writes each record as it stores it.
+class RecordsAtOnce : public testing::ForwardingPlatform {
+ public:
+  using ForwardingPlatform::ForwardingPlatform;
+  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    int err = inner().OpenFile(name, mode, file);
+    if (err == 0) *file = std::make_unique<testing::ForwardingFile>(std::move(*file));
+    return err;
+  }
+};
+
 // A run of the input REPORT with the database HAVEUSED in a fresh
 // directory: index keys 1-3 are fields 1-3, the last name field 4,
 // SlsPer 5 and Vehic 6; the exception log is open and a duplicates file is
 // in use.
+//
+// With `records_at_once` the store writes through a host that sets no disk
+// room aside, so each record reaches the data file as it is stored (rather
+// than gathered with the next ones): a copy of the files taken mid-run is
+// then what a crash at that point leaves, every record processed included.
 struct DbRun {
-  explicit DbRun(int index_count = 3) : host(dir.path()), run(host), store(host), db(store) {
+  explicit DbRun(int index_count = 3, bool records_at_once = false)
+      : host(dir.path()),
+        at_once(host),
+        run(host),
+        store(records_at_once ? static_cast<Platform&>(at_once) : host),
+        db(store) {
     run.input_name = "REPORT";
     WritableSettings(run).opts.use_index_file = true;
     WritableSettings(run).opts.index_count = index_count;
@@ -139,6 +163,7 @@ struct DbRun {
 
   testing::TempDir dir;
   ScriptedHost host;
+  RecordsAtOnce at_once;
   RunState run;
   Store store;
   UsedDatabase db;

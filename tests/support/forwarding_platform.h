@@ -24,6 +24,9 @@ class ForwardingFile : public HostFile {
   int Close() override { return inner_->Close(); }
   int Identity(FileIdentity* identity) override { return inner_->Identity(identity); }
   int NextData(uint64_t from, uint64_t* at) override { return inner_->NextData(from, at); }
+  int Map(uint64_t size, std::unique_ptr<HostMap>* map) override { return inner_->Map(size, map); }
+  // Reserve is not passed on: without it the program writes each record as
+  // it goes, so a test file that fails or counts writes sees every one.
 
  protected:
   HostFile& inner() { return *inner_; }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/dos_error.h"
+
 namespace ferrule::testing {
 
 namespace {
@@ -28,6 +30,11 @@ class LoggingFile : public testing::ForwardingFile {
   int Seek(uint64_t offset) override {
     offset_ = offset;
     return inner().Seek(offset);
+  }
+  // Every read is to be seen (and may be failed): none through a map.
+  int Map(uint64_t, std::unique_ptr<HostMap>* map) override {
+    map->reset();
+    return kDosInvalidFunction;
   }
 
  private:

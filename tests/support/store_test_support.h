@@ -52,10 +52,14 @@ uint16_t Le16(const std::string& bytes, size_t at);
 void PatchFile(const std::string& path, size_t at, std::string_view bytes);
 std::string Int32Bytes(int32_t v);
 
-// A store over a fresh directory.
+// A store over a fresh directory: through `logged`, which sees every read
+// (none through a map), or with `mapped` straight over `host`, which reads
+// index pages in place and sets disk room aside for appended records.
 struct StoreFixture {
-  explicit StoreFixture(size_t page_stack_size = kMinPageStack)
-      : host(dir.path()), logged(host), store(logged, page_stack_size) {}
+  explicit StoreFixture(size_t page_stack_size = kMinPageStack, bool mapped = false)
+      : host(dir.path()),
+        logged(host),
+        store(mapped ? static_cast<Platform&>(host) : logged, page_stack_size) {}
   std::string Bytes(std::string_view name) const { return ReadFile(dir.File(name)); }
 
   TempDir dir;

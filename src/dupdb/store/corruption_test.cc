@@ -54,35 +54,38 @@ TEST(CorruptionTest, DamagedIndexEndsThroughTheFatalReport) {
       {"file cut inside the root", PageAt(3) + 100, "", Op::kFind, 1, 100, 3},
       {"header of another page size", 12, "\x10\x07", Op::kFind, 1, 1004, 0},
   };
-  for (const Case& c : cases) {
-    StoreFixture f;
-    BuildIndex(f);
-    const std::string path = f.dir.File("USED.IX1");
-    if (c.bytes.empty())
-      std::filesystem::resize_file(path, c.at);
-    else
-      PatchFile(path, c.at, c.bytes);
-    IndexFileHandle index;
-    ProgramEnd end = FatalEnd([&] {
-      OpenIndex(f.store, index, "USED.IX1", 20, true);
-      int32_t record = 0;
-      std::string key = NumberKey(c.key);
-      switch (c.op) {
-        case Op::kFind: FindKey(f.store, index, record, key); break;
-        case Op::kAdd: AddKey(f.store, index, 999, key); break;
-        case Op::kWalk: AllEntries(f.store, index); break;
+  // Pages read one by one, and pages read in place from the file's map.
+  for (const bool mapped : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(mapped ? "mapped" : "read");
+      StoreFixture f(kMinPageStack, mapped);
+      BuildIndex(f);
+      const std::string path = f.dir.File("USED.IX1");
+      if (c.bytes.empty())
+        std::filesystem::resize_file(path, c.at);
+      else
+        PatchFile(path, c.at, c.bytes);
+      IndexFileHandle index;
+      ProgramEnd end = FatalEnd([&] {
+        OpenIndex(f.store, index, "USED.IX1", 20, true);
+        int32_t record = 0;
+        std::string key = NumberKey(c.key);
+        switch (c.op) {
+          case Op::kFind: FindKey(f.store, index, record, key); break;
+          case Op::kAdd: AddKey(f.store, index, 999, key); break;
+          case Op::kWalk: AllEntries(f.store, index); break;
+        }
+      });
+      if (c.status < 0) {
+        EXPECT_EQ(end.code, -1) << c.what << ": an empty tree is no damage";
+        continue;
       }
-    });
-    if (c.status < 0) {
-      EXPECT_EQ(end.code, -1) << c.what << ": an empty tree is no damage";
-      continue;
+      EXPECT_EQ(end.code, kAbnormalEndCode) << c.what;
+      EXPECT_EQ(f.store.status, c.status) << c.what;
+      EXPECT_NE(end.message.find("(file USED.IX1, record " + std::to_string(c.record) + ")"),
+                std::string::npos)
+          << c.what << ": " << end.message;
     }
-    EXPECT_EQ(end.code, kAbnormalEndCode) << c.what;
-    EXPECT_EQ(f.store.status, c.status) << c.what;
-    EXPECT_NE(end.message.find("(file USED.IX1, record " + std::to_string(c.record) + ")"),
-              std::string::npos)
-        << c.what << ": " << end.message;
-  }
 }
 
 // Page 1, a leaf, made an inner page whose every link leads back to the

@@ -41,6 +41,53 @@ bool HeldAhead(const DataFileHandle& file, int32_t record_number) {
   return record_number >= file.ahead_first && record_number - file.ahead_first < file.ahead_count;
 }
 
+// Appended records gathered into one write: as many as fit in this room,
+// which is set aside on the disk before the first of them is gathered.
+// Small, so that the room held ahead is next to nothing beside the disk.
+constexpr size_t kGatherBytes = 32 * 1024;
+
+bool Pending(const DataFileHandle& file, int32_t record_number) {
+  const auto count = static_cast<int32_t>(file.pending.size() / file.record_size);
+  return record_number >= file.pending_first && record_number - file.pending_first < count;
+}
+
+// Writes the gathered records in one step. Their room was set aside, so
+// only a failing disk can make it fail; the report names the first of them.
+void WritePending(Store& store, DataFileHandle& file) {
+  if (file.pending.empty()) return;
+  const uint64_t offset = static_cast<uint64_t>(file.pending_first) * file.record_size;
+  store.status = file.file->WriteAt(offset, file.pending.data(), file.pending.size());
+  CheckStatus(store, file.name, file.pending_first);
+  file.file_bytes = std::max(file.file_bytes, offset + file.pending.size());
+  file.pending.clear();
+}
+
+// Gathers `record`, appended at the end as `record_number`; false when it
+// is to be written at once: it is not the next at the end, or no room can
+// be set aside for the records to come (the disk is nearly full, or the
+// host cannot), and then no record of this file is gathered again.
+bool Gather(Store& store, DataFileHandle& file, int32_t record_number,
+            std::span<const uint8_t> record) {
+  const size_t size = file.record_size;
+  if (!file.gather || record.size() < size || record_number != file.record_count - 1) return false;
+  if (!file.pending.empty() &&
+      record_number != file.pending_first + static_cast<int32_t>(file.pending.size() / size)) {
+    WritePending(store, file);
+  }
+  if (file.pending.empty()) {
+    const uint64_t offset = static_cast<uint64_t>(record_number) * size;
+    if (file.file->Reserve(offset, kGatherBytes / size * size) != 0) {
+      file.gather = false;
+      return false;
+    }
+    file.pending_first = record_number;
+    file.pending.reserve(kGatherBytes);
+  }
+  file.pending.insert(file.pending.end(), record.begin(), record.begin() + size);
+  if (file.pending.size() + size > kGatherBytes) WritePending(store, file);
+  return true;
+}
+
 int ReadExactly(HostFile& file, uint64_t offset, uint8_t* buf, size_t n, size_t* got) {
   *got = 0;
   while (*got < n) {
@@ -74,6 +121,7 @@ void ReadFileHeader(Store& store, DataFileHandle& file, int differs_status) {
   uint64_t size = 0;
   store.status = file.file->Size(&size);
   CheckStatus(store, file.name, 0);
+  file.file_bytes = size;
   file.record_count = static_cast<int32_t>(
       std::min<uint64_t>(size / file.record_size, std::numeric_limits<int32_t>::max()));
   if (header.record_size != file.record_size) store.status = differs_status;
@@ -128,6 +176,7 @@ void MakeDataFile(Store& store, DataFileHandle& file, std::string_view name, int
     WriteNewFileHeader(store, file);
     store.ok = true;
     file.read_ahead = true;
+    file.gather = true;
   }
 }
 
@@ -139,12 +188,14 @@ void OpenDataFile(Store& store, DataFileHandle& file, std::string_view name, int
     CheckDataRecordSize(store, file, record_size);
     ReadFileHeader(store, file, kStatusDataSizeDiffers);
     file.read_ahead = true;
+    file.gather = true;
   }
 }
 
 void CloseDataFile(Store& store, DataFileHandle& file) {
   const RoutineScope routine(store, "CloseFile");
   CheckRecordStep(store, file, 0);
+  WritePending(store, file);
   auto record = store.pages->work().first(file.record_size);
   EncodeFileHeader(
       FileHeader{file.free_list_head, file.free_count, file.root_page, file.record_size}, record);
@@ -163,7 +214,7 @@ void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
   const RoutineScope routine(store, "AddRec");
   CheckRecordStep(store, file, 0);
   TakeRecordNumber(store, file, record_number, kStatusDataDamaged);
-  PutRec(store, file, record_number, record);
+  if (!Gather(store, file, record_number, record)) PutRec(store, file, record_number, record);
 }
 
 namespace {
@@ -197,6 +248,13 @@ void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span
   CheckRecordStep(store, file, record_number);
   const uint64_t offset = static_cast<uint64_t>(record_number) * file.record_size;
   const size_t n = file.record_size;
+  if (Pending(file, record_number)) {
+    const auto at =
+        file.pending.begin() + static_cast<size_t>(record_number - file.pending_first) * n;
+    std::copy_n(at, std::min(n, record.size()), record.begin());
+    file.last_read = record_number;
+    return;
+  }
   if (HeldAhead(file, record_number) || ReadAhead(file, record_number)) {
     const auto at = file.ahead.begin() + static_cast<size_t>(record_number - file.ahead_first) * n;
     std::copy_n(at, std::min(n, record.size()), record.begin());
@@ -222,6 +280,7 @@ void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
             std::span<const uint8_t> record) {
   const RoutineScope routine(store, "PutRec");
   CheckRecordStep(store, file, record_number);
+  if (Pending(file, record_number)) WritePending(store, file);
   const uint64_t offset = static_cast<uint64_t>(record_number) * file.record_size;
   const size_t n = file.record_size;
   if (record.size() >= n) {
@@ -232,6 +291,7 @@ void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
     store.status = file.file->WriteAt(offset, padded.data(), n);
   }
   CheckStatus(store, file.name, record_number);
+  file.file_bytes = std::max(file.file_bytes, offset + n);
   if (HeldAhead(file, record_number)) {
     const auto at = file.ahead.begin() + static_cast<size_t>(record_number - file.ahead_first) * n;
     const size_t given = std::min(n, record.size());

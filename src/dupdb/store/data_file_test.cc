@@ -271,5 +271,72 @@ TEST_F(DataFileTest, FreeListHeadOnTheHeaderIsDamage) {
   EXPECT_EQ(f.Bytes(Name()).size(), 91u) << "the header must not be overwritten";
 }
 
+// Records appended through a host that sets disk room aside are gathered:
+// the file holds fewer than were added until the close, yet each reads back
+// (and is written over) as if written, and the closed file is byte for
+// byte that of records written one by one.
+TEST(GatheredAppendTest, GatheredRecordsReadAsWrittenAndReachTheFileAtTheClose) {
+  std::string files[2];
+  for (const bool gathered : {false, true}) {
+    StoreFixture f(kMinPageStack, gathered);
+    DataFileHandle data;
+    MakeDataFile(f.store, data, "USED.DBT", kSize);
+    int32_t n = 0;
+    for (int i = 1; i <= 1000; ++i) AddRec(f.store, data, n, Numbered(i));
+    EXPECT_EQ(gathered, f.Bytes("USED.DBT").size() < 1001u * kSize);
+    std::vector<uint8_t> r(kSize);
+    GetRec(f.store, data, 999, r);
+    EXPECT_EQ(Numbered(999), r);
+    PutRec(f.store, data, 1000, Record('Z'));
+    GetRec(f.store, data, 1000, r);
+    EXPECT_EQ(Record('Z'), r);
+    AddRec(f.store, data, n, Numbered(1001));
+    CloseDataFile(f.store, data);
+    files[gathered] = f.Bytes("USED.DBT");
+  }
+  EXPECT_EQ(1002u * kSize, files[0].size());
+  EXPECT_EQ(files[0], files[1]);
+}
+
+// A disk so nearly full that no room can be set aside: each record is
+// written as it is added, and the disk's end comes at the record it cannot
+// take, the records before it whole in the file.
+TEST(GatheredAppendTest, WithoutRoomSetAsideTheFullDiskEndsAtItsRecord) {
+  struct NearlyFull : ForwardingPlatform {
+    using ForwardingPlatform::ForwardingPlatform;
+    struct File : ForwardingFile {
+      File(std::unique_ptr<HostFile> inner, uint64_t* room)
+          : ForwardingFile(std::move(inner)), room_(room) {}
+      int Reserve(uint64_t, uint64_t) override { return 101; }
+      int WriteAt(uint64_t offset, const void* buf, size_t n) override {
+        if (n > *room_) return 101;
+        *room_ -= n;
+        return inner().WriteAt(offset, buf, n);
+      }
+      uint64_t* room_;
+    };
+    int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+      int err = inner().OpenFile(name, mode, file);
+      if (err == 0) *file = std::make_unique<File>(std::move(*file), &room);
+      return err;
+    }
+    uint64_t room = 11 * kSize;  // the header and ten records
+  };
+  TempDir dir;
+  ScriptedHost host(dir.path());
+  NearlyFull disk(host);
+  Store store(disk);
+  DataFileHandle data;
+  MakeDataFile(store, data, "USED.DBT", kSize);
+  int32_t n = 0;
+  for (int i = 1; i <= 10; ++i) {
+    AddRec(store, data, n, Numbered(i));
+    EXPECT_EQ(static_cast<size_t>(i + 1) * kSize, ReadFile(dir.File("USED.DBT")).size());
+  }
+  const ProgramEnd end = FatalEnd([&] { AddRec(store, data, n, Numbered(11)); });
+  EXPECT_EQ(101, end.code);
+  EXPECT_NE(end.message.find("record 11"), std::string::npos) << end.message;
+}
+
 }  // namespace
 }  // namespace ferrule::testing

@@ -1,6 +1,7 @@
 // Creating, opening and closing index files.
 
 #include "dupdb/store/data_file.h"
+#include "dupdb/store/index_map.h"
 #include "dupdb/store/page_stack.h"
 #include "dupdb/store/store_error.h"
 #include "dupdb/store/store_status.h"
@@ -15,6 +16,7 @@ bool KeyLengthFits(int key_length) { return key_length >= 0 && key_length <= kMa
 // file it held before.
 void ResetIndex(Store& store, IndexFileHandle& index) {
   store.pages->Discard(index);
+  DropMap(index);
   index.root = 0;
   index.depth = 0;
   index.cursor.clear();
@@ -73,6 +75,7 @@ void OpenIndexForReading(Store& store, IndexFileHandle& index, std::string_view 
 void CloseIndex(Store& store, IndexFileHandle& index) {
   const RoutineScope routine(store, "CloseIndex");
   store.pages->Release(store, index);
+  DropMap(index);
   index.data.root_page = index.root;
   CloseDataFile(store, index.data);
   index.depth = 0;

@@ -54,7 +54,9 @@ void AddKey(Store& store, IndexFileHandle& index, int32_t record_number, std::st
   index.depth = 0;
   for (int32_t page = index.root; page != 0;) {
     PushLevel(store, index, page);
-    const IndexPage& p = store.pages->GetPage(store, index, page).page;
+    // Read in place: only the pages the new item changes are taken into
+    // the page stack, below.
+    const PageView p = store.pages->View(store, index, page);
     const PageSearch s = SearchPage(p, key, record_number, index.allow_duplicates);
     if (s.equal) {
       store.ok = false;

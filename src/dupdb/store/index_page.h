@@ -106,6 +106,51 @@ PageSearch SearchPage(const IndexPage& page, std::string_view key, int32_t recor
 // Record size of a page of key length L, and the packed size of one item.
 constexpr int PackedItemSize(int key_length) { return key_length + 9; }
 
+// A page to search and step through: one held in the page stack, or one
+// read in place from its file's map, packed to the file's key length (and
+// found sound by CheckPackedPage first). Positions as in IndexPage.
+class PageView {
+ public:
+  PageView() = default;
+  explicit PageView(const IndexPage& page) : page_(&page) {}
+  PageView(const uint8_t* packed, int key_length)
+      : packed_(packed), item_size_(PackedItemSize(key_length)) {}
+
+  int ItemCount() const { return page_ ? page_->item_count : packed_[0]; }
+  int32_t ChildAfter(int p) const {
+    if (page_) return page_->ChildAfter(p);
+    return Load(p == 0 ? packed_ + 1 : PackedItem(p) + 4);
+  }
+  int32_t RecordNumber(int p) const {
+    return page_ ? page_->Item(p).record_number : Load(PackedItem(p));
+  }
+  std::string_view Key(int p) const {
+    if (page_) return page_->Item(p).Key();
+    const uint8_t* item = PackedItem(p);
+    return {reinterpret_cast<const char*>(item + 9), item[8]};
+  }
+
+  const IndexPage* held() const { return page_; }
+  const uint8_t* packed() const { return packed_; }
+  int item_size() const { return item_size_; }
+
+ private:
+  const uint8_t* PackedItem(int p) const { return packed_ + 5 + (p - 1) * item_size_; }
+  static int32_t Load(const uint8_t* at) {
+    return static_cast<int32_t>(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                                static_cast<uint32_t>(at[2]) << 16 |
+                                static_cast<uint32_t>(at[3]) << 24);
+  }
+
+  const IndexPage* page_ = nullptr;
+  const uint8_t* packed_ = nullptr;
+  int item_size_ = 0;
+};
+
+// SearchPage on either kind of page.
+PageSearch SearchPage(const PageView& page, std::string_view key, int32_t record_number,
+                      bool by_record);
+
 // Writes `page` packed to `key_length` into `record`
 // (IndexRecordSize(key_length) bytes), zero where bytes carry no meaning.
 // REQUIRES: key_length <= kMaxKeyLen, every used key at most key_length long.
@@ -116,6 +161,9 @@ void EncodePage(const IndexPage& page, int key_length, std::span<uint8_t> record
 // its room, a negative child page, or a page whose items are partly leaf and
 // partly inner links); `page` then holds no meaning.
 const char* DecodePage(std::span<const uint8_t> record, int key_length, IndexPage* page);
+
+// The checks of DecodePage alone, on the packed page in place.
+const char* CheckPackedPage(std::span<const uint8_t> record, int key_length);
 
 }  // namespace ferrule
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dupdb/store/index_cursor.h"
+#include "dupdb/store/index_map.h"
 #include "dupdb/store/page_stack.h"
 #include "dupdb/store/store_error.h"
 #include "dupdb/store/store_status.h"
@@ -31,35 +32,36 @@ bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
   store.ok = false;
   index.depth = 0;
   bool found = false;
-  const IndexPage* last = nullptr;  // the page searched last
+  PageView last;  // the page searched last
   for (int32_t page = index.root; page != 0 && !found;) {
     PushLevel(store, index, page);
-    const IndexPage& p = store.pages->GetPage(store, index, page).page;
-    last = &p;
+    const PageView p = store.pages->View(store, index, page);
+    last = p;
     // Record number 0 lies below every stored one: in an index with
     // duplicates this finds the place before a key's first entry.
     const PageSearch s = SearchPage(p, key, 0, index.allow_duplicates);
     int position = s.r;
     if (s.equal) {
       position = s.r + 1;
-      record_number = p.Item(position).record_number;
+      record_number = p.RecordNumber(position);
       store.ok = true;
       found = true;
     }
     index.cursor[index.depth - 1].position = position;
     page = p.ChildAfter(s.r);
   }
+  CheckMapWhole(store, index);
   if (!found && index.allow_duplicates && index.depth > 0) {
     // The search ended inside a leaf, before an item of its own: that item
     // is the entry NextKey would step to below, from the same page and with
     // the same cursor, so it is taken here without the second fetch.
     CursorLevel& level = index.cursor[index.depth - 1];
-    if (level.position >= 1 && level.position < last->item_count) {
+    if (level.position >= 1 && level.position < last.ItemCount()) {
       ++level.position;
-      const PageItem& item = last->Item(level.position);
-      store.ok = item.Key() == key;
-      key.assign(item.Key());
-      record_number = item.record_number;
+      const std::string_view item_key = last.Key(level.position);
+      store.ok = item_key == key;
+      key.assign(item_key);
+      record_number = last.RecordNumber(level.position);
       return store.ok;
     }
   }
@@ -77,30 +79,30 @@ bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
 
 bool NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key) {
   const RoutineScope routine(store, "NextKey");
-  const IndexPage* page = nullptr;
+  PageView page;
   int32_t child = index.root;
   if (index.depth > 0) {
     CursorLevel& level = index.cursor[index.depth - 1];
-    page = &store.pages->GetPage(store, index, level.page).page;
-    level.position = std::clamp(level.position, 0, page->item_count);
-    child = page->ChildAfter(level.position);
+    page = store.pages->View(store, index, level.page);
+    level.position = std::clamp(level.position, 0, page.ItemCount());
+    child = page.ChildAfter(level.position);
   }
   while (child != 0) {
     PushLevel(store, index, child);
-    page = &store.pages->GetPage(store, index, child).page;
-    child = page->first_child;
+    page = store.pages->View(store, index, child);
+    child = page.ChildAfter(0);
   }
   if (index.depth > 0) {
-    while (index.depth > 1 && index.cursor[index.depth - 1].position >= page->item_count) {
+    while (index.depth > 1 && index.cursor[index.depth - 1].position >= page.ItemCount()) {
       --index.depth;
-      page = &store.pages->GetPage(store, index, index.cursor[index.depth - 1].page).page;
+      page = store.pages->View(store, index, index.cursor[index.depth - 1].page);
     }
+    CheckMapWhole(store, index);
     CursorLevel& level = index.cursor[index.depth - 1];
-    if (level.position < page->item_count) {
+    if (level.position < page.ItemCount()) {
       ++level.position;
-      const PageItem& item = page->Item(level.position);
-      key.assign(item.Key());
-      record_number = item.record_number;
+      key.assign(page.Key(level.position));
+      record_number = page.RecordNumber(level.position);
     } else {
       index.depth = 0;
     }

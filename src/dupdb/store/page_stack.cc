@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "dupdb/store/data_file.h"
+#include "dupdb/store/index_map.h"
 #include "dupdb/store/store_error.h"
 #include "dupdb/store/store_status.h"
 
@@ -22,6 +23,22 @@ PageStack::PageStack(size_t size)
   where_.resize(64);
   where_shift_ = 64 - 6;
 }
+
+namespace {
+
+bool InStack(const IndexFileHandle& index, int32_t number) {
+  const auto word = static_cast<size_t>(number) / 64;
+  return word < index.in_stack.size() && (index.in_stack[word] >> (number % 64) & 1) != 0;
+}
+
+void MarkInStack(IndexFileHandle& index, int32_t number, bool held) {
+  const auto word = static_cast<size_t>(number) / 64;
+  if (word >= index.in_stack.size()) index.in_stack.resize(word + 1 + word / 2);
+  const uint64_t bit = uint64_t{1} << (number % 64);
+  index.in_stack[word] = held ? index.in_stack[word] | bit : index.in_stack[word] & ~bit;
+}
+
+}  // namespace
 
 size_t PageStack::Home(const IndexFileHandle* owner, int32_t number) const {
   constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
@@ -99,7 +116,10 @@ void PageStack::WriteBack(Store& store, PageEntry& entry) {
 
 void PageStack::Free(int e) {
   PageEntry& entry = entries_[e];
-  if (entry.owner) Erase(entry.owner, entry.number);
+  if (entry.owner) {
+    Erase(entry.owner, entry.number);
+    MarkInStack(*entry.owner, entry.number, false);
+  }
   entry.owner = nullptr;
   entry.number = 0;
   entry.changed = false;
@@ -119,32 +139,59 @@ int PageStack::TakeEntry(Store& store) {
     if (entry.changed) WriteBack(store, entry);
     Free(e);
     Unlink(e);
+    // The next to go has been left alone longest, and is seldom still in
+    // the processor's cache: its lines are asked for now, so that writing
+    // it back later does not wait for them.
+    const int next = links_[capacity_].next;
+    if (next != static_cast<int>(capacity_)) {
+      const char* page = reinterpret_cast<const char*>(&entries_[next].page);
+      for (size_t line = 0; line < sizeof(IndexPage); line += 64) __builtin_prefetch(page + line);
+    }
   }
   LinkMostRecent(e);
   return e;
 }
 
-PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t number) {
+PageEntry* PageStack::Held(const IndexFileHandle& index, int32_t number) {
+  if (number <= 0 || !InStack(index, number)) return nullptr;
   const int found = Find(&index, number);
-  if (found >= 0) {
-    // The caller searches the page next: its first lines are on their way
-    // while the use order is brought up to date.
-    const char* page = reinterpret_cast<const char*>(&entries_[found].page);
-    for (int line = 0; line < 4; ++line) __builtin_prefetch(page + 64 * line);
-    if (links_[capacity_].prev != found) {
-      Unlink(found);
-      LinkMostRecent(found);
-    }
-    return entries_[found];
+  if (found < 0) return nullptr;
+  // The caller searches the page next: its first lines are on their way
+  // while the use order is brought up to date.
+  const char* page = reinterpret_cast<const char*>(&entries_[found].page);
+  for (int line = 0; line < 4; ++line) __builtin_prefetch(page + 64 * line);
+  if (links_[capacity_].prev != found) {
+    Unlink(found);
+    LinkMostRecent(found);
   }
+  return &entries_[found];
+}
+
+PageView PageStack::View(Store& store, IndexFileHandle& index, int32_t number) {
+  if (PageEntry* held = Held(index, number)) return PageView(held->page);
+  if (number > 0)
+    if (const uint8_t* mapped = MappedPage(store, index, number))
+      return PageView(mapped, index.key_length);
+  return PageView(GetPage(store, index, number).page);
+}
+
+PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t number) {
+  if (PageEntry* held = Held(index, number)) return *held;
   if (number <= 0) {
     store.status = kStatusIndexDamaged;
     ReportFatal(store, index.data.name, number);
   }
+  const uint8_t* mapped = MappedPage(store, index, number);
   const int e = TakeEntry(store);
   PageEntry& entry = entries_[e];
-  auto record = work().first(index.data.record_size);
-  GetRec(store, index.data, number, record);
+  std::span<const uint8_t> record;
+  if (mapped != nullptr) {
+    record = std::span<const uint8_t>(mapped, index.data.record_size);
+  } else {
+    auto read = work().first(index.data.record_size);
+    GetRec(store, index.data, number, read);
+    record = read;
+  }
   if (DecodePage(record, index.key_length, &entry.page) != nullptr) {
     FreeAndRelink(e);
     store.status = kStatusIndexDamaged;
@@ -153,6 +200,7 @@ PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t numb
   entry.owner = &index;
   entry.number = number;
   Insert(&index, number, e);
+  MarkInStack(index, number, true);
   return entry;
 }
 
@@ -166,6 +214,7 @@ PageEntry& PageStack::NewPage(Store& store, IndexFileHandle& index) {
   entry.owner = &index;
   entry.number = number;
   Insert(&index, number, e);
+  MarkInStack(index, number, true);
   return entry;
 }
 

@@ -44,6 +44,12 @@ class PageStack {
   // reference is valid until the next call of this stack.
   PageEntry& GetPage(Store& store, IndexFileHandle& index, int32_t number);
 
+  // Page `number` of `index` to search or step through, not to change: the
+  // stack's copy when it holds one, else the page in place in the file's
+  // map (index_map.h), which takes no entry; else as GetPage. Valid until
+  // the next call of this stack.
+  PageView View(Store& store, IndexFileHandle& index, int32_t number);
+
   // Takes a record number in the index file for a new page; its entry, with
   // an empty page, belongs to `index`, is unchanged and the most recently
   // used. The caller fills it and marks it changed.
@@ -73,6 +79,9 @@ class PageStack {
   void Insert(const IndexFileHandle* owner, int32_t number, int e);
   void Erase(const IndexFileHandle* owner, int32_t number);
 
+  // The entry that holds page `number` of `index`, made the most recently
+  // used; nullptr when none does.
+  PageEntry* Held(const IndexFileHandle& index, int32_t number);
   // Takes a free entry, or else the least recently used one, writing it
   // back first when changed; the entry is free and the most recently used.
   int TakeEntry(Store& store);

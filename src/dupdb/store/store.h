@@ -28,11 +28,12 @@ inline constexpr int kMinDataRecSize = 14;
 inline constexpr int kMaxKeyLen = 20;
 inline constexpr int kPageCapacity = 64;  // B-tree of order 32
 inline constexpr int kMinPageStack = 33;  // pages of all open indexes held at once
-// What a Store holds unless told otherwise: the upper levels of the three
-// trees and the leaves in recent use, some 25 MB. The operating system's
-// file cache holds the rest, so memory stays flat however large the
-// database grows; fewer pages cost a read and a write-back per lookup
-// (at a million records, 4,096 pages took a quarter longer).
+// What a Store holds unless told otherwise, some 25 MB: where the index
+// files are mapped (index_map.h) the pages a run changes, the rest being
+// read in place from the operating system's file cache, so memory stays
+// flat however large the database grows. Fewer pages cost a write-back of
+// a page for more of the keys added (at a million records, 4,096 pages
+// took a quarter longer when every page was read into the stack).
 inline constexpr size_t kDefaultPageStack = 12288;
 
 class PageStack;  // page_stack.h
@@ -75,6 +76,9 @@ struct DataFileHandle {
   int32_t root_page = 0;
   uint16_t record_size = 0;
   int32_t record_count = 0;  // header included
+  // The file's size as this handle has made it: its size when opened, and
+  // the end of every write since. An index's map never reaches beyond it.
+  uint64_t file_bytes = 0;
   // Data files only: records read in one block ahead of a lookup that goes
   // forward through the file, as a run does when it meets again the records
   // an earlier run stored in input order. PutRec keeps the copy current.
@@ -83,6 +87,11 @@ struct DataFileHandle {
   int32_t ahead_first = 0;
   int32_t ahead_count = 0;  // records held in `ahead`, from ahead_first
   std::vector<uint8_t> ahead;
+  // Data files only: records appended at the end and not yet written, from
+  // record pending_first on, written in one step (data_file.cc says when).
+  bool gather = false;
+  int32_t pending_first = 0;
+  std::vector<uint8_t> pending;
 };
 
 // One level of an index cursor.
@@ -99,6 +108,15 @@ struct IndexFileHandle {
   int32_t root = 0;
   int depth = 0;                    // 0: before the first entry
   std::vector<CursorLevel> cursor;  // levels 1..depth at [0..depth-1]; grows with the tree
+  // The file's pages read in place (index_map.h), and the map before the
+  // latest one, kept while a page read from it may still be in use.
+  std::unique_ptr<HostMap> map;
+  std::unique_ptr<HostMap> old_map;
+  bool map_refused = false;     // the host has no maps for this file
+  std::vector<uint64_t> sound;  // one bit a page: found sound in the map
+  // One bit a page: held in the page stack. Most pages a search reaches are
+  // not, and this says so without a look into the stack's table.
+  std::vector<uint64_t> in_stack;
 };
 
 // Record size of an index file for key length `key_length`.
@@ -111,10 +129,16 @@ constexpr int IndexRecordSize(int key_length) { return 5 + kPageCapacity * (key_
 // failure is the fatal report.
 void MakeDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
 void OpenDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
-// Writes the header, syncs the file to the disk and closes it.
+// Writes the records still gathered and the header, syncs the file to the
+// disk and closes it.
 void CloseDataFile(Store& store, DataFileHandle& file);
 // Takes a record number (the free list's head, or the next at the end) and
-// writes `record` (record_size bytes) there.
+// writes `record` (record_size bytes) there. A record appended at the end
+// may be gathered with the next ones into one write, but only into disk
+// room set aside beforehand: the write of a gathered record cannot fail for
+// want of room, and where no room can be set aside each record is written
+// at once, so a full disk still ends the run at the record it cannot take.
+// GetRec and PutRec see gathered records as written.
 void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
             std::span<const uint8_t> record);
 void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span<uint8_t> record);
