@@ -31,9 +31,9 @@ constexpr char kDoubleHorizontal = '\xCD';
 
 void SetMainWindow(Screen& screen) { screen.Window(20, 2, 59, 18); }
 
-void GotoPos(RunState& run, Pos pos, int dcol, int drow) {
+void GotoPos(Screen& screen, Pos pos, int dcol, int drow) {
   Place p = PlaceOf(pos);
-  run.host.screen().GotoXY(p.col + dcol, p.row + drow);
+  screen.GotoXY(p.col + dcol, p.row + drow);
 }
 
 void Beep(Platform& host) {
@@ -41,15 +41,13 @@ void Beep(Platform& host) {
   host.Sound(kBeep);
 }
 
-void Beep(RunState& run) { Beep(run.host); }
-
-bool AskYesNo(RunState& run, std::string_view question) {
-  Screen& screen = run.host.screen();
+bool AskYesNo(Platform& host, std::string_view question) {
+  Screen& screen = host.screen();
   screen.Write(question);
   screen.Write(" (Y/N) ");
   std::string prompt = std::string(question) + " (Y/N)";
   for (;;) {
-    int key = run.host.WaitKey(prompt);
+    int key = host.WaitKey(prompt);
     switch (key) {
       case 'Y':
       case 'y':
@@ -66,68 +64,67 @@ bool AskYesNo(RunState& run, std::string_view question) {
   }
 }
 
-void SetErrorText(RunState& run, std::string_view text) {
-  run.error.text = Cut(text, kMaxErrorText);
-  run.error.detail.clear();
+void SetErrorText(ConsoleError& error, std::string_view text) {
+  error.text = Cut(text, kMaxErrorText);
+  error.detail.clear();
 }
 
-bool FileExists(RunState& run, std::string_view name, bool for_writing) {
+bool FileExists(Platform& host, ConsoleError& error, std::string_view name, bool for_writing) {
   std::unique_ptr<HostFile> file;
   // The whole name is tested: a name built from a base name of 55
   // characters and an extension is longer than 55, and testing a cut name
   // would test another file than the one then opened.
-  int result = run.host.OpenFile(name, for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
+  int result = host.OpenFile(name, for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
   if (file) (void)file->Close();
-  run.error.number = result;
+  error.number = result;
   switch (result) {
-    case kDosFileNotFound: SetErrorText(run, " File not found"); break;
-    case kDosPathNotFound: SetErrorText(run, " Invalid Path"); break;
-    case kDosTooManyOpenFiles: SetErrorText(run, " Too many open files"); break;
-    case kDosInvalidDrive: SetErrorText(run, " Invalid Drive"); break;
-    default: SetErrorText(run, " Unknown File Open Error"); break;
+    case kDosFileNotFound: SetErrorText(error, " File not found"); break;
+    case kDosPathNotFound: SetErrorText(error, " Invalid Path"); break;
+    case kDosTooManyOpenFiles: SetErrorText(error, " Too many open files"); break;
+    case kDosInvalidDrive: SetErrorText(error, " Invalid Drive"); break;
+    default: SetErrorText(error, " Unknown File Open Error"); break;
   }
   // The box says only " 5 Unknown File Open Error"; standard error says why.
   if (result == kDosAccessDenied) {
-    std::string kind = run.host.NonRegularKind(name);
-    if (!kind.empty()) run.error.detail = kind + ", not a regular file";
+    std::string kind = host.NonRegularKind(name);
+    if (!kind.empty()) error.detail = kind + ", not a regular file";
     if (kind.empty() && for_writing) {
-      kind = run.host.UnsafeKind(name);
-      if (!kind.empty()) run.error.detail = kind + ", not written";
+      kind = host.UnsafeKind(name);
+      if (!kind.empty()) error.detail = kind + ", not written";
     }
   }
   return result == kDosOk;
 }
 
-void EndIfSignalled(RunState& run) {
-  if (int sig = run.host.EndSignal()) EndBySignal(sig);
+void EndIfSignalled(Platform& host) {
+  if (int sig = host.EndSignal()) EndBySignal(sig);
 }
 
-void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause) {
+void ShowFatalBox(const ConsoleError& error, std::string_view name, const FatalCause& cause) {
   Fault fault;
   fault.report = FaultReport::kFatalBox;
-  fault.number = run.error.number;
-  fault.text = run.error.text;
+  fault.number = error.number;
+  fault.text = error.text;
   fault.file = name;
   fault.line = cause.line;
-  fault.code = ExitCodeOf(run.error.number);
+  fault.code = ExitCodeOf(error.number);
   std::string where(name);
   if (cause.line > 0) where += " line " + std::to_string(cause.line);
-  const std::string what = !cause.what.empty()         ? std::string(cause.what)
-                           : !run.error.detail.empty() ? run.error.detail
-                                                       : Trim(run.error.text);
+  const std::string what = !cause.what.empty()     ? std::string(cause.what)
+                           : !error.detail.empty() ? error.detail
+                                                   : Trim(error.text);
   fault.message = "ferrule: " + where + ": " + what;
   throw fault;
 }
 
-void DrawTitleBand(RunState& run) {
-  Screen& screen = run.host.screen();
+void DrawTitleBand(Screen& screen, std::string_view title) {
   int x1 = screen.WindowLeft(), y1 = screen.WindowTop();
   int x2 = screen.WindowRight(), y2 = screen.WindowBottom();
   uint8_t attr = screen.TextAttr();
   screen.Window(1, 1, Screen::kCols, Screen::kRows);
   screen.SetTextAttr(kAttrFrame);
   screen.GotoXY(21, 19);
-  screen.Write(CenterText(run.settings.opts.title, 36, kDoubleHorizontal));
+  screen.Write(CenterText(title, 36, kDoubleHorizontal));
   // Restoring the window puts the cursor at its top left, as a DOS text
   // window does; the cursor is not moved back to where it was.
   screen.Window(x1, y1, x2, y2);

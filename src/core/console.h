@@ -4,10 +4,21 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_state.h"
+#include "core/settings.h"
 #include "core/text_ops.h"
+#include "platform/platform.h"
 
 namespace ferrule {
+
+// The current error text and number: what the fatal message box shows and
+// the exit code it ends with.
+struct ConsoleError {
+  std::string text = " Improper Number form";  // at most kMaxErrorText characters
+  int number = 0;
+  // A line for standard error that says more than the box can, e.g. that
+  // the name is a FIFO; empty when there is none. Setting the text clears it.
+  std::string detail;
+};
 
 // Named positions inside the main window (columns 20-59, rows 2-18).
 enum class Pos {
@@ -22,15 +33,14 @@ void SetMainWindow(Screen& screen);
 
 // Moves the cursor to the position plus `dcol` columns and `drow` rows,
 // relative to the current window.
-void GotoPos(RunState& run, Pos pos, int dcol = 0, int drow = 0);
+void GotoPos(Screen& screen, Pos pos, int dcol = 0, int drow = 0);
 
 // The two-tone attention beep: 500 Hz 200 ms, 3000 Hz 300 ms.
 void Beep(Platform& host);
-void Beep(RunState& run);
 
 // Writes the question and " (Y/N) ", reads keys until one of YNTFyntf,
 // echoes it and ends the line. True for Y, T, y, t.
-bool AskYesNo(RunState& run, std::string_view question);
+bool AskYesNo(Platform& host, std::string_view question);
 
 // Opens and closes `name`, setting the current error number (the DOS
 // result, 0 on success) and the current error text. True when the open
@@ -38,8 +48,9 @@ bool AskYesNo(RunState& run, std::string_view question);
 // for files it writes or deletes; files that are only read are opened for
 // reading, so a read-only help file or input file passes. A name that is
 // not a regular file (a FIFO, a device, a directory) fails at once with 5,
-// and run.error.detail then says what it is.
-bool FileExists(RunState& run, std::string_view name, bool for_writing = true);
+// and error.detail then says what it is.
+bool FileExists(Platform& host, ConsoleError& error, std::string_view name,
+                bool for_writing = true);
 
 // What the line on standard error says of a fatal end where the box's own
 // error text does not say it well: what failed (the current error text,
@@ -54,20 +65,21 @@ struct FatalCause {
 // with the current error number and text; the driver closes the database,
 // draws the box and ends with the exit code ExitCodeOf(number). Never
 // returns. The fault carries one line for standard error: "ferrule:
-// NAME[ line L]: WHAT", WHAT from `cause`, else run.error.detail, else the
+// NAME[ line L]: WHAT", WHAT from `cause`, else error.detail, else the
 // error text.
-[[noreturn]] void ShowFatalBox(RunState& run, std::string_view name, const FatalCause& cause = {});
+[[noreturn]] void ShowFatalBox(const ConsoleError& error, std::string_view name,
+                               const FatalCause& cause = {});
 
 // Ends the program (EndBySignal) when a signal has asked it to end. Called
 // between records and between the lines of the other long loops, so that
 // the end comes at a point where every file holds whole records.
-void EndIfSignalled(RunState& run);
+void EndIfSignalled(Platform& host);
 
-// Draws the help file's title centred in the title band (row 19).
-void DrawTitleBand(RunState& run);
+// Draws `title` (the help file's) centred in the title band (row 19).
+void DrawTitleBand(Screen& screen, std::string_view title);
 
 // Sets the current error text, cut to its 30 characters.
-void SetErrorText(RunState& run, std::string_view text);
+void SetErrorText(ConsoleError& error, std::string_view text);
 
 }  // namespace ferrule
 

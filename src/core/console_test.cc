@@ -1,9 +1,8 @@
-#include "core/console.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/run_console.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"

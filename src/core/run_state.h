@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
 #include "core/line_patterns.h"
 #include "core/output_choices.h"
 #include "core/record.h"
@@ -31,16 +32,6 @@ struct OpenFiles {
   std::unique_ptr<TextWriter> out;                   // the output file
   std::unique_ptr<TextWriter> dup;                   // the duplicates file
   std::unique_ptr<OutputBook> book;                  // the workbook, in place of both
-};
-
-// The current error text and number: what the fatal message box shows and
-// the exit code it ends with.
-struct ConsoleError {
-  std::string text = " Improper Number form";  // at most kMaxErrorText characters
-  int number = 0;
-  // A line for standard error that says more than the box can, e.g. that
-  // the name is a FIFO; empty when there is none. Setting the text clears it.
-  std::string detail;
 };
 
 // The shared records of one program execution. Every stage is a free

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "dupdb/store/store.h"
 #include "platform/scripted_host.h"
 #include "support/test_support.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "core/console.h"
 #include "core/log_sink.h"
+#include "core/run_console.h"
 #include "core/run_state.h"
 #include "core/text_ops.h"
 #include "driver/record_steps.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/console.h"
 #include "core/output_kinds.h"
+#include "core/run_console.h"
 #include "driver/fault_report.h"
 #include "driver/record_loop.h"
 #include "driver/record_steps.h"

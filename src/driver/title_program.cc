@@ -1,6 +1,6 @@
 #include "driver/title_program.h"
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "helpfile/file_names.h"
 
 namespace ferrule {

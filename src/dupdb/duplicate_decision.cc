@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/console.h"
 #include "core/record_fields.h"
+#include "core/run_console.h"
 #include "dupdb/decision_steps.h"
 
 namespace ferrule {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "dupdb/duplicate_decision.h"
 
 namespace ferrule {

@@ -1,7 +1,7 @@
 // The customer-ID rules of the duplicate decision (state 7).
 
-#include "core/console.h"
 #include "core/record_fields.h"
+#include "core/run_console.h"
 #include "dupdb/decision_steps.h"
 #include "dupdb/duplicate_decision.h"
 

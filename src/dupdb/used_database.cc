@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/console.h"
 #include "core/record_fields.h"
+#include "core/run_console.h"
 #include "dupdb/close_record.h"
 #include "dupdb/database_files.h"
 #include "dupdb/database_lock.h"

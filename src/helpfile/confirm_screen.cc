@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "helpfile/rule_codes.h"
 
 namespace ferrule {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_lines.h"
 #include "helpfile/whole_number.h"

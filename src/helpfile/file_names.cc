@@ -1,6 +1,6 @@
 #include "helpfile/file_names.h"
 
-#include "core/console.h"
+#include "core/run_console.h"
 
 namespace ferrule {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "helpfile/file_names.h"
 
 namespace ferrule {

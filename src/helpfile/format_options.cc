@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_lines.h"
 

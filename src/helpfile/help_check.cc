@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "core/console.h"
 #include "core/output_kinds.h"
+#include "core/run_console.h"
 #include "core/run_state.h"
 #include "helpfile/each_line.h"
 #include "helpfile/help_file.h"

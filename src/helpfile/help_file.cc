@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/console.h"
 #include "core/output_kinds.h"
+#include "core/run_console.h"
 #include "helpfile/confirm_screen.h"
 #include "helpfile/file_names.h"
 #include "helpfile/help_lines.h"

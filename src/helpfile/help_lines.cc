@@ -1,6 +1,6 @@
 #include "helpfile/help_lines.h"
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "helpfile/whole_number.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"

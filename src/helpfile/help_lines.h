@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "core/run_state.h"
 #include "platform/text_file.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "core/text_ops.h"
 
 namespace ferrule {

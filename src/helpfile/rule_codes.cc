@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/console.h"
+#include "core/run_console.h"
 
 namespace ferrule {
 

@@ -1,6 +1,6 @@
 #include "input/finish_log.h"
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "input/open_input.h"
 #include "input/spooler.h"
 #include "platform/dos_error.h"

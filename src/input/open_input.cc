@@ -1,6 +1,6 @@
 #include "input/open_input.h"
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "input/line_skipping.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"

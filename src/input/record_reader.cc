@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "input/line_skipping.h"
 #include "platform/cp437.h"
 

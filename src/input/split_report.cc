@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "core/text_ops.h"
 #include "input/line_skipping.h"
 #include "input/page_heading.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/console.h"
 #include "core/output_kinds.h"
+#include "core/run_console.h"
 #include "output/cell_values.h"
 #include "output/dif_layout.h"
 #include "output/output_format.h"
