@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/console.h"
+#include "core/run_console.h"
 #include "driver/record_batches.h"
 #include "driver/record_steps.h"
 #include "driver/run_cycle.h"
