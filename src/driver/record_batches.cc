@@ -1,5 +1,6 @@
 #include "driver/record_batches.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -210,6 +211,33 @@ void SwapRecords(CurrentRecord& a, CurrentRecord& b, int field_count) {
   a.out_line.swap(b.out_line);
 }
 
+// How far ahead of the entry this thread reads into or finishes it fetches
+// the entries' memory: the other threads worked on them last, and waiting
+// for each piece as it is needed would hold up this thread, the loop's
+// slowest.
+constexpr size_t kFetchAhead = 4;
+
+void Fetch(const void* from, size_t size) {
+  const char* at = static_cast<const char*>(from);
+  for (size_t i = 0; i < size; i += 64) __builtin_prefetch(at + i, 1);
+}
+
+// What reading touches: the lines and keys, and the reading steps.
+void FetchReadParts(const BatchRecord& entry) {
+  Fetch(&entry.record.lines, sizeof entry.record.lines);
+  Fetch(&entry.record.key_values, sizeof entry.record.key_values);
+  Fetch(&entry.group_lines, sizeof entry.group_lines);
+  Fetch(&entry.at_end, sizeof entry.at_end);
+  Fetch(&entry.read, sizeof entry.read);
+}
+
+// What finishing touches beside them: the work's log and output text.
+void FetchText(const BatchRecord& entry) {
+  Fetch(&entry.work_log, sizeof entry.work_log);
+  Fetch(&entry.text, sizeof entry.text);
+  Fetch(entry.text.data(), entry.text.size());
+}
+
 // Reads up to a batch of records; `read` counts the records read so far.
 // An entry's record is reset by its work, its text and log by its finish:
 // each where the entry was last used.
@@ -224,6 +252,8 @@ void ReadBatch(RunState& run, LogStandIn& log, Batch& batch, int32_t& read) {
     // A new entry starts as the run's record: the values past the field
     // count, which no record changes, are the run's.
     if (batch.count == batch.records.size()) batch.records.emplace_back().record = run.record;
+    if (batch.count + kFetchAhead < batch.records.size())
+      FetchReadParts(batch.records[batch.count + kFetchAhead]);
     BatchRecord& entry = batch.records[batch.count++];
     entry.read.Clear();
     bool at_end = false;
@@ -312,8 +342,11 @@ bool FinishRecord(RunState& run, UsedDatabase& db, BatchRecord& entry) {
 }
 
 void FinishBatch(RunState& run, UsedDatabase& db, Batch& batch) {
-  for (size_t i = 0; i < batch.count; ++i)
+  for (size_t i = 0; i < std::min(batch.count, kFetchAhead); ++i) FetchText(batch.records[i]);
+  for (size_t i = 0; i < batch.count; ++i) {
+    if (i + kFetchAhead < batch.count) FetchText(batch.records[i + kFetchAhead]);
     if (!FinishRecord(run, db, batch.records[i])) return;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ constexpr size_t kItemsTaken = 8;
 // How long a thread looks for the next job before it sleeps: jobs follow
 // one another within a fraction of this during a run, and waking a
 // sleeping thread costs the thread that wakes it a system call.
-constexpr auto kSpin = std::chrono::microseconds(200);
+constexpr auto kSpin = std::chrono::microseconds(50);
 
 // Waits up to kSpin for `ready`, without sleeping.
 template <typename Ready>
