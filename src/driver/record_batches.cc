@@ -28,8 +28,12 @@ namespace ferrule {
 namespace {
 
 // Records in a batch: enough that handing a batch over costs little beside
-// its work, few enough that a batch's records stay in the caches.
-constexpr size_t kBatchRecords = 256;
+// its work (the threads meet twice a batch), few enough that the batches
+// stay small beside the rest of the program's memory (some 3 KB a record).
+// With the database on, its decision on the ordered thread is most of a
+// record's time, and its pages most of the memory: smaller batches do.
+constexpr size_t kBatchRecords = 1024;
+constexpr size_t kBatchRecordsWithDatabase = 256;
 
 // A file that keeps what is written to it in memory: the log's stand-in
 // while records are read ahead.
@@ -120,10 +124,11 @@ struct BatchRecord {
 };
 
 struct Batch {
-  std::vector<BatchRecord> records;  // grown as needed, up to kBatchRecords
-  size_t count = 0;                  // entries of this batch
-  int32_t first_number = 0;          // the record number of entry 0
-  bool last = false;                 // the input ended, or a fault, in this batch
+  std::vector<BatchRecord> records;  // grown as needed, up to `size`
+  size_t size = kBatchRecords;
+  size_t count = 0;          // entries of this batch
+  int32_t first_number = 0;  // the record number of entry 0
+  bool last = false;         // the input ended, or a fault, in this batch
   BatchClock clock;
 };
 
@@ -248,7 +253,7 @@ void ReadBatch(RunState& run, LogStandIn& log, Batch& batch, int32_t& read) {
   batch.clock.now = run.host.Now();
   const ConsoleError held_error = run.error;
   LogStandIn::Use use(log);
-  while (batch.count < kBatchRecords) {
+  while (batch.count < batch.size) {
     // A new entry starts as the run's record: the values past the field
     // count, which no record changes, are the run's.
     if (batch.count == batch.records.size()) batch.records.emplace_back().record = run.record;
@@ -360,6 +365,8 @@ void RunRecordBatches(RunState& run, UsedDatabase& db) {
                         run.input_name};
   LogStandIn log(run);
   Batch batches[2];
+  if (run.settings.opts.use_index_file)
+    for (Batch& batch : batches) batch.size = kBatchRecordsWithDatabase;
   int32_t read = 0;
   // Declared after the batches, so that a fault that ends the loop stops
   // the threads before the batches they work on go.

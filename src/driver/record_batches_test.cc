@@ -28,31 +28,41 @@ namespace {
 
 using testing::HelpContents;
 
-// Several batches' worth, the last one part full.
-constexpr int kRecords = 1500;
+// Several batches' worth (of 1024 records, 256 with the database on), the
+// last one part full.
+constexpr int kRecords = 2600;
 constexpr int kThreads = 4;
 
-// Two input files, the deal number at the head of each line. File 1 has
-// the name, a date (every 97th one no date, which is logged), a zip, an
-// amount with grouping commas and a note with quotes and the MRG separator;
-// file 2 the VIN (every 41st one a VIN seen before: a possible duplicate),
-// a telephone number and a title code. Record 500's name has a character
-// code page 437 lacks, which the reader logs.
+// Two input files, the deal number at the head of each record line. File 1
+// has the name, a date (every 97th one no date, which is logged), a zip,
+// an amount with grouping commas and a note with quotes and the MRG
+// separator, and is a grouped listing: a header naming the salesperson
+// before every 100 records, a subtotal after them, a footer at the end;
+// group 12's header has a character code page 437 lacks, which the reader
+// logs as it reads ahead for record 1101. File 2 has the VIN (every 41st one
+// a VIN seen before: a possible duplicate), a telephone number and a title
+// code.
 void WriteReport(const testing::TempDir& dir, int records, int missing_in_file_2) {
   std::string one, two;
   char line[160];
   for (int i = 1; i <= records; ++i) {
-    const char* name =
-        i == 500 ? "SM\xE2\x82\xACTH, ANN" : (i % 3 ? "SMITH, JOHN A" : "ACME MOTORS");
-    std::snprintf(line, sizeof line, "%08d%-30s%-8s%-10s%-10s%-20s\r\n", i, name,
-                  i % 97 ? "01/15/90" : "13/45/90", i % 2 ? "12345" : "123456789",
-                  i % 5 ? "1,234.50" : "", i % 7 ? "said \"hi\" | ok" : "plain");
+    if (i % 100 == 1) {
+      std::snprintf(line, sizeof line, "GROUP S%02d%s\r\n", i / 100,
+                    i == 1101 ? " \xE2\x82\xAC" : "");
+      one += line;
+    }
+    std::snprintf(line, sizeof line, "%08d%-30s%-8s%-10s%-10s%-20s\r\n", i,
+                  i % 3 ? "SMITH, JOHN A" : "ACME MOTORS", i % 97 ? "01/15/90" : "13/45/90",
+                  i % 2 ? "12345" : "123456789", i % 5 ? "1,234.50" : "",
+                  i % 7 ? "said \"hi\" | ok" : "plain");
     one += line;
+    if (i % 100 == 0 || i == records) one += "** SUBTOTAL\r\n";
     if (i == missing_in_file_2) continue;
     std::snprintf(line, sizeof line, "%08dVIN%014d(555) 123-%04d%02d\r\n", i, i % 41 ? i : i / 2,
                   i % 10000, i % 10);
     two += line;
   }
+  one += "END OF REPORT\r\n";
   testing::WriteFile(dir.File("REP.1"), one);
   testing::WriteFile(dir.File("REP.2"), two);
 }
@@ -64,9 +74,12 @@ HelpContents Help(const std::string& output_ext, bool database) {
       {"@Cusid 1|1", 1, 1, 8, 'T'},   {"@Fname 2", 1, 9, 30, 'M'}, {"@Lname 3", 0, 0, 0, 'T'},
       {"@Dear 4", 0, 0, 0, 'T'},      {"Date", 1, 39, 8, 'D'},     {"Zip", 1, 47, 10, 'Z'},
       {"Amount", 1, 57, 10, 'N'},     {"Note", 1, 67, 20, 'T'},    {"@Vin# 9|2", 2, 9, 17, 'U'},
-      {"@HPhone 10", 2, 26, 14, 'H'}, {"@Titl 11", 2, 40, 2, 'T'}, {"@ODate 12", 0, 0, 0, 'T'}};
+      {"@HPhone 10", 2, 26, 14, 'H'}, {"@Titl 11", 2, 40, 2, 'T'}, {"@ODate 12", 0, 0, 0, 'T'},
+      {"@SlsPer 13", 1, 7, 3, 'U'}};
   help.input_ext = ".TXT";
-  help.rule_line = "FL/TI/FD/OD/";
+  help.rule_line =
+      "FL/TI/FD/OD/\r\n[Line patterns]\r\nRecord 1: 1-8 digit\r\nHeader 1: 1 \"GROUP \"\r\n"
+      "Clear 1: 1 \"**\"\r\nGroup: 13";
   help.output_ext = output_ext;
   if (output_ext == ".MRG" || output_ext == ".LTX") help.blanks = "TRUE";
   if (database) {
@@ -77,8 +90,8 @@ HelpContents Help(const std::string& output_ext, bool database) {
   return help;
 }
 
-// One run's every trace: the files of its directory, its end, and what the
-// screen and the keyboard saw.
+// The traces of a test's runs: the files of the directory after each run,
+// the last run's end, and what the screen and the keyboard saw.
 struct Outcome {
   std::map<std::string, std::string> files;
   int code = 0;
@@ -133,9 +146,10 @@ Outcome RunWith(const RunSetup& setup, int threads) {
     testing::FullDisk disk(host, setup.output_room, setup.help.output_ext);
     Platform& runs_on = setup.output_room > 0 ? static_cast<Platform&>(disk) : host;
     out.code = RunCycle(runs_on, {"REP"}, &out.message, choices, 0, threads);
+    const std::string run = i == 0 ? "" : "run " + std::to_string(i + 1) + ": ";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      out.files[run + entry.path().filename().string()] = testing::ReadFile(entry.path().string());
   }
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    out.files[entry.path().filename().string()] = testing::ReadFile(entry.path().string());
   out.snapshots = host.snapshots;
   out.questions = host.questions;
   out.error_lines = host.error_lines;
@@ -160,6 +174,12 @@ TEST(RecordBatchesTest, EveryFormatWritesTheSameFilesWithTheDatabaseOffAndOn) {
       }
       const Outcome one = RunWith(setup, 1);
       ASSERT_EQ(0, one.code) << one.message;
+      // The first run wrote every record (the second, with the database,
+      // holds them all back).
+      const std::string output =
+          "REP" + (IsWorkbookExt(format) ? std::string(kWorkbookSuffix) : format);
+      ASSERT_TRUE(one.files.count(output));
+      EXPECT_LT(kRecords * 10, one.files.at(output).size());
       ExpectSame(one, RunWith(setup, kThreads));
     }
   }
@@ -204,11 +224,16 @@ TEST(RecordBatchesTest, AnEndInTheMiddleOfABatchLeavesTheSameFiles) {
   }
 }
 
-TEST(RecordBatchesTest, SmallRunsAndEmptyInputsEndAlike) {
-  for (int records : {0, 1, 255, 256, 257, 512}) {
-    SCOPED_TRACE(std::to_string(records) + " records");
-    RunSetup setup{Help(".ASC", false)};
-    setup.records = records;
+TEST(RecordBatchesTest, RunsOfABatchOrAboutOneEndAlike) {
+  struct SizeCase {
+    bool database;
+    int records;
+  };
+  for (const SizeCase& c : std::vector<SizeCase>{
+           {false, 0}, {false, 1}, {false, 1024}, {false, 1025}, {true, 256}, {true, 257}}) {
+    SCOPED_TRACE(std::to_string(c.records) + (c.database ? " records, database on" : " records"));
+    RunSetup setup{Help(".ASC", c.database)};
+    setup.records = c.records;
     ExpectSame(RunWith(setup, 1), RunWith(setup, kThreads));
   }
 }

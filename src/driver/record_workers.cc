@@ -10,16 +10,22 @@ namespace {
 
 // Items a thread takes at once: enough that taking them costs little
 // beside the work, few enough that the threads end a job together.
-constexpr size_t kItemsTaken = 8;
-// How long a thread looks for the next job before it sleeps: jobs follow
-// one another within a fraction of this during a run, and waking a
-// sleeping thread costs the thread that wakes it a system call.
-constexpr auto kSpin = std::chrono::microseconds(50);
+constexpr size_t kItemsTaken = 16;
+// Items left that make a thread wake another.
+constexpr size_t kItemsForAnother = 4 * kItemsTaken;
+// How long the caller looks for the end of a job before it sleeps: the
+// last items are done within a fraction of this, and the thread that ends
+// the job would otherwise have to wake it with a system call.
+constexpr auto kCallerSpin = std::chrono::microseconds(50);
+// How long a thread looks for the next job before it sleeps: long enough
+// to take a job that comes at once, short enough that the threads that no
+// job needs leave the cores to others.
+constexpr auto kWorkerSpin = std::chrono::microseconds(5);
 
-// Waits up to kSpin for `ready`, without sleeping.
+// Waits up to `spin` for `ready`, without sleeping.
 template <typename Ready>
-bool Spin(Ready ready) {
-  const auto until = std::chrono::steady_clock::now() + kSpin;
+bool SpinFor(std::chrono::microseconds spin, Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + spin;
   for (int i = 1;; ++i) {
     if (ready()) return true;
     if (i % 64 == 0 && std::chrono::steady_clock::now() > until) return false;
@@ -50,11 +56,11 @@ void RecordWorkers::Start(std::function<void(size_t)> item, size_t count) {
     std::unique_lock lock(mutex_);
     job_ = std::move(job);
     jobs_started_.fetch_add(1);
-    wake = asleep_ > 0;
+    wake = asleep_.load() > 0;
   }
   if (threads_.empty())
     for (int i = 0; i < wanted_; ++i) threads_.emplace_back([this] { Loop(); });
-  if (wake) work_.notify_all();
+  if (wake) work_.notify_one();
 }
 
 void RecordWorkers::Finish() {
@@ -64,7 +70,7 @@ void RecordWorkers::Finish() {
     job = job_;
   }
   TakeItems(*job);
-  if (Spin([&] { return job->left.load() == 0; })) return;
+  if (SpinFor(kCallerSpin, [&] { return job->left.load() == 0; })) return;
   std::unique_lock lock(mutex_);
   finishing_ = true;
   done_.wait(lock, [&] { return job->left.load() == 0; });
@@ -76,6 +82,9 @@ void RecordWorkers::TakeItems(Job& job) {
     const size_t first = job.next.fetch_add(kItemsTaken);
     if (first >= job.count) return;
     const size_t end = std::min(job.count, first + kItemsTaken);
+    // A wake that comes as a thread goes to sleep may be lost: the caller
+    // then does those items itself.
+    if (job.count - end >= kItemsForAnother && asleep_.load() > 0) work_.notify_one();
     for (size_t i = first; i < end; ++i) job.item(i);
     if (job.left.fetch_sub(end - first) == end - first) {
       // The last items: the caller may be asleep waiting for them.
@@ -86,7 +95,7 @@ void RecordWorkers::TakeItems(Job& job) {
 }
 
 std::shared_ptr<RecordWorkers::Job> RecordWorkers::NextJob(unsigned& seen) {
-  Spin([&] { return jobs_started_.load() != seen; });
+  SpinFor(kWorkerSpin, [&] { return jobs_started_.load() != seen; });
   std::unique_lock lock(mutex_);
   ++asleep_;
   work_.wait(lock, [&] { return stopping_ || jobs_started_.load() != seen; });

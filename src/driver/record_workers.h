@@ -16,6 +16,9 @@ namespace ferrule {
 // them the job and returns at once; `Finish` has the calling thread work
 // on what is left and returns once every item is done. The threads are
 // started by the first job, so a run that never hands one over costs none.
+// A job wakes one sleeping thread, and each thread that finds enough items
+// left for another wakes one more: no more threads run than the work
+// keeps busy, and the caller pays for one wake a job at most.
 // Items are taken a few at a time in order, each by one thread; an item
 // must not throw.
 class RecordWorkers {
@@ -57,7 +60,9 @@ class RecordWorkers {
   // Counts the jobs started (written under mutex_), so that a thread takes
   // part in each once; read unlocked by threads that wait for the next.
   std::atomic<unsigned> jobs_started_{0};
-  int asleep_ = 0;          // threads waiting on work_; under mutex_
+  // Threads waiting on work_: changed under mutex_, read unlocked by the
+  // threads that wake them.
+  std::atomic<int> asleep_{0};
   bool finishing_ = false;  // the caller waits on done_; under mutex_
   bool stopping_ = false;   // under mutex_
 };
