@@ -98,6 +98,13 @@ constexpr std::array kOptions = {
               cl.records = std::stoi(v);
               return std::string();
             }},
+  OptionRow{"threads", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) {
+              if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos)
+                return "--threads takes a number of threads from 0 to 999, not " + v;
+              cl.threads = std::stoi(v);
+              return std::string();
+            }},
   OptionRow{"force", 0, Takes::kNothing,
             [](CommandLine& cl, const std::string&) { cl.force = true; return std::string(); }},
   OptionRow{"help", 'h', Takes::kNothing,
@@ -294,7 +301,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv, const char* d
 std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
          "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
-         "               [--input-charset NAME] [--four-digit-years]\n"
+         "               [--input-charset NAME] [--four-digit-years] [--threads N]\n"
          "               InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
@@ -328,6 +335,9 @@ std::string HelpText() {
          "  --four-digit-years\n"
          "                   dates (type D) written MM/DD/YYYY; a two-digit year\n"
          "                   00-29 is taken as 20xx, 30-99 as 19xx\n"
+         "  --threads N      threads on the records' work (default 0: one for each core\n"
+         "                   the program may use; 1: one record after another); the\n"
+         "                   files written are the same whatever N is\n"
          "  --check-db PATH  check the used-records database PATH.DBT, PATH.IX1-3\n"
          "                   (exit code 0 sound, 1 damaged, 2 no data file)\n"
          "  --repair-db PATH rebuild the index files from PATH.DBT, then check it\n"

@@ -35,6 +35,7 @@ struct CommandLine {
   std::string db_word;       // the KEY of --find-db, the NAME of --forget-run
   bool yes = false;          // --yes: --forget-run asks nothing
   int records = 5;           // --records N: the records --check-help shows
+  int threads = 0;           // --threads N: threads on the record work; 0: a core each
   bool force = false;        // --force: --draft-help may replace a file
   // --print-queue DIR|none: the directory of the print queue's clients lp
   // and lpstat; empty for none.

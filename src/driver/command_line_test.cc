@@ -32,6 +32,8 @@ TEST(CommandLineTest, OptionsStandAnywhereBeforeDashDashInEitherForm) {
   EXPECT_FALSE(cl.no_wait);
   EXPECT_EQ((std::vector<std::string>{"--keys", "-h"}), cl.args);
   EXPECT_EQ("", ParseCommandLine({"--keys=", "REP"}).keys);
+  EXPECT_EQ(0, ParseCommandLine({"REP"}).threads);
+  EXPECT_EQ(12, ParseCommandLine({"--threads=12", "REP"}).threads);
 }
 
 TEST(CommandLineTest, RefusalsNameTheWordInOneLine) {
@@ -54,6 +56,8 @@ TEST(CommandLineTest, RefusalsNameTheWordInOneLine) {
       {{"--dump-db", "A", "B"}, "--dump-db takes one PATH, not also B"},
       {{"--find-db", "A"}, "--find-db needs PATH KEY"},
       {{"--check-help"}, "--check-help needs HELPFILE [InputBase]"},
+      {{"--threads", "-1", "REP"}, "--threads takes a number of threads from 0 to 999, not -1"},
+      {{"--threads=1000", "REP"}, "--threads takes a number of threads from 0 to 999, not 1000"},
   };
   for (const auto& c : cases) {
     const CommandLine cl = ParseCommandLine(c.argv);
@@ -179,8 +183,8 @@ TEST(CommandLineTest, HelpTextNamesEveryOptionTheExitCodesAndTheManualPage) {
   const std::string help = HelpText();
   for (const char* word :
        {"--keys TEXT", "--screens FILE", "--no-wait", "--print-queue DIR|none", "--check-db PATH",
-        "--dump-db PATH", "--find-db PATH KEY", "--forget-run PATH NAME", "--yes", "-h, --help",
-        "-V, --version", "--", "Exit codes:", "ferrule(1)"}) {
+        "--dump-db PATH", "--find-db PATH KEY", "--forget-run PATH NAME", "--yes", "--threads N",
+        "-h, --help", "-V, --version", "--", "Exit codes:", "ferrule(1)"}) {
     EXPECT_NE(std::string::npos, help.find(word)) << word;
   }
   for (const char* code : {"\n  0 ", "\n  9 ", "\n  11 ", "\n  97 ", "\n  99 ", "\n  2-5, 15 ",

@@ -16,6 +16,7 @@
 #include "driver/run_cycle.h"
 #include "helpfile/help_check.h"
 #include "output/charset.h"
+#include "platform/process.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
 #include "platform/terminal_host.h"
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
   {
     ferrule::TerminalHost host(options);
     try {
-      code = ferrule::RunCycle(host, cl.args, &message, cl.choices);
+      const int threads = cl.threads > 0 ? cl.threads : ferrule::UsableCores();
+      code = ferrule::RunCycle(host, cl.args, &message, cl.choices, 0, threads);
     } catch (const std::exception& e) {
       // Nothing should get here; if something does, the terminal is still
       // put back and the end is not taken for success.

@@ -1,8 +1,6 @@
 #include "driver/run_cycle.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <string_view>
 
 #include "core/output_kinds.h"
@@ -11,6 +9,7 @@
 #include "driver/help_steps.h"
 #include "driver/input_steps.h"
 #include "driver/output_steps.h"
+#include "driver/record_loop.h"
 #include "driver/record_steps.h"
 #include "driver/run_console.h"
 #include "driver/run_end.h"
@@ -28,8 +27,6 @@ namespace ferrule {
 
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kCtrlC = 3;
 // The time rows and the "Go Again?" row: rows 14 to 17 of the main window.
 constexpr int kTimeRowsBelowPage = 4;
 
@@ -79,82 +76,6 @@ void ClearBelowHelpPages(RunState& run, const ClockTime& begin) {
   screen.GotoXY(x, y);
 }
 
-// Formatted into a fixed buffer: the line changes every record, and
-// building it from strings cost allocations each time. Returns its length.
-size_t ProgressLine(char* line, std::string_view label, std::string_view gap, size_t width,
-                    const int32_t (&counts)[3]) {
-  size_t n = label.size();
-  std::memcpy(line, label.data(), n);
-  for (size_t k = 0; k < 3; ++k) {
-    if (k > 0) {
-      std::memcpy(line + n, gap.data(), gap.size());
-      n += gap.size();
-    }
-    char digits[16];
-    const size_t len =
-        static_cast<size_t>(std::to_chars(digits, digits + 16, counts[k]).ptr - digits);
-    for (size_t pad = len; pad < width; ++pad) line[n++] = ' ';
-    std::memcpy(line + n, digits, len);
-    n += len;
-  }
-  return n;
-}
-
-void ShowProgress(RunState& run) {
-  GotoPos(run, Pos::kStatus, 0, 2);
-  Screen& screen = run.host.screen();
-  const int32_t counts[] = {run.counters.records_in, run.counters.records_out,
-                            run.counters.dups_count};
-  // The row holds the line short of its last column, so that nothing
-  // wraps onto the next row.
-  const auto room = static_cast<size_t>(screen.WindowWidth() - 1);
-  char line[80];
-  size_t n = ProgressLine(line, "Processing Record : ", "  ", 3, counts);
-  if (n > room) {
-    // Numbers too wide for the usual form: single blanks between them, the
-    // label shortened when even that is too wide, blanks up to the end of
-    // the row over what a wider form left there.
-    n = ProgressLine(line, "Processing Record : ", " ", 0, counts);
-    if (n > room) n = ProgressLine(line, "Processing Record: ", " ", 0, counts);
-    if (n > room) n = ProgressLine(line, "Record: ", " ", 0, counts);
-    if (n > room) n = ProgressLine(line, "", " ", 0, counts);
-    while (n < room) line[n++] = ' ';
-  }
-  screen.Write(std::string_view(line, std::min(n, room)));
-}
-
-// A key is waiting during the record loop: Escape or Ctrl+C offers to end
-// the run; any other key is dropped.
-void CheckUserAbort(RunState& run) {
-  int key = run.host.ReadWaitingKey();
-  if (key != kEscape && key != kCtrlC) return;
-  GotoPos(run, Pos::kTime, 0, 1);
-  run.host.screen().ClrEol();
-  if (AskYesNo(run, "Are You Sure!!")) {
-    run.error.number = run.counters.records_in;
-    SetErrorText(run, " Program ended by user ");
-    const std::string what =
-        "ended by the user at record " + std::to_string(run.counters.records_in);
-    ShowFatalBox(run, run.base_name, {what});
-  }
-  GotoPos(run, Pos::kTime, 0, 1);
-  run.host.screen().ClrEol();
-}
-
-void ProcessRecord(RunState& run, UsedDatabase& db) {
-  ++run.counters.records_in;
-  ShowProgress(run);
-  ReadRecord(run);
-  ExtractFields(run);
-  if (RecordRulesRun(run)) ApplyRecordRules(run);
-  if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
-  WriteRecord(run);
-  ResetRecord(run);
-  run.host.Refresh();
-  if (run.host.KeyWaiting()) CheckUserAbort(run);
-  EndIfSignalled(run);
-}
-
 void ShowSummary(RunState& run) {
   Beep(run);
   Screen& screen = run.host.screen();
@@ -198,7 +119,7 @@ void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
   WriteDifHeader(run);
   WriteHeaderRow(run);
   ResetRecord(run);
-  while (!InputAtEnd(run)) ProcessRecord(run, db);
+  RunRecords(run, db);
   ReportSkippedLines(run);
   output_open = false;
 
@@ -268,10 +189,11 @@ void Runs(RunState& run, UsedDatabase& db, bool& output_open) {
 }  // namespace
 
 int RunCycle(Platform& host, const std::vector<std::string>& args, std::string* error_message,
-             const OutputChoices& choices, size_t page_stack_size) {
+             const OutputChoices& choices, size_t page_stack_size, int threads) {
   RunState run(host);
   run.args = args;
   run.choices = choices;
+  run.threads = threads;
   ProgramEnd end{0, {}};
   bool ended = false;  // not a normal end
   try {

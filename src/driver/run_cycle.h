@@ -21,9 +21,11 @@ namespace ferrule {
 // stack in pages, 0 for its default; tests make it small so that a run
 // writes pages back as it goes, and the fuzzer because reserving the large
 // default for each of thousands of runs costs more than the runs.
+// `threads` is the threads on the record work (driver/record_loop.h); 1
+// works on one record after another.
 int RunCycle(Platform& host, const std::vector<std::string>& args,
              std::string* error_message = nullptr, const OutputChoices& choices = {},
-             size_t page_stack_size = 0);
+             size_t page_stack_size = 0, int threads = 1);
 
 // Whether the run's output extension selects one of the four formats (the
 // output files are then made), and whether its input extension runs the

@@ -40,6 +40,9 @@ struct RunState {
   Platform& host;
   std::vector<std::string> args;  // command-line arguments 1 and 2 (as given)
   OutputChoices choices;          // command-line choices for the output files
+  // Threads on the record work (--threads, the cores already counted for
+  // 0); 1 works on one record after another.
+  int threads = 1;
 
   // Help file. Only the help file reader writes the settings (through
   // WritableSettings); every other stage is given them to read.

@@ -143,11 +143,12 @@ TEST(WriteHeaderRowTest, FieldNamesLeadAscFilesOnly) {
     settings.opts.output_ext = c.ext;
     OutputChoices choices;
     choices.header_row = c.choice;
-    TextRecordSink out, dup;
+    std::string out_text, dup_text;
+    TextRecordSink out(out_text), dup(dup_text);
     WriteHeaderRow(settings, choices, out, dup);
     std::string want = *c.line ? CrLf({c.line}) : "";
-    EXPECT_EQ(want, out.text) << c.ext << " " << c.choice;
-    EXPECT_EQ(want, dup.text) << c.ext << " " << c.choice;
+    EXPECT_EQ(want, out_text) << c.ext << " " << c.choice;
+    EXPECT_EQ(want, dup_text) << c.ext << " " << c.choice;
   }
 }
 

@@ -145,21 +145,32 @@ bool ToDuplicates(const CurrentRecord& record, const Counters& counters) {
   return record.send_to_dups && counters.dups_count >= 0;
 }
 
+bool WriteRecordText(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
+  switch (FormatOf(settings.opts.output_ext)) {
+    case OutputFormat::kDif: WriteDifRecord(settings, record, sink); return true;
+    case OutputFormat::kAsc: WriteAscRecord(settings, record, sink); return true;
+    case OutputFormat::kMrg: WriteMrgRecord(settings, record, sink); return true;
+    case OutputFormat::kLtx: WriteLtxRecord(settings, record, sink); return true;
+    case OutputFormat::kXlsx:  // written cell by cell (output/workbook.h)
+    case OutputFormat::kNone: return false;
+  }
+  return false;
+}
+
 void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
                  RecordSink& out, RecordSink& dup) {
   if (!record.write_record) return;
   const bool to_dups = ToDuplicates(record, counters);
-  RecordSink& sink = to_dups ? dup : out;
-  int32_t& counter = to_dups ? counters.dups_count : counters.records_out;
-  switch (FormatOf(settings.opts.output_ext)) {
-    case OutputFormat::kDif: WriteDifRecord(settings, record, sink); break;
-    case OutputFormat::kAsc: WriteAscRecord(settings, record, sink); break;
-    case OutputFormat::kMrg: WriteMrgRecord(settings, record, sink); break;
-    case OutputFormat::kLtx: WriteLtxRecord(settings, record, sink); break;
-    case OutputFormat::kXlsx:  // written cell by cell (output/workbook.h)
-    case OutputFormat::kNone: return;
-  }
-  ++counter;
+  if (!WriteRecordText(settings, record, to_dups ? dup : out)) return;
+  ++(to_dups ? counters.dups_count : counters.records_out);
+}
+
+void PutRecordText(std::string_view text, const CurrentRecord& record, Counters& counters,
+                   RecordSink& out, RecordSink& dup) {
+  if (!record.write_record) return;
+  const bool to_dups = ToDuplicates(record, counters);
+  (to_dups ? dup : out).Piece(text);
+  ++(to_dups ? counters.dups_count : counters.records_out);
 }
 
 }  // namespace ferrule

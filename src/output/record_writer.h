@@ -2,6 +2,7 @@
 #define FERRULE_OUTPUT_RECORD_WRITER_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/output_choices.h"
@@ -51,6 +52,34 @@ class FileRecordSink final : public RecordSink {
 // MRG and LTX change the field values as they write them.
 void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
                  RecordSink& out, RecordSink& dup);
+
+// The record's text in the format the output extension selects, to `sink`
+// (what WriteRecord writes, without the choice of file and the counting);
+// false, and nothing written, for an extension that selects none of the
+// four.
+bool WriteRecordText(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink);
+
+// Writes `text`, the record's text as WriteRecordText made it, as WriteRecord
+// would have written the record: to the same file, counted the same, and
+// not at all with the write-record flag off. The text may be made ahead,
+// away from the files; the write, and a disk's refusal, come here.
+void PutRecordText(std::string_view text, const CurrentRecord& record, Counters& counters,
+                   RecordSink& out, RecordSink& dup);
+
+// A RecordSink that gathers the text in `text` (code page 437), for a record
+// written ahead and put in its file later.
+class TextRecordSink final : public RecordSink {
+ public:
+  explicit TextRecordSink(std::string& text) : text_(text) {}
+  void Piece(std::string_view text) override { text_ += text; }
+  void Line(std::string_view text) override {
+    text_ += text;
+    text_ += "\r\n";
+  }
+
+ private:
+  std::string& text_;
+};
 
 // True when the record goes to the duplicates file: the send-to-duplicates
 // flag on and a duplicates file open.

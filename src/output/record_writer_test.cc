@@ -35,9 +35,10 @@ TEST(RecordWritersTest, EachFormatFromTheSettingsAndTheRecordAlone) {
     CurrentRecord record;
     record.values[1] = "SMITH \"J\"";
     record.values[2] = "1,234";
-    TextRecordSink sink;
+    std::string text;
+    TextRecordSink sink(text);
     c.write(settings, record, sink);
-    EXPECT_EQ(c.want, sink.text) << c.ext;
+    EXPECT_EQ(c.want, text) << c.ext;
 
     // WriteRecord picks the format and the file, and counts.
     Counters counters;
@@ -46,10 +47,11 @@ TEST(RecordWritersTest, EachFormatFromTheSettingsAndTheRecordAlone) {
     record.values[2] = "1,234";
     record.values[3].clear();
     record.send_to_dups = true;
-    TextRecordSink out, dup;
+    std::string out_text, dup_text;
+    TextRecordSink out(out_text), dup(dup_text);
     WriteRecord(settings, record, counters, out, dup);
-    EXPECT_EQ("", out.text) << c.ext;
-    EXPECT_EQ(c.want, dup.text) << c.ext;
+    EXPECT_EQ("", out_text) << c.ext;
+    EXPECT_EQ(c.want, dup_text) << c.ext;
     EXPECT_EQ(1, counters.dups_count) << c.ext;
     EXPECT_EQ(0, counters.records_out) << c.ext;
   }

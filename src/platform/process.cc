@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -214,6 +215,14 @@ CapturedRun RunCaptured(const std::vector<std::string>& command, int timeout_ms,
   }
   run.succeeded = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
+}
+
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  const int count = CPU_COUNT(&set);
+  return count > 0 ? count : 1;
 }
 
 }  // namespace ferrule

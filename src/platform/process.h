@@ -40,6 +40,9 @@ struct CapturedRun {
 CapturedRun RunCaptured(const std::vector<std::string>& argv, int timeout_ms,
                         size_t output_limit = 64 * 1024);
 
+// The cores this process may run on (its affinity mask), at least 1.
+int UsableCores();
+
 }  // namespace ferrule
 
 #endif  // FERRULE_PLATFORM_PROCESS_H_

@@ -38,17 +38,6 @@ class FullDisk : public HostFile {
   int Close() override { return kDosOk; }
 };
 
-// What the writers put, collected in a string: no host, no file.
-class TextRecordSink final : public RecordSink {
- public:
-  void Piece(std::string_view piece) override { text += piece; }
-  void Line(std::string_view line) override {
-    text += line;
-    text += "\r\n";
-  }
-  std::string text;
-};
-
 // One field of a test record: its type letter and value.
 struct TestField {
   char type;

@@ -1,0 +1,123 @@
+#include "driver/record_loop.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "driver/run_console.h"
+#include "driver/record_batches.h"
+#include "driver/database_steps.h"
+#include "driver/input_steps.h"
+#include "driver/record_steps.h"
+#include "driver/run_cycle.h"
+#include "dupdb/duplicate_decision.h"
+#include "input/record_reader.h"
+#include "platform/end_signals.h"
+
+namespace ferrule {
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kCtrlC = 3;
+
+// Formatted into a fixed buffer: the line changes every record, and
+// building it from strings cost allocations each time. Returns its length.
+size_t ProgressLine(char* line, std::string_view label, std::string_view gap, size_t width,
+                    const int32_t (&counts)[3]) {
+  size_t n = label.size();
+  std::memcpy(line, label.data(), n);
+  for (size_t k = 0; k < 3; ++k) {
+    if (k > 0) {
+      std::memcpy(line + n, gap.data(), gap.size());
+      n += gap.size();
+    }
+    char digits[16];
+    const size_t len =
+        static_cast<size_t>(std::to_chars(digits, digits + 16, counts[k]).ptr - digits);
+    for (size_t pad = len; pad < width; ++pad) line[n++] = ' ';
+    std::memcpy(line + n, digits, len);
+    n += len;
+  }
+  return n;
+}
+
+}  // namespace
+
+void ShowProgress(RunState& run) {
+  GotoPos(run, Pos::kStatus, 0, 2);
+  Screen& screen = run.host.screen();
+  const int32_t counts[] = {run.counters.records_in, run.counters.records_out,
+                            run.counters.dups_count};
+  // The row holds the line short of its last column, so that nothing
+  // wraps onto the next row.
+  const auto room = static_cast<size_t>(screen.WindowWidth() - 1);
+  char line[80];
+  size_t n = ProgressLine(line, "Processing Record : ", "  ", 3, counts);
+  if (n > room) {
+    // Numbers too wide for the usual form: single blanks between them, the
+    // label shortened when even that is too wide, blanks up to the end of
+    // the row over what a wider form left there.
+    n = ProgressLine(line, "Processing Record : ", " ", 0, counts);
+    if (n > room) n = ProgressLine(line, "Processing Record: ", " ", 0, counts);
+    if (n > room) n = ProgressLine(line, "Record: ", " ", 0, counts);
+    if (n > room) n = ProgressLine(line, "", " ", 0, counts);
+    while (n < room) line[n++] = ' ';
+  }
+  screen.Write(std::string_view(line, std::min(n, room)));
+}
+
+namespace {
+
+// A key is waiting during the record loop: Escape or Ctrl+C offers to end
+// the run; any other key is dropped.
+void CheckUserAbort(RunState& run) {
+  int key = run.host.ReadWaitingKey();
+  if (key != kEscape && key != kCtrlC) return;
+  GotoPos(run, Pos::kTime, 0, 1);
+  run.host.screen().ClrEol();
+  if (AskYesNo(run, "Are You Sure!!")) {
+    run.error.number = run.counters.records_in;
+    SetErrorText(run, " Program ended by user ");
+    const std::string what =
+        "ended by the user at record " + std::to_string(run.counters.records_in);
+    ShowFatalBox(run, run.base_name, {what});
+  }
+  GotoPos(run, Pos::kTime, 0, 1);
+  run.host.screen().ClrEol();
+}
+
+void ProcessRecord(RunState& run, UsedDatabase& db) {
+  ++run.counters.records_in;
+  ShowProgress(run);
+  ReadRecord(run);
+  ExtractFields(run);
+  if (RecordRulesRun(run)) ApplyRecordRules(run);
+  if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
+  WriteRecord(run);
+  ResetRecord(run);
+  EndOfRecord(run);
+}
+
+}  // namespace
+
+void EndOfRecord(RunState& run) {
+  run.host.Refresh();
+  if (run.host.KeyWaiting()) CheckUserAbort(run);
+  EndIfSignalled(run);
+}
+
+bool RecordsStandAlone(const HelpSettings& settings) {
+  return std::all_of(settings.roles.begin(), settings.roles.end(), [&](int field) {
+    return !InFieldTable(field) || field <= settings.opts.field_count;
+  });
+}
+
+void RunRecords(RunState& run, UsedDatabase& db) {
+  if (run.threads > 1 && RecordsStandAlone(run.settings)) return RunRecordBatches(run, db);
+  while (!InputAtEnd(run)) ProcessRecord(run, db);
+}
+
+}  // namespace ferrule

@@ -1,0 +1,35 @@
+#ifndef FERRULE_DRIVER_RECORD_LOOP_H_
+#define FERRULE_DRIVER_RECORD_LOOP_H_
+
+#include "driver/run_state.h"
+#include "dupdb/used_database.h"
+
+namespace ferrule {
+
+// The record loop of a run: every record of the input read, extracted,
+// put through the rules and the duplicate decision, and written, until the
+// input is at its end. With run.threads 1, one record after another on this
+// thread; with more, and settings under which each record stands alone
+// (RecordsStandAlone), in batches whose work is shared out among threads
+// (driver/record_batches.h). Both write the same bytes to every file and
+// end at the same record in the same way.
+void RunRecords(RunState& run, UsedDatabase& db);
+
+// True when no record of the run can leave a value behind for the next
+// one: every field a rule or the duplicate decision may set (the fields
+// the roles name) lies within the field count, whose values are cleared
+// after each record, or outside the field table. A role beyond the field
+// count makes the records a chain, each seeing what the last one set there.
+bool RecordsStandAlone(const HelpSettings& settings);
+
+// The steps of the record loop around a record's work, in the order the
+// loop takes them.
+// The "Processing Record" line with the records in, out and duplicates.
+void ShowProgress(RunState& run);
+// After the record: the screen brought up to date, a waiting key looked at
+// (Escape or Ctrl+C offers to end the run), a signal that came ended on.
+void EndOfRecord(RunState& run);
+
+}  // namespace ferrule
+
+#endif  // FERRULE_DRIVER_RECORD_LOOP_H_
