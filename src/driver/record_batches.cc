@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/log_sink.h"
-#include "driver/record_loop.h"
 #include "driver/database_steps.h"
 #include "driver/input_steps.h"
+#include "driver/record_loop.h"
 #include "driver/record_steps.h"
 #include "driver/record_workers.h"
 #include "driver/run_cycle.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_console.h"
-#include "driver/record_batches.h"
 #include "driver/database_steps.h"
 #include "driver/input_steps.h"
+#include "driver/record_batches.h"
 #include "driver/record_steps.h"
+#include "driver/run_console.h"
 #include "driver/run_cycle.h"
 #include "dupdb/duplicate_decision.h"
 #include "input/record_reader.h"
