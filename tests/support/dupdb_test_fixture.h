@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "driver/run_log.h"
 #include "driver/run_state.h"
 #include "dupdb/decision_record.h"
 #include "dupdb/duplicate_decision.h"
@@ -16,7 +17,6 @@
 #include "platform/scripted_host.h"
 #include "platform/text_file.h"
 #include "support/forwarding_platform.h"
-#include "support/run_log_sink.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -167,7 +167,7 @@ struct DbRun {
   RunState run;
   Store store;
   UsedDatabase db;
-  RunLogOf log{run};
+  RunLog log{run};
   HostNoticesOf notices{host};
 
  private:

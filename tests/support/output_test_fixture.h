@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/run_log.h"
 #include "driver/run_state.h"
 #include "output/output_files.h"
 #include "output/output_format.h"
@@ -15,7 +16,6 @@
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 #include "platform/scripted_host.h"
-#include "support/run_log_sink.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -113,7 +113,7 @@ struct OutputRun {
   testing::TempDir dir;
   ScriptedHost host;
   RunState run;
-  RunLogOf log{run};
+  RunLog log{run};
 };
 
 }  // namespace ferrule
