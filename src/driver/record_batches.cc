@@ -12,7 +12,6 @@
 
 #include "core/log_sink.h"
 #include "driver/database_steps.h"
-#include "driver/input_steps.h"
 #include "driver/record_loop.h"
 #include "driver/record_steps.h"
 #include "driver/record_workers.h"
@@ -21,6 +20,7 @@
 #include "fields/extract_fields.h"
 #include "fields/record_rules.h"
 #include "fields/rule_fields.h"
+#include "input/record_input.h"
 #include "input/record_reader.h"
 #include "output/output_format.h"
 #include "output/record_writer.h"
@@ -36,29 +36,6 @@ namespace {
 // record's time, and its pages most of the memory: smaller batches do.
 constexpr size_t kBatchRecords = 1024;
 constexpr size_t kBatchRecordsWithDatabase = 256;
-
-// A file that keeps what is written to it in memory: the log's stand-in
-// while records are read ahead.
-class MemoryFile final : public HostFile {
- public:
-  int Read(void*, size_t, size_t* got) override {
-    *got = 0;
-    return 0;
-  }
-  int Write(const void* buf, size_t n) override {
-    bytes.append(static_cast<const char*>(buf), n);
-    return 0;
-  }
-  int Seek(uint64_t) override { return 0; }
-  int Size(uint64_t* size) override {
-    *size = bytes.size();
-    return 0;
-  }
-  int Truncate(uint64_t) override { return 0; }
-  int Sync() override { return 0; }
-  int Close() override { return 0; }
-  std::string bytes;
-};
 
 // What one reading step (InputAtEnd or ReadRecord) left for the record's
 // finish: the log's bytes it wrote, whether it used the log, and the fault
@@ -134,83 +111,32 @@ struct Batch {
   BatchClock clock;
 };
 
-// The run's log swapped for a file in memory while records are read ahead,
-// so that the reader's lines can be written when their records finish.
-class LogStandIn {
- public:
-  explicit LogStandIn(RunState& run) : run_(run) {
-    if (!run.files.log) return;
-    auto file = std::make_unique<MemoryFile>();
-    file_ = file.get();
-    stand_in_ = std::make_unique<TextWriter>(std::move(file), run.files.log->name());
-  }
-  // The bytes written since the last call.
-  void TakeInto(std::string& bytes) {
-    if (!file_) return;
-    run_.files.log->Flush();
-    bytes.swap(file_->bytes);
-    file_->bytes.clear();
-  }
-
-  // While it lives, the run's log is the stand-in.
-  class Use {
-   public:
-    explicit Use(LogStandIn& log) : log_(log) {
-      if (log_.stand_in_) std::swap(log_.run_.files.log, log_.stand_in_);
-    }
-    ~Use() {
-      if (log_.stand_in_) std::swap(log_.run_.files.log, log_.stand_in_);
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-
-   private:
-    LogStandIn& log_;
-  };
-
- private:
-  RunState& run_;
-  MemoryFile* file_ = nullptr;
-  std::unique_ptr<TextWriter> stand_in_;
-};
-
-// Runs a reading step as the loop would at record `records_in`, keeping
-// what it does to the log and the log-used flag for the record's finish.
-// False when the step faulted: its fault is kept with the error as it left
-// it, and the run's error is `held_error` again. (Only a fault changes the
-// error, and the first one ends the reading.)
+// Runs a reading step (InputAtEnd or ReadRecord) on the run's input as the
+// loop would, with its log lines kept for the record's finish. False when
+// the step faulted: its fault is kept with the error as it left it. The
+// run's error stays as it was: `error` is the batch's copy of it, and only
+// a fault changes it, after which the batch reads no more.
 template <typename Step>
-bool ReadAhead(RunState& run, LogStandIn& log, int32_t records_in, const ConsoleError& held_error,
-               ReadStep& out, Step step) {
+bool ReadAhead(RunState& run, ConsoleError& error, ReadStep& out, Step step) {
   out.Clear();
-  const int32_t held_in = run.counters.records_in;
-  const bool held_used = run.log_used;
-  run.counters.records_in = records_in;
-  run.log_used = false;
+  BufferedLog log(out.log, out.used_log);
+  RecordInput in{run.settings,  run.files.input,    run.listing_lines,
+                 run.base_name, run.lacking_logged, log,
+                 error};
   try {
-    step();
+    step(in);
   } catch (...) {
     out.fault = std::current_exception();
-    out.error = run.error;
-    run.error = held_error;
+    out.error = error;
   }
-  out.used_log = run.log_used;
-  run.log_used = held_used;
-  run.counters.records_in = held_in;
-  log.TakeInto(out.log);
   return !out.fault;
-}
-
-// The reader's part of two records: their lines and keys.
-void SwapLines(CurrentRecord& a, CurrentRecord& b) {
-  a.lines.swap(b.lines);
-  a.key_values.swap(b.key_values);
 }
 
 // What differs between two records of the run: the values past the field
 // count are the same in every record (RecordsStandAlone).
 void SwapRecords(CurrentRecord& a, CurrentRecord& b, int field_count) {
-  SwapLines(a, b);
+  a.lines.swap(b.lines);
+  a.key_values.swap(b.key_values);
   for (int i = 1; i <= field_count; ++i) a.values[i].swap(b.values[i]);
   std::swap(a.write_record, b.write_record);
   std::swap(a.send_to_dups, b.send_to_dups);
@@ -248,13 +174,12 @@ void FetchText(const BatchRecord& entry) {
 // Reads up to a batch of records; `read` counts the records read so far.
 // An entry's record is reset by its work, its text and log by its finish:
 // each where the entry was last used.
-void ReadBatch(RunState& run, LogStandIn& log, Batch& batch, int32_t& read) {
+void ReadBatch(RunState& run, Batch& batch, int32_t& read) {
   batch.count = 0;
   batch.first_number = read + 1;
   batch.last = false;
   batch.clock.now = run.host.Now();
-  const ConsoleError held_error = run.error;
-  LogStandIn::Use use(log);
+  ConsoleError error = run.error;
   while (batch.count < batch.size) {
     // A new entry starts as the run's record: the values past the field
     // count, which no record changes, are the run's.
@@ -264,17 +189,16 @@ void ReadBatch(RunState& run, LogStandIn& log, Batch& batch, int32_t& read) {
     BatchRecord& entry = batch.records[batch.count++];
     entry.read.Clear();
     bool at_end = false;
-    entry.is_record =
-        ReadAhead(run, log, read, held_error, entry.at_end, [&] { at_end = InputAtEnd(run); }) &&
-        !at_end;
+    entry.is_record = ReadAhead(run, error, entry.at_end,
+                                [&](RecordInput& in) { at_end = InputAtEnd(in, read); }) &&
+                      !at_end;
     if (!entry.is_record) {
       batch.last = true;
       return;
     }
     ++read;
-    SwapLines(run.record, entry.record);
-    const bool whole = ReadAhead(run, log, read, held_error, entry.read, [&] { ReadRecord(run); });
-    SwapLines(run.record, entry.record);
+    const bool whole = ReadAhead(run, error, entry.read,
+                                 [&](RecordInput& in) { ReadRecord(in, entry.record, read); });
     if (!whole) {
       batch.last = true;
       return;
@@ -365,7 +289,6 @@ void RunRecordBatches(RunState& run, UsedDatabase& db) {
                           format != OutputFormat::kXlsx;
   const RecordWork work{run.settings, run.choices.four_digit_years, RecordRulesRun(run), text_ahead,
                         run.input_name};
-  LogStandIn log(run);
   Batch batches[2];
   if (run.settings.opts.use_index_file)
     for (Batch& batch : batches) batch.size = kBatchRecordsWithDatabase;
@@ -375,7 +298,7 @@ void RunRecordBatches(RunState& run, UsedDatabase& db) {
   RecordWorkers workers(run.threads - 1);
   Batch* now = &batches[0];
   Batch* next = &batches[1];
-  ReadBatch(run, log, *now, read);
+  ReadBatch(run, *now, read);
   if (now->last) {
     // A run of one batch: no thread is started for it.
     for (size_t i = 0; i < now->count; ++i) work(*now, i);
@@ -388,7 +311,7 @@ void RunRecordBatches(RunState& run, UsedDatabase& db) {
   start(*now);
   for (;;) {
     const bool more = !now->last;
-    if (more) ReadBatch(run, log, *next, read);
+    if (more) ReadBatch(run, *next, read);
     workers.Finish();
     if (more) start(*next);
     FinishBatch(run, db, *now);
