@@ -25,11 +25,13 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   OpenUsedDatabase(run.host, run.settings, run.input_name, db);
 }
 
-void CheckDuplicate(RunState& run, UsedDatabase& db) {
+void CheckDuplicate(RunState& run, UsedDatabase& db) { CheckDuplicate(run, run.record, db); }
+
+void CheckDuplicate(RunState& run, CurrentRecord& record, UsedDatabase& db) {
   RunLog log(run);
   HostNotices notices(run.host);
-  const DecisionRecord rec{
-      run.settings, run.record, run.counters.records_in, run.input_name, run.rerun, log, notices};
+  const DecisionRecord rec{run.settings, record, run.counters.records_in, run.input_name, run.rerun,
+                           log,          notices};
   CheckDuplicate(rec, db);
 }
 

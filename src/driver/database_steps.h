@@ -17,6 +17,9 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db);
 // re-run answer, the run's log as the reports' sink and the host's screen,
 // speaker and clock as the notices' sink.
 void CheckDuplicate(RunState& run, UsedDatabase& db);
+// The same on `record`, one the run reads and writes in its place (a
+// record of a batch).
+void CheckDuplicate(RunState& run, CurrentRecord& record, UsedDatabase& db);
 
 }  // namespace ferrule
 

@@ -132,18 +132,6 @@ bool ReadAhead(RunState& run, ConsoleError& error, ReadStep& out, Step step) {
   return !out.fault;
 }
 
-// What differs between two records of the run: the values past the field
-// count are the same in every record (RecordsStandAlone).
-void SwapRecords(CurrentRecord& a, CurrentRecord& b, int field_count) {
-  a.lines.swap(b.lines);
-  a.key_values.swap(b.key_values);
-  for (int i = 1; i <= field_count; ++i) a.values[i].swap(b.values[i]);
-  std::swap(a.write_record, b.write_record);
-  std::swap(a.send_to_dups, b.send_to_dups);
-  std::swap(a.area_code, b.area_code);
-  a.out_line.swap(b.out_line);
-}
-
 // How far ahead of the entry this thread reads into or finishes it fetches
 // the entries' memory: the other threads worked on them last, and waiting
 // for each piece as it is needed would hold up this thread, the loop's
@@ -262,11 +250,8 @@ bool FinishRecord(RunState& run, UsedDatabase& db, BatchRecord& entry) {
     PutRecordText(entry.text, entry.record, run.counters, out, dup);
     entry.text.clear();
   } else {
-    const int field_count = run.settings.opts.field_count;
-    SwapRecords(run.record, entry.record, field_count);
-    if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
-    WriteRecord(run);
-    SwapRecords(run.record, entry.record, field_count);
+    if (run.settings.opts.use_index_file) CheckDuplicate(run, entry.record, db);
+    WriteRecord(run, entry.record);
   }
   EndOfRecord(run);
   return true;

@@ -23,12 +23,14 @@ void ApplyRecordRules(RunState& run) {
   ApplyRecordRules(rec);
 }
 
-void WriteRecord(RunState& run) {
+void WriteRecord(RunState& run) { WriteRecord(run, run.record); }
+
+void WriteRecord(RunState& run, CurrentRecord& record) {
   if (FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx)
-    return WriteWorkbookRow(run.files.book.get(), run.record, run.counters);
+    return WriteWorkbookRow(run.files.book.get(), record, run.counters);
   FileRecordSink out(run.files.out.get(), run.choices.charset);
   FileRecordSink dup(run.files.dup.get(), run.choices.charset);
-  WriteRecord(run.settings, run.record, run.counters, out, dup);
+  WriteRecord(run.settings, record, run.counters, out, dup);
 }
 
 void ResetRecord(RunState& run) { ResetRecord(run.settings.opts.field_count, run.record); }

@@ -17,6 +17,9 @@ void ApplyRecordRules(RunState& run);
 // WriteRecord (output/record_writer.h) to the run's output and duplicates
 // files; a workbook's row through WriteWorkbookRecord (output/workbook.h).
 void WriteRecord(RunState& run);
+// The same for `record`, one the run writes in its place (a record of a
+// batch).
+void WriteRecord(RunState& run, CurrentRecord& record);
 // ResetRecord (input/record_reader.h) with the settings' field count.
 void ResetRecord(RunState& run);
 
