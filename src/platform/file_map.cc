@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dos_error.h"
+#include "platform/reraise.h"
 
 namespace ferrule {
 
@@ -71,12 +72,7 @@ void OnBusError(int sig, siginfo_t* info, void* context) {
     before_ours.sa_handler(sig);
     return;
   }
-  struct sigaction dfl;
-  std::memset(&dfl, 0, sizeof dfl);
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(sig, &dfl, nullptr);
-  ::raise(sig);
+  ReraiseWithDefaultAction(sig);
 }
 
 class PosixMap : public HostMap {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/reraise.h"
+
 namespace ferrule {
 
 namespace {
@@ -159,12 +161,7 @@ void TerminalMode::Restore() {
 // Everything here is async-signal-safe: write, tcsetattr, sigaction, raise.
 void RestoreTerminalAndReraise(int sig) {
   EmergencyRestoreTerminal();
-  struct sigaction dfl;
-  std::memset(&dfl, 0, sizeof dfl);
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(sig, &dfl, nullptr);
-  ::raise(sig);
+  ReraiseWithDefaultAction(sig);
 }
 
 }  // namespace ferrule
