@@ -68,7 +68,7 @@ int MemoryWritesHost::Load(std::string_view name) {
   if (files_.count(key)) return kDosOk;
   if (deleted_.count(key)) return kDosFileNotFound;
   std::unique_ptr<HostFile> file;
-  if (int err = inner_.OpenFile(name, OpenMode::kRead, &file); err != kDosOk) return err;
+  if (int err = inner().OpenFile(name, OpenMode::kRead, &file); err != kDosOk) return err;
   auto text = std::make_shared<std::string>();
   char buf[64 * 1024];
   size_t got = 0;
@@ -87,7 +87,7 @@ int MemoryWritesHost::OpenFile(std::string_view name, OpenMode mode,
   if (mode == OpenMode::kCreateNew) {
     std::unique_ptr<HostFile> there;
     if (files_.count(key) ||
-        (!deleted_.count(key) && inner_.OpenFile(name, OpenMode::kRead, &there) == kDosOk)) {
+        (!deleted_.count(key) && inner().OpenFile(name, OpenMode::kRead, &there) == kDosOk)) {
       if (there) (void)there->Close();
       return kDosAccessDenied;
     }
@@ -102,7 +102,7 @@ int MemoryWritesHost::OpenFile(std::string_view name, OpenMode mode,
     if (deleted_.count(key)) return kDosFileNotFound;
     // A file only read is read from the host as it is; one opened for
     // writing is copied first.
-    if (mode == OpenMode::kRead) return inner_.OpenFile(name, mode, file);
+    if (mode == OpenMode::kRead) return inner().OpenFile(name, mode, file);
     if (int err = Load(name); err != kDosOk) return err;
   }
   *file = std::make_unique<MemoryFile>(files_[key]);
@@ -112,13 +112,13 @@ int MemoryWritesHost::OpenFile(std::string_view name, OpenMode mode,
 std::string MemoryWritesHost::NonRegularKind(std::string_view name) {
   const std::string key = Key(name);
   if (files_.count(key) || deleted_.count(key)) return {};
-  return inner_.NonRegularKind(name);
+  return inner().NonRegularKind(name);
 }
 
 std::string MemoryWritesHost::UnsafeKind(std::string_view name) {
   const std::string key = Key(name);
   if (files_.count(key) || deleted_.count(key)) return {};
-  return inner_.UnsafeKind(name);
+  return inner().UnsafeKind(name);
 }
 
 int MemoryWritesHost::LockFile(std::string_view, LockKind, std::string_view,
@@ -133,7 +133,7 @@ int MemoryWritesHost::DeleteFile(std::string_view name) {
   if (files_.erase(key) == 0) {
     std::unique_ptr<HostFile> file;
     if (deleted_.count(key)) return kDosFileNotFound;
-    if (int err = inner_.OpenFile(name, OpenMode::kRead, &file); err != kDosOk) return err;
+    if (int err = inner().OpenFile(name, OpenMode::kRead, &file); err != kDosOk) return err;
     (void)file->Close();
   }
   deleted_.insert(key);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forwarding_platform.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -18,9 +19,9 @@ namespace ferrule {
 // files stay as they were. Everything that is not a file goes to `inner`.
 // For looking at what a run would do (the split, the log, the output)
 // without doing it. Names are compared in capitals, as DOS compares them.
-class MemoryWritesHost : public Platform {
+class MemoryWritesHost : public ForwardingPlatform {
  public:
-  explicit MemoryWritesHost(Platform& inner) : inner_(inner) {}
+  using ForwardingPlatform::ForwardingPlatform;
 
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
   std::string NonRegularKind(std::string_view name) override;
@@ -31,24 +32,11 @@ class MemoryWritesHost : public Platform {
   // A lock of this process alone: no lock file is made, none is waited for.
   int LockFile(std::string_view name, LockKind kind, std::string_view what,
                std::unique_ptr<HostLock>* lock, std::string* holder) override;
-  std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {
-    return inner_.FindFiles(pattern, limit);
-  }
-  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-  std::string ProgramPath() override { return inner_.ProgramPath(); }
+  // Nothing is run or printed, and no file is left unfinished by an end.
   void RunProgram(std::string_view, std::string_view) override {}
   bool PrintQueueInstalled() override { return false; }
   bool SubmitPrintJob(std::string_view) override { return false; }
-  DateTime Now() override { return inner_.Now(); }
-  void Pause(int ms) override { inner_.Pause(ms); }
-  void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
-  int EndSignal() override { return inner_.EndSignal(); }
-  bool KeyWaiting() override { return inner_.KeyWaiting(); }
-  int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
-  int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }
-  Screen& screen() override { return inner_.screen(); }
-  void Refresh() override { inner_.Refresh(); }
-  void WriteErrorLine(std::string_view line) override { inner_.WriteErrorLine(line); }
+  void SetEndNote(std::string_view) override {}
 
   // The text of a file as it stands here (changed or not); false when the
   // file is not there.
@@ -59,7 +47,6 @@ class MemoryWritesHost : public Platform {
   // Loads `inner`'s file into memory (once); 0, or the error of its open or read.
   int Load(std::string_view name);
 
-  Platform& inner_;
   std::map<std::string, std::shared_ptr<std::string>> files_;
   std::set<std::string> deleted_;
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forwarding_platform.h"
 #include "platform/platform.h"
 
 namespace ferrule::testing {
@@ -35,55 +36,8 @@ class ForwardingFile : public HostFile {
   std::unique_ptr<HostFile> inner_;
 };
 
-// Passes every call to `inner`. A test host that fails, counts or logs some
-// calls derives from it and overrides only those, so a new Platform call
-// needs adding here alone.
-class ForwardingPlatform : public Platform {
- public:
-  explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
-
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-    return inner_.OpenFile(name, mode, file);
-  }
-  std::string NonRegularKind(std::string_view name) override { return inner_.NonRegularKind(name); }
-  std::string UnsafeKind(std::string_view name) override { return inner_.UnsafeKind(name); }
-  int LockFile(std::string_view name, LockKind kind, std::string_view what,
-               std::unique_ptr<HostLock>* lock, std::string* holder) override {
-    return inner_.LockFile(name, kind, what, lock, holder);
-  }
-  int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
-  int SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
-  int RenameFile(std::string_view from, std::string_view to) override {
-    return inner_.RenameFile(from, to);
-  }
-  std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {
-    return inner_.FindFiles(pattern, limit);
-  }
-  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-  std::string ProgramPath() override { return inner_.ProgramPath(); }
-  void RunProgram(std::string_view path, std::string_view tail) override {
-    inner_.RunProgram(path, tail);
-  }
-  bool PrintQueueInstalled() override { return inner_.PrintQueueInstalled(); }
-  bool SubmitPrintJob(std::string_view name) override { return inner_.SubmitPrintJob(name); }
-  DateTime Now() override { return inner_.Now(); }
-  void Pause(int ms) override { inner_.Pause(ms); }
-  void Sound(std::span<const Tone> tones) override { inner_.Sound(tones); }
-  int EndSignal() override { return inner_.EndSignal(); }
-  void SetEndNote(std::string_view line) override { inner_.SetEndNote(line); }
-  bool KeyWaiting() override { return inner_.KeyWaiting(); }
-  int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
-  int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }
-  Screen& screen() override { return inner_.screen(); }
-  void Refresh() override { inner_.Refresh(); }
-  void WriteErrorLine(std::string_view line) override { inner_.WriteErrorLine(line); }
-
- protected:
-  Platform& inner() { return inner_; }
-
- private:
-  Platform& inner_;
-};
+// The product's forwarding host, by the name the tests have used.
+using ferrule::ForwardingPlatform;
 
 }  // namespace ferrule::testing
 
