@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "driver/host_notices.h"
 #include "driver/run_log.h"
 #include "driver/run_state.h"
 #include "dupdb/decision_record.h"
@@ -20,18 +21,6 @@
 #include "support/test_support.h"
 
 namespace ferrule {
-
-// The decision's notices on a host, as the driver hands them over.
-class HostNoticesOf final : public DecisionNotices {
- public:
-  explicit HostNoticesOf(Platform& host) : host_(host) {}
-  Screen& screen() override { return host_.screen(); }
-  void Sound(std::span<const Tone> tones) override { host_.Sound(tones); }
-  void Pause(int ms) override { host_.Pause(ms); }
-
- private:
-  Platform& host_;
-};
 
 // Field numbers of the test's field table.
 inline constexpr int kIdField = 1, kVinField = 2, kDealField = 3, kNameField = 4, kSlsPerField = 5,
@@ -168,7 +157,7 @@ struct DbRun {
   Store store;
   UsedDatabase db;
   RunLog log{run};
-  HostNoticesOf notices{host};
+  HostNotices notices{host};
 
  private:
   size_t log_seen_ = 0;
