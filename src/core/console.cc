@@ -92,6 +92,10 @@ bool FileExists(Platform& host, ConsoleError& error, std::string_view name, bool
       kind = host.UnsafeKind(name);
       if (!kind.empty()) error.detail = kind + ", not written";
     }
+    if (kind.empty() && !for_writing) {
+      kind = host.PlantedLinkKind(name);
+      if (!kind.empty()) error.detail = kind + ", not read";
+    }
   }
   return result == kDosOk;
 }

@@ -8,8 +8,7 @@ namespace ferrule {
 std::string TitleProgramPath(RunState& run) {
   std::string path = kTitleProgram;
   if (path.find(':') == std::string::npos)
-    path =
-        Cut(DirectoryOf(run.host.ProgramPath(), run.host.CurrentDirectory()) + path, kMaxFileName);
+    path = DirectoryOf(run.host.ProgramPath(), run.host.CurrentDirectory()) + path;
   return path;
 }
 

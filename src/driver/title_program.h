@@ -12,7 +12,7 @@ inline constexpr const char* kTitleProgram = "Title.EXE";
 inline constexpr const char* kTitleTail = "1.0 FERRULE Line Oriented File Translator";
 
 // The title program's path: "Title.EXE" beside the program (unless the
-// name holds a drive), cut to 55 characters.
+// name holds a drive), whole.
 std::string TitleProgramPath(RunState& run);
 
 // Runs the title program once and waits for it; a missing one changes

@@ -52,24 +52,26 @@ std::string BaseNameOf(std::string_view path) {
 }
 
 std::string InputNameOf(std::string_view arg) {
-  return BaseNameOf(BeforeFirstStop(Cut(arg, kMaxFileName)));
+  return BaseNameOf(BeforeFirstStop(arg));
 }
 
 std::string DetermineHelpFileName(const std::vector<std::string>& args, std::string_view previous,
                                   Platform& host, ConsoleError& error) {
-  std::string name = args.size() >= 2 ? Cut(args[1], kMaxFileName) : std::string(previous);
-  if (!HasExtension(name)) name = Cut(name + ".INI", kMaxFileName);
+  // Names are taken whole: one cut to fit would be another file. A name the
+  // host cannot take is refused by the opening that follows.
+  std::string name = args.size() >= 2 ? args[1] : std::string(previous);
+  if (!HasExtension(name)) name += ".INI";
   if (Contains(name, '*')) name = SelectFile(host, error, name);
   return name;
 }
 
 RunNames DetermineBaseName(std::string_view arg, Platform& host, ConsoleError& error) {
-  const std::string given = Cut(arg, kMaxFileName);
+  const std::string given(arg);
   RunNames names;
   if (Contains(given, '*')) {
     names.go_again = true;
     std::string pattern = given;
-    if (!HasExtension(pattern)) pattern = Cut(pattern + ".*", kMaxFileName);
+    if (!HasExtension(pattern)) pattern += ".*";
     names.base_name = BeforeFirstStop(SelectFile(host, error, pattern));
   } else {
     names.base_name = BeforeFirstStop(given);

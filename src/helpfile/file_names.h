@@ -35,7 +35,7 @@ int AskLetter(Platform& host, std::string_view question, std::string_view allowe
 // The file-letter selection: lists the first 20 files that match `pattern`
 // under the letters A to T in the main window and asks for a letter.
 // Returns the pattern's directory followed by the chosen file's name (the
-// directory alone for a letter with no file), cut to 55 characters, and
+// directory alone for a letter with no file), whole, and
 // leaves rows 1 to 11 blank with the cursor at the top left. X ends the
 // program through the fatal box for the pattern (" Program aborted by
 // user"). With no matching file the list is empty and the question still

@@ -76,7 +76,7 @@ std::string SelectFile(Platform& host, ConsoleError& error, std::string_view pat
   screen.GotoXY(1, 1);
   for (int i = 0; i < kBlankedRows; ++i) screen.WriteLn(blank_line);
   screen.GotoXY(1, 1);
-  return Cut(chosen, kMaxFileName);
+  return chosen;
 }
 
 }  // namespace ferrule

@@ -7,6 +7,7 @@
 #include "helpfile/help_lines.h"
 #include "helpfile/line_section.h"
 #include "helpfile/rule_codes.h"
+#include "platform/dos_path.h"
 #include "platform/program_end.h"
 #include "platform/text_file.h"
 
@@ -194,7 +195,11 @@ void ReadHelpSettings(Platform& host, HelpReading& reading, HelpFileNotes* notes
   const int input_file_count = NumberIn(lines, 1, 32767, " Ln; (File count below 1)");
   ReadOptions(lines);
   settings.opts.index_count = NumberIn(lines, 0, 3, " Ln; (Index count not 0 to 3)");
-  settings.opts.database_path = lines.Text(kMaxFileName);
+  settings.opts.database_path = lines.Line();
+  // Taken whole: a path cut to fit would name another database, a new and
+  // empty one beside the one meant.
+  if (settings.opts.use_index_file && TooLongForHost(settings.opts.database_path + ".DBT"))
+    RefuseHelpFile(reading, reading.line, " Ln; (Database path too long)");
   Trace(reading);
   settings.index_key_field = {};
   ReadInputExtension(lines);

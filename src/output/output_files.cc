@@ -178,11 +178,11 @@ std::string OutputFileName(const HelpSettings& settings, std::string_view base_n
   std::string name(base_name);
   name += IsWorkbookExt(settings.opts.output_ext) ? std::string_view(kWorkbookSuffix)
                                                   : std::string_view(settings.opts.output_ext);
-  return Cut(name, kMaxFileName);
+  return name;
 }
 
 std::string DuplicatesFileName(std::string_view base_name) {
-  return Cut(std::string(base_name) + std::string(kDupExt), kMaxFileName);
+  return std::string(base_name) + std::string(kDupExt);
 }
 
 void OpenOutputFiles(const OutputFiles& f) {

@@ -41,8 +41,8 @@ struct OutputFiles {
 };
 
 // The file names: base name plus the output extension (the workbook's
-// ".xlsx" for its extensions), and base name plus ".DUP", each cut to 55
-// characters.
+// ".xlsx" for its extensions), and base name plus ".DUP", whole (a name
+// cut to fit would be another file).
 std::string OutputFileName(const HelpSettings& settings, std::string_view base_name);
 std::string DuplicatesFileName(std::string_view base_name);
 

@@ -286,7 +286,7 @@ void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view
                   std::unique_ptr<OutputBook>& into, uint32_t sheet_rows) {
   auto book = std::make_unique<Workbook>(host);
   book->name = OutputFileName(settings, base_name);
-  book->scratch_name = Cut(book->name, kMaxFileName - 1) + "~";
+  book->scratch_name = book->name + "~";
   book->sheet_rows = std::max<uint32_t>(sheet_rows, 2);
   book->field_count = std::clamp(settings.opts.field_count, 0, kMaxFields);
   for (int i = 1; i <= book->field_count; ++i) {

@@ -1,5 +1,6 @@
 #include "platform/dos_path.h"
 
+#include <climits>
 #include <cctype>
 
 namespace ferrule {
@@ -58,6 +59,19 @@ bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
   SplitNameExt(pattern, &pn, &pe);
   SplitNameExt(name, &nn, &ne);
   return MatchPart(pn, nn) && MatchPart(pe, ne);
+}
+
+bool TooLongForHost(std::string_view dos_name) {
+  const std::string path = HostPathOf(dos_name);
+  if (path.size() >= PATH_MAX) return true;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash - start > NAME_MAX) return true;
+    start = slash + 1;
+  }
+  return false;
 }
 
 }  // namespace ferrule

@@ -20,6 +20,10 @@ namespace ferrule {
 namespace {
 
 constexpr int kLockOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// A lock file is for its owner alone (and root): whoever may open it may
+// lock it, and a shared lock needs no more than reading, so a lock file
+// others could read would let any of them hold the database up.
+constexpr mode_t kLockFileMode = 0600;
 
 bool SetLock(int fd, short type) {
   struct flock fl = {};
@@ -95,7 +99,7 @@ int PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what
   // The file may be removed by its last holder between the open and the
   // lock; a few tries see past that.
   for (int tries = 0; tries < 64; ++tries) {
-    int fd = ::open(path.c_str(), kLockOpenFlags | O_RDWR | O_CREAT, 0664);
+    int fd = ::open(path.c_str(), kLockOpenFlags | O_RDWR | O_CREAT, kLockFileMode);
     // A reader may lock a file it can only read (a read-only file system,
     // another user's lock file).
     if (fd < 0 && !exclusive && (errno == EACCES || errno == EROFS))
@@ -115,6 +119,22 @@ int PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !UnsafeToWrite(st, path, true).empty()) {
       ::close(fd);
       return kDosAccessDenied;
+    }
+    if ((st.st_mode & 077) != 0) {
+      // Not a lock file this program made, but one that others may open
+      // (left by an older program, or made under another umask): whoever
+      // holds a lock on it is none of ours, since no lock is taken on such
+      // a file. It is taken off the name and a new one made. Taking it
+      // first, where it can be had, keeps two processes that both found
+      // it from each removing the other's new file.
+      if (!SetLock(fd, F_WRLCK))
+        for (int wait = 0; SameFile(fd, path) && wait < 20; ++wait) ::usleep(5000);
+      const bool removed = !SameFile(fd, path) || ::unlink(path.c_str()) == 0;
+      ::close(fd);
+      // One that cannot be removed (a directory the caller cannot write)
+      // is not used either.
+      if (!removed) return kDosAccessDenied;
+      continue;
     }
     if (!SetLock(fd, exclusive ? F_WRLCK : F_RDLCK)) {
       const int err = errno;

@@ -23,6 +23,9 @@ class ForwardingPlatform : public Platform {
   }
   std::string NonRegularKind(std::string_view name) override { return inner_.NonRegularKind(name); }
   std::string UnsafeKind(std::string_view name) override { return inner_.UnsafeKind(name); }
+  std::string PlantedLinkKind(std::string_view name) override {
+    return inner_.PlantedLinkKind(name);
+  }
   int LockFile(std::string_view name, LockKind kind, std::string_view what,
                std::unique_ptr<HostLock>* lock, std::string* holder) override {
     return inner_.LockFile(name, kind, what, lock, holder);

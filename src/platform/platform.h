@@ -117,14 +117,23 @@ class HostLock {
 
 enum class LockKind { kShared, kExclusive };
 
+// What UnsafeKind says of a name reached through a symbolic link that
+// another user made in a directory others can write; such a name is
+// neither read nor written.
+inline constexpr const char* kPlantedLinkKind =
+    "a link another user made in a directory others can write";
+
 // DOS's "lock violation": another process holds a lock that conflicts.
 inline constexpr int kDosLockViolation = 33;
 
 // A file opened to be written is never reached through a symbolic link,
 // and never one that another user may have planted: in a directory that
 // others can write, a file owned by another user (not root) or with a
-// second hard link is refused with kDosAccessDenied. Files are created
-// with no write permission for others.
+// second hard link is refused with kDosAccessDenied. No file, read or
+// written, is reached through a link another user made in a directory
+// others can write (kPlantedLinkKind). Files are created with no write
+// permission for others, and readable by the group or by everybody only
+// where every file the program has read so far is.
 enum class OpenMode {
   kRead,       // existing file, reading only
   kReadWrite,  // existing file, reading and writing
@@ -163,6 +172,13 @@ class Platform : public Clock {
   // link", "owned by another user in a directory others can write", ...);
   // empty when it is not.
   virtual std::string UnsafeKind(std::string_view name) = 0;
+  // kPlantedLinkKind when `name` is reached through a symbolic link that
+  // another user made in a directory others can write (OpenFile refuses it
+  // with kDosAccessDenied, to be read or written); empty otherwise.
+  virtual std::string PlantedLinkKind(std::string_view name) {
+    (void)name;
+    return {};
+  }
   virtual int DeleteFile(std::string_view name) = 0;
   // Returns once the directory that holds the file `name` has its entries
   // (files created and deleted in it) on the disk itself.

@@ -191,9 +191,34 @@ std::string DirectoryPart(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A directory that a user other than its owner may write: through its
+// group as much as through the write bit for all. Whoever the group's
+// members are, it counts: the system cannot say for sure that the caller
+// is its only member (a group's members are those /etc/group lists, every
+// user whose primary group it is, and those a directory service adds).
+bool SharedDirectoryMode(unsigned mode) { return (mode & (S_IWGRP | S_IWOTH)) != 0; }
+
 bool DirectoryOthersWrite(const std::string& path) {
   struct stat dir;
-  return ::stat(DirectoryPart(path).c_str(), &dir) == 0 && (dir.st_mode & S_IWOTH) != 0;
+  return ::stat(DirectoryPart(path).c_str(), &dir) == 0 && SharedDirectoryMode(dir.st_mode);
+}
+
+std::string JoinPath(const std::string& dir, const std::string& part) {
+  return dir == "/" ? "/" + part : dir + "/" + part;
+}
+
+// The components of `path` pushed onto `todo` so that the first comes
+// off its back first.
+void PushComponents(std::string_view path, std::vector<std::string>* todo) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash > pos) parts.emplace_back(path.substr(pos, slash - pos));
+    pos = slash + 1;
+  }
+  todo->insert(todo->end(), parts.rbegin(), parts.rend());
 }
 
 // A name that differs only in letter case is taken for the one asked for
@@ -231,6 +256,48 @@ std::string KindOf(unsigned mode) {
     case S_IFSOCK: return "a socket";
     default: return "a special file";
   }
+}
+
+bool PassesPlantedLink(const std::string& path, bool* last_is_link) {
+  *last_is_link = false;
+  if (path.empty()) return false;
+  std::vector<std::string> todo;
+  PushComponents(path, &todo);
+  std::string done = path[0] == '/' ? "/" : ".";
+  int links = 0;
+  while (!todo.empty()) {
+    const std::string part = std::move(todo.back());
+    todo.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {
+      // What `done` names holds no link, so its parent is the text's.
+      if (done == "." || done.ends_with("/.."))
+        done += "/..";
+      else if (done != "/")
+        done = DirectoryPart(done);
+      continue;
+    }
+    const std::string candidate = JoinPath(done, part);
+    struct stat st;
+    if (::lstat(candidate.c_str(), &st) != 0) return false;  // the open says why
+    if (!S_ISLNK(st.st_mode)) {
+      done = candidate;
+      continue;
+    }
+    if (++links > 40) return false;  // the open ends with "too many links"
+    struct stat dir;
+    if (::stat(done.c_str(), &dir) == 0 && SharedDirectoryMode(dir.st_mode) &&
+        st.st_uid != ::geteuid() && st.st_uid != dir.st_uid)
+      return true;
+    char target[4096];
+    const ssize_t n = ::readlink(candidate.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof target) return false;
+    if (todo.empty()) *last_is_link = true;
+    const std::string_view to(target, static_cast<size_t>(n));
+    if (to[0] == '/') done = "/";
+    PushComponents(to, &todo);
+  }
+  return false;
 }
 
 std::string UnsafeToWrite(const struct stat& st, const std::string& path, bool in_place) {
@@ -273,11 +340,19 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   file->reset();
   if (name.empty()) return kDosFileNotFound;
   std::string path = Resolve(name);
+  // No file is reached through a link another user made where others can
+  // write: read, it would hand the program a file that user may not read
+  // (and the outputs would copy it out); written, it would send the bytes
+  // anywhere.
+  bool last_is_link = false;
+  if (PassesPlantedLink(path, &last_is_link)) return kDosAccessDenied;
   // A file to be written is never reached through a link: one planted in
-  // a shared directory would send the bytes to a file outside it.
+  // a shared directory would send the bytes to a file outside it. A file
+  // to be read is opened as the walk above found it, so that a link put
+  // in its place since is not followed.
   int flags = O_CLOEXEC;
   switch (mode) {
-    case OpenMode::kRead: flags |= O_RDONLY; break;
+    case OpenMode::kRead: flags |= O_RDONLY | (last_is_link ? 0 : O_NOFOLLOW); break;
     case OpenMode::kReadWrite: flags |= O_RDWR | O_NOFOLLOW; break;
     // Emptied only once it is known to be a file the program may write.
     case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
@@ -286,10 +361,10 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   // Not blocking: opening a FIFO would otherwise wait for its other end.
   // Not a controlling terminal: a terminal device named as a file must not
   // become the program's terminal before it is refused.
-  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0664);
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, created_mode_);
   if (fd < 0) {
     int err = errno;
-    if (mode != OpenMode::kRead && (err == ELOOP || err == EEXIST)) return kDosAccessDenied;
+    if (err == ELOOP || (mode != OpenMode::kRead && err == EEXIST)) return kDosAccessDenied;
     // A socket cannot be opened at all (ENXIO); it is refused as what it is.
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kDosAccessDenied;
@@ -314,6 +389,15 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
     ::close(fd);
     return DosErrorFromErrno(err);
   }
+  if (mode == OpenMode::kRead) {
+    KeepReadersOf(st.st_mode);
+  } else if (mode == OpenMode::kCreate) {
+    // An earlier file of the name, emptied: it is given no more readers
+    // than a new one would have. Where the caller may not (the file is
+    // another user's), its owner chose who reads it.
+    const unsigned extra = st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH) & ~created_mode_;
+    if (extra != 0) (void)::fchmod(fd, st.st_mode & 07777 & ~extra);
+  }
   int fl = ::fcntl(fd, F_GETFL);
   if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
     int err = errno;
@@ -324,14 +408,27 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   return kDosOk;
 }
 
+void PosixFiles::KeepReadersOf(unsigned mode) {
+  if ((mode & S_IRGRP) == 0) created_mode_ &= ~static_cast<unsigned>(S_IRGRP | S_IWGRP);
+  if ((mode & S_IROTH) == 0) created_mode_ &= ~static_cast<unsigned>(S_IROTH);
+}
+
 std::string PosixFiles::UnsafeKind(std::string_view name) {
   if (name.empty()) return {};
   const std::string path = Resolve(name);
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return {};
   if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  bool last_is_link = false;
+  if (PassesPlantedLink(path, &last_is_link)) return kPlantedLinkKind;
   if (!S_ISREG(st.st_mode)) return {};
   return UnsafeToWrite(st, path, true);
+}
+
+std::string PosixFiles::PlantedLinkKind(std::string_view name) {
+  bool last_is_link = false;
+  return !name.empty() && PassesPlantedLink(Resolve(name), &last_is_link) ? kPlantedLinkKind
+                                                                          : std::string();
 }
 
 std::string PosixFiles::NonRegularKind(std::string_view name) {

@@ -25,6 +25,15 @@ std::string KindOf(unsigned mode);
 // when it may.
 std::string UnsafeToWrite(const struct stat& st, const std::string& path, bool in_place);
 
+// True when following the host path `path`, as the kernel would, passes a
+// symbolic link that another user made in a directory others can write:
+// one owned neither by the caller nor by the directory's owner, the links
+// the kernel's protection of sticky directories declines to follow. A
+// directory counts as one others can write when its group or everybody
+// may write it. *last_is_link says whether `path` itself names a link
+// (one that may be followed).
+bool PassesPlantedLink(const std::string& path, bool* last_is_link);
+
 class PosixFiles {
  public:
   explicit PosixFiles(std::string base_dir = {});
@@ -37,6 +46,8 @@ class PosixFiles {
   std::string NonRegularKind(std::string_view name);
   // See Platform::UnsafeKind.
   std::string UnsafeKind(std::string_view name);
+  // See Platform::PlantedLinkKind.
+  std::string PlantedLinkKind(std::string_view name);
   // See Platform::LockFile.
   int Lock(std::string_view name, LockKind kind, std::string_view what,
            std::unique_ptr<HostLock>* lock, std::string* holder);
@@ -50,8 +61,21 @@ class PosixFiles {
   // names that exist only in another case.
   std::string Resolve(std::string_view name);
 
+  // The permissions a file the program creates is given (before the
+  // umask): read and write for its owner; for the group and for everybody
+  // else what every file read so far grants them too, so that no output
+  // is more readable than the report, the listings or the help file it is
+  // made from. Never more than read and write for the group and read for
+  // everybody else.
+  unsigned CreationMode() const { return created_mode_; }
+
  private:
+  // A file read, of permissions `mode`: what it keeps from its group or
+  // from everybody, the files made after it keep from them too.
+  void KeepReadersOf(unsigned mode);
+
   std::string base_dir_;
+  unsigned created_mode_ = 0664;
 };
 
 }  // namespace ferrule

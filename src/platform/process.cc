@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -28,6 +30,30 @@ bool IsRunnableFile(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
          ::access(path.c_str(), X_OK) == 0;
+}
+
+bool OwnedByCallerOrRoot(const struct stat& st) {
+  return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
+bool OthersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// Why the file `file`, taken as it stands (not followed), or its directory
+// is not the caller's or root's alone.
+std::string UntrustedPlace(const std::string& file) {
+  struct stat st, dir;
+  if (::lstat(file.c_str(), &st) != 0) return {};
+  const size_t slash = file.rfind('/');
+  const std::string dir_path = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : file.substr(0, slash);
+  if (::stat(dir_path.c_str(), &dir) != 0) return {};
+  if (!OwnedByCallerOrRoot(dir)) return "in a directory of another user";
+  if (OthersMayWrite(dir)) return "in a directory others can write";
+  if (!OwnedByCallerOrRoot(st)) return "owned by another user";
+  // A link's own permissions mean nothing; what it leads to is looked at.
+  if (!S_ISLNK(st.st_mode) && OthersMayWrite(st)) return "writable by other users";
+  return {};
 }
 
 // The argv array posix_spawn takes; it points into `words`.
@@ -130,6 +156,15 @@ std::vector<std::string> SplitAtBlanks(std::string_view tail) {
     pos = end;
   }
   return words;
+}
+
+std::string UntrustedProgram(const std::string& path) {
+  if (path.empty()) return {};
+  if (std::string why = UntrustedPlace(path); !why.empty()) return why;
+  char real[PATH_MAX];
+  if (::realpath(path.c_str(), real) == nullptr || path == real) return {};
+  const std::string why = UntrustedPlace(real);
+  return why.empty() ? why : std::string("leading to ") + real + ", " + why;
 }
 
 bool RunProgramAndWait(const std::string& path, std::string_view tail, TerminalMode* terminal) {

@@ -23,6 +23,14 @@ std::vector<std::string> SplitAtBlanks(std::string_view tail);
 // nothing: false, and the terminal is left as it was.
 bool RunProgramAndWait(const std::string& path, std::string_view tail, TerminalMode* terminal);
 
+// Why the program at host path `path` may have been put there, or changed,
+// by another user, so that running it would run their code as the caller:
+// the program (and, when it is a symbolic link, the file it leads to) or
+// its directory is owned by a user other than the caller and root, or
+// its group or everybody may write it. Empty when it is safe to run, and
+// for a name that is not there (which runs nothing).
+std::string UntrustedProgram(const std::string& path);
+
 // What a program run by RunCaptured did.
 struct CapturedRun {
   bool started = false;

@@ -17,6 +17,10 @@ std::string ScriptedHost::NonRegularKind(std::string_view name) {
 
 std::string ScriptedHost::UnsafeKind(std::string_view name) { return files_.UnsafeKind(name); }
 
+std::string ScriptedHost::PlantedLinkKind(std::string_view name) {
+  return files_.PlantedLinkKind(name);
+}
+
 int ScriptedHost::LockFile(std::string_view name, LockKind kind, std::string_view what,
                            std::unique_ptr<HostLock>* lock, std::string* holder) {
   return files_.Lock(name, kind, what, lock, holder);

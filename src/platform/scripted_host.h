@@ -21,6 +21,7 @@ class ScriptedHost : public Platform {
   int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
   std::string NonRegularKind(std::string_view name) override;
   std::string UnsafeKind(std::string_view name) override;
+  std::string PlantedLinkKind(std::string_view name) override;
   int LockFile(std::string_view name, LockKind kind, std::string_view what,
                std::unique_ptr<HostLock>* lock, std::string* holder) override;
   int DeleteFile(std::string_view name) override;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,14 +140,35 @@ void TerminalHost::Snapshot() {
   if (screens_fd_ < 0) {
     // The snapshots may go to a FIFO that someone watches; one nobody reads
     // (ENXIO) must not hang the open, so it is opened without blocking.
-    screens_fd_ = ::open(options_.screens_path.c_str(),
-                         O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    // They show the records: like every other output, the file is not
+    // reached through a link, nor is it one another user may have planted.
+    const std::string& path = options_.screens_path;
+    const std::string what = "screens file " + path;
+    bool last_is_link = false;
+    if (PassesPlantedLink(path, &last_is_link)) {
+      screens_failed_ = true;
+      EndWithIoError(kDosAccessDenied, what, kPlantedLinkKind);
+    }
+    screens_fd_ =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW,
+               files_.CreationMode());
     if (screens_fd_ < 0) {
       screens_failed_ = true;
-      if (errno == ENXIO)
-        EndWithIoError(kDosAccessDenied, "screens file " + options_.screens_path,
-                       "a FIFO that nobody reads");
-      EndWithIoError(DosErrorFromErrno(errno), "screens file " + options_.screens_path);
+      if (errno == ENXIO) EndWithIoError(kDosAccessDenied, what, "a FIFO that nobody reads");
+      if (errno == ELOOP) EndWithIoError(kDosAccessDenied, what, "a symbolic link, not written");
+      EndWithIoError(DosErrorFromErrno(errno), what);
+    }
+    struct stat st;
+    if (::fstat(screens_fd_, &st) != 0) {
+      screens_failed_ = true;
+      EndWithIoError(DosErrorFromErrno(errno), what);
+    }
+    const std::string unsafe = UnsafeToWrite(st, path, false);
+    if (!unsafe.empty()) {
+      screens_failed_ = true;
+      ::close(screens_fd_);
+      screens_fd_ = -1;
+      EndWithIoError(kDosAccessDenied, what, unsafe + ", not written");
     }
     int fl = ::fcntl(screens_fd_, F_GETFL);
     if (fl >= 0) ::fcntl(screens_fd_, F_SETFL, fl & ~O_NONBLOCK);
@@ -347,6 +369,10 @@ std::string TerminalHost::NonRegularKind(std::string_view name) {
 
 std::string TerminalHost::UnsafeKind(std::string_view name) { return files_.UnsafeKind(name); }
 
+std::string TerminalHost::PlantedLinkKind(std::string_view name) {
+  return files_.PlantedLinkKind(name);
+}
+
 int TerminalHost::LockFile(std::string_view name, LockKind kind, std::string_view what,
                            std::unique_ptr<HostLock>* lock, std::string* holder) {
   return files_.Lock(name, kind, what, lock, holder);
@@ -382,7 +408,14 @@ std::string TerminalHost::ProgramPath() {
 }
 
 void TerminalHost::RunProgram(std::string_view path, std::string_view tail) {
-  if (RunProgramAndWait(files_.Resolve(path), tail, &mode_)) {
+  const std::string host_path = files_.Resolve(path);
+  // Run as the caller (often root), a program another user could have put
+  // in its place would be their code running with the caller's rights.
+  if (const std::string why = UntrustedProgram(host_path); !why.empty()) {
+    WriteErrorLine("ferrule: " + host_path + " not run: " + why);
+    return;
+  }
+  if (RunProgramAndWait(host_path, tail, &mode_)) {
     // The program may have drawn anything anywhere.
     shown_known_ = false;
   }
