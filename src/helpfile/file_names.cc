@@ -51,9 +51,7 @@ std::string BaseNameOf(std::string_view path) {
   return Cut(ToUpperCase(name), 8);
 }
 
-std::string InputNameOf(std::string_view arg) {
-  return BaseNameOf(BeforeFirstStop(arg));
-}
+std::string InputNameOf(std::string_view arg) { return BaseNameOf(BeforeFirstStop(arg)); }
 
 std::string DetermineHelpFileName(const std::vector<std::string>& args, std::string_view previous,
                                   Platform& host, ConsoleError& error) {

@@ -1,7 +1,7 @@
 #include "platform/dos_path.h"
 
-#include <climits>
 #include <cctype>
+#include <climits>
 
 namespace ferrule {
 

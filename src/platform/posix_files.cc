@@ -285,6 +285,7 @@ bool PassesPlantedLink(const std::string& path, bool* last_is_link) {
       continue;
     }
     if (++links > 40) return false;  // the open ends with "too many links"
+    if (todo.empty()) *last_is_link = true;
     struct stat dir;
     if (::stat(done.c_str(), &dir) == 0 && SharedDirectoryMode(dir.st_mode) &&
         st.st_uid != ::geteuid() && st.st_uid != dir.st_uid)
@@ -292,7 +293,6 @@ bool PassesPlantedLink(const std::string& path, bool* last_is_link) {
     char target[4096];
     const ssize_t n = ::readlink(candidate.c_str(), target, sizeof target);
     if (n <= 0 || static_cast<size_t>(n) >= sizeof target) return false;
-    if (todo.empty()) *last_is_link = true;
     const std::string_view to(target, static_cast<size_t>(n));
     if (to[0] == '/') done = "/";
     PushComponents(to, &todo);

@@ -1,9 +1,12 @@
 #include "platform/posix_files.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -79,6 +82,39 @@ namespace {
 // A map shows what the file holds, writes made after it included; it never
 // reaches past the file's end; and a file cut shorter while mapped reads
 // zeros past the cut, says so, and leaves the process running.
+// A lock file is its owner's alone: left behind by a process that ended
+// without letting it go (as a killed one does), another user (nobody) can
+// neither open it nor so lock it.
+TEST(PosixFilesTest, ALockFileLeftBehindIsForItsOwnerAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  testing::TempDir dir;
+  ASSERT_EQ(0, ::chmod(dir.path().c_str(), 0755));
+  auto exit_code_of = [](pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    PosixFiles files(dir.path());
+    std::unique_ptr<HostLock> lock;
+    std::string holder;
+    const int err = files.Lock("DB.LCK", LockKind::kExclusive, "a run", &lock, &holder);
+    ::_exit(err == kDosOk ? 0 : 1);  // the lock is never let go
+  }
+  ASSERT_EQ(0, exit_code_of(pid));
+  const std::string path = dir.File("DB.LCK");
+  struct stat st;
+  ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+  EXPECT_EQ(0u, st.st_mode & 077);
+  pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(::open(path.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1);
+  }
+  EXPECT_EQ(0, exit_code_of(pid));
+}
+
 TEST(PosixFilesTest, MapShowsTheFileAndNeverReachesPastItsEnd) {
   testing::TempDir dir;
   testing::WriteFile(dir.File("PAGES.IX1"), std::string(3 * 4096, 'a'));

@@ -145,18 +145,24 @@ void TerminalHost::Snapshot() {
     const std::string& path = options_.screens_path;
     const std::string what = "screens file " + path;
     bool last_is_link = false;
-    if (PassesPlantedLink(path, &last_is_link)) {
+    if (PassesPlantedLink(path, &last_is_link) && !last_is_link) {
       screens_failed_ = true;
       EndWithIoError(kDosAccessDenied, what, kPlantedLinkKind);
     }
     screens_fd_ =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW,
+        ::open(path.c_str(),
+               O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW,
                files_.CreationMode());
     if (screens_fd_ < 0) {
       screens_failed_ = true;
-      if (errno == ENXIO) EndWithIoError(kDosAccessDenied, what, "a FIFO that nobody reads");
-      if (errno == ELOOP) EndWithIoError(kDosAccessDenied, what, "a symbolic link, not written");
-      EndWithIoError(DosErrorFromErrno(errno), what);
+      const int err = errno;
+      if (err == ENXIO) EndWithIoError(kDosAccessDenied, what, "a FIFO that nobody reads");
+      // Refused as a link (ELOOP), or in a sticky directory as a file of
+      // another user's (EACCES).
+      struct stat link;
+      if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        EndWithIoError(kDosAccessDenied, what, "a symbolic link, not written");
+      EndWithIoError(DosErrorFromErrno(err), what);
     }
     struct stat st;
     if (::fstat(screens_fd_, &st) != 0) {
