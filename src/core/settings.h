@@ -20,7 +20,7 @@ inline constexpr size_t kMaxValue = 40;
 // A field value as extraction stores it and the writers write it: a whole
 // record line.
 inline constexpr size_t kMaxFieldValue = 255;
-inline constexpr size_t kMaxFileName = 55;   // file names and paths
+inline constexpr size_t kMaxFileName = 55;   // a file name as the fatal box shows it
 inline constexpr size_t kMaxErrorText = 30;  // the current error text
 inline constexpr size_t kMaxExt = 4;         // extensions and option texts
 

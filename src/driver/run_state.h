@@ -49,7 +49,7 @@ struct RunState {
   const HelpSettings& settings = settings_;
   int help_line = 0;  // help-file lines read so far
 
-  // Names (file names at most kMaxFileName characters).
+  // Names, whole (a name cut to fit would be another file).
   std::string help_name = "ORRIS.INI";
   std::string base_name;
   std::string input_name = "None";

@@ -116,25 +116,43 @@ int PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what
       return DosErrorFromErrno(err);
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !UnsafeToWrite(st, path, true).empty()) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !UnsafeToWrite(st, path, false).empty()) {
       ::close(fd);
       return kDosAccessDenied;
     }
     if ((st.st_mode & 077) != 0) {
-      // Not a lock file this program made, but one that others may open
-      // (left by an older program, or made under another umask): whoever
-      // holds a lock on it is none of ours, since no lock is taken on such
-      // a file. It is taken off the name and a new one made. Taking it
-      // first, where it can be had, keeps two processes that both found
-      // it from each removing the other's new file.
-      if (!SetLock(fd, F_WRLCK))
-        for (int wait = 0; SameFile(fd, path) && wait < 20; ++wait) ::usleep(5000);
-      const bool removed = !SameFile(fd, path) || ::unlink(path.c_str()) == 0;
-      ::close(fd);
-      // One that cannot be removed (a directory the caller cannot write)
-      // is not used either.
-      if (!removed) return kDosAccessDenied;
-      continue;
+      // Not a lock file this program made, but one that others may open or
+      // write (left by an older program, or made by hand): whoever holds a
+      // lock on it is none of ours, since no lock is taken on such a file.
+      // Where the caller can make it its owner's alone, it is taken off the
+      // name and a new one made, since others may have it open already.
+      // Taking it first, where it can be had, keeps two processes that both
+      // found it from each removing the other's new file.
+      struct stat now;
+      if (::fchmod(fd, st.st_mode & 0700) == 0 && ::fstat(fd, &now) == 0 &&
+          (now.st_mode & 077) == 0) {
+        if (!SetLock(fd, F_WRLCK))
+          for (int wait = 0; SameFile(fd, path) && wait < 20; ++wait) ::usleep(5000);
+        const bool removed = !SameFile(fd, path) || ::unlink(path.c_str()) == 0;
+        ::close(fd);
+        // One that cannot be removed (a directory the caller cannot write)
+        // is not used either.
+        if (!removed) return kDosAccessDenied;
+        continue;
+      }
+      // Another user's: not for the caller to hold, since that is how
+      // one who is not among the database's owners would hold it up.
+      if (st.st_uid != ::geteuid() && ::geteuid() != 0) {
+        ::close(fd);
+        return kDosAccessDenied;
+      }
+      // The caller's own, on a file system that keeps no permissions
+      // (where the mount says who may open what): taken as it is, unless
+      // everybody may write it.
+      if (!UnsafeToWrite(st, path, true).empty()) {
+        ::close(fd);
+        return kDosAccessDenied;
+      }
     }
     if (!SetLock(fd, exclusive ? F_WRLCK : F_RDLCK)) {
       const int err = errno;

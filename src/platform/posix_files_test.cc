@@ -113,6 +113,21 @@ TEST(PosixFilesTest, ALockFileLeftBehindIsForItsOwnerAlone) {
     ::_exit(::open(path.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1);
   }
   EXPECT_EQ(0, exit_code_of(pid));
+
+  // One that others may read (as earlier versions made it) is not theirs
+  // to lock either.
+  ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+  pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    PosixFiles files(dir.path());
+    std::unique_ptr<HostLock> lock;
+    std::string holder;
+    ::_exit(files.Lock("DB.LCK", LockKind::kShared, "a check", &lock, &holder) == kDosAccessDenied
+                ? 0
+                : 1);
+  }
+  EXPECT_EQ(0, exit_code_of(pid));
 }
 
 TEST(PosixFilesTest, MapShowsTheFileAndNeverReachesPastItsEnd) {
