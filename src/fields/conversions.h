@@ -45,10 +45,12 @@ bool FormatPhone(std::string_view text, std::string& out);
 std::string FormatPhone(std::string_view text);
 
 // A zip code. With the ZP rule off (`zp_rule`), or a text of exactly 5
-// characters, the text unchanged. Otherwise the result is the trailing
-// digits (at most 6) of the value of the field just before (`before`), and
-// when they are exactly 5 they are deleted from that value, with the
-// separator before them. With no field before (`before` null: a zip in
+// characters, or a ZIP+4 (ddddd-dddd or nine digits), the text unchanged.
+// Otherwise, when the value of the field just before (`before`) ends in a
+// ZIP+4 of its own (no digit before it), that ZIP+4 is the result, dash and
+// all; else the result is that value's trailing digits (at most 6). A ZIP+4,
+// or trailing digits that are exactly 5, are deleted from that value with
+// the separator before them. With no field before (`before` null: a zip in
 // first place) the result is empty.
 void FormatZip(std::string_view text, bool zp_rule, std::string* before, std::string& out);
 std::string FormatZip(std::string_view text, bool zp_rule, std::string* before);
