@@ -75,6 +75,17 @@ constexpr std::array kOptions = {
               cl.choices.four_digit_years = true;
               return std::string();
             }},
+  OptionRow{"area-code", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) {
+              if (v == "none") {
+                cl.choices.area_code.clear();
+              } else if (v.size() == 3 && v.find_first_not_of("0123456789") == std::string::npos) {
+                cl.choices.area_code = v;
+              } else {
+                return "--area-code takes an area code of three digits or none, not " + v;
+              }
+              return std::string();
+            }},
   OptionRow{"yes", 0, Takes::kNothing,
             [](CommandLine& cl, const std::string&) { cl.yes = true; return std::string(); }},
   OptionRow{"check-db", 0, Takes::kOperands,
@@ -302,14 +313,15 @@ std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
          "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
          "               [--input-charset NAME] [--four-digit-years] [--threads N]\n"
-         "               InputBase [HelpFile]\n"
+         "               [--area-code NNN|none] InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
          "       ferrule --check-help HELPFILE [InputBase] [--records N]\n"
          "       ferrule --draft-help REPORT [HELPFILE] [--force]\n"
          "       ferrule -h | --help | -V | --version\n"
          "\n"
-         "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
+         "Translates a line oriented report into a DIF, ASC, MRG, LTX or XLSX\n"
+         "(workbook) file, as the help file's output extension (line 12) says.\n"
          "InputBase is the input's name without extension (* picks a file by letter);\n"
          "HelpFile defaults to ORRIS.INI (.INI is added when it has no extension).\n"
          "\n"
@@ -335,6 +347,9 @@ std::string HelpText() {
          "  --four-digit-years\n"
          "                   dates (type D) written MM/DD/YYYY; a two-digit year\n"
          "                   00-29 is taken as 20xx, 30-99 as 19xx\n"
+         "  --area-code NNN|none\n"
+         "                   the local area code, which telephone numbers (type H)\n"
+         "                   lose (default 504); none: every number keeps its own\n"
          "  --threads N      threads on the records' work (default 0: one for each core\n"
          "                   the program may use; 1: one record after another); the\n"
          "                   files written are the same whatever N is\n"

@@ -198,7 +198,7 @@ std::string FormatNineDigits(std::string_view text) {
   return out;
 }
 
-bool FormatPhone(std::string_view text, std::string& out) {
+bool FormatPhone(std::string_view text, std::string& out, std::string_view local_code) {
   // Built in a buffer on the stack: a telephone field is converted in every
   // record, and its text is at most a field's 255 characters.
   char digits[256];
@@ -210,8 +210,8 @@ bool FormatPhone(std::string_view text, std::string& out) {
     if (ch != '-') digits[n++] = ch;
   size_t from = 0;
   bool area_code = false;
-  if (std::string_view(digits, n).starts_with(kLocalAreaCode)) {
-    from = kLocalAreaCode.size();
+  if (!local_code.empty() && std::string_view(digits, n).starts_with(local_code)) {
+    from = local_code.size();
     area_code = true;
   }
   std::string_view number(digits + from, n - from);

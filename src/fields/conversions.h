@@ -12,7 +12,8 @@ namespace ferrule {
 // The forms with `out` write the result there, reusing its room: the record
 // loop converts every field of every record.
 
-// The local area code, dropped from the front of a telephone number.
+// The local area code, dropped from the front of a telephone number, when
+// the command line names no other.
 inline constexpr std::string_view kLocalAreaCode = "504";
 
 // Upper case for type U: every letter of code page 437 that has a capital
@@ -40,8 +41,10 @@ std::string FormatNineDigits(std::string_view text);
 // d(ddd)ddd-dddd by its length; a text that fits none of the forms stays in
 // its cleaned form. True when the number carried an area code (the local one
 // dropped, or a form with one), which for the HPhone field sets the
-// record's area-code flag.
-bool FormatPhone(std::string_view text, std::string& out);
+// record's area-code flag. `local_code` is the local one (empty: none, and
+// no number loses its area code).
+bool FormatPhone(std::string_view text, std::string& out,
+                 std::string_view local_code = kLocalAreaCode);
 std::string FormatPhone(std::string_view text);
 
 // A zip code. With the ZP rule off (`zp_rule`), or a text of exactly 5
