@@ -25,7 +25,11 @@ void ToUpperCaseCp437(std::string_view text, std::string& out);
 // Cp437Upper): the text's first character is raised; in every word the
 // upper-case letters after the word's first character are lowered. Words
 // are delimited by space, '#', '(', ',', '.', ':' and ';'. Other first
-// letters keep their case ("john smith" gives "John smith").
+// letters keep their case ("john smith" gives "John smith"). Names keep
+// their capitals: a letter after a hyphen (Smith-Jones), after an apostrophe
+// that follows a word's one first letter (O'Neil, D'Amico; John's stays),
+// after Mc before two letters or more (McKinney), and the words II, III, IV,
+// LLC, LLP and PLLC in capitals whole.
 void ToMixedCase(std::string_view text, std::string& out);
 std::string ToMixedCase(std::string_view text);
 
