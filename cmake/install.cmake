@@ -19,6 +19,9 @@ install(FILES ${ferrule_example_files} ${CMAKE_SOURCE_DIR}/examples/README.md
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/paged ${CMAKE_SOURCE_DIR}/examples/expected
                   ${CMAKE_SOURCE_DIR}/examples/service ${CMAKE_SOURCE_DIR}/examples/grouped
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The parts special-order report, the script that wrote it and its help
+# file, and the files of a run and of the same report again.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/parts DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME ferrule)
 set(CPACK_PACKAGE_VENDOR "FERRULE developers")

@@ -75,6 +75,17 @@ constexpr std::array kOptions = {
               cl.choices.four_digit_years = true;
               return std::string();
             }},
+  OptionRow{"area-code", 0, Takes::kValue,
+            [](CommandLine& cl, const std::string& v) {
+              if (v == "none") {
+                cl.choices.area_code.clear();
+              } else if (v.size() == 3 && v.find_first_not_of("0123456789") == std::string::npos) {
+                cl.choices.area_code = v;
+              } else {
+                return "--area-code takes an area code of three digits or none, not " + v;
+              }
+              return std::string();
+            }},
   OptionRow{"yes", 0, Takes::kNothing,
             [](CommandLine& cl, const std::string&) { cl.yes = true; return std::string(); }},
   OptionRow{"check-db", 0, Takes::kOperands,
@@ -302,14 +313,15 @@ std::string HelpText() {
   return "Usage: ferrule [--keys TEXT] [--screens FILE] [--no-wait]\n"
          "               [--print-queue DIR|none] [--charset NAME] [--header-row]\n"
          "               [--input-charset NAME] [--four-digit-years] [--threads N]\n"
-         "               InputBase [HelpFile]\n"
+         "               [--area-code NNN|none] InputBase [HelpFile]\n"
          "       ferrule --check-db PATH | --repair-db PATH | --dump-db PATH\n"
          "       ferrule --find-db PATH KEY | [--yes] --forget-run PATH NAME\n"
          "       ferrule --check-help HELPFILE [InputBase] [--records N]\n"
          "       ferrule --draft-help REPORT [HELPFILE] [--force]\n"
          "       ferrule -h | --help | -V | --version\n"
          "\n"
-         "Translates a line oriented report into a DIF, ASC, MRG or LTX file.\n"
+         "Translates a line oriented report into a DIF, ASC, MRG, LTX or XLSX\n"
+         "(workbook) file, as the help file's output extension (line 12) says.\n"
          "InputBase is the input's name without extension (* picks a file by letter);\n"
          "HelpFile defaults to ORRIS.INI (.INI is added when it has no extension).\n"
          "\n"
@@ -326,7 +338,8 @@ std::string HelpText() {
          "  --charset NAME   the character set of the output and duplicates files and\n"
          "                   of the database tools' text and KEY or NAME: cp437,\n"
          "                   utf-8, or latin-1 (? for what it lacks); the default is\n"
-         "                   $FERRULE_CHARSET, or else cp437\n"
+         "                   $FERRULE_CHARSET, or else cp437. Spreadsheets read\n"
+         "                   DIF right in latin-1 only; the XLSX workbook in any\n"
          "  --input-charset NAME\n"
          "                   the character set of the report and the input files:\n"
          "                   cp437 (default), utf-8 or latin-1; what code page 437\n"
@@ -335,6 +348,9 @@ std::string HelpText() {
          "  --four-digit-years\n"
          "                   dates (type D) written MM/DD/YYYY; a two-digit year\n"
          "                   00-29 is taken as 20xx, 30-99 as 19xx\n"
+         "  --area-code NNN|none\n"
+         "                   the local area code, which telephone numbers (type H)\n"
+         "                   lose (default 504); none: every number keeps its own\n"
          "  --threads N      threads on the records' work (default 0: one for each core\n"
          "                   the program may use; 1: one record after another); the\n"
          "                   files written are the same whatever N is\n"
@@ -385,6 +401,18 @@ std::string HelpText() {
          "  254              a key wait found no key left\n"
          "  255              any other end that is not normal\n"
          "Only the low 8 bits reach the shell: record 300 ends with 44.\n"
+         "\n"
+         "The screen: \"Processing Record : IN OUT DUPS\" is shown as each record\n"
+         "begins, so OUT and DUPS count the records written to the output and the\n"
+         "duplicates file before it (-1: none kept): at the end the last record is\n"
+         "missing there, not from the files. \"The OUTPUT file has changed\" and its\n"
+         "\"Records.. out\" and \"in\" (the final counts) say the output holds fewer\n"
+         "records than were read: the rest went to the duplicates file or were held\n"
+         "by the database and kept out. \"Already split ?\" Y (the report gone, its\n"
+         "numbered files there) is a re-run: a held record of the same input at the\n"
+         "same record number is written again, and nothing is stored.\n"
+         "A run replaces the last run's output, duplicates and log files, and erases\n"
+         "an output file that got no record.\n"
          "\n"
          "The manual page ferrule(1) describes the help file, the files and examples.\n";
 }

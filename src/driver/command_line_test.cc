@@ -34,6 +34,9 @@ TEST(CommandLineTest, OptionsStandAnywhereBeforeDashDashInEitherForm) {
   EXPECT_EQ("", ParseCommandLine({"--keys=", "REP"}).keys);
   EXPECT_EQ(0, ParseCommandLine({"REP"}).threads);
   EXPECT_EQ(12, ParseCommandLine({"--threads=12", "REP"}).threads);
+  EXPECT_EQ("504", ParseCommandLine({"REP"}).choices.area_code);
+  EXPECT_EQ("318", ParseCommandLine({"--area-code", "318", "REP"}).choices.area_code);
+  EXPECT_EQ("", ParseCommandLine({"--area-code=none", "REP"}).choices.area_code);
 }
 
 TEST(CommandLineTest, RefusalsNameTheWordInOneLine) {
@@ -58,6 +61,13 @@ TEST(CommandLineTest, RefusalsNameTheWordInOneLine) {
       {{"--check-help"}, "--check-help needs HELPFILE [InputBase]"},
       {{"--threads", "-1", "REP"}, "--threads takes a number of threads from 0 to 999, not -1"},
       {{"--threads=1000", "REP"}, "--threads takes a number of threads from 0 to 999, not 1000"},
+      {{"--area-code", "31", "REP"},
+       "--area-code takes an area code of three digits or none, not 31"},
+      {{"--area-code=3180", "REP"},
+       "--area-code takes an area code of three digits or none, not 3180"},
+      {{"--area-code", "NONE", "REP"},
+       "--area-code takes an area code of three digits or none, not NONE"},
+      {{"--area-code=", "REP"}, "--area-code takes an area code of three digits or none, not "},
   };
   for (const auto& c : cases) {
     const CommandLine cl = ParseCommandLine(c.argv);
@@ -184,7 +194,8 @@ TEST(CommandLineTest, HelpTextNamesEveryOptionTheExitCodesAndTheManualPage) {
   for (const char* word :
        {"--keys TEXT", "--screens FILE", "--no-wait", "--print-queue DIR|none", "--check-db PATH",
         "--dump-db PATH", "--find-db PATH KEY", "--forget-run PATH NAME", "--yes", "--threads N",
-        "-h, --help", "-V, --version", "--", "Exit codes:", "ferrule(1)"}) {
+        "--area-code NNN|none", "XLSX", "-h, --help", "-V, --version", "--",
+        "Exit codes:", "ferrule(1)"}) {
     EXPECT_NE(std::string::npos, help.find(word)) << word;
   }
   for (const char* code : {"\n  0 ", "\n  9 ", "\n  11 ", "\n  97 ", "\n  99 ", "\n  2-5, 15 ",

@@ -29,7 +29,8 @@ void DetermineBaseName(RunState& run) {
 void ReadHelpFile(RunState& run) {
   ReadHelpSettings(run);
   DetermineBaseName(run);
-  ConfirmHelpFile(run.host, run.error, {run.settings, run.help_name, run.base_name});
+  ConfirmHelpFile(run.host, run.error,
+                  {run.settings, run.help_name, run.base_name, run.choices.area_code});
 }
 
 }  // namespace ferrule

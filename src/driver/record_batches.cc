@@ -200,6 +200,7 @@ void ReadBatch(RunState& run, Batch& batch, int32_t& read) {
 struct RecordWork {
   const HelpSettings& settings;
   bool four_digit_years;
+  std::string_view area_code;
   bool rules;
   bool text_ahead;  // the output text made here
   std::string_view input_name;
@@ -214,7 +215,8 @@ struct RecordWork {
     entry.has_text = false;
     try {
       BufferedLog log(entry.work_log, entry.work_used_log);
-      ExtractFields(settings, four_digit_years, entry.group_lines, entry.record, number, log);
+      ExtractFields(settings, four_digit_years, area_code, entry.group_lines, entry.record, number,
+                    log);
       if (rules) {
         BatchClock clock = batch.clock;
         RuleRecord rec{settings, entry.record, number, input_name, clock, log};
@@ -272,7 +274,11 @@ void RunRecordBatches(RunState& run, UsedDatabase& db) {
   // With the database on, the decision may change fields before the write.
   const bool text_ahead = !run.settings.opts.use_index_file && format != OutputFormat::kNone &&
                           format != OutputFormat::kXlsx;
-  const RecordWork work{run.settings, run.choices.four_digit_years, RecordRulesRun(run), text_ahead,
+  const RecordWork work{run.settings,
+                        run.choices.four_digit_years,
+                        run.choices.area_code,
+                        RecordRulesRun(run),
+                        text_ahead,
                         run.input_name};
   Batch batches[2];
   if (run.settings.opts.use_index_file)

@@ -13,8 +13,8 @@ namespace ferrule {
 
 void ExtractFields(RunState& run) {
   RunLog log(run);
-  ExtractFields(run.settings, run.choices.four_digit_years, run.listing_lines.group_line,
-                run.record, run.counters.records_in, log);
+  ExtractFields(run.settings, run.choices.four_digit_years, run.choices.area_code,
+                run.listing_lines.group_line, run.record, run.counters.records_in, log);
 }
 
 void ApplyRecordRules(RunState& run) {

@@ -20,8 +20,26 @@ constexpr std::array<Tone, 3> kDealIdSignal{{{150, 100}, {900, 50}, {100, 100}}}
 
 IndexDescription& Desc(UsedDatabase& db, int d) { return db.desc[static_cast<size_t>(d)]; }
 
+// True when the keys found designate one stored record: at once, or, for
+// two, through a further entry of either (the duplicate scan); the
+// customer ID found alone only on a record of the same name.
+bool FoundKeysShareARecord(UsedDatabase& db) {
+  // With a key blank, at most two of the three are found.
+  int a = 0, b = 0;
+  for (int d = 1; d <= db.index_count; ++d)
+    if (KeyFound(db, d)) (a == 0 ? a : b) = d;
+  if (a == 0) return false;
+  if (b != 0) return Desc(db, a).found == Desc(db, b).found || ScanPair(db, a, b);
+  if (a != 1) return true;
+  // A customer ID is made from a name and an address: under another name
+  // it is another customer's, whom the ID rules number.
+  ReadRecordOfKey(db, 1);
+  return db.old_record.name == db.new_record.name;
+}
+
 // Looks up every key of two characters or more; the state counts the keys
-// found, and becomes "already have" when every key was found or none could
+// found, and becomes "already have" when every key was found, when every
+// key that is not blank was found on one stored record, or when none could
 // be looked up.
 void LookUpKeys(const DecisionRecord& rec, UsedDatabase& db) {
   db.match_state = kNotHave;
@@ -44,7 +62,14 @@ void LookUpKeys(const DecisionRecord& rec, UsedDatabase& db) {
       desc.key = looked_up;
     }
   }
-  if (blanks >= db.index_count || db.match_state > db.index_count) db.match_state = kAlreadyHave;
+  if (blanks >= db.index_count || db.match_state > db.index_count) {
+    db.match_state = kAlreadyHave;
+  } else if (blanks > 0 && db.match_state - kNotHave + blanks == db.index_count &&
+             FoundKeysShareARecord(db)) {
+    // A blank key is not a key the stored record lacks: every key the
+    // record has designates one stored record, which is every key found.
+    db.match_state = kAlreadyHave;
+  }
 }
 
 // Two keys found: the pair's state when both designate one record (at
@@ -61,14 +86,22 @@ MatchState ClassifyPair(UsedDatabase& db) {
   return kUndecided;
 }
 
+// The record an "already have" decision is about: that of key 1, or with
+// key 1 blank that of the first key found (none with every key blank).
+void ReadHeldRecord(UsedDatabase& db) {
+  int d = 1;
+  while (d < db.index_count && !KeyFound(db, d)) ++d;
+  ReadRecordOfKey(db, d);
+}
+
 void AlreadyHave(const DecisionRecord& rec, UsedDatabase& db) {
   if (rec.rerun) {
-    ReadRecordOfKey(db, 1);
+    ReadHeldRecord(db);
     // The same record of the same input, run again: written as before.
     if (db.old_record.from == db.new_record.from) return;
   }
   if (rec.settings.opts.dups_in_log) {
-    ReadRecordOfKey(db, 1);
+    ReadHeldRecord(db);
     WriteDuplicateReport(rec.log, db, "WARNING Duplicate Entry!!");
   }
   rec.record.write_record = false;

@@ -281,6 +281,93 @@ TEST(DecideDuplicateTest, OutcomesFollowTheKeysFound) {
   }
 }
 
+// A blank key is no key the stored record lacks: a record whose other keys
+// are all found on one stored record is that record again, whichever key
+// is blank; the same report with blank VINs, run twice, stores nothing new.
+TEST(DecideDuplicateTest, BlankKeysCountNeitherForNorAgainstTheRecordHeld) {
+  struct Case {
+    const char* name;
+    std::vector<Rec> before;
+    Rec rec;
+    const char* label;
+    const char* target;
+    bool stored;
+  } kCases[] = {
+      {"VIN blank, ID and deal found",
+       {{"AAA", "", "D1", "SMITH"}},
+       {"AAA", "", "D1", "SMITH"},
+       "Already Have",
+       "nowhere",
+       false},
+      {"ID blank, VIN and deal found",
+       {{"", "V1", "D1", "SMITH"}},
+       {"", "V1", "D1", "SMITH"},
+       "Already Have",
+       "nowhere",
+       false},
+      {"deal blank, the stored record has one",
+       {{"AAA", "V1", "D1", "SMITH"}},
+       {"AAA", "V1", "", "SMITH"},
+       "Already Have",
+       "nowhere",
+       false},
+      {"VIN alone, found",
+       {{"", "V1", "", "SMITH"}},
+       {"", "V1", "", "SMITH"},
+       "Already Have",
+       "nowhere",
+       false},
+      {"ID alone, found with the same name",
+       {{"AAA", "", "", "SMITH"}},
+       {"AAA", "", "", "SMITH"},
+       "Already Have",
+       "nowhere",
+       false},
+      {"ID and deal found, a further entry of the deal on the ID's record",
+       {{"BBB", "", "D1", "JONES"}, {"AAA", "", "D1", "SMITH"}},
+       {"AAA", "", "D1", "SMITH"},
+       "Already Have",
+       "nowhere",
+       false},
+      // As before: the keys found are on different records, or the ID
+      // alone (another name: the ID rules number it).
+      {"VIN blank, ID and deal on different records",
+       {{"AAA", "", "D1", "SMITH"}, {"BBB", "", "D2", "JONES"}},
+       {"AAA", "", "D2", "SMITH"},
+       "UNKNOWN...UNKNOWN...",
+       "dups",
+       false},
+      {"ID alone, found with another name",
+       {{"AAA", "", "", "SMITH"}},
+       {"AAA", "", "", "JONES"},
+       "DUP ID",
+       "output",
+       true},
+      {"VIN blank, only the ID found",
+       {{"AAA", "", "D1", "SMITH"}},
+       {"AAA", "", "D2", "SMITH"},
+       "DUP ID",
+       "output",
+       true},
+      {"every key blank",
+       {{"AAA", "V1", "D1", "SMITH"}},
+       {"", "", "", "X"},
+       "Already Have",
+       "nowhere",
+       false},
+  };
+  for (const Case& c : kCases) {
+    DbRun t;
+    t.Open();
+    for (const Rec& r : c.before) t.Process(r);
+    const int32_t stored_before = t.Stored();
+    t.Process(c.rec);
+    EXPECT_EQ(c.label, t.MainRow(5)) << c.name;
+    EXPECT_EQ(c.target, t.Target()) << c.name;
+    EXPECT_EQ(c.stored ? 1 : 0, t.Stored() - stored_before) << c.name;
+  }
+}
+
 TEST(DecideDuplicateTest, ReportLaysOutTheOldRecordBesideTheNew) {
   DbRun t;
   t.Open();

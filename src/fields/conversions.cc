@@ -82,6 +82,84 @@ size_t CanonicalPhone(std::string_view text, char* canonical) {
   return n;
 }
 
+bool AllDigits(std::string_view text) {
+  for (char ch : text)
+    if (!IsDigit(ch)) return false;
+  return true;
+}
+
+// The length of the ZIP+4 that ends `text` (ddddd-dddd, or nine digits), a
+// whole number of its own: not preceded by another digit. 0 for none.
+size_t TrailingZipPlusFour(std::string_view text) {
+  for (const size_t length : {size_t{10}, size_t{9}}) {
+    if (text.size() < length) continue;
+    const std::string_view zip = text.substr(text.size() - length);
+    if (zip.size() == 9
+            ? !AllDigits(zip)
+            : !AllDigits(zip.substr(0, 5)) || zip[5] != '-' || !AllDigits(zip.substr(6)))
+      continue;
+    if (text.size() == length || !IsDigit(text[text.size() - length - 1])) return length;
+  }
+  return 0;
+}
+
+bool IsZipPlusFour(std::string_view text) {
+  return TrailingZipPlusFour(text) == text.size() && !text.empty();
+}
+
+bool IsAsciiLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+char AsciiUpper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// Words that are written in capitals whole: the numerals of a name's
+// generation and the legal forms of a company.
+bool IsCapitalsWord(std::string_view word) {
+  static constexpr std::string_view kWords[] = {"II", "III", "IV", "LLC", "LLP", "PLLC"};
+  for (std::string_view w : kWords) {
+    if (w.size() != word.size()) continue;
+    size_t i = 0;
+    while (i < w.size() && AsciiUpper(word[i]) == w[i]) ++i;
+    if (i == w.size()) return true;
+  }
+  return false;
+}
+
+// One part of a name between hyphens, lowered by the mixed case but for its
+// first letter: O'NEIL is O'Neil, D'AMICO D'Amico and MCKINNEY McKinney. An
+// apostrophe after more than one letter is a possessive (JOHN'S stays
+// John's), and Mc takes a capital only before two letters or more.
+void RaiseNamePart(char* part, size_t size) {
+  if (size >= 3 && IsAsciiLetter(part[0]) && part[1] == '\'' && IsAsciiLetter(part[2]))
+    part[2] = AsciiUpper(part[2]);
+  if (size >= 4 && part[0] == 'M' && part[1] == 'c' && IsAsciiLetter(part[2]) &&
+      IsAsciiLetter(part[3]))
+    part[2] = AsciiUpper(part[2]);
+}
+
+// The capitals the mixed case owes to names, after each word was lowered
+// but for its first letter: a letter after a hyphen (SMITH-JONES is
+// Smith-Jones), the parts RaiseNamePart raises, and the words of
+// IsCapitalsWord (Smith III, Acme, LLC).
+void RaiseNameCapitals(std::string& text) {
+  size_t word = 0;
+  while (word < text.size()) {
+    size_t end = word;
+    while (end < text.size() && !IsWordDelimiter(text[end])) ++end;
+    const std::string_view whole(text.data() + word, end - word);
+    if (IsCapitalsWord(whole)) {
+      for (size_t i = word; i < end; ++i) text[i] = AsciiUpper(text[i]);
+    } else {
+      size_t part = word;
+      for (size_t i = word; i <= end; ++i) {
+        if (i < end && text[i] != '-') continue;
+        RaiseNamePart(text.data() + part, i - part);
+        part = i + 1;
+        if (i + 1 < end && i > word) text[i + 1] = AsciiUpper(text[i + 1]);
+      }
+    }
+    word = end + 1;
+  }
+}
+
 }  // namespace
 
 void ToMixedCase(std::string_view text, std::string& out) {
@@ -97,6 +175,7 @@ void ToMixedCase(std::string_view text, std::string& out) {
     if (in_word) out[i] = Cp437Lower(ch);
     in_word = !IsWordDelimiter(ch);
   }
+  RaiseNameCapitals(out);
 }
 
 std::string ToMixedCase(std::string_view text) {
@@ -119,7 +198,7 @@ std::string FormatNineDigits(std::string_view text) {
   return out;
 }
 
-bool FormatPhone(std::string_view text, std::string& out) {
+bool FormatPhone(std::string_view text, std::string& out, std::string_view local_code) {
   // Built in a buffer on the stack: a telephone field is converted in every
   // record, and its text is at most a field's 255 characters.
   char digits[256];
@@ -131,8 +210,8 @@ bool FormatPhone(std::string_view text, std::string& out) {
     if (ch != '-') digits[n++] = ch;
   size_t from = 0;
   bool area_code = false;
-  if (std::string_view(digits, n).starts_with(kLocalAreaCode)) {
-    from = kLocalAreaCode.size();
+  if (!local_code.empty() && std::string_view(digits, n).starts_with(local_code)) {
+    from = local_code.size();
     area_code = true;
   }
   std::string_view number(digits + from, n - from);
@@ -165,7 +244,7 @@ std::string FormatPhone(std::string_view text) {
 }
 
 void FormatZip(std::string_view text, bool zp_rule, std::string* before, std::string& out) {
-  if (text.size() == 5 || !zp_rule) {
+  if (text.size() == 5 || !zp_rule || IsZipPlusFour(text)) {
     out.assign(text);
     return;
   }
@@ -175,9 +254,15 @@ void FormatZip(std::string_view text, bool zp_rule, std::string* before, std::st
   }
   std::string& prev = *before;
   size_t start = prev.size();
-  while (prev.size() - start < 6 && start > 0 && IsDigit(prev[start - 1])) --start;
-  out.assign(prev, start);
-  if (out.size() == 5) prev.erase(start > 0 ? start - 1 : 0);  // with the separator before
+  if (const size_t plus_four = TrailingZipPlusFour(prev); plus_four != 0) {
+    start -= plus_four;
+    out.assign(prev, start);
+  } else {
+    while (prev.size() - start < 6 && start > 0 && IsDigit(prev[start - 1])) --start;
+    out.assign(prev, start);
+    if (out.size() != 5) return;
+  }
+  prev.erase(start > 0 ? start - 1 : 0);  // with the separator before
 }
 
 std::string FormatZip(std::string_view text, bool zp_rule, std::string* before) {

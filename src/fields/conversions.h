@@ -12,7 +12,8 @@ namespace ferrule {
 // The forms with `out` write the result there, reusing its room: the record
 // loop converts every field of every record.
 
-// The local area code, dropped from the front of a telephone number.
+// The local area code, dropped from the front of a telephone number, when
+// the command line names no other.
 inline constexpr std::string_view kLocalAreaCode = "504";
 
 // Upper case for type U: every letter of code page 437 that has a capital
@@ -24,7 +25,11 @@ void ToUpperCaseCp437(std::string_view text, std::string& out);
 // Cp437Upper): the text's first character is raised; in every word the
 // upper-case letters after the word's first character are lowered. Words
 // are delimited by space, '#', '(', ',', '.', ':' and ';'. Other first
-// letters keep their case ("john smith" gives "John smith").
+// letters keep their case ("john smith" gives "John smith"). Names keep
+// their capitals: a letter after a hyphen (Smith-Jones), after an apostrophe
+// that follows a word's one first letter (O'Neil, D'Amico; John's stays),
+// after Mc before two letters or more (McKinney), and the words II, III, IV,
+// LLC, LLP and PLLC in capitals whole.
 void ToMixedCase(std::string_view text, std::string& out);
 std::string ToMixedCase(std::string_view text);
 
@@ -40,15 +45,19 @@ std::string FormatNineDigits(std::string_view text);
 // d(ddd)ddd-dddd by its length; a text that fits none of the forms stays in
 // its cleaned form. True when the number carried an area code (the local one
 // dropped, or a form with one), which for the HPhone field sets the
-// record's area-code flag.
-bool FormatPhone(std::string_view text, std::string& out);
+// record's area-code flag. `local_code` is the local one (empty: none, and
+// no number loses its area code).
+bool FormatPhone(std::string_view text, std::string& out,
+                 std::string_view local_code = kLocalAreaCode);
 std::string FormatPhone(std::string_view text);
 
 // A zip code. With the ZP rule off (`zp_rule`), or a text of exactly 5
-// characters, the text unchanged. Otherwise the result is the trailing
-// digits (at most 6) of the value of the field just before (`before`), and
-// when they are exactly 5 they are deleted from that value, with the
-// separator before them. With no field before (`before` null: a zip in
+// characters, or a ZIP+4 (ddddd-dddd or nine digits), the text unchanged.
+// Otherwise, when the value of the field just before (`before`) ends in a
+// ZIP+4 of its own (no digit before it), that ZIP+4 is the result, dash and
+// all; else the result is that value's trailing digits (at most 6). A ZIP+4,
+// or trailing digits that are exactly 5, are deleted from that value with
+// the separator before them. With no field before (`before` null: a zip in
 // first place) the result is empty.
 void FormatZip(std::string_view text, bool zp_rule, std::string* before, std::string& out);
 std::string FormatZip(std::string_view text, bool zp_rule, std::string* before);

@@ -13,9 +13,21 @@ TEST(ConversionsTest, MixedCaseLowersTheRestOfEachWord) {
     const char* after;
   } kCases[] = {
       {"JOHN SMITH", "John Smith"},
-      {"MCDONALD'S", "Mcdonald's"},  // the apostrophe is not a delimiter
-      {"O'BRIEN", "O'brien"},
+      {"MCDONALD'S", "McDonald's"},  // the apostrophe is not a delimiter
       {"ST. JOHN'S RD", "St. John's Rd"},
+      // The capitals of names: after O' and D', after Mc, after a hyphen,
+      // and the numerals and company forms written whole.
+      {"O'BRIEN", "O'Brien"},
+      {"D'AMICO, ANNA", "D'Amico, Anna"},
+      {"O'NEIL-MCKINNEY", "O'Neil-McKinney"},
+      {"SMITH-JONES, MARY-KATE", "Smith-Jones, Mary-Kate"},
+      {"MCKINNEY III", "McKinney III"},
+      {"HENRY II, IV", "Henry II, IV"},
+      {"ACME, LLC. LLP,PLLC L.L.C.", "Acme, LLC. LLP,PLLC L.L.C."},
+      {"MC MCA MCAB", "Mc Mca McAb"},  // Mc before two letters or more
+      {"JOHN'S O'", "John's O'"},      // a possessive; an apostrophe at the end
+      {"APT 3-B -X", "Apt 3-B -x"},    // a hyphen that begins a word raises nothing
+      {"LLCX IIII", "Llcx Iiii"},
       {"#12B", "#12b"},
       {"john smith", "John smith"},  // later first letters keep their case
       {"(ABC);DEF:GHI,JKL", "(Abc);Def:Ghi,Jkl"},
@@ -85,7 +97,18 @@ TEST(ConversionsTest, ZipMovesOutOfThePreviousField) {
       {"NEW ORLEANS LA 70112", "", "NEW ORLEANS LA", "70112"},
       {"70112", "", "", "70112"},
       {"APT 1234567", "", "APT 1234567", "234567"},
-      {"NEW ORLEANS LA", "70112-1234", "NEW ORLEANS LA", ""},
+      // A ZIP+4 is kept where it is, and moves whole from the field before.
+      {"NEW ORLEANS LA", "70112-1234", "NEW ORLEANS LA", "70112-1234"},
+      {"NEW ORLEANS LA", "701121234", "NEW ORLEANS LA", "701121234"},
+      {"MINDEN LA 71055-0466", "", "MINDEN LA", "71055-0466"},
+      {"MINDEN LA 710550466", "", "MINDEN LA", "710550466"},
+      {"71055-0466", "", "", "71055-0466"},
+      {"MINDEN LA 71055-0466", "7105", "MINDEN LA", "71055-0466"},
+      // Digits that are no ZIP+4 as before: the last six, or the four.
+      {"APT 1271055-0466", "", "APT 1271055-0466", "0466"},
+      {"LA 1710550466", "", "LA 1710550466", "550466"},
+      {"LA 7105-0466", "", "LA 7105-0466", "0466"},
+      {"NEW ORLEANS LA", "70112 1234", "NEW ORLEANS LA", ""},
       {"NEW ORLEANS LA 70112", "70113", "NEW ORLEANS LA 70112", "70113"},
       {"BOX 12", "", "BOX 12", "12"},
       {"LA 701123", "", "LA 701123", "701123"},

@@ -15,13 +15,15 @@ namespace {
 // allocation once the first records have sized them. Inlined into both
 // loops of ExtractFields, as it was into the one loop before there were two.
 [[gnu::always_inline]] inline void Convert(const HelpSettings& settings, CurrentRecord& record,
-                                           bool four_digit_years, int32_t record_number,
-                                           LogSink& log, std::string_view text, char type,
-                                           int index, std::string& value) {
+                                           bool four_digit_years, std::string_view area_code,
+                                           int32_t record_number, LogSink& log,
+                                           std::string_view text, char type, int index,
+                                           std::string& value) {
   switch (type) {
     case 'D': NormaliseDate(text, four_digit_years, record_number, log, value); break;
     case 'H':
-      if (FormatPhone(text, value) && index == settings.roles[kHPhone]) record.area_code = true;
+      if (FormatPhone(text, value, area_code) && index == settings.roles[kHPhone])
+        record.area_code = true;
       break;
     case 'M': ToMixedCase(text, value); break;
     case 'S': FormatNineDigits(text, value); break;
@@ -40,7 +42,7 @@ namespace {
 // The loop of ExtractFields, made twice: a run without group fields pays
 // nothing for them on the record path.
 template <bool kGroups>
-void ExtractEach(const HelpSettings& settings, bool four_digit_years,
+void ExtractEach(const HelpSettings& settings, bool four_digit_years, std::string_view area_code,
                  const std::array<std::string, 4>& group_lines, CurrentRecord& record,
                  int32_t record_number, LogSink& log) {
   const int count = settings.opts.field_count;
@@ -59,19 +61,22 @@ void ExtractEach(const HelpSettings& settings, bool four_digit_years,
                                   : record.lines[field.line];
     std::string_view text =
         TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
-    Convert(settings, record, four_digit_years, record_number, log, text, field.type, i, value);
+    Convert(settings, record, four_digit_years, area_code, record_number, log, text, field.type, i,
+            value);
   }
 }
 
 }  // namespace
 
-void ExtractFields(const HelpSettings& settings, bool four_digit_years,
+void ExtractFields(const HelpSettings& settings, bool four_digit_years, std::string_view area_code,
                    const std::array<std::string, 4>& group_lines, CurrentRecord& record,
                    int32_t record_number, LogSink& log) {
   if (settings.line_patterns.on) {
-    ExtractEach<true>(settings, four_digit_years, group_lines, record, record_number, log);
+    ExtractEach<true>(settings, four_digit_years, area_code, group_lines, record, record_number,
+                      log);
   } else {
-    ExtractEach<false>(settings, four_digit_years, group_lines, record, record_number, log);
+    ExtractEach<false>(settings, four_digit_years, area_code, group_lines, record, record_number,
+                       log);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/log_sink.h"
 #include "core/record.h"
@@ -26,9 +27,10 @@ namespace ferrule {
 // May set record.area_code (a telephone field that is the HPhone field and
 // carried an area code), shorten the field before a zip field, and write
 // invalid dates to `log` under the record number `record_number`
-// (fields/dates.h; `four_digit_years` is --four-digit-years). Reads nothing
-// but `settings` and the record.
-void ExtractFields(const HelpSettings& settings, bool four_digit_years,
+// (fields/dates.h; `four_digit_years` is --four-digit-years). Telephone
+// numbers lose `area_code`, the local one (--area-code; empty: none).
+// Reads nothing but `settings` and the record.
+void ExtractFields(const HelpSettings& settings, bool four_digit_years, std::string_view area_code,
                    const std::array<std::string, 4>& group_lines, CurrentRecord& record,
                    int32_t record_number, LogSink& log);
 

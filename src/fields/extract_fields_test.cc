@@ -19,7 +19,8 @@ class ExtractFieldsTest : public ::testing::Test {
   }
 
   void Extract() {
-    ExtractFields(settings_, four_digit_years_, group_lines_, record_, record_number_, log_);
+    ExtractFields(settings_, four_digit_years_, area_code_, group_lines_, record_, record_number_,
+                  log_);
   }
   std::string& Value(int n) { return record_.values[static_cast<size_t>(n)]; }
 
@@ -35,6 +36,7 @@ class ExtractFieldsTest : public ::testing::Test {
   HelpSettings settings_;
   CurrentRecord record_;
   bool four_digit_years_ = false;
+  std::string area_code_ = "504";
   std::array<std::string, 4> group_lines_;
   int32_t record_number_ = 1;
   LogLines log_;
@@ -160,6 +162,36 @@ TEST_F(ExtractFieldsTest, AreaCodeFlagIsTheHomePhoneFieldsOnly) {
   record_.lines[1] = "5551234";
   Extract();
   EXPECT_TRUE(record_.area_code);
+}
+
+// The local area code is the command line's: another one is dropped in its
+// place, and with none every number keeps its area code.
+TEST_F(ExtractFieldsTest, TelephonesLoseTheLocalAreaCodeGiven) {
+  struct Case {
+    const char* area_code;
+    const char* number;
+    const char* value;
+    bool flag;
+  } kCases[] = {
+      {"504", "504-555-1234", "555-1234", true},
+      {"504", "318-555-1234", "(318)555-1234", true},
+      {"318", "318-555-1234", "555-1234", true},
+      {"318", "(318) 555-1234", "555-1234", true},
+      {"318", "504-555-1234", "(504)555-1234", true},
+      {"318", "555-1234", "555-1234", false},
+      {"", "504-555-1234", "(504)555-1234", true},
+      {"", "5045551", "504-5551", false},  // seven digits: a local number
+  };
+  settings_.roles[kHPhone] = 1;
+  AddField(1, 1, 14, 'H');
+  for (const Case& c : kCases) {
+    area_code_ = c.area_code;
+    record_.area_code = false;
+    record_.lines[1] = c.number;
+    Extract();
+    EXPECT_EQ(c.value, Value(1)) << c.area_code << " " << c.number;
+    EXPECT_EQ(c.flag, record_.area_code) << c.area_code << " " << c.number;
+  }
 }
 
 }  // namespace

@@ -50,6 +50,19 @@ std::string TitleFor(std::string_view value) {
   }
 }
 
+// The legal form of a company, written after a comma ("ACME BODY SHOP,
+// INC."): in any case, with a point after it or without, and L.L.C. with
+// its points.
+bool IsCompanyForm(std::string_view text) {
+  static constexpr std::string_view kForms[] = {"INC", "LLC", "L.L.C", "CO",  "CORP",
+                                                "LTD", "LLP", "PC",    "PLLC"};
+  std::string form = ToUpperCase(TrimView(text));
+  if (form.ends_with('.')) form.pop_back();
+  for (std::string_view f : kForms)
+    if (form == f) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string JoinCouple(std::string_view first_name) {
@@ -79,7 +92,7 @@ void SplitLastFirst(RuleRecord& rec, std::string* note) {
   std::memcpy(name_room, value.data(), name_size);
   const std::string_view name(name_room, name_size);
   size_t comma = name.rfind(',');
-  if (comma == kNpos) {
+  if (comma == kNpos || IsCompanyForm(name.substr(comma + 1))) {
     rec.log.Line(RightAligned(rec.number, 4) + " Company Name ?  " + std::string(name));
     SetRoleValue(rec, kLname, name);
     SetRoleValue(rec, kFname, "Company Name");

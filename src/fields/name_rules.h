@@ -16,9 +16,12 @@ namespace ferrule {
 // takes the text before it, Fname the text after; a numeral "Iii" of the
 // last name becomes "III"; a first name of more than two words is
 // shortened to two (a couple joined by "&" to "FIRST & PARTNER") and
-// `*note` is set to ".. Was : <old, 34 wide> Now : <new>". Without a comma
-// the record is a company: " Company Name ?  " and the name are logged,
-// Lname takes the name and Fname "Company Name". Both values end trimmed.
+// `*note` is set to ".. Was : <old, 34 wide> Now : <new>". Without a comma,
+// or with a company's legal form after the last one (INC, INC., LLC,
+// L.L.C., CO, CORP, LTD, LLP, PC, PLLC in any case, a point after it or
+// not), the record is a company: " Company Name ?  " and the name are
+// logged, Lname takes the name and Fname "Company Name". Both values end
+// trimmed.
 // Does nothing when the Fname field is outside the table.
 void SplitLastFirst(RuleRecord& rec, std::string* note);
 

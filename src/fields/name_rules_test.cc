@@ -68,6 +68,34 @@ TEST_F(NameRulesTest, NameWithoutCommaIsACompany) {
   EXPECT_EQ(testing::CrLf({"   3 Company Name ?  ACME MOTORS INC"}), Log());
 }
 
+// A company's legal form after the last comma is no first name.
+TEST_F(NameRulesTest, CompanyFormAfterTheCommaIsACompany) {
+  for (const char* name :
+       {"ACME BODY SHOP, INC.", "Acme Body Shop, Inc", "BAYOU PARTS,LLC", "BAYOU PARTS, L.L.C.",
+        "DELTA SUPPLY, CO.", "DELTA SUPPLY, corp", "DELTA, LTD", "SMITH & LEE, LLP", "SMITH, PC",
+        "SMITH, PLLC", "SMITH, JONES, INC.", "ACME, INC. "}) {
+    ClearValues();
+    log_.lines.clear();
+    rec_.number = 12;
+    std::string note;
+    Value(kFname) = name;
+    SplitLastFirst(rec_, &note);
+    EXPECT_EQ(Trim(name), Value(kLname)) << name;
+    EXPECT_EQ("Company Name", Value(kFname)) << name;
+    EXPECT_EQ("", note) << name;
+    EXPECT_EQ(testing::CrLf({"  12 Company Name ?  " + std::string(name)}), Log()) << name;
+  }
+  // Forms only as the whole text after the comma.
+  for (const char* name :
+       {"INCE, JOHN", "SMITH, COLE", "ACME, INC SALES", "SMITH, P.C.", "CO, ANN"}) {
+    ClearValues();
+    std::string note;
+    Value(kFname) = name;
+    SplitLastFirst(rec_, &note);
+    EXPECT_NE("Company Name", Value(kFname)) << name;
+  }
+}
+
 TEST_F(NameRulesTest, SplitNeedsTheFirstNameFieldInTheTable) {
   settings_.roles[kFname] = 61;
   record_.values[6] = "KEEP";

@@ -75,7 +75,17 @@ void ShowRolePage(Screen& screen, const HelpSettings& settings) {
   screen.ClrEol();
 }
 
-void ShowRunPage(Screen& screen, const HelpSettings& settings, std::string_view base_name) {
+std::string AreaCodeLine(const HelpSettings& settings, std::string_view area_code) {
+  bool phones = false;
+  for (int i = 1; i <= settings.opts.field_count; ++i)
+    if (settings.fields[static_cast<size_t>(i)].type == 'H') phones = true;
+  if (!phones) return {};
+  if (area_code.empty()) return "Keep every telephone's area code";
+  return "Drop area code " + std::string(area_code) + " from telephones";
+}
+
+void ShowRunPage(Screen& screen, const HelpSettings& settings, std::string_view base_name,
+                 std::string_view area_code) {
   screen.GotoXY(1, 1);
   // A long list reaches the time rows below the blanked page: every line
   // clears what is left of the text it is written over.
@@ -87,6 +97,7 @@ void ShowRunPage(Screen& screen, const HelpSettings& settings, std::string_view 
   line("I Will:");
   line("");
   for (std::string_view text : RulesInEffect(settings)) line(text);
+  if (const std::string phones = AreaCodeLine(settings, area_code); !phones.empty()) line(phones);
   line("");
   if (settings.opts.use_index_file) line("Use Index: " + settings.opts.database_path + ".DBT");
   screen.ClrEol();
@@ -97,7 +108,7 @@ void ConfirmHelpFile(Platform& host, ConsoleError& error, const ConfirmPages& pa
   ShowRolePage(screen, pages.settings);
   Ask(host, error, pages.help_name, "HelpFile read Successfully ?", " HelpFile Bad", "first");
   BlankPage(screen);
-  ShowRunPage(screen, pages.settings, pages.base_name);
+  ShowRunPage(screen, pages.settings, pages.base_name, pages.area_code);
   Ask(host, error, pages.help_name, "Is This OK?", " Last Line HelpFile Bad", "second");
   BlankPage(screen);
 }

@@ -14,8 +14,10 @@ struct ConfirmRun : HelpRun {
     settings.opts.input_ext = ".STD";
     settings.opts.database_path = "D:\\Q&A\\HaveUsed";
   }
-  void Confirm() { ConfirmHelpFile(host, error, {settings, "ORRIS.INI", base_name}); }
-  void ShowRunPage() { ferrule::ShowRunPage(host.screen(), settings, base_name); }
+  void Confirm() { ConfirmHelpFile(host, error, {settings, "ORRIS.INI", base_name, "504"}); }
+  void ShowRunPage(std::string_view area_code = "504") {
+    ferrule::ShowRunPage(host.screen(), settings, base_name, area_code);
+  }
   std::string base_name = "C:\\DATA\\REP";
 };
 
@@ -65,6 +67,27 @@ TEST(RunPageTest, InputRulesAndIndexInOrder) {
   };
   for (int row = 1; row <= 7; ++row) EXPECT_EQ(kRows[row - 1], t.MainRowNow(row)) << "row " << row;
   EXPECT_EQ(8, t.host.screen().WhereY());
+}
+
+// The local area code is shown below the rules when a field is a
+// telephone number, whichever the command line named.
+TEST(RunPageTest, TelephoneFieldsShowTheLocalAreaCode) {
+  struct Case {
+    const char* area_code;
+    const char* line;
+  } kCases[] = {{"504", "Drop area code 504 from telephones"},
+                {"318", "Drop area code 318 from telephones"},
+                {"", "Keep every telephone's area code"}};
+  for (const Case& c : kCases) {
+    ConfirmRun t;
+    t.settings.opts.field_count = 2;
+    t.settings.fields[2].type = 'H';
+    t.settings.rules[kRuleFL] = true;
+    t.ShowRunPage(c.area_code);
+    EXPECT_EQ("Parse \"Last, FirstName\"", t.MainRowNow(4)) << c.area_code;
+    EXPECT_EQ(c.line, t.MainRowNow(5)) << c.area_code;
+    EXPECT_EQ("", t.MainRowNow(6)) << c.area_code;
+  }
 }
 
 TEST(RunPageTest, NoRulesAndNoIndexLeaveTwoEmptyLines) {

@@ -7,6 +7,7 @@
 
 #include "core/console.h"
 #include "core/output_kinds.h"
+#include "helpfile/confirm_screen.h"
 #include "helpfile/each_line.h"
 #include "helpfile/file_names.h"
 #include "helpfile/help_file.h"
@@ -251,6 +252,8 @@ HelpCheck CheckHelpFile(Platform& host, const std::string& help_file, const std:
   Format(settings, out, warnings);
   FieldTable(settings, notes, out);
   Rules(settings, notes, out, warnings);
+  if (const std::string phones = AreaCodeLine(settings, choices.area_code); !phones.empty())
+    out << phones << " (--area-code)\n";
   Layout(settings, notes, warnings);
   WarnRoleNumbers(settings, notes, warnings);
   WarnFieldCountTooLow(host, settings, help_name, notes, warnings);

@@ -1,5 +1,7 @@
 #include "output/cell_values.h"
 
+#include <utility>
+
 namespace ferrule {
 
 namespace {
@@ -38,7 +40,34 @@ bool IsNumber(std::string_view value, bool grouped) {
   return value.empty() && whole + fraction > 0;
 }
 
+// The number an accountant writes negative without a minus in front:
+// (390.64), 390.64-, 390.64CR or 390.64 CR (CR in any case), the number
+// itself unsigned, plain or grouped. Empty when `value` is none of these.
+std::string_view AccountingNegative(std::string_view value) {
+  std::string_view number;
+  if (value.size() > 2 && value.front() == '(' && value.back() == ')') {
+    number = value.substr(1, value.size() - 2);
+  } else if (value.size() > 1 && value.back() == '-') {
+    number = value.substr(0, value.size() - 1);
+  } else if (value.size() > 2 && (value.back() == 'R' || value.back() == 'r') &&
+             (value[value.size() - 2] == 'C' || value[value.size() - 2] == 'c')) {
+    number = value.substr(0, value.size() - 2);
+    if (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+  }
+  if (number.empty() || number[0] == '+' || number[0] == '-') return {};
+  return IsNumber(number, false) || IsNumber(number, true) ? number : std::string_view();
+}
+
 }  // namespace
+
+std::string AccountingNegativeNumber(std::string_view value) {
+  const std::string_view number = AccountingNegative(value);
+  if (number.empty()) return {};
+  std::string text(1, '-');
+  for (char c : number)
+    if (c != ',') text.push_back(c);
+  return text;
+}
 
 bool IsPlainNumber(std::string_view value) { return value.empty() || IsNumber(value, false); }
 
@@ -49,6 +78,8 @@ NumericCell ShapeNumericValue(std::string_view value) {
   } else if (IsNumber(value, true)) {
     for (char c : value)
       if (c != ',') cell.text.push_back(c);
+  } else if (std::string negative = AccountingNegativeNumber(value); !negative.empty()) {
+    cell.text = std::move(negative);
   } else {
     cell.as_text = true;
     cell.text = value;

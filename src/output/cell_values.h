@@ -20,9 +20,17 @@ namespace ferrule {
 // A grouped number is a plain number whose whole part is written with
 // grouping commas: one to three digits, then groups of a comma and three
 // digits ("12,400.00", "-1,000", "1,000,000").
-// Anything else ("N/A", "12-400", "1,00", "1000.00-", "12 400", a value
+// An accounting negative is an unsigned plain or grouped number in
+// brackets, or followed by a minus or by CR (in any case, a blank before it
+// or not): "(390.64)", "268.10-", "1,000.00CR", "390.64 cr".
+// Anything else ("N/A", "12-400", "1,00", "(-5)", "12 400", a value
 // holding the ASC separator or the quote character) is not a number.
 bool IsPlainNumber(std::string_view value);
+
+// The accounting negative `value` as a plain number, a minus in front and
+// no grouping commas ("(1,390.64)" gives "-1390.64"); empty when `value` is
+// no accounting negative.
+std::string AccountingNegativeNumber(std::string_view value);
 
 // What to write for a numeric field's value.
 struct NumericCell {
@@ -31,7 +39,9 @@ struct NumericCell {
 };
 
 // A plain number is written as it is; a grouped number without its commas
-// ("12,400.00" gives "12400.00"); anything else unchanged, as a text cell.
+// ("12,400.00" gives "12400.00"); an accounting negative as the plain
+// number with a minus in front ("(1,390.64)" gives "-1390.64"); anything
+// else unchanged, as a text cell.
 NumericCell ShapeNumericValue(std::string_view value);
 
 // `value` between two `quote` characters, every `quote` inside it doubled

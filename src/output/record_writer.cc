@@ -120,8 +120,13 @@ void WriteMrgRecord(const HelpSettings& settings, CurrentRecord& record, RecordS
   if (opts.mrg_leading) line += opts.mrg_separator;
   for (int i = 1; i <= settings.opts.field_count; ++i) {
     std::string& value = record.values[i];
+    const bool text_field = IsTextField(settings.fields[i].type);
+    // A number is written as the report prints it, but for an accounting
+    // negative, which a merge reads as the number it is only with a minus.
+    if (!text_field)
+      if (std::string number = AccountingNegativeNumber(value); !number.empty()) value = number;
     RemoveSeparator(value, opts.mrg_separator, opts.mrg_replacement);
-    if (opts.blanks) FillEmpty(value, IsTextField(settings.fields[i].type), opts.blank_fill);
+    if (opts.blanks) FillEmpty(value, text_field, opts.blank_fill);
     line += value;
     line += opts.mrg_separator;
   }

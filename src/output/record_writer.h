@@ -101,7 +101,9 @@ void WriteDifRecord(const HelpSettings& settings, const CurrentRecord& record, R
 void WriteAscRecord(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink);
 // MRG: one line, the MRG separator first when the leading flag is on, then
 // every field followed by the separator; separators inside a value are
-// replaced, and with Blanks empty fields are filled.
+// replaced, and with Blanks empty fields are filled. A numeric field's
+// accounting negative is written as its number ("(390.64)" as -390.64);
+// every other value as it stands.
 void WriteMrgRecord(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink);
 // LTX: one line, every field followed by three blanks; runs of blanks in a
 // value fold to one, and empty fields are always filled.

@@ -166,7 +166,6 @@ TEST(PlantedFilesTest, OwnOutputsOthersCanWriteAreStillReplaced) {
     testing::WriteFile(dir.File(name), "from an earlier run");
     ASSERT_EQ(0, ::chmod(dir.File(name).c_str(), 0666));
   }
-  testing::WriteFile(dir.File("REP.DAT"), CrLf({"C0000001V0000001", "C0000001V0000001"}));
   const testing::BinaryResult r = testing::RunFerrule(dir.path(), RunArgs());
   EXPECT_EQ(0, r.exit_code) << r.err;
   const std::string dif = testing::ReadFile(dir.File("REP.DIF"));
