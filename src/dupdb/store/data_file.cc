@@ -45,6 +45,15 @@ bool HeldAhead(const DataFileHandle& file, int32_t record_number) {
 // Appended records gathered into one write: as many as fit in this room,
 // which is set aside on the disk before the first of them is gathered.
 // Small, so that the room held ahead is next to nothing beside the disk.
+//
+// A gathered record counts as written: its keys are added and its output
+// written before the block reaches the disk. That holds at a full disk
+// because the block's room is set aside: the block can always be written,
+// also after an index page's write met the full disk (LeaveDataFile), and
+// the record in hand whose keys could not all be added is dropped from it
+// (TakeBackRecord), as it never reaches the output. Where no room can be
+// set aside, records are written one by one, and the full disk meets the
+// data file at the record in hand, before its output is written.
 constexpr size_t kGatherBytes = 32 * 1024;
 
 bool Pending(const DataFileHandle& file, int32_t record_number) {
