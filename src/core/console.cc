@@ -111,7 +111,10 @@ void ShowFatalBox(const ConsoleError& error, std::string_view name, const FatalC
   fault.text = error.text;
   fault.file = name;
   fault.line = cause.line;
-  fault.code = ExitCodeOf(error.number);
+  // A refused help-file line ends with its number, unless that would
+  // read as a signal's end.
+  fault.code = cause.line > 0 && error.number == cause.line ? HelpLineExitCode(cause.line)
+                                                            : ExitCodeOf(error.number);
   std::string where(name);
   if (cause.line > 0) where += " line " + std::to_string(cause.line);
   const std::string what = !cause.what.empty()     ? std::string(cause.what)

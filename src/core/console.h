@@ -63,7 +63,8 @@ struct FatalCause {
 // Ends the program through the fatal message box ("IMPROPER FILE FORMAT")
 // for `name`: raises the fault (platform/fault.h, FaultReport::kFatalBox)
 // with the current error number and text; the driver closes the database,
-// draws the box and ends with the exit code ExitCodeOf(number). Never
+// draws the box and ends with the exit code ExitCodeOf(number) (for a
+// refused help-file line, number == cause.line: HelpLineExitCode). Never
 // returns. The fault carries one line for standard error: "ferrule:
 // NAME[ line L]: WHAT", WHAT from `cause`, else error.detail, else the
 // error text.

@@ -25,10 +25,13 @@ namespace ferrule {
 
 namespace {
 
-bool WriteOut(std::string_view text) {
+// False when standard output cannot take `text`; *closed then says whether
+// its reader went away (a pipe to `head` that has what it wanted).
+bool WriteOut(std::string_view text, bool* closed) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE) *closed = true;
     if (n <= 0) return false;
     text.remove_prefix(static_cast<size_t>(n));
   }
@@ -163,8 +166,9 @@ int RunDatabaseMode(const CommandLine& cl) {
   std::string out;
   int code = kToolNotDone;
   // The records' texts in the character set the user reads.
-  const TextSink write_out = [&cl](std::string_view text) {
-    return WriteOut(ToOutputCharset(text, cl.choices.charset));
+  bool closed = false;
+  const TextSink write_out = [&cl, &closed](std::string_view text) {
+    return WriteOut(ToOutputCharset(text, cl.choices.charset), &closed);
   };
   {
     TerminalHost host(options);
@@ -212,6 +216,9 @@ int RunDatabaseMode(const CommandLine& cl) {
     errors.push_back("ferrule: standard output cannot be written");
     code = kToolWriteFailed;
   }
+  // A reader that went away stopped the output: the tool ends quietly with
+  // the code of an output it could not write, never by the signal.
+  if (closed && code == kToolWriteFailed) return code;
   for (const std::string& line : errors)
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   return code;

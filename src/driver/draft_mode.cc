@@ -97,7 +97,9 @@ int RunDraftHelp(const CommandLine& cl) {
   const std::string text = HelpFileText(DraftHelp(source));
   if (cl.args.size() == 1) {
     if (!WriteAll(STDOUT_FILENO, text)) {
-      std::fputs("ferrule: standard output cannot be written (exit 101)\n", stderr);
+      // A reader that went away (a pipe to `head`) ends it quietly.
+      if (errno != EPIPE)
+        std::fputs("ferrule: standard output cannot be written (exit 101)\n", stderr);
       return kDosDiskWrite;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/console.h"
+#include "platform/dos_error.h"
 #include "platform/screen_frame.h"
 
 namespace ferrule {
@@ -103,6 +104,12 @@ ProgramEnd ShowFault(Platform& host, const Fault& fault) {
       case FaultReport::kKeyedStore: ShowStoreReport(host, fault); break;
     }
   } catch (const ProgramEnd& failed) {
+    // A full disk ends with 101 however its report ends: a scripted run
+    // that has no key left for the store's report ran short of disk, not
+    // of keys, and its one line says which file was full.
+    if (fault.report == FaultReport::kKeyedStore && fault.code == kDosDiskWrite &&
+        failed.code == kNoKeyLeftCode)
+      return fault;
     return failed;
   }
   return fault;

@@ -67,6 +67,35 @@ TEST(ReadHelpFileTest, ValuesTheRunCannotHoldAreRefusedWithTheirLine) {
   }
 }
 
+// A refused line ends with its number (its low 8 bits), except where that
+// would read as the end by a signal (129-192, 128 + signals 1-64): those
+// lines end with 128, which no signal gives. The box still shows the line.
+TEST(ReadHelpFileTest, RefusedLinesNeverEndWithASignalsCode) {
+  HelpContents help = TwoFields();
+  help.fields.clear();
+  for (int k = 1; k <= 60; ++k) help.fields.push_back({"F" + std::to_string(k), 1, k, 1, 'T'});
+  struct Case {
+    int line;
+    std::string_view text;
+    int code;
+  };
+  const Case kCases[] = {
+      {FieldLine(18, 3), "256", FieldLine(18, 3)},        // 124, below the signals' codes
+      {FieldLine(19, 2), "4", 128},                       // 129, as SIGHUP's end
+      {FieldLine(21, 4), "-3", 128},                      // 143, as SIGTERM's end
+      {FieldLine(29, 3), "256", 128},                     // 190, as a real-time signal's end
+      {FieldLine(30, 3), "256", FieldLine(30, 3)},        // 196, past every signal
+      {FieldLine(42, 3), "256", FieldLine(42, 3) - 256},  // 268: its low 8 bits, 12
+  };
+  for (const Case& c : kCases) {
+    ReaderRun t;
+    EXPECT_EQ(c.code, t.Read(ReaderRun::With(help, c.line, std::string(c.text)))) << c.line;
+    EXPECT_EQ(c.line, t.run.error.number) << c.line;
+    EXPECT_EQ(std::to_string(c.line), t.BoxLastLine().substr(0, std::to_string(c.line).size()))
+        << c.line;
+  }
+}
+
 TEST(ReadHelpFileTest, KeyEntryLineAboveThreeIsAccepted) {
   ReaderRun t;
   EXPECT_EQ(-1, t.Read(ReaderRun::With(TwoFields(), 15, "9")));

@@ -100,6 +100,13 @@ int CheckHelp(const std::vector<std::string>& args, int records,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every write is checked where it is made. A reader that went away
+  // (SIGPIPE) or a file-size limit (SIGXFSZ) is then a write that fails,
+  // ended as the mode ends such a write: a run finishes its files and ends
+  // with 101 as at a full disk, a tool stops its output. Programs the run
+  // starts get the default actions back (process.cc).
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   ferrule::CommandLine cl = ferrule::ParseCommandLine(
       std::vector<std::string>(argv + 1, argv + argc), std::getenv(ferrule::kCharsetVariable));
   switch (cl.mode) {

@@ -1,7 +1,12 @@
 #include "driver/run_end.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "driver/fault_report.h"
 #include "driver/output_steps.h"
+#include "input/open_input.h"
 #include "platform/dos_error.h"
 
 namespace ferrule {
@@ -48,10 +53,26 @@ void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
   if (had_dup) EraseIfEmpty(run, DuplicatesFileName(run), run.counters.dups_count <= 0);
 }
 
+// A log kept after an early end holds at least its head's first line:
+// one of which a full disk took nothing, or not one whole line, would pass
+// for a log with nothing to say.
+void EraseLogWithoutLine(RunState& run) {
+  const std::string name = LogFileName(run.base_name);
+  std::unique_ptr<HostFile> file;
+  if (run.host.OpenFile(name, OpenMode::kRead, &file) != kDosOk) return;
+  char head[256];
+  size_t got = 0;
+  const bool read = file->Read(head, sizeof head, &got) == kDosOk;
+  (void)file->Close();
+  if (read && std::string_view(head, got).find('\n') == std::string_view::npos)
+    (void)run.host.DeleteFile(name);
+}
+
 void CloseFilesAfterEnd(RunState& run, UsedDatabase& db, ProgramEnd& end) {
   if (run.files.log) {
     Try(run.host, end, [&] { run.files.log->Close(); });
     run.files.log.reset();
+    EraseLogWithoutLine(run);
   }
   for (auto& input : run.files.input) {
     if (!input) continue;

@@ -305,7 +305,7 @@ TEST_F(RunEndTest, FullDiskAtAnyPointEndsWith101AndLeavesNoEmptyFile) {
     std::string line;
     const int code = RunCycle(full, {"REP"}, &line);
     EXPECT_TRUE(code == 0 || code == 101) << code << " " << line;
-    for (const char* name : {"REP.DUP", "REP.DIF", "KSTORE.ERR", "HAVEUSED.DBT"}) {
+    for (const char* name : {"REP.DUP", "REP.DIF", "REP.LOG", "KSTORE.ERR", "HAVEUSED.DBT"}) {
       if (!testing::FileThere(fresh.File(name))) continue;
       EXPECT_NE(0u, testing::ReadFile(fresh.File(name)).size()) << name << ": " << line;
     }

@@ -1,6 +1,7 @@
 #include "dupdb/used_database.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "core/console.h"
 #include "core/text_ops.h"
@@ -272,9 +273,17 @@ void AddUsedRecord(std::string_view input_name, UsedDatabase& db) {
   AssignUpper(db.desc[3].key, db.new_record.deal);
   const auto bytes = db.new_record.Encode();
   AddRec(db.store, db.data, db.current, bytes);
-  for (int d = 1; d <= db.index_count; ++d) {
-    IndexDescription& desc = db.desc[static_cast<size_t>(d)];
-    AddKey(db.store, desc.index, db.current, desc.key);
+  try {
+    for (int d = 1; d <= db.index_count; ++d) {
+      IndexDescription& desc = db.desc[static_cast<size_t>(d)];
+      AddKey(db.store, desc.index, db.current, desc.key);
+    }
+  } catch (const ProgramEnd&) {
+    // An index page that could not be written (a full disk) ends the run
+    // before this record reaches the output: it must not be stored either.
+    // The records before it stay, gathered or written: their outputs are.
+    if (db.store.failed) TakeBackRecord(db.data, db.current);
+    throw;
   }
 }
 
@@ -292,9 +301,18 @@ void CloseUsedDatabase(UsedDatabase& db) {
     // After the store's fatal report nothing is completed: the files are
     // let go as the failure left them, the marker stays, and the next run
     // rebuilds the indexes from the data file, whose records are whole.
-    db.data.file.reset();
+    // Only the records still gathered are written first: each was stored
+    // (its keys added) and then written to the output, so the data file
+    // must hold it, as it would had it been written at once.
+    std::exception_ptr unwritten;
+    try {
+      LeaveDataFile(db.store, db.data);
+    } catch (const ProgramEnd&) {
+      unwritten = std::current_exception();
+    }
     for (int d = 1; d <= indexes; ++d) LeaveIndex(db.store, db.desc[static_cast<size_t>(d)].index);
     db.lock.reset();
+    if (unwritten) std::rethrow_exception(unwritten);
     return;
   }
   CloseDataFile(db.store, db.data);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +128,13 @@ class PosixFile : public HostFile {
   }
 
   int Reserve(uint64_t offset, uint64_t n) override {
+    // Room kept beside the file's size is not held to the file-size limit
+    // (ulimit -f), which only a write meets: room past it is no room, or a
+    // write into it would fail after all.
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        offset + n > static_cast<uint64_t>(limit.rlim_cur))
+      return kDosDiskWrite;
     int err = EINTR;
     while (err == EINTR)
       err = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),

@@ -65,8 +65,9 @@ std::vector<char*> ArgvOf(std::vector<std::string>& words) {
 }
 
 // Spawn attributes: the child starts with no signal blocked and with the
-// default action for the keyboard's signals, whatever this process does
-// with them while it waits.
+// default action for the keyboard's signals and for the two that this
+// process ignores (a closed pipe, a file-size limit), whatever this process
+// does with them while it waits.
 class SpawnAttributes {
  public:
   SpawnAttributes() {
@@ -77,6 +78,7 @@ class SpawnAttributes {
     sigaddset(&keyboard, SIGINT);
     sigaddset(&keyboard, SIGQUIT);
     sigaddset(&keyboard, SIGPIPE);
+    sigaddset(&keyboard, SIGXFSZ);
     posix_spawnattr_setsigmask(&attr_, &none);
     posix_spawnattr_setsigdefault(&attr_, &keyboard);
     posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);

@@ -28,6 +28,20 @@ inline int ExitCodeOf(int n) {
   return low == 0 ? kAbnormalEndCode : low;
 }
 
+// The exit code of a help-file line the program refuses: the line's number
+// (its low 8 bits, as ExitCodeOf), except where that would read as the end
+// by a signal (129-192: 128 + signals 1 to 64, the codes a shell shows for
+// a process a signal ended, three of them this program's own ends). Those
+// lines end with kHelpLineCode, 128, which no signal end gives (there is no
+// signal 0), so a script tells a refused line 143 from SIGTERM; the line on
+// standard error names the line. Every other line keeps its code.
+inline constexpr int kHelpLineCode = 128;
+inline int HelpLineExitCode(int line) {
+  constexpr int kLastSignal = 64;
+  const int code = ExitCodeOf(line);
+  return code > 128 && code <= 128 + kLastSignal ? kHelpLineCode : code;
+}
+
 // The exit code of an end asked for by signal `sig`: 128 + sig, the code a
 // shell shows for a process that the signal ended (143 for SIGTERM, 129
 // for SIGHUP, 130 for SIGINT).

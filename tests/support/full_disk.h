@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "support/forwarding_platform.h"
@@ -51,6 +53,84 @@ class FullDisk : public ForwardingPlatform {
 
   uint64_t room_;
   std::string only_;
+};
+
+// A disk with `room` bytes left that allocates as a file system does, for
+// the files whose names end with one of `limited` (the others are written
+// as they come): a write past the bytes a file already has on the disk
+// takes room, a write over them takes none, and Reserve sets room aside
+// the way fallocate does, all of it or none (101), the file's size kept.
+// The write that meets the end of the room takes the part that fits and
+// fails with 101. `met` names the file whose write failed first.
+class AllocatingDisk : public ForwardingPlatform {
+ public:
+  AllocatingDisk(Platform& inner, uint64_t room, std::vector<std::string> limited)
+      : ForwardingPlatform(inner), room_(room), limited_(std::move(limited)) {}
+
+  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    int err = inner().OpenFile(name, mode, file);
+    if (err != kDosOk) return err;
+    for (const std::string& end : limited_) {
+      if (!name.ends_with(end)) continue;
+      uint64_t size = 0;
+      (void)(*file)->Size(&size);
+      *file = std::make_unique<File>(std::move(*file), this, std::string(name), size);
+      break;
+    }
+    return err;
+  }
+
+  uint64_t room() const { return room_; }
+  const std::string& met() const { return met_; }
+
+ private:
+  class File : public ForwardingFile {
+   public:
+    File(std::unique_ptr<HostFile> inner, AllocatingDisk* disk, std::string name, uint64_t size)
+        : ForwardingFile(std::move(inner)), disk_(disk), name_(std::move(name)), held_(size) {}
+    int Seek(uint64_t offset) override {
+      at_ = offset;
+      return ForwardingFile::Seek(offset);
+    }
+    int Read(void* buf, size_t n, size_t* got) override {
+      const int err = ForwardingFile::Read(buf, n, got);
+      at_ += *got;
+      return err;
+    }
+    int Write(const void* buf, size_t n) override {
+      const uint64_t end = at_ + n;
+      const uint64_t cost = end > held_ ? end - std::max(at_, held_) : 0;
+      const uint64_t taken = std::min(cost, disk_->room_);
+      const size_t fits = static_cast<size_t>(n - (cost - taken));
+      disk_->room_ -= taken;
+      held_ = std::max(held_, at_ + fits);
+      if (fits > 0) {
+        if (int err = ForwardingFile::Write(buf, fits); err != kDosOk) return err;
+      }
+      at_ += fits;
+      if (fits == n) return kDosOk;
+      if (disk_->met_.empty()) disk_->met_ = name_;
+      return kDosDiskWrite;
+    }
+    int Reserve(uint64_t offset, uint64_t n) override {
+      const uint64_t end = offset + n;
+      const uint64_t cost = end > held_ ? end - std::max(offset, held_) : 0;
+      if (cost > disk_->room_) return kDosDiskWrite;
+      disk_->room_ -= cost;
+      held_ = std::max(held_, end);
+      return kDosOk;
+    }
+
+   private:
+    AllocatingDisk* disk_;
+    std::string name_;
+    uint64_t held_;  // bytes of the file the disk holds, reserved ones too
+    uint64_t at_ = 0;
+  };
+
+  uint64_t room_;
+  std::vector<std::string> limited_;
+  std::string met_;
 };
 
 }  // namespace ferrule::testing

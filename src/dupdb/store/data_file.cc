@@ -9,6 +9,7 @@
 #include "dupdb/store/store_error.h"
 #include "dupdb/store/store_status.h"
 #include "platform/dos_error.h"
+#include "platform/program_end.h"
 
 namespace ferrule {
 
@@ -44,6 +45,15 @@ bool HeldAhead(const DataFileHandle& file, int32_t record_number) {
 // Appended records gathered into one write: as many as fit in this room,
 // which is set aside on the disk before the first of them is gathered.
 // Small, so that the room held ahead is next to nothing beside the disk.
+//
+// A gathered record counts as written: its keys are added and its output
+// written before the block reaches the disk. That holds at a full disk
+// because the block's room is set aside: the block can always be written,
+// also after an index page's write met the full disk (LeaveDataFile), and
+// the record in hand whose keys could not all be added is dropped from it
+// (TakeBackRecord), as it never reaches the output. Where no room can be
+// set aside, records are written one by one, and the full disk meets the
+// data file at the record in hand, before its output is written.
 constexpr size_t kGatherBytes = 32 * 1024;
 
 bool Pending(const DataFileHandle& file, int32_t record_number) {
@@ -53,10 +63,17 @@ bool Pending(const DataFileHandle& file, int32_t record_number) {
 
 // Writes the gathered records in one step. Their room was set aside, so
 // only a failing disk can make it fail; the report names the first of them.
+// A block that failed is not written again: what of it reached the disk is
+// what the next run's rebuild finds, and no later write (the fault path's)
+// may put it behind the failure.
 void WritePending(Store& store, DataFileHandle& file) {
   if (file.pending.empty()) return;
   const uint64_t offset = static_cast<uint64_t>(file.pending_first) * file.record_size;
   store.status = file.file->WriteAt(offset, file.pending.data(), file.pending.size());
+  if (store.status != 0) {
+    file.pending.clear();
+    file.gather = false;
+  }
   CheckStatus(store, file.name, file.pending_first);
   file.file_bytes = std::max(file.file_bytes, offset + file.pending.size());
   file.pending.clear();
@@ -213,8 +230,51 @@ void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
             std::span<const uint8_t> record) {
   const RoutineScope routine(store, "AddRec");
   CheckRecordStep(store, file, 0);
+  file.last_appended = file.free_list_head == -1;
   TakeRecordNumber(store, file, record_number, kStatusDataDamaged);
   if (!Gather(store, file, record_number, record)) PutRec(store, file, record_number, record);
+}
+
+void TakeBackRecord(DataFileHandle& file, int32_t record_number) {
+  const size_t size = file.record_size;
+  const auto gathered = static_cast<int32_t>(file.pending.size() / size);
+  if (gathered > 0 && record_number == file.pending_first + gathered - 1) {
+    // Still gathered: it never reaches the disk.
+    file.pending.resize(file.pending.size() - size);
+    if (file.last_appended && record_number == file.record_count - 1) --file.record_count;
+    return;
+  }
+  if (!file.file) return;
+  const uint64_t offset = static_cast<uint64_t>(record_number) * size;
+  if (file.last_appended) {
+    // Written at once at the end of the file: cut off again. A cut needs no
+    // room; where even it fails the record stays, whole, and is stored.
+    if (record_number == file.record_count - 1 && file.file_bytes == offset + size &&
+        file.file->Truncate(offset) == 0) {
+      file.file_bytes = offset;
+      --file.record_count;
+    }
+    return;
+  }
+  // Taken from the free list: written back as the free record it was, at
+  // the head of the list again. In place, so no room is needed for it.
+  std::vector<uint8_t> free_record(size, 0);
+  StoreInt32(free_record, 0, file.free_list_head);
+  if (file.file->WriteAt(offset, free_record.data(), size) == 0) {
+    file.free_list_head = record_number;
+    ++file.free_count;
+  }
+}
+
+void LeaveDataFile(Store& store, DataFileHandle& file) {
+  const RoutineScope routine(store, "CloseFile");
+  try {
+    if (file.file) WritePending(store, file);
+  } catch (const ProgramEnd&) {
+    file.file.reset();
+    throw;
+  }
+  file.file.reset();
 }
 
 namespace {

@@ -298,6 +298,53 @@ TEST(GatheredAppendTest, GatheredRecordsReadAsWrittenAndReachTheFileAtTheClose) 
   EXPECT_EQ(files[0], files[1]);
 }
 
+// After the fatal report (an index write that met a full disk), the record
+// whose keys were not added is taken back and the records before it stay:
+// still gathered, written at once, or in a place of the free list.
+TEST(GatheredAppendTest, AfterAFailureTheRecordTakenBackIsNotStoredAndTheOthersAre) {
+  for (const bool gathered : {false, true}) {
+    SCOPED_TRACE(gathered ? "gathered" : "written at once");
+    StoreFixture f(kMinPageStack, gathered);
+    DataFileHandle data;
+    MakeDataFile(f.store, data, "USED.DBT", kSize);
+    int32_t n = 0;
+    for (int i = 1; i <= 10; ++i) AddRec(f.store, data, n, Numbered(i));
+    f.store.failed = true;
+    TakeBackRecord(data, n);
+    LeaveDataFile(f.store, data);
+    EXPECT_FALSE(data.file);
+    const std::string bytes = f.Bytes("USED.DBT");
+    ASSERT_EQ(10u * kSize, bytes.size());
+    for (int i = 1; i <= 9; ++i) {
+      const std::vector<uint8_t> r = Numbered(i);
+      EXPECT_EQ(std::string(r.begin(), r.end()),
+                bytes.substr(static_cast<size_t>(i) * kSize, kSize));
+    }
+  }
+  // From the free list (2, then 1): record 2 is free again, at the head.
+  StoreFixture f;
+  DataFileHandle data;
+  MakeDataFile(f.store, data, "USED.DBT", kSize);
+  int32_t n = 0;
+  AddRec(f.store, data, n, Record('A'));
+  AddRec(f.store, data, n, Record('B'));
+  CloseDataFile(f.store, data);
+  const std::string path = f.dir.File("USED.DBT");
+  PatchFile(path, 0, Int32Bytes(2) + Int32Bytes(2));
+  PatchFile(path, 2 * 91, Int32Bytes(1) + std::string(87, '\0'));
+  PatchFile(path, 1 * 91, Int32Bytes(-1) + std::string(87, '\0'));
+  const std::string before = f.Bytes("USED.DBT");
+  OpenDataFile(f.store, data, "USED.DBT", kSize);
+  AddRec(f.store, data, n, Record('C'));
+  ASSERT_EQ(2, n);
+  f.store.failed = true;
+  TakeBackRecord(data, n);
+  EXPECT_EQ(2, data.free_list_head);
+  EXPECT_EQ(2, data.free_count);
+  LeaveDataFile(f.store, data);
+  EXPECT_EQ(before, f.Bytes("USED.DBT"));
+}
+
 // A disk so nearly full that no room can be set aside: each record is
 // written as it is added, and the disk's end comes at the record it cannot
 // take, the records before it whole in the file.

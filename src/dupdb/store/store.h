@@ -64,6 +64,10 @@ struct Store {
   // written (its pages, headers and root numbers stay as the failure left
   // them, and the open marker makes the next run rebuild), and a second
   // report, from a close on the way out, must not replace the first's.
+  // The data file's records are the one exception (TakeBackRecord,
+  // LeaveDataFile): the records gathered are written into the room set
+  // aside for them, since their outputs were written, so that the data file
+  // the rebuild reads holds exactly the records the run stored.
   bool failed = false;
 };
 
@@ -92,6 +96,9 @@ struct DataFileHandle {
   bool gather = false;
   int32_t pending_first = 0;
   std::vector<uint8_t> pending;
+  // Data files only: AddRec appended its latest record at the end (else it
+  // took the free list's head), for TakeBackRecord.
+  bool last_appended = false;
 };
 
 // One level of an index cursor.
@@ -141,6 +148,20 @@ void CloseDataFile(Store& store, DataFileHandle& file);
 // GetRec and PutRec see gathered records as written.
 void AddRec(Store& store, DataFileHandle& file, int32_t& record_number,
             std::span<const uint8_t> record);
+// After the fatal report, for the record the latest AddRec took when its
+// keys could not all be added: it is not stored. Still gathered, it is
+// dropped; written at the end, the file is cut back before it; taken from
+// the free list, it is written back as free. The caller's output never got
+// it, so the data file must not keep it either. Reports nothing: the first
+// failure's report stands; a cut or write that fails leaves the record as
+// it is.
+void TakeBackRecord(DataFileHandle& file, int32_t record_number);
+// After the fatal report, in place of CloseDataFile: writes the records
+// still gathered (their room was set aside, so the full disk that stopped
+// an index write does not stop them: the outputs hold them) and lets the
+// file go, its header unwritten. A failure of that write ends the program
+// as a second report does.
+void LeaveDataFile(Store& store, DataFileHandle& file);
 void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span<uint8_t> record);
 void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
             std::span<const uint8_t> record);
