@@ -10,6 +10,33 @@ namespace ferrule {
 
 namespace {
 
+// A letter code page 437 lacks goes through the case rule `convert` as its
+// nearest letter would: where the rule changes that letter's case, the
+// value takes the letter of the other case (ú for Ú, which code page 437
+// holds; one it lacks too by its own stand-in byte). The case rules keep
+// every character in its place, so the value's positions are the text's.
+template <typename Rule>
+[[gnu::noinline]] void CaseExtraLetters(std::string_view text, Rule convert, ExtraLetters& letters,
+                                        std::string& value) {
+  if (value.size() != text.size()) return;
+  std::string probe(text);
+  for (char& ch : probe)
+    if (const char32_t letter = LetterOf(ch, letters); letter != 0) ch = NearestCp437Letter(letter);
+  std::string cased;
+  convert(probe, cased);
+  if (cased.size() != probe.size()) return;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t letter = LetterOf(text[i], letters);
+    if (letter == 0 || cased[i] == probe[i]) continue;
+    const char32_t other = OtherCaseLetter(letter);
+    if (other == 0) continue;
+    const int byte = Cp437ByteOf(other);
+    const char stand_in = byte >= 0 ? static_cast<char>(byte) : StandInFor(other, letters, text);
+    // With every stand-in taken, the nearest letter in its new case.
+    value[i] = stand_in != 0 ? stand_in : cased[i];
+  }
+}
+
 // Sets `value` (field `index`) to the field's text converted by its type,
 // in the room the value already has, so a record's fields cost no
 // allocation once the first records have sized them. Inlined into both
@@ -23,7 +50,13 @@ namespace {
     case 'H':
       if (FormatPhone(text, value) && index == settings.roles[kHPhone]) record.area_code = true;
       break;
-    case 'M': ToMixedCase(text, value); break;
+    case 'M':
+      ToMixedCase(text, value);
+      if (!record.letters.empty())
+        CaseExtraLetters(
+            text, [](std::string_view t, std::string& out) { ToMixedCase(t, out); }, record.letters,
+            value);
+      break;
     case 'S': FormatNineDigits(text, value); break;
     case 'Z':
       // Entry 0 is never filled by the help file: a zip in first place has
@@ -31,7 +64,10 @@ namespace {
       FormatZip(text, settings.rules[kRuleZP],
                 index > 1 ? &record.values[static_cast<size_t>(index - 1)] : nullptr, value);
       break;
-    case 'U': ToUpperCaseCp437(text, value); break;
+    case 'U':
+      ToUpperCaseCp437(text, value);
+      if (!record.letters.empty()) CaseExtraLetters(text, ToUpperCaseCp437, record.letters, value);
+      break;
     default: value.assign(text); break;
   }
   if (value.size() > kMaxFieldValue) value.resize(kMaxFieldValue);
@@ -68,7 +104,14 @@ void ExtractEach(const HelpSettings& settings, bool four_digit_years,
 void ExtractFields(const HelpSettings& settings, bool four_digit_years,
                    const std::array<std::string, 4>& group_lines, CurrentRecord& record,
                    int32_t record_number, LogSink& log) {
-  if (settings.line_patterns.on) {
+  if (!record.letters.empty()) {
+    FoldedLettersLog folded(log, record.letters);
+    if (settings.line_patterns.on) {
+      ExtractEach<true>(settings, four_digit_years, group_lines, record, record_number, folded);
+    } else {
+      ExtractEach<false>(settings, four_digit_years, group_lines, record, record_number, folded);
+    }
+  } else if (settings.line_patterns.on) {
     ExtractEach<true>(settings, four_digit_years, group_lines, record, record_number, log);
   } else {
     ExtractEach<false>(settings, four_digit_years, group_lines, record, record_number, log);

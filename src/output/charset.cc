@@ -25,6 +25,17 @@ std::string ToOutputCharset(std::string_view cp437, OutputCharset charset) {
   return out;
 }
 
+std::string ToOutputCharset(std::string_view cp437, OutputCharset charset,
+                            const ExtraLetters& letters) {
+  std::string out;
+  switch (charset) {
+    case OutputCharset::kCp437: return FoldedExtraLetters(cp437, letters);
+    case OutputCharset::kUtf8: AppendCp437AsUtf8(cp437, letters, out); break;
+    case OutputCharset::kLatin1: AppendCp437AsLatin1(cp437, letters, kLatin1Substitute, out); break;
+  }
+  return out;
+}
+
 std::string FromOutputCharset(std::string_view text, OutputCharset charset, size_t* lacking) {
   switch (charset) {
     case OutputCharset::kUtf8: return Utf8ToCp437(text, lacking);
