@@ -14,18 +14,20 @@ namespace {
 // nearest letter would: where the rule changes that letter's case, the
 // value takes the letter of the other case (ú for Ú, which code page 437
 // holds; one it lacks too by its own stand-in byte). The case rules keep
-// every character in its place, so the value's positions are the text's.
+// every character in its place, so the value's positions are the text's
+// (a zip taken from its end, or the cut to a value's length, leaves it
+// shorter).
 template <typename Rule>
-[[gnu::noinline]] void CaseExtraLetters(std::string_view text, Rule convert, ExtraLetters& letters,
-                                        std::string& value) {
-  if (value.size() != text.size()) return;
+void CaseExtraLetters(std::string_view text, Rule convert, ExtraLetters& letters,
+                      std::string& value) {
+  if (value.size() > text.size()) return;
   std::string probe(text);
   for (char& ch : probe)
     if (const char32_t letter = LetterOf(ch, letters); letter != 0) ch = NearestCp437Letter(letter);
   std::string cased;
   convert(probe, cased);
   if (cased.size() != probe.size()) return;
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < value.size(); ++i) {
     const char32_t letter = LetterOf(text[i], letters);
     if (letter == 0 || cased[i] == probe[i]) continue;
     const char32_t other = OtherCaseLetter(letter);
@@ -50,13 +52,7 @@ template <typename Rule>
     case 'H':
       if (FormatPhone(text, value) && index == settings.roles[kHPhone]) record.area_code = true;
       break;
-    case 'M':
-      ToMixedCase(text, value);
-      if (!record.letters.empty())
-        CaseExtraLetters(
-            text, [](std::string_view t, std::string& out) { ToMixedCase(t, out); }, record.letters,
-            value);
-      break;
+    case 'M': ToMixedCase(text, value); break;
     case 'S': FormatNineDigits(text, value); break;
     case 'Z':
       // Entry 0 is never filled by the help file: a zip in first place has
@@ -64,21 +60,53 @@ template <typename Rule>
       FormatZip(text, settings.rules[kRuleZP],
                 index > 1 ? &record.values[static_cast<size_t>(index - 1)] : nullptr, value);
       break;
-    case 'U':
-      ToUpperCaseCp437(text, value);
-      if (!record.letters.empty()) CaseExtraLetters(text, ToUpperCaseCp437, record.letters, value);
-      break;
+    case 'U': ToUpperCaseCp437(text, value); break;
     default: value.assign(text); break;
   }
   if (value.size() > kMaxFieldValue) value.resize(kMaxFieldValue);
 }
 
+// The text field `i` is cut from, as ExtractEach cuts it.
+std::string_view FieldText(const HelpSettings& settings,
+                           const std::array<std::string, 4>& group_lines,
+                           const CurrentRecord& record, int i) {
+  const FieldLayout& field = settings.fields[static_cast<size_t>(i)];
+  const std::string& line =
+      settings.line_patterns.on && settings.line_patterns.group_field[static_cast<size_t>(i)]
+          ? group_lines[field.line]
+          : record.lines[field.line];
+  return TrimView(SubTextView(line, std::max<int>(field.column, 1), field.length));
+}
+
+// The case rules' work on the letters code page 437 lacks, once the fields
+// are converted: only a record that holds such letters pays for it.
+[[gnu::noinline]] void CaseExtraLettersOfFields(const HelpSettings& settings,
+                                                const std::array<std::string, 4>& group_lines,
+                                                CurrentRecord& record) {
+  for (int i = 1; i <= settings.opts.field_count; ++i) {
+    const FieldLayout& field = settings.fields[static_cast<size_t>(i)];
+    if ((field.type != 'M' && field.type != 'U') || field.line == 0 ||
+        field.line > settings.opts.input_file_count)
+      continue;
+    std::string& value = record.values[static_cast<size_t>(i)];
+    const std::string_view text = FieldText(settings, group_lines, record, i);
+    if (field.type == 'M') {
+      CaseExtraLetters(
+          text, [](std::string_view t, std::string& out) { ToMixedCase(t, out); }, record.letters,
+          value);
+    } else {
+      CaseExtraLetters(text, ToUpperCaseCp437, record.letters, value);
+    }
+  }
+}
+
 // The loop of ExtractFields, made twice: a run without group fields pays
 // nothing for them on the record path.
 template <bool kGroups>
-void ExtractEach(const HelpSettings& settings, bool four_digit_years,
-                 const std::array<std::string, 4>& group_lines, CurrentRecord& record,
-                 int32_t record_number, LogSink& log) {
+[[gnu::always_inline]] inline void ExtractEach(const HelpSettings& settings, bool four_digit_years,
+                                               const std::array<std::string, 4>& group_lines,
+                                               CurrentRecord& record, int32_t record_number,
+                                               LogSink& log) {
   const int count = settings.opts.field_count;
   const int lines_read = settings.opts.input_file_count;
   for (int i = 1; i <= count; ++i) {
@@ -99,19 +127,30 @@ void ExtractEach(const HelpSettings& settings, bool four_digit_years,
   }
 }
 
+// ExtractFields for a record that holds letters code page 437 lacks, away
+// from the path of every other record. The log is code page 437: a value
+// logged holds their nearest letters.
+[[gnu::noinline]] void ExtractWithLetters(const HelpSettings& settings, bool four_digit_years,
+                                          const std::array<std::string, 4>& group_lines,
+                                          CurrentRecord& record, int32_t record_number,
+                                          LogSink& log) {
+  FoldedLettersLog folded(log, record.letters);
+  if (settings.line_patterns.on) {
+    ExtractEach<true>(settings, four_digit_years, group_lines, record, record_number, folded);
+  } else {
+    ExtractEach<false>(settings, four_digit_years, group_lines, record, record_number, folded);
+  }
+  CaseExtraLettersOfFields(settings, group_lines, record);
+}
+
 }  // namespace
 
 void ExtractFields(const HelpSettings& settings, bool four_digit_years,
                    const std::array<std::string, 4>& group_lines, CurrentRecord& record,
                    int32_t record_number, LogSink& log) {
-  if (!record.letters.empty()) {
-    FoldedLettersLog folded(log, record.letters);
-    if (settings.line_patterns.on) {
-      ExtractEach<true>(settings, four_digit_years, group_lines, record, record_number, folded);
-    } else {
-      ExtractEach<false>(settings, four_digit_years, group_lines, record, record_number, folded);
-    }
-  } else if (settings.line_patterns.on) {
+  if (!record.letters.empty())
+    return ExtractWithLetters(settings, four_digit_years, group_lines, record, record_number, log);
+  if (settings.line_patterns.on) {
     ExtractEach<true>(settings, four_digit_years, group_lines, record, record_number, log);
   } else {
     ExtractEach<false>(settings, four_digit_years, group_lines, record, record_number, log);

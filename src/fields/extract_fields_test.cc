@@ -197,6 +197,23 @@ TEST_F(ExtractFieldsTest, CaseRulesChangeTheCaseOfLettersCodePage437Lacks) {
   }
 }
 
+// A zip taken from the end of a mixed-case field leaves its letters where
+// they were.
+TEST_F(ExtractFieldsTest, LettersStayInPlaceWhenTheZipMovesOut) {
+  AddField(1, 1, 20, 'M');
+  AddField(0, 1, 0, 'Z');
+  settings_.fields[2].line = 1;
+  settings_.fields[2].column = 40;
+  settings_.rules[kRuleZP] = true;
+  size_t lacking = 0;
+  record_.lines[1] = Utf8ToCp437("S\u00C3O PAULO 12345", &lacking, &record_.letters);
+  Extract();
+  std::string shown;
+  AppendCp437AsUtf8(Value(1), record_.letters, shown);
+  EXPECT_EQ("S\u00E3o Paulo", shown);
+  EXPECT_EQ("12345", Value(2));
+}
+
 // A report code page 437 can hold has no letters beside its record: the
 // case rules are what they were, byte for byte (à has no capital there).
 TEST_F(ExtractFieldsTest, CodePage437TextKeepsItsCaseRules) {

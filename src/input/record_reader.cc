@@ -54,6 +54,14 @@ bool StripFormFeed(std::string& line) {
 
 namespace {
 
+// The notices of what code page 437 lacks, each once a run.
+[[gnu::noinline]] void NoteLacking(RecordInput& in, const TextReader& file, int32_t number) {
+  if (file.lacking() != 0 && !in.lacking_said)
+    in.log.Line(LackingNotice(in.lacking_said, file, "record " + std::to_string(number)));
+  if (file.kept() != 0 && in.letters_said && !*in.letters_said)
+    in.log.Line(KeptLetterNotice(in.letters_said, file, "record " + std::to_string(number)));
+}
+
 // The next line of input file k as it stands in the file, form feeds
 // handled; an empty line at its end, or when the file is not open. Inlined
 // where a line is read without patterns, as the reading was before them.
@@ -63,10 +71,7 @@ namespace {
     TextReader& file = *in.files[k];
     file.ReadLine(&line, letters);
     // Logged where the record is: the log exists from the first record on.
-    if (file.lacking() != 0 && !in.lacking_said)
-      in.log.Line(LackingNotice(in.lacking_said, file, "record " + std::to_string(number)));
-    if (file.kept() != 0 && in.letters_said && !*in.letters_said)
-      in.log.Line(KeptLetterNotice(in.letters_said, file, "record " + std::to_string(number)));
+    if (file.met_lacking()) NoteLacking(in, file, number);
   } else {
     line.clear();
   }

@@ -32,7 +32,9 @@ std::string ToOutputCharset(std::string_view cp437, OutputCharset charset,
                             const ExtraLetters& letters);
 
 // The reverse of ToOutputCharset, for what a user types: text in `charset`
-// as code page 437 (kNotInCp437 for what it lacks, counted in *lacking).
+// as code page 437, a letter it lacks as its nearest letter (as the
+// database holds it), kNotInCp437 for anything else it lacks, counted in
+// *lacking.
 std::string FromOutputCharset(std::string_view text, OutputCharset charset, size_t* lacking);
 
 // The names the command line takes for each set, in any letter case:

@@ -151,7 +151,8 @@ bool ToDuplicates(const CurrentRecord& record, const Counters& counters) {
 
 namespace {
 
-bool WriteInFormat(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
+[[gnu::always_inline]] inline bool WriteInFormat(const HelpSettings& settings,
+                                                 CurrentRecord& record, RecordSink& sink) {
   switch (FormatOf(settings.opts.output_ext)) {
     case OutputFormat::kDif: WriteDifRecord(settings, record, sink); return true;
     case OutputFormat::kAsc: WriteAscRecord(settings, record, sink); return true;
@@ -163,17 +164,22 @@ bool WriteInFormat(const HelpSettings& settings, CurrentRecord& record, RecordSi
   return false;
 }
 
-}  // namespace
-
-bool WriteRecordText(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
-  if (record.letters.empty()) return WriteInFormat(settings, record, sink);
-  // Letters code page 437 lacks are resolved once the record's text is
-  // made, in the file's character set.
+// Letters code page 437 lacks are resolved once the record's text is made,
+// in the file's character set.
+[[gnu::noinline]] bool WriteWithLetters(const HelpSettings& settings, CurrentRecord& record,
+                                        RecordSink& sink) {
   std::string text;
   TextRecordSink gathered(text);
   if (!WriteInFormat(settings, record, gathered)) return false;
   sink.LetteredPiece(text, record.letters);
   return true;
+}
+
+}  // namespace
+
+bool WriteRecordText(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
+  if (!record.letters.empty()) return WriteWithLetters(settings, record, sink);
+  return WriteInFormat(settings, record, sink);
 }
 
 void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,

@@ -39,6 +39,8 @@ class TextReader {
   // nearest letter.
   size_t lacking() const { return lacking_; }
   size_t kept() const { return kept_; }
+  // Either of them: what the reading of records looks at once a line.
+  bool met_lacking() const { return (lacking_ | kept_) != 0; }
   // True when no character of the text is left.
   bool AtEnd();
   // Once AtEnd: true when a Ctrl+Z ended the text and the file holds more

@@ -112,6 +112,10 @@ TEST(LettersE2eTest, DifInUtf8HasTheLettersAndCodePage437TheNearestOnes) {
                                             "EZ,V4,"))
         << r.out;
     EXPECT_EQ(std::string::npos, r.out.find('\x01')) << r.out;
+    // A key typed with the letter finds it.
+    r = RunFerrule(dir.path(), {"--find-db", "SVCUSED", "RA\u00DAL", "--charset=utf-8"});
+    EXPECT_EQ(0, r.exit_code) << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.out.find(",RAUL,V1,")) << r.out;
 
     const std::string log = testing::ReadFile(dir.File("SVC.LOG"));
     EXPECT_EQ(1u, Count(log,
@@ -147,6 +151,23 @@ TEST(LettersE2eTest, WorkbookCellsHoldTheLettersAsTheReportHasThem) {
   EXPECT_TRUE(has("A4 0 str CH\u00C2TEAU"));
   EXPECT_TRUE(has("D5 0 str N\u00FA\u00F1ez"));
   EXPECT_TRUE(has("D6 0 str Li?"));
+}
+
+// --check-help shows the records in the terminal's set: the letters in
+// UTF-8, their nearest ones in code page 437, never a stand-in byte.
+TEST(LettersE2eTest, CheckHelpShowsTheLettersInTheTerminalsSet) {
+  testing::TempDir dir;
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(LettersHelp(".DIF", false)));
+  testing::WriteFile(dir.File("SVC.DAT"), Lines(kReport));
+  testing::BinaryResult r = RunFerrule(
+      dir.path(),
+      {"--check-help", "ORRIS.INI", "SVC", "--input-charset", "utf-8", "--charset", "utf-8"});
+  EXPECT_NE(std::string::npos, r.out.find("[RA\u00DAL ")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("= \"N\u00FA\u00F1ez\"")) << r.out;
+  r = RunFerrule(dir.path(), {"--check-help", "ORRIS.INI", "SVC", "--input-charset", "utf-8"});
+  EXPECT_NE(std::string::npos, r.out.find("= \"RAUL\"")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("= \"Ra\xA3l\"")) << r.out;
+  EXPECT_EQ(std::string::npos, r.out.find('\x01')) << r.out;
 }
 
 // A split report keeps the letters in its numbered line files (UTF-8, with
