@@ -93,6 +93,12 @@ namespace {
   return true;
 }
 
+// A group header line outlives the record whose letters it was read with:
+// it keeps their nearest letters.
+inline void FoldGroupLine(ListingLines& listing, int k, const ExtraLetters& letters) {
+  if (!letters.empty()) FoldExtraLetters(listing.group_line[static_cast<size_t>(k)], letters);
+}
+
 }  // namespace
 
 void ReadInputLine(RecordInput& in, CurrentRecord& record, int32_t number, int k) {
@@ -112,8 +118,8 @@ void ReadInputLine(RecordInput& in, CurrentRecord& record, int32_t number, int k
     // Lines that are not records are taken out here, before the keys are
     // compared; the end of the file reads as an empty record line.
     while (ReadFileLine(in, number, k, line, &record.letters) &&
-           !TakeListingLine(patterns, in.listing, k, line)) {
-    }
+           !TakeListingLine(patterns, in.listing, k, line))
+      FoldGroupLine(in.listing, k, record.letters);
   }
   ComputeKey(in.settings, record, k);
 }
@@ -170,8 +176,10 @@ bool InputAtEnd(RecordInput& in, int32_t last) {
   // A footer after the last record is no record: file 1 is read ahead to
   // its next record line, which ReadInputLine then takes.
   ListingLines& state = in.listing;
-  while (!state.has_ahead && ReadFileLine(in, last, 1, state.ahead, &state.ahead_letters))
+  while (!state.has_ahead && ReadFileLine(in, last, 1, state.ahead, &state.ahead_letters)) {
     state.has_ahead = TakeListingLine(in.settings.line_patterns, state, 1, state.ahead);
+    if (!state.has_ahead) FoldGroupLine(state, 1, state.ahead_letters);
+  }
   return !state.has_ahead;
 }
 
