@@ -153,6 +153,36 @@ TEST(LettersE2eTest, WorkbookCellsHoldTheLettersAsTheReportHasThem) {
   EXPECT_TRUE(has("D6 0 str Li?"));
 }
 
+// Every format in every set: the record's text is made, then written in
+// the file's set.
+TEST(LettersE2eTest, EveryFormatWritesTheLettersInItsSet) {
+  struct {
+    const char* ext;
+    const char* charset;
+    std::string first_line;
+  } cases[] = {
+      {".ASC", "latin-1", "\"RA\xDAL\",\"V1\",\"D1\",\"Ra\xFAl\""},
+      {".ASC", "cp437", "\"RAUL\",\"V1\",\"D1\",\"Ra\xA3l\""},
+      {".MRG", "utf-8", "RA\u00DAL\\V1\\D1\\Ra\u00FAl\\"},
+      {".LTX", "utf-8", "RA\u00DAL   V1   D1   Ra\u00FAl   "},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    testing::HelpContents help = LettersHelp(c.ext, false);
+    help.blanks = "TRUE";
+    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+    testing::WriteFile(dir.File("SVC.DAT"), Lines(kReport));
+    for (const char* threads : {"1", "4"}) {
+      testing::BinaryResult r =
+          RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "--input-charset", "utf-8",
+                                  "--charset", c.charset, "--threads", threads, "SVC"});
+      ASSERT_EQ(0, r.exit_code) << r.err;
+      const std::string out = testing::ReadFile(dir.File(std::string("SVC") + c.ext));
+      EXPECT_EQ(0u, out.find(c.first_line + "\r\n")) << c.ext << c.charset << threads << out;
+    }
+  }
+}
+
 // --check-help shows the records in the terminal's set: the letters in
 // UTF-8, their nearest ones in code page 437, never a stand-in byte.
 TEST(LettersE2eTest, CheckHelpShowsTheLettersInTheTerminalsSet) {
