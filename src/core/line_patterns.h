@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace ferrule {
 
 // Which lines of a listing are records. A printed listing grouped by
@@ -130,6 +132,7 @@ struct ListingLines {
   // Input file 1's next record line, read ahead to tell whether a record
   // is left.
   std::string ahead;
+  ExtraLetters ahead_letters;  // the letters of `ahead` beyond code page 437
   bool has_ahead = false;
 };
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace ferrule {
 
 // Where a record stage reports its exception-log lines: the run's log
@@ -19,6 +21,20 @@ class LogSink {
 
  protected:
   ~LogSink() = default;
+};
+
+// The log is code page 437: a record stage that logs a value holding the
+// stand-in bytes of letters code page 437 lacks (platform/cp437.h) logs it
+// with their nearest letters, through this sink in front of the log.
+class FoldedLettersLog final : public LogSink {
+ public:
+  FoldedLettersLog(LogSink& to, const ExtraLetters& letters) : to_(to), letters_(letters) {}
+  void Text(std::string_view text) override { to_.Text(FoldedExtraLetters(text, letters_)); }
+  void Line(std::string_view text) override { to_.Line(FoldedExtraLetters(text, letters_)); }
+
+ private:
+  LogSink& to_;
+  const ExtraLetters& letters_;
 };
 
 // The lines as written, each without its line end: for tests, and for a

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "platform/cp437.h"
 
 namespace ferrule {
 
@@ -20,6 +21,10 @@ struct CurrentRecord {
   // see them cut to kMaxValue); value 0 is never used.
   std::array<std::string, kMaxFields + 1> values;
   std::array<std::string, 4> key_values;  // synchronisation keys of files 1-3
+  // The letters code page 437 lacks that the record's lines hold, by the
+  // bytes that stand for them in the lines and values; empty for every
+  // record of a report that code page 437 can hold.
+  ExtraLetters letters;
   bool write_record = true;
   // Set by the duplicate decision, read by the writer. It used to be the Dups
   // option's own flag, cleared by the first reset; the duplicates counter is

@@ -16,7 +16,7 @@ struct RunRecordInput {
   explicit RunRecordInput(RunState& run)
       : log(run), in{run.settings,  run.files.input,    run.listing_lines,
                      run.base_name, run.lacking_logged, log,
-                     run.error} {}
+                     run.error,     &run.letters_logged} {}
   RunLog log;
   RecordInput in;
 };
@@ -25,7 +25,7 @@ struct RunRecordInput {
 
 void SplitReport(RunState& run) {
   SplitInput in{run.host,  run.settings,       run.choices.input_charset, run.base_name,
-                run.error, run.lacking_logged, run.split_notices};
+                run.error, run.lacking_logged, run.split_notices,         &run.letters_logged};
   const SplitOutcome outcome = SplitReport(in);
   switch (outcome.end) {
     case SplitOutcome::End::kNone: return;

@@ -122,7 +122,7 @@ bool ReadAhead(RunState& run, ConsoleError& error, ReadStep& out, Step step) {
   BufferedLog log(out.log, out.used_log);
   RecordInput in{run.settings,  run.files.input,    run.listing_lines,
                  run.base_name, run.lacking_logged, log,
-                 error};
+                 error,         &run.letters_logged};
   try {
     step(in);
   } catch (...) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "core/log_sink.h"
@@ -20,6 +21,7 @@
 #include "fields/record_rules.h"
 #include "input/report_shape.h"
 #include "output/cell_values.h"
+#include "output/charset.h"
 #include "output/output_format.h"
 #include "output/record_writer.h"
 #include "platform/memory_writes.h"
@@ -110,7 +112,8 @@ struct Preview {
   }
   PreviewHost host;
   RunState run;
-  std::ostringstream out;
+  std::ostringstream out;  // code page 437, the stand-ins of `letters` in a record's text
+  std::string shown;       // what is shown: in the terminal's set (--charset)
   int marks = 0;
   std::array<int, 4> line_of{};  // lines read so far from each input file
   std::set<std::string> heading_keys;
@@ -134,6 +137,13 @@ struct Preview {
     }
     out << line << "\n";
     ++marks;
+  }
+
+  // Moves what `out` holds to `text`, in the terminal's set: letters code
+  // page 437 lacks as the report has them in UTF-8.
+  void Show(const ExtraLetters& letters = {}) {
+    shown += ToOutputCharset(out.str(), run.choices.charset, letters);
+    out.str("");
   }
 };
 
@@ -203,6 +213,7 @@ std::string HeldValue(const RunState& run, int i, bool* not_number) {
 
 void ShowRecord(Preview& p, int record) {
   RunState& run = p.run;
+  p.Show();
   p.out << "\nRecord " << record << "\n";
   SkippedLines skipped;
   try {
@@ -253,6 +264,7 @@ void ShowRecord(Preview& p, int record) {
                       ") is not a number: written as text");
     for (const std::string& m : marks) p.Mark(m);
   }
+  p.Show(run.record.letters);
   ResetRecord(run);
 }
 
@@ -294,6 +306,7 @@ RecordPreview PreviewRecords(Platform& host, const std::string& help_file,
   try {
     ShowRecords(p, records, &result);
   } catch (const ProgramEnd& end) {
+    p.Show(p.run.record.letters);
     result.ended = true;
     p.Mark("a run would end " +
                (result.shown == 0 ? std::string("before the first record")
@@ -313,7 +326,8 @@ RecordPreview PreviewRecords(Platform& host, const std::string& help_file,
   }
   p.out << result.shown << " record(s) shown, " << p.marks << " mark(s).\n";
   result.marks = p.marks;
-  result.text = p.out.str();
+  p.Show();
+  result.text = std::move(p.shown);
   return result;
 }
 

@@ -101,6 +101,7 @@ void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
 
   run.split_files = false;
   run.lacking_logged = false;
+  run.letters_logged = false;
   ReadHelpFile(run);
   ClearBelowHelpPages(run, ClockOf(begin));
   if (run.settings.opts.use_index_file) OpenUsedDatabase(run, db);

@@ -77,6 +77,7 @@ struct RunState {
   // not the input's.
   bool split_files = false;
   bool lacking_logged = false;       // the input's first character not in code page 437
+  bool letters_logged = false;       // its first letter kept beyond code page 437
   int dos_major = 0, dos_minor = 0;  // read once at program start, for the print spooler
   int spooler_error = 0;             // result of the last spooler operation
 

@@ -1,6 +1,9 @@
 #include "dupdb/duplicate_decision.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 
 #include "core/console.h"
 #include "core/text_ops.h"
@@ -219,11 +222,36 @@ void ShowDecision(DecisionNotices& notices, const UsedDatabase& db) {
   if (db.match_state >= kDupVinDeal) notices.Pause(kDecisionPauseMs);
 }
 
-void CheckDuplicate(const DecisionRecord& rec, UsedDatabase& db) {
-  if (!db.open) return;
+namespace {
+
+void DecideOn(const DecisionRecord& rec, UsedDatabase& db) {
   BuildUsedRecord(rec, db);
   DecideDuplicate(rec, db);
   ShowDecision(rec.notices, db);
+}
+
+}  // namespace
+
+void CheckDuplicate(const DecisionRecord& rec, UsedDatabase& db) {
+  if (!db.open) return;
+  CurrentRecord& record = rec.record;
+  if (record.letters.empty()) return DecideOn(rec, db);
+  // The database holds code page 437: its keys and records, what it
+  // compares and its reports take the nearest letters of the letters code
+  // page 437 lacks. A value the decision leaves as it was gets its letters
+  // back for the outputs that write them.
+  const int count = std::min<int>(rec.settings.opts.field_count, kMaxFields);
+  std::array<std::string, kMaxFields + 1> as_read;
+  for (int i = 1; i <= count; ++i) {
+    as_read[static_cast<size_t>(i)] = record.values[static_cast<size_t>(i)];
+    FoldExtraLetters(record.values[static_cast<size_t>(i)], record.letters);
+  }
+  DecideOn(rec, db);
+  for (int i = 1; i <= count; ++i) {
+    std::string& value = record.values[static_cast<size_t>(i)];
+    if (value == FoldedExtraLetters(as_read[static_cast<size_t>(i)], record.letters))
+      value = std::move(as_read[static_cast<size_t>(i)]);
+  }
 }
 
 }  // namespace ferrule

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/log_sink.h"
+#include "platform/cp437.h"
 
 namespace ferrule {
 namespace {
@@ -192,6 +193,69 @@ TEST_F(ExtractFieldsTest, TelephonesLoseTheLocalAreaCodeGiven) {
     EXPECT_EQ(c.value, Value(1)) << c.area_code << " " << c.number;
     EXPECT_EQ(c.flag, record_.area_code) << c.area_code << " " << c.number;
   }
+}
+
+// Letters code page 437 lacks, read from a UTF-8 line as their stand-in
+// bytes, go through the case rules as their nearest letters would: a
+// lowered Ú is ú, which code page 437 holds; a letter whose other case it
+// lacks too gets a stand-in of its own; the first letter of a word keeps
+// its case, as any letter does.
+TEST_F(ExtractFieldsTest, CaseRulesChangeTheCaseOfLettersCodePage437Lacks) {
+  struct Case {
+    const char* utf8;
+    char type;
+    const char* want;  // as UTF-8 after the letters are written back
+  } kCases[] = {
+      {"RA\u00DAL", 'M', "Ra\u00FAl"},
+      {"ZO\u00CB", 'M', "Zo\u00EB"},
+      {"CH\u00C2TEAU", 'M', "Ch\u00E2teau"},
+      {"N\u00DA\u00D1EZ", 'M', "N\u00FA\u00F1ez"},
+      {"\u00C1BREGO \u0141UKASZ", 'M', "\u00C1brego \u0141ukasz"},
+      {"\u00D0A\u00D0", 'M', "\u00D0a\u00F0"},
+      {"d\u00F5es ra\u00DAl", 'U', "D\u00D5ES RA\u00DAL"},
+      {"RA\u00DAL", 'T', "RA\u00DAL"},
+      {"RA\u00DAL LI\u674E", 'M', "Ra\u00FAl Li?"},
+  };
+  for (const Case& c : kCases) {
+    settings_.opts.field_count = 0;
+    AddField(1, 1, 40, c.type);
+    record_.letters.clear();
+    size_t lacking = 0;
+    record_.lines[1] = Utf8ToCp437(c.utf8, &lacking, &record_.letters);
+    Extract();
+    std::string shown;
+    AppendCp437AsUtf8(Value(1), record_.letters, shown);
+    EXPECT_EQ(c.want, shown) << c.utf8 << " " << c.type;
+  }
+}
+
+// A zip taken from the end of a mixed-case field leaves its letters where
+// they were.
+TEST_F(ExtractFieldsTest, LettersStayInPlaceWhenTheZipMovesOut) {
+  AddField(1, 1, 20, 'M');
+  AddField(0, 1, 0, 'Z');
+  settings_.fields[2].line = 1;
+  settings_.fields[2].column = 40;
+  settings_.rules[kRuleZP] = true;
+  size_t lacking = 0;
+  record_.lines[1] = Utf8ToCp437("S\u00C3O PAULO 12345", &lacking, &record_.letters);
+  Extract();
+  std::string shown;
+  AppendCp437AsUtf8(Value(1), record_.letters, shown);
+  EXPECT_EQ("S\u00E3o Paulo", shown);
+  EXPECT_EQ("12345", Value(2));
+}
+
+// A report code page 437 can hold has no letters beside its record: the
+// case rules are what they were, byte for byte (à has no capital there).
+TEST_F(ExtractFieldsTest, CodePage437TextKeepsItsCaseRules) {
+  AddField(1, 1, 10, 'U');
+  AddField(1, 1, 10, 'M');
+  record_.lines[1] = "\x85la TH\x90O";
+  Extract();
+  EXPECT_TRUE(record_.letters.empty());
+  EXPECT_EQ("\x85LA TH\x90O", Value(1));
+  EXPECT_EQ("\x85la Th\x82o", Value(2));
 }
 
 }  // namespace

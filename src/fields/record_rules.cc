@@ -62,7 +62,13 @@ void ApplyRecordRules(RuleRecord& rec) {
     long_values.push_back({i, value});
     value.resize(kMaxValue);
   }
-  ApplyEachRule(rec);
+  if (rec.record.letters.empty()) {
+    ApplyEachRule(rec);
+  } else {
+    FoldedLettersLog log(rec.log, rec.record.letters);
+    RuleRecord folded{rec.settings, rec.record, rec.number, rec.input_name, rec.clock, log};
+    ApplyEachRule(folded);
+  }
   for (LongValue& v : long_values) {
     std::string& value = rec.record.values[v.field];
     if (value == std::string_view(v.whole).substr(0, kMaxValue)) value = std::move(v.whole);

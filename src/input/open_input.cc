@@ -19,7 +19,14 @@ void OpenInputFile(InputOpening& in, int k, const std::string& name) {
   // Input files are only read, so a read-only one is good enough.
   if (!FileExists(in.host, in.error, name, /*for_writing=*/false)) ShowFatalBox(in.error, name);
   in.files[k] = OpenTextReader(in.host, name);
-  if (!in.listings_split) ReadInInputCharset(in.charset, *in.files[k]);
+  // The split writes its numbered line files in code page 437, or with the
+  // UTF-8 mark in UTF-8 when the report was read in another set, so that
+  // letters code page 437 lacks reach them as the report has them.
+  if (!in.listings_split) {
+    ReadInInputCharset(in.charset, *in.files[k]);
+  } else if (in.files[k]->TakeUtf8Mark()) {
+    ReadInInputCharset(OutputCharset::kUtf8, *in.files[k]);
+  }
 }
 
 // Creating the log over the single input file would empty the input before

@@ -31,6 +31,9 @@ struct RecordInput {
   bool& lacking_said;
   LogSink& log;
   ConsoleError& error;
+  // Whether the run has said that a letter code page 437 lacks was kept
+  // (once a run); none: not said.
+  bool* letters_said = nullptr;
 };
 
 }  // namespace ferrule

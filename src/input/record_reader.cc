@@ -54,17 +54,24 @@ bool StripFormFeed(std::string& line) {
 
 namespace {
 
+// The notices of what code page 437 lacks, each once a run.
+[[gnu::noinline]] void NoteLacking(RecordInput& in, const TextReader& file, int32_t number) {
+  if (file.lacking() != 0 && !in.lacking_said)
+    in.log.Line(LackingNotice(in.lacking_said, file, "record " + std::to_string(number)));
+  if (file.kept() != 0 && in.letters_said && !*in.letters_said)
+    in.log.Line(KeptLetterNotice(in.letters_said, file, "record " + std::to_string(number)));
+}
+
 // The next line of input file k as it stands in the file, form feeds
 // handled; an empty line at its end, or when the file is not open. Inlined
 // where a line is read without patterns, as the reading was before them.
 [[gnu::always_inline]] inline void ReadFromFile(RecordInput& in, int32_t number, int k,
-                                                std::string& line) {
+                                                std::string& line, ExtraLetters* letters) {
   if (in.files[k]) {
     TextReader& file = *in.files[k];
-    file.ReadLine(&line);
+    file.ReadLine(&line, letters);
     // Logged where the record is: the log exists from the first record on.
-    if (file.lacking() != 0 && !in.lacking_said)
-      in.log.Line(LackingNotice(in.lacking_said, file, "record " + std::to_string(number)));
+    if (file.met_lacking()) NoteLacking(in, file, number);
   } else {
     line.clear();
   }
@@ -77,13 +84,19 @@ namespace {
 // file from an empty line: false (and an empty line) when none is left.
 // Inlined too: it runs for every line of a listing with patterns.
 [[gnu::always_inline]] inline bool ReadFileLine(RecordInput& in, int32_t number, int k,
-                                                std::string& line) {
+                                                std::string& line, ExtraLetters* letters) {
   if (!in.files[k] || in.files[k]->AtEnd()) {
     line.clear();
     return false;
   }
-  ReadFromFile(in, number, k, line);
+  ReadFromFile(in, number, k, line, letters);
   return true;
+}
+
+// A group header line outlives the record whose letters it was read with:
+// it keeps their nearest letters.
+inline void FoldGroupLine(ListingLines& listing, int k, const ExtraLetters& letters) {
+  if (!letters.empty()) FoldExtraLetters(listing.group_line[static_cast<size_t>(k)], letters);
 }
 
 }  // namespace
@@ -93,15 +106,20 @@ void ReadInputLine(RecordInput& in, CurrentRecord& record, int32_t number, int k
   std::string& line = record.lines[k];
   const LinePatterns& patterns = in.settings.line_patterns;
   if (!HasLinePatterns(patterns, k)) {
-    ReadFromFile(in, number, k, line);
+    ReadFromFile(in, number, k, line, &record.letters);
   } else if (k == 1 && in.listing.has_ahead) {
     line.swap(in.listing.ahead);
     in.listing.has_ahead = false;
+    if (!in.listing.ahead_letters.empty()) {
+      record.letters = in.listing.ahead_letters;
+      in.listing.ahead_letters.clear();
+    }
   } else {
     // Lines that are not records are taken out here, before the keys are
     // compared; the end of the file reads as an empty record line.
-    while (ReadFileLine(in, number, k, line) && !TakeListingLine(patterns, in.listing, k, line)) {
-    }
+    while (ReadFileLine(in, number, k, line, &record.letters) &&
+           !TakeListingLine(patterns, in.listing, k, line))
+      FoldGroupLine(in.listing, k, record.letters);
   }
   ComputeKey(in.settings, record, k);
 }
@@ -122,7 +140,18 @@ std::string LackingNotice(bool& said, const TextReader& reader, std::string_view
          " (said once a run)";
 }
 
+std::string KeptLetterNotice(bool* said, const TextReader& reader, std::string_view where) {
+  if (said == nullptr || *said || reader.kept() == 0) return {};
+  *said = true;
+  return reader.name() + " " + std::string(where) +
+         ": a letter code page 437 lacks was read; code page 437 files and the database hold "
+         "its nearest letter (said once a run)";
+}
+
 void ReadRecord(RecordInput& in, CurrentRecord& record, int32_t number, SkippedLines* skipped) {
+  // The letters are the lines', and go with them: the record's reset may
+  // come between its reading and its fields.
+  record.letters.clear();
   int count = InputFileCount(in.settings);
   for (int k = 1; k <= count; ++k) ReadInputLine(in, record, number, k);
   for (int k = 2; k <= count; ++k) {
@@ -147,8 +176,10 @@ bool InputAtEnd(RecordInput& in, int32_t last) {
   // A footer after the last record is no record: file 1 is read ahead to
   // its next record line, which ReadInputLine then takes.
   ListingLines& state = in.listing;
-  while (!state.has_ahead && ReadFileLine(in, last, 1, state.ahead))
+  while (!state.has_ahead && ReadFileLine(in, last, 1, state.ahead, &state.ahead_letters)) {
     state.has_ahead = TakeListingLine(in.settings.line_patterns, state, 1, state.ahead);
+    if (!state.has_ahead) FoldGroupLine(state, 1, state.ahead_letters);
+  }
   return !state.has_ahead;
 }
 

@@ -39,9 +39,14 @@ void ReadInInputCharset(OutputCharset charset, TextReader& reader);
 // ("line 12", "record 7"), and `said` becomes true; otherwise (said
 // already, or nothing lacking) empty.
 std::string LackingNotice(bool& said, const TextReader& reader, std::string_view where);
+// The same for a letter code page 437 lacks that `reader` kept
+// (TextReader::kept): code page 437 files and the database hold its nearest
+// letter. Empty without `said`.
+std::string KeptLetterNotice(bool* said, const TextReader& reader, std::string_view where);
 
 // Reads the next line of input file k into record.lines[k] (an empty line at
-// the end, or when file k is not open) and recomputes key k from it. With
+// the end, or when file k is not open; a letter code page 437 lacks keeps
+// its stand-in byte of record.letters) and recomputes key k from it. With
 // line patterns for listing k, lines that are not records are taken out
 // first (input/line_skipping.h), and file 1's line read ahead by InputAtEnd
 // is taken. `number` is the record's (the records-in count): the lacking
@@ -68,7 +73,8 @@ void ReadRecord(RecordInput& in, CurrentRecord& record, int32_t number,
 
 // Clears the per-record state: the values of fields 1 to `field_count`
 // (the settings' field count), the area-code flag and the
-// send-to-duplicates flag; the record is to be written again.
+// send-to-duplicates flag; the record is to be written again. The letters
+// beyond code page 437 go with the lines, which ReadRecord replaces.
 void ResetRecord(int field_count, CurrentRecord& record);
 
 // True when input file 1 has no text left (or is not open): the record

@@ -63,6 +63,7 @@ void CreateLineFiles(SplitInput& in, const std::string& report, LineFiles& files
         !AskYesNo(in.host, name + " Already Exists, OverWrite It?"))
       ShowFatalBox(in.error, name, {"already exists, overwrite refused"});
     files[k] = CreateTextWriter(in.host, name);
+    if (in.charset != OutputCharset::kCp437) files[k]->Write("\xEF\xBB\xBF");
   }
 }
 
@@ -80,6 +81,16 @@ void ShowCounts(SplitInput& in, int k, int section_lines) {
   EndIfSignalled(in.host);
 }
 
+// A line of a numbered line file: in code page 437 as it was read, or in
+// UTF-8 (the file begins with its mark) for a report read in another set.
+void WriteListingLine(const SplitInput& in, TextWriter& file, std::string_view line,
+                      const ExtraLetters& letters) {
+  if (in.charset == OutputCharset::kCp437) return file.WriteLine(line);
+  std::string text;
+  AppendCp437AsUtf8(line, letters, text);
+  file.WriteLine(text);
+}
+
 // The report as the split reads it: the number of the line read last, and
 // one line handed back to be read again.
 class ReportLines {
@@ -92,12 +103,19 @@ class ReportLines {
       pending_.pop_front();
       return;
     }
-    file_.ReadLine(line);
+    file_.ReadLine(line, &letters_);
     ++number_;
     if (file_.lacking() != 0 && !in_.lacking_said)
       in_.notices.push_back(
           LackingNotice(in_.lacking_said, file_, "line " + std::to_string(number_)));
+    if (file_.kept() != 0 && in_.letters_said && !*in_.letters_said)
+      in_.notices.push_back(
+          KeptLetterNotice(in_.letters_said, file_, "line " + std::to_string(number_)));
   }
+  // The letters code page 437 lacks in the lines read, by their stand-in
+  // bytes: one set for the whole report, so that a line handed back keeps
+  // its letters (past the stand-ins there are, nearest letters).
+  const ExtraLetters& letters() const { return letters_; }
   // Lines handed back are read again, the one handed back last first.
   void HandBack(std::string line) { pending_.push_front(std::move(line)); }
   int number() const { return number_; }
@@ -107,6 +125,7 @@ class ReportLines {
   TextReader& file_;
   std::deque<std::string> pending_;
   int number_ = 0;
+  ExtraLetters letters_;
 };
 
 // Reads up to and including the first page break, which must come within
@@ -299,7 +318,7 @@ size_t CopyListings(SplitInput& in, ReportLines& report, const std::string& repo
       screen.Write("Removed FormFeed in mid line:" + std::to_string(section_lines));
       Beep(in.host);
     }
-    files[k]->WriteLine(line);
+    WriteListingLine(in, *files[k], line, report.letters());
     ++section_lines;
     // The expected count is of records: lines of listing 1 that its line
     // patterns do not take for records are left out.

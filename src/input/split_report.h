@@ -27,6 +27,7 @@ struct SplitInput {
   ConsoleError& error;
   bool& lacking_said;
   std::vector<std::string>& notices;
+  bool* letters_said = nullptr;  // as RecordInput's
 };
 
 // How the split ended, for the run to go on from.

@@ -25,13 +25,27 @@ std::string ToOutputCharset(std::string_view cp437, OutputCharset charset) {
   return out;
 }
 
-std::string FromOutputCharset(std::string_view text, OutputCharset charset, size_t* lacking) {
+std::string ToOutputCharset(std::string_view cp437, OutputCharset charset,
+                            const ExtraLetters& letters) {
+  std::string out;
   switch (charset) {
-    case OutputCharset::kUtf8: return Utf8ToCp437(text, lacking);
-    case OutputCharset::kLatin1: return Latin1ToCp437(text, lacking);
-    case OutputCharset::kCp437: break;
+    case OutputCharset::kCp437: return FoldedExtraLetters(cp437, letters);
+    case OutputCharset::kUtf8: AppendCp437AsUtf8(cp437, letters, out); break;
+    case OutputCharset::kLatin1: AppendCp437AsLatin1(cp437, letters, kLatin1Substitute, out); break;
   }
-  return std::string(text);
+  return out;
+}
+
+std::string FromOutputCharset(std::string_view text, OutputCharset charset, size_t* lacking) {
+  ExtraLetters letters;
+  std::string cp437;
+  switch (charset) {
+    case OutputCharset::kUtf8: cp437 = Utf8ToCp437(text, lacking, &letters); break;
+    case OutputCharset::kLatin1: cp437 = Latin1ToCp437(text, lacking, &letters); break;
+    case OutputCharset::kCp437: return std::string(text);
+  }
+  FoldExtraLetters(cp437, letters);
+  return cp437;
 }
 
 bool ParseCharsetName(std::string_view name, OutputCharset* charset) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/output_choices.h"
+#include "platform/cp437.h"
 
 namespace ferrule {
 
@@ -23,9 +24,17 @@ namespace ferrule {
 inline constexpr char kLatin1Substitute = '?';
 
 std::string ToOutputCharset(std::string_view cp437, OutputCharset charset);
+// The same for text holding the stand-in bytes of letters code page 437
+// lacks (platform/cp437.h): in UTF-8 and ISO 8859-1 the letters as the
+// report has them (in ISO 8859-1 one beyond it as its nearest letter), in
+// code page 437 their nearest letters.
+std::string ToOutputCharset(std::string_view cp437, OutputCharset charset,
+                            const ExtraLetters& letters);
 
 // The reverse of ToOutputCharset, for what a user types: text in `charset`
-// as code page 437 (kNotInCp437 for what it lacks, counted in *lacking).
+// as code page 437, a letter it lacks as its nearest letter (as the
+// database holds it), kNotInCp437 for anything else it lacks, counted in
+// *lacking.
 std::string FromOutputCharset(std::string_view text, OutputCharset charset, size_t* lacking);
 
 // The names the command line takes for each set, in any letter case:

@@ -47,6 +47,10 @@ void FileRecordSink::Line(std::string_view text) {
   file_->WriteLine(ToOutputCharset(text, charset_));
 }
 
+void FileRecordSink::LetteredPiece(std::string_view text, const ExtraLetters& letters) {
+  if (file_) file_->Write(ToOutputCharset(text, charset_, letters));
+}
+
 void WriteDifRecord(const HelpSettings& settings, const CurrentRecord& record, RecordSink& sink) {
   // The record's cells are gathered and written at once: some 120 small
   // writes a record cost more than the conversions. The output charset maps
@@ -150,7 +154,10 @@ bool ToDuplicates(const CurrentRecord& record, const Counters& counters) {
   return record.send_to_dups && counters.dups_count >= 0;
 }
 
-bool WriteRecordText(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
+namespace {
+
+[[gnu::always_inline]] inline bool WriteInFormat(const HelpSettings& settings,
+                                                 CurrentRecord& record, RecordSink& sink) {
   switch (FormatOf(settings.opts.output_ext)) {
     case OutputFormat::kDif: WriteDifRecord(settings, record, sink); return true;
     case OutputFormat::kAsc: WriteAscRecord(settings, record, sink); return true;
@@ -160,6 +167,24 @@ bool WriteRecordText(const HelpSettings& settings, CurrentRecord& record, Record
     case OutputFormat::kNone: return false;
   }
   return false;
+}
+
+// Letters code page 437 lacks are resolved once the record's text is made,
+// in the file's character set.
+[[gnu::noinline]] bool WriteWithLetters(const HelpSettings& settings, CurrentRecord& record,
+                                        RecordSink& sink) {
+  std::string text;
+  TextRecordSink gathered(text);
+  if (!WriteInFormat(settings, record, gathered)) return false;
+  sink.LetteredPiece(text, record.letters);
+  return true;
+}
+
+}  // namespace
+
+bool WriteRecordText(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
+  if (!record.letters.empty()) return WriteWithLetters(settings, record, sink);
+  return WriteInFormat(settings, record, sink);
 }
 
 void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
@@ -174,7 +199,12 @@ void PutRecordText(std::string_view text, const CurrentRecord& record, Counters&
                    RecordSink& out, RecordSink& dup) {
   if (!record.write_record) return;
   const bool to_dups = ToDuplicates(record, counters);
-  (to_dups ? dup : out).Piece(text);
+  RecordSink& sink = to_dups ? dup : out;
+  if (record.letters.empty()) {
+    sink.Piece(text);
+  } else {
+    sink.LetteredPiece(text, record.letters);
+  }
   ++(to_dups ? counters.dups_count : counters.records_out);
 }
 

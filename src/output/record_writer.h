@@ -19,6 +19,11 @@ class RecordSink {
  public:
   virtual void Piece(std::string_view text) = 0;
   virtual void Line(std::string_view text) = 0;
+  // A piece holding the stand-in bytes of `letters` (platform/cp437.h): by
+  // default written with their nearest code page 437 letters.
+  virtual void LetteredPiece(std::string_view text, const ExtraLetters& letters) {
+    Piece(FoldedExtraLetters(text, letters));
+  }
 
  protected:
   ~RecordSink() = default;
@@ -34,6 +39,7 @@ class FileRecordSink final : public RecordSink {
   FileRecordSink(TextWriter* file, OutputCharset charset) : file_(file), charset_(charset) {}
   void Piece(std::string_view text) override;
   void Line(std::string_view text) override;
+  void LetteredPiece(std::string_view text, const ExtraLetters& letters) override;
 
  private:
   TextWriter* file_;
@@ -72,6 +78,8 @@ class TextRecordSink final : public RecordSink {
  public:
   explicit TextRecordSink(std::string& text) : text_(text) {}
   void Piece(std::string_view text) override { text_ += text; }
+  // Kept as it is: PutRecordText writes it with the record's letters.
+  void LetteredPiece(std::string_view text, const ExtraLetters&) override { text_ += text; }
   void Line(std::string_view text) override {
     text_ += text;
     text_ += "\r\n";

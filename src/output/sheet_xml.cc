@@ -48,4 +48,17 @@ std::string ColumnName(int n) {
   return name;
 }
 
+size_t AppendLetteredXmlText(std::string& out, std::string_view text, const ExtraLetters& letters) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t letter = LetterOf(text[i], letters);
+    if (letter == 0) continue;
+    AppendXmlText(out, text.substr(start, i - start));
+    AppendUtf8(letter, out);
+    start = i + 1;
+  }
+  AppendXmlText(out, text.substr(start));
+  return text.size();
+}
+
 }  // namespace ferrule

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace ferrule {
 
 // The text pieces of the workbook's XML parts.
@@ -20,6 +22,10 @@ bool NeedsPreservedSpace(std::string_view text);
 
 // The column letters of field `n` (1 A, 26 Z, 27 AA, 60 BH).
 std::string ColumnName(int n);
+
+// AppendXmlText for text holding the stand-in bytes of `letters`
+// (platform/cp437.h): each stand-in written as its letter.
+size_t AppendLetteredXmlText(std::string& out, std::string_view text, const ExtraLetters& letters);
 
 }  // namespace ferrule
 

@@ -94,11 +94,13 @@ void AppendCellStart(std::string& out, std::string_view column, std::string_view
 
 // A text cell; returns the characters shown.
 size_t AppendTextCell(std::string& out, std::string_view column, std::string_view row_number,
-                      std::string_view style, std::string_view text) {
+                      std::string_view style, std::string_view text,
+                      const ExtraLetters& letters = {}) {
   AppendCellStart(out, column, row_number, style);
   out += NeedsPreservedSpace(text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                                    : " t=\"inlineStr\"><is><t>";
-  size_t shown = AppendXmlText(out, text);
+  size_t shown =
+      letters.empty() ? AppendXmlText(out, text) : AppendLetteredXmlText(out, text, letters);
   out += "</t></is></c>";
   return shown;
 }
@@ -182,7 +184,7 @@ void AddRow(Workbook& book, SheetSeries& s, const CurrentRecord& record) {
     switch (cell.kind) {
       case CellKind::kEmpty: continue;
       case CellKind::kText:
-        shown = AppendTextCell(row, book.columns[col], number, {}, value);
+        shown = AppendTextCell(row, book.columns[col], number, {}, value, record.letters);
         break;
       case CellKind::kNumber:
         AppendCellStart(row, book.columns[col], number, {});

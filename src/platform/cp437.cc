@@ -47,6 +47,8 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 };
 // clang-format on
 
+}  // namespace
+
 void AppendUtf8(char32_t cp, std::string& out) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -60,10 +62,10 @@ void AppendUtf8(char32_t cp, std::string& out) {
   }
 }
 
-// The code page 437 byte of a character above U+007F, or -1. Only bytes
-// 128 to 255 are looked for: the glyphs of the control bytes stand for
-// control characters, which no text means by them.
+// Only bytes 128 to 255 are looked for above U+007F: the glyphs of the
+// control bytes stand for control characters, which no text means by them.
 int Cp437ByteOf(char32_t cp) {
+  if (cp < 0x80) return static_cast<int>(cp);
   static const std::array<std::pair<char32_t, uint8_t>, 128> kSorted = [] {
     std::array<std::pair<char32_t, uint8_t>, 128> sorted{};
     for (int b = 0; b < 128; ++b)
@@ -76,7 +78,25 @@ int Cp437ByteOf(char32_t cp) {
   return it != kSorted.end() && it->first == cp ? it->second : -1;
 }
 
-void AppendCp437Of(char32_t cp, std::string& out, size_t* lacking) {
+// The bytes a letter may stand in as: control bytes that a report's text
+// does not use, leaving out tab, line ends, form feed, Ctrl+Z and Escape
+// (which the printed reports and the log's printer commands hold).
+constexpr std::array<uint8_t, 25> kStandInBytes = {
+    1, 2, 3, 4, 5, 6, 7, 8, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 28, 29, 30, 31};
+
+// The letters of U+00C0 to U+017F without their marks; a blank for what
+// is no letter (×, ÷) or has no such letter (Þ, þ).
+constexpr std::string_view kLatin1Nearest =
+    "AAAAAAACEEEEIIIIDNOOOOO OUUUUY s"
+    "aaaaaaaceeeeiiiidnooooo ouuuuy y";
+constexpr std::string_view kExtendedANearest =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLl"
+    "NnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+namespace {
+
+void AppendCp437Of(char32_t cp, std::string& out, size_t* lacking, ExtraLetters* letters,
+                   size_t* kept, std::string_view text) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
     return;
@@ -84,17 +104,100 @@ void AppendCp437Of(char32_t cp, std::string& out, size_t* lacking) {
   const int byte = Cp437ByteOf(cp);
   if (byte >= 0) {
     out += static_cast<char>(byte);
-  } else {
-    out += kNotInCp437;
-    ++*lacking;
+    return;
   }
+  const char nearest = letters ? NearestCp437Letter(cp) : 0;
+  if (nearest != 0) {
+    const char stand_in = StandInFor(cp, *letters, text);
+    out += stand_in != 0 ? stand_in : nearest;
+    if (kept) ++*kept;
+    return;
+  }
+  out += kNotInCp437;
+  ++*lacking;
 }
 
 }  // namespace
 
+char NearestCp437Letter(char32_t cp) {
+  char nearest = ' ';
+  if (cp >= 0xC0 && cp < 0x100) {
+    nearest = kLatin1Nearest[cp - 0xC0];
+  } else if (cp >= 0x100 && cp < 0x180) {
+    nearest = kExtendedANearest[cp - 0x100];
+  }
+  return nearest == ' ' || Cp437ByteOf(cp) >= 0 ? 0 : nearest;
+}
+
+char32_t OtherCaseLetter(char32_t cp) {
+  if (cp == 0xFF) return 0x178;
+  if (cp == 0x178) return 0xFF;
+  if (cp == 0x130) return U'i';
+  if (cp == 0x131) return U'I';
+  if (cp >= 0xC0 && cp < 0xDF && cp != 0xD7) return cp + 0x20;
+  if (cp >= 0xE0 && cp < 0xFF && cp != 0xF7) return cp - 0x20;
+  // Latin Extended-A pairs a capital with the small letter after it, from
+  // an even code point, or from an odd one in the two runs that a lone
+  // letter (ĸ, ŉ, Ÿ) shifts.
+  const bool odd_pairs = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+  const bool even_pairs = (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177);
+  if (even_pairs) return cp ^ 1;
+  if (odd_pairs) return (cp & 1) ? cp + 1 : cp - 1;
+  return 0;
+}
+
+char StandInFor(char32_t letter, ExtraLetters& letters, std::string_view text) {
+  for (uint8_t byte : kStandInBytes)
+    if (letters.of[byte] == letter) return static_cast<char>(byte);
+  for (uint8_t byte : kStandInBytes) {
+    if (letters.of[byte] != 0 || text.find(static_cast<char>(byte)) != std::string_view::npos)
+      continue;
+    letters.of[byte] = letter;
+    ++letters.count;
+    return static_cast<char>(byte);
+  }
+  return 0;
+}
+
+void FoldExtraLetters(std::string& text, const ExtraLetters& letters) {
+  if (letters.empty()) return;
+  for (char& ch : text)
+    if (const char32_t letter = LetterOf(ch, letters); letter != 0) ch = NearestCp437Letter(letter);
+}
+
+std::string FoldedExtraLetters(std::string_view text, const ExtraLetters& letters) {
+  std::string out(text);
+  FoldExtraLetters(out, letters);
+  return out;
+}
+
 char32_t Cp437Glyph(uint8_t byte) { return kGlyphs[byte]; }
 
 void AppendCp437AsUtf8(uint8_t byte, std::string& out) { AppendUtf8(kGlyphs[byte], out); }
+
+void AppendCp437AsUtf8(std::string_view text, const ExtraLetters& letters, std::string& out) {
+  for (char ch : text) {
+    const auto byte = static_cast<uint8_t>(ch);
+    if (const char32_t letter = LetterOf(ch, letters); letter != 0) {
+      AppendUtf8(letter, out);
+    } else if (byte < 0x80) {
+      out += ch;
+    } else {
+      AppendUtf8(kGlyphs[byte], out);
+    }
+  }
+}
+
+void AppendCp437AsLatin1(std::string_view text, const ExtraLetters& letters, char substitute,
+                         std::string& out) {
+  for (char ch : text) {
+    const auto byte = static_cast<uint8_t>(ch);
+    char32_t cp = byte < 0x80 ? byte : kGlyphs[byte];
+    if (const char32_t letter = LetterOf(ch, letters); letter != 0)
+      cp = letter < 0x100 ? letter : static_cast<char32_t>(NearestCp437Letter(letter));
+    out += cp < 0x100 ? static_cast<char>(cp) : substitute;
+  }
+}
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
@@ -117,7 +220,8 @@ std::string Cp437TextToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8, size_t* lacking) {
+std::string Utf8ToCp437(std::string_view utf8, size_t* lacking, ExtraLetters* letters,
+                        size_t* kept) {
   std::string out;
   out.reserve(utf8.size());
   size_t i = 0;
@@ -151,16 +255,18 @@ std::string Utf8ToCp437(std::string_view utf8, size_t* lacking) {
       i += taken;
       continue;
     }
-    AppendCp437Of(cp, out, lacking);
+    AppendCp437Of(cp, out, lacking, letters, kept, utf8);
     i += length;
   }
   return out;
 }
 
-std::string Latin1ToCp437(std::string_view latin1, size_t* lacking) {
+std::string Latin1ToCp437(std::string_view latin1, size_t* lacking, ExtraLetters* letters,
+                          size_t* kept) {
   std::string out;
   out.reserve(latin1.size());
-  for (char ch : latin1) AppendCp437Of(static_cast<uint8_t>(ch), out, lacking);
+  for (char ch : latin1)
+    AppendCp437Of(static_cast<uint8_t>(ch), out, lacking, letters, kept, latin1);
   return out;
 }
 

@@ -53,5 +53,107 @@ TEST(Cp437TextTest, Utf8AndLatin1TextBecomeCp437WithQuestionMarksForWhatItLacks)
   EXPECT_EQ(2u, lacking);
 }
 
+// With a set of letters, a letter code page 437 lacks is kept as a
+// stand-in byte, one character wide; what is no letter is still ?.
+TEST(Cp437TextTest, LettersItLacksAreKeptAsStandInBytes) {
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+    size_t lacking, kept;
+  } cases[] = {
+      {"RA\u00DAL", "RA\x01L", 0, 1},
+      {"N\u00DA\u00D1EZ \u00DA",
+       "N\x01\xA5"
+       "EZ \x01",
+       0, 2},  // Ñ is code page 437's
+      {"ZO\u00CB CH\u00C2TEAU", "ZO\x01 CH\x02TEAU", 0, 2},
+      {"LI\u674E \U0001F600 \u0141", "LI? ? \x01", 2, 1},
+      {"\x01\u00DA", "\x01\x02", 0, 1},  // a byte the line holds stands for nothing
+  };
+  for (const Case& c : cases) {
+    ExtraLetters letters;
+    size_t lacking = 0, kept = 0;
+    const std::string cp437 = Utf8ToCp437(c.in, &lacking, &letters, &kept);
+    EXPECT_EQ(c.out, cp437) << c.in;
+    EXPECT_EQ(c.lacking, lacking) << c.in;
+    EXPECT_EQ(c.kept, kept) << c.in;
+    std::string back;
+    AppendCp437AsUtf8(cp437, letters, back);
+    if (c.lacking == 0) {
+      EXPECT_EQ(c.in, back);
+    }
+  }
+  ExtraLetters letters;
+  size_t lacking = 0, kept = 0;
+  EXPECT_EQ("ZO\x01", Latin1ToCp437("ZO\xCB", &lacking, &letters, &kept));
+  EXPECT_EQ(U'\u00CB', LetterOf('\x01', letters));
+  EXPECT_EQ(0u, LetterOf('O', letters));
+}
+
+// Past the 25 stand-in bytes a letter is read as its nearest letter.
+TEST(Cp437TextTest, LettersPastTheStandInsBecomeTheirNearestLetters) {
+  std::string text;
+  for (char32_t cp = 0x100; cp < 0x100 + 26; ++cp) AppendUtf8(cp, text);
+  ExtraLetters letters;
+  size_t lacking = 0, kept = 0;
+  const std::string cp437 = Utf8ToCp437(text, &lacking, &letters, &kept);
+  ASSERT_EQ(26u, cp437.size());
+  EXPECT_EQ(25, letters.count);
+  EXPECT_EQ('e', cp437[25]);  // the 26th, ę
+  EXPECT_EQ(26u, kept);
+  EXPECT_EQ(0u, lacking);
+}
+
+TEST(Cp437TextTest, NearestLettersAndTheOtherCase) {
+  struct Case {
+    char32_t letter;
+    char nearest;
+    char32_t other;
+  } cases[] = {
+      {U'\u00DA', 'U', U'\u00FA'},                               // Ú, ú
+      {U'\u00CB', 'E', U'\u00EB'},                               // Ë, ë
+      {U'\u00C2', 'A', U'\u00E2'},                               // Â, â
+      {U'\u00F5', 'o', U'\u00D5'},                               // õ, Õ
+      {U'\u00D8', 'O', U'\u00F8'},                               // Ø, ø
+      {U'\u0141', 'L', U'\u0142'},                               // Ł, ł
+      {U'\u0142', 'l', U'\u0141'}, {U'\u0160', 'S', U'\u0161'},  // Š, š
+      {U'\u017D', 'Z', U'\u017E'},                               // Ž, ž
+      {U'\u0178', 'Y', U'\u00FF'},                               // Ÿ, ÿ
+      {U'\u0130', 'I', U'i'},                                    // İ
+      {U'\u0138', 'k', 0},                                       // ĸ has no capital
+      {U'\u00FA', 0, U'\u00DA'},                                 // ú: code page 437 holds it
+      {U'\u00D7', 0, 0},                                         // ×: no letter
+      {U'\u00DE', 0, U'\u00FE'},                                 // Þ: no nearest letter
+      {U'\u674E', 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.nearest, NearestCp437Letter(c.letter)) << static_cast<uint32_t>(c.letter);
+    EXPECT_EQ(c.other, OtherCaseLetter(c.letter)) << static_cast<uint32_t>(c.letter);
+  }
+}
+
+// Code page 437 files take the nearest letters; ISO 8859-1 the letter
+// where it has one.
+TEST(Cp437TextTest, StandInsAreWrittenByTheSetOfTheOutput) {
+  ExtraLetters letters;
+  size_t lacking = 0;
+  const std::string cp437 = Utf8ToCp437("N\u00DA\u00D1EZ \u0141\u00F3d\u017A", &lacking, &letters);
+  EXPECT_EQ(
+      "NU\xA5"
+      "EZ L\xA2"
+      "dz",
+      FoldedExtraLetters(cp437, letters));
+  std::string latin1;
+  AppendCp437AsLatin1(cp437, letters, '?', latin1);
+  EXPECT_EQ(
+      "N\xDA\xD1"
+      "EZ L\xF3"
+      "dz",
+      latin1);
+  std::string same = "NUNEZ";
+  FoldExtraLetters(same, ExtraLetters{});
+  EXPECT_EQ("NUNEZ", same);
+}
+
 }  // namespace
 }  // namespace ferrule

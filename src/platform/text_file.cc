@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -77,14 +78,14 @@ bool TextReader::TextAfterEnd() {
   }
 }
 
-void TextReader::ReadLine(std::string* line) {
+void TextReader::ReadLine(std::string* line, ExtraLetters* letters) {
   if (convert_ == nullptr) {
     ReadBytes(line, kMaxLineLength);
     return;
   }
   // A character takes up to 4 bytes of UTF-8.
   ReadBytes(&raw_, 4 * kMaxLineLength);
-  *line = convert_(raw_, &lacking_);
+  *line = convert_(raw_, &lacking_, letters, &kept_);
   if (line->size() > kMaxLineLength) line->resize(kMaxLineLength);
 }
 
@@ -107,13 +108,31 @@ void TextReader::ReadBytes(std::string* line, size_t most) {
   }
 }
 
+namespace {
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+}  // namespace
+
+bool TextReader::TakeUtf8Mark() {
+  if (pos_ >= len_) Fill();
+  if (len_ - pos_ >= kUtf8Mark.size() &&
+      std::string_view(buf_.data() + pos_, kUtf8Mark.size()) == kUtf8Mark) {
+    pos_ += kUtf8Mark.size();
+    utf8_mark_ = true;
+  }
+  return utf8_mark_;
+}
+
 void TextReader::Rewind() {
   if (!file_) return;
   if (file_->Seek(0) != kDosOk) EndWithIoError(kDosDiskRead, "rewinding " + name_);
   pos_ = len_ = 0;
   ended_ = false;
   after_ctrl_z_unread_ = text_after_end_ = false;
-  lacking_ = 0;
+  lacking_ = kept_ = 0;
+  if (utf8_mark_) {
+    utf8_mark_ = false;
+    TakeUtf8Mark();
+  }
 }
 
 void TextReader::Close() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -23,21 +24,32 @@ class TextReader {
   TextReader(std::unique_ptr<HostFile> file, std::string name);
 
   // The next line, at most kMaxLineLength bytes; at the end, an empty line.
-  void ReadLine(std::string* line);
+  // With `letters`, a letter code page 437 lacks keeps its stand-in byte
+  // there (platform/cp437.h); without, it is read as kNotInCp437.
+  void ReadLine(std::string* line, ExtraLetters* letters = nullptr);
   // Text in another character set: each line is turned into code page 437
   // by `convert` (Utf8ToCp437, Latin1ToCp437) before it is cut to
   // kMaxLineLength, which then counts characters, not bytes.
-  using Converter = std::string (*)(std::string_view text, size_t* lacking);
+  using Converter = std::string (*)(std::string_view text, size_t* lacking, ExtraLetters* letters,
+                                    size_t* kept);
   void ConvertWith(Converter convert) { convert_ = convert; }
+  bool converts() const { return convert_ != nullptr; }
   // Characters read so far that code page 437 lacks (since the last
-  // Rewind).
+  // Rewind), and of them the letters kept by their stand-in bytes or their
+  // nearest letter.
   size_t lacking() const { return lacking_; }
+  size_t kept() const { return kept_; }
+  // Either of them: what the reading of records looks at once a line.
+  bool met_lacking() const { return (lacking_ | kept_) != 0; }
   // True when no character of the text is left.
   bool AtEnd();
   // Once AtEnd: true when a Ctrl+Z ended the text and the file holds more
   // after it than line ends, blanks and further Ctrl+Z bytes, so that
   // lines were left unread. Reads on towards the physical end to know.
   bool TextAfterEnd();
+  // True when the file begins with the UTF-8 byte order mark, which is then
+  // passed over, now and after every Rewind. Called before the first read.
+  bool TakeUtf8Mark();
   // Starts again at the first line.
   void Rewind();
   void Close();
@@ -60,6 +72,8 @@ class TextReader {
   Converter convert_ = nullptr;
   std::string raw_;  // the line as read, before convert_
   size_t lacking_ = 0;
+  size_t kept_ = 0;
+  bool utf8_mark_ = false;
 };
 
 // Writes a DOS text file: every line ends with CR LF, no end-of-file mark.

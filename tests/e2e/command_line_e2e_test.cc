@@ -84,8 +84,8 @@ TEST(CommandLineE2eTest, AHelpFileInADirectoryWithAFullStopGetsIni) {
 
 // A report printed in UTF-8 (or Latin-1), read as code page 437: the
 // output as if the report had been code page 437, what it lacks a ? with
-// one log line a run. A split report's numbered line files are code page
-// 437 and read as such.
+// one log line a run. A split report's numbered line files are UTF-8,
+// with its mark, and read as such.
 TEST(CommandLineE2eTest, InputCharsetReadsAReportInUtf8OrLatin1) {
   struct {
     const char* charset;
