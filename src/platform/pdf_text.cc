@@ -54,6 +54,24 @@ PdfOpening OpenPdfText(std::unique_ptr<HostFile> file, const std::string& name) 
 
 bool PdfReportsBuilt() { return true; }
 
+}  // namespace ferrule
+
+// Poppler finds fonts through fontconfig, which keeps what it loaded for the
+// life of the process: a cache, which the leak checker of a sanitized build
+// would take for a leak.
+#if defined(__SANITIZE_ADDRESS__)
+#define FERRULE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FERRULE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef FERRULE_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
+namespace ferrule {
+
 namespace {
 
 // Poppler reports what it could not parse on standard error; a damaged PDF
