@@ -29,6 +29,7 @@ constexpr Target kTargets[] = {
     {"key_decoder", FuzzKeyDecoder},
     {"whole_run", FuzzWholeRun},
     {"database_corruption", FuzzDatabaseCorruption},
+    {"pdf_text", FuzzPdfText},
 };
 
 std::vector<std::filesystem::path> Inputs(const char* target) {

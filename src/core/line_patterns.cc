@@ -1,18 +1,31 @@
 #include "core/line_patterns.h"
 
-#include <regex.h>
-
 #include <algorithm>
+
+#ifdef FERRULE_HAVE_RE2
+#include <re2/re2.h>
+#endif
 
 namespace ferrule {
 
+#ifdef FERRULE_HAVE_RE2
 struct LineRegex::Compiled {
-  regex_t re;
+  explicit Compiled(const std::string& expression, const RE2::Options& options)
+      : re(expression, options) {}
+  RE2 re;
 };
+#else
+struct LineRegex::Compiled {};
+#endif
 
 namespace {
 
 using Set = std::bitset<256>;
+
+// What one expression may take to compile and to run: its program and the
+// engine's state cache. A few dozen bytes of expression can ask for more
+// (nested counted repetitions); such an expression is refused.
+constexpr int64_t kMaxExpressionMemory = 2 << 20;
 
 Set Range(unsigned char low, unsigned char high) {
   Set set;
@@ -21,7 +34,7 @@ Set Range(unsigned char low, unsigned char high) {
 }
 
 // A bracket expression from just after its "[": the bytes it allows, and
-// the place after its "]"; false for a form left to the library (a class
+// the place after its "]"; false for a form left to the engine (a class
 // such as [:digit:], an unclosed bracket).
 bool ParseBracket(const std::string& e, size_t& i, Set* set) {
   bool negate = i < e.size() && e[i] == '^';
@@ -55,15 +68,15 @@ bool ParseBracket(const std::string& e, size_t& i, Set* set) {
 // (+, {n,}, {n,m}) counts its least number and ends the opening, one that
 // may be absent (*, ?, {0...}) ends it before itself. *whole: the opening is
 // the entire expression (perhaps closed by ".*"). An alternation anywhere,
-// a group, a closing "$" or an escape the library reads its own way gives
+// a group, a closing "$" or an escape the engine reads its own way gives
 // what was read before it.
-FixedColumns Opening(const std::string& e, bool* whole) {
+[[maybe_unused]] FixedColumns Opening(const std::string& e, bool* whole) {
   FixedColumns fixed;
   *whole = false;
   if (e.empty() || e[0] != '^' || e.find('|') != std::string::npos) return fixed;
   size_t i = 1;
   while (i < e.size()) {
-    // A closing "$" fixes the length: the library tests it.
+    // A closing "$" fixes the length: the engine tests it.
     if (e[i] == '$' && i + 1 == e.size()) break;
     if (e.compare(i, std::string::npos, ".*") == 0) {
       *whole = true;
@@ -132,39 +145,128 @@ bool AllBlank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
+// The forms that POSIX and GNU read one way and the engine another, or
+// not at all: a "{" that does not open a whole interval ({n}, {n,},
+// {n,m}), which the engine would take for a letter where it is most likely
+// a repetition mistyped, and the word and text anchors \< \> \` \'. Each is
+// refused with what to write instead, so that no expression matches other
+// lines than it did.
+bool ReadsAsWritten(const std::string& e, std::string* why) {
+  for (size_t i = 0; i < e.size(); ++i) {
+    if (e[i] == '\\') {
+      if (i + 1 < e.size() && std::string_view("<>`'").find(e[i + 1]) != std::string_view::npos) {
+        *why = e.substr(i, 2) + " is not matched: use \\b";
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    if (e[i] == '[') {
+      size_t j = i + 1;
+      if (j < e.size() && e[j] == '^') ++j;
+      if (j < e.size() && e[j] == ']') ++j;
+      while (j < e.size() && e[j] != ']') {
+        const bool named = e[j] == '[' && j + 1 < e.size() &&
+                           std::string_view(":.=").find(e[j + 1]) != std::string_view::npos;
+        const size_t close = named ? e.find(std::string{e[j + 1], ']'}, j + 2) : std::string::npos;
+        j = close == std::string::npos ? j + 1 : close + 2;
+      }
+      i = j;
+      continue;
+    }
+    if (e[i] != '{') continue;
+    const size_t close = e.find('}', i);
+    const std::string inside =
+        close == std::string::npos ? std::string() : e.substr(i + 1, close - i - 1);
+    const size_t comma = inside.find(',');
+    const std::string low = inside.substr(0, comma);
+    const std::string high = comma == std::string::npos ? "" : inside.substr(comma + 1);
+    auto digits = [](const std::string& t) {
+      return t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (close != std::string::npos && low.empty() && comma != std::string::npos && digits(high) &&
+        !high.empty()) {
+      *why = "repetition {" + inside + "}: write {0" + inside + "}";
+      return false;
+    }
+    if (close == std::string::npos || low.empty() || !digits(low) || !digits(high)) {
+      *why =
+          "repetition not closed: " + e.substr(i, close == std::string::npos ? 8 : close - i + 1);
+      return false;
+    }
+    i = close;
+  }
+  return true;
+}
+
+#ifdef FERRULE_HAVE_RE2
+// The engine's refusal, in the words a help file's author needs.
+std::string EngineRefusal(const RE2& re) {
+  switch (re.error_code()) {
+    case RE2::ErrorBadEscape:
+      if (re.error_arg().size() == 2 && re.error_arg()[1] >= '1' && re.error_arg()[1] <= '9')
+        return "back-references are not matched: " + re.error_arg();
+      break;
+    case RE2::ErrorRepeatSize: return "repetition too large: " + re.error_arg();
+    case RE2::ErrorPatternTooLarge: return "expression too large";
+    default: break;
+  }
+  return re.error();
+}
+#endif
+
 }  // namespace
 
 std::shared_ptr<const LineRegex> LineRegex::Compile(const std::string& expression,
                                                     std::string* error) {
+  std::string why;
+  if (!ReadsAsWritten(expression, &why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+#ifdef FERRULE_HAVE_RE2
+  // POSIX extended syntax over single bytes: a report line is code page 437,
+  // one byte a column. The engine runs in time linear in the line and
+  // within max_mem, whatever the expression; GNU's \w, \s and \b are kept.
+  RE2::Options options;
+  options.set_posix_syntax(true);
+  options.set_encoding(RE2::Options::EncodingLatin1);
+  options.set_perl_classes(true);
+  options.set_word_boundary(true);
+  options.set_log_errors(false);
+  options.set_max_mem(kMaxExpressionMemory);
   std::shared_ptr<LineRegex> compiled(new LineRegex());
-  compiled->compiled_ = std::make_unique<Compiled>();
-  int rc = regcomp(&compiled->compiled_->re, expression.c_str(), REG_EXTENDED | REG_NOSUB);
-  if (rc != 0) {
-    char message[160];
-    regerror(rc, &compiled->compiled_->re, message, sizeof message);
-    if (error) *error = message;
-    compiled->compiled_.reset();
+  compiled->compiled_ = std::make_unique<Compiled>(expression, options);
+  const RE2& re = compiled->compiled_->re;
+  if (!re.ok()) {
+    if (error) *error = EngineRefusal(re);
     return nullptr;
   }
   compiled->opening_ = Opening(expression, &compiled->whole_);
   return compiled;
+#else
+  if (error) *error = "no engine in this build";
+  return nullptr;
+#endif
 }
 
-LineRegex::~LineRegex() {
-  if (compiled_) regfree(&compiled_->re);
+bool LineRegex::Available() {
+#ifdef FERRULE_HAVE_RE2
+  return true;
+#else
+  return false;
+#endif
 }
+
+LineRegex::~LineRegex() = default;
 
 bool LineRegex::Matches(std::string_view line) const {
   if (!opening_.Matches(line)) return false;
   if (whole_) return true;
-#ifdef REG_STARTEND
-  regmatch_t range[1];
-  range[0].rm_so = 0;
-  range[0].rm_eo = static_cast<regoff_t>(line.size());
-  return regexec(&compiled_->re, line.data(), 1, range, REG_STARTEND) == 0;
+#ifdef FERRULE_HAVE_RE2
+  return RE2::PartialMatch(re2::StringPiece(line.data(), line.size()), compiled_->re);
 #else
-  const std::string text(line);
-  return regexec(&compiled_->re, text.c_str(), 0, nullptr, 0) == 0;
+  return false;
 #endif
 }
 

@@ -54,14 +54,20 @@ struct FixedColumns {
   }
 };
 
-// A compiled POSIX extended regular expression (regex.h), shared by the
-// copies of the settings that hold it.
+// A compiled POSIX extended regular expression, shared by the copies of
+// the settings that hold it. It is matched by an engine whose time is
+// linear in the line and whose memory is bounded, so no expression a help
+// file holds can stall a run; back-references, which no such engine can
+// match, are refused, and so is an expression too large to compile within
+// that bound. A program built without the engine refuses every expression.
 class LineRegex {
  public:
-  // False, with the library's message in *error, when `expression` does
-  // not compile.
+  // Null, with the reason in *error, when `expression` does not compile or
+  // is refused.
   static std::shared_ptr<const LineRegex> Compile(const std::string& expression,
                                                   std::string* error);
+  // False in a program built without the engine.
+  static bool Available();
   ~LineRegex();
   LineRegex(const LineRegex&) = delete;
   LineRegex& operator=(const LineRegex&) = delete;
@@ -72,9 +78,9 @@ class LineRegex {
   struct Compiled;
   std::unique_ptr<Compiled> compiled_;
   // What an anchored expression demands of the first columns
-  // ("^[0-9]{6} " of columns 1-7), tested before the library is called, so
+  // ("^[0-9]{6} " of columns 1-7), tested before the engine is called, so
   // that most lines that fail cost a few bit tests. When it is the whole
-  // expression (`whole_`), the library is not called at all.
+  // expression (`whole_`), the engine is not called at all.
   FixedColumns opening_;
   bool whole_ = false;
 };

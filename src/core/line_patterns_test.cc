@@ -141,6 +141,55 @@ TEST(LinePatternsTest, ABadExpressionSaysWhy) {
   EXPECT_FALSE(error.empty());
 }
 
+// What the engine cannot match in bounded time and memory, and the forms
+// it would read otherwise than POSIX does, are refused with what to write.
+TEST(LinePatternsTest, ExpressionsBeyondTheEngineAreRefusedWithTheReason) {
+  struct Case {
+    const char* expression;
+    const char* reason;
+  };
+  const Case kCases[] = {
+      {"^([A-Z]+) \\1", "back-references are not matched: \\1"},
+      {"((((a{1,100}){1,100}){1,100}){1,100})", "repetition too large: {1,100}"},
+      {"(.{0,40}){40}x", "repetition too large: {40}"},
+      {"^[0-9]{6", "repetition not closed: {6"},
+      {"^a{2,x}", "repetition not closed: {2,x}"},
+      {"a{,5}", "repetition {,5}: write {0,5}"},
+      {"\\<TOTAL\\>", "\\< is not matched: use \\b"},
+  };
+  for (const Case& c : kCases) {
+    std::string error;
+    EXPECT_FALSE(LineRegex::Compile(c.expression, &error)) << c.expression;
+    EXPECT_EQ(c.reason, error) << c.expression;
+  }
+  // Braces inside a bracket are letters.
+  EXPECT_TRUE(Matches(Regex("^[{]x"), "{x"));
+}
+
+// A pattern that costs a backtracking matcher time exponential in the line
+// gives its answer on the longest line a listing holds.
+TEST(LinePatternsTest, NestedAlternativesMatchALongLine) {
+  const std::string line = std::string(254, 'a');
+  EXPECT_FALSE(Matches(Regex("^(a|aa)*(a|b)*c"), line));
+  EXPECT_TRUE(Matches(Regex("^(a|aa)*(a|b)*$"), line));
+  EXPECT_FALSE(Matches(Regex("(a*)*b"), line));
+}
+
+// Report lines are code page 437: a byte above 127 is one column, matched
+// by "." and by itself.
+TEST(LinePatternsTest, BytesAboveAsciiAreOneColumnEach) {
+  EXPECT_TRUE(Matches(Regex("^N.EZ$"),
+                      "N\xa5"
+                      "EZ"));
+  EXPECT_TRUE(Matches(Regex("^N\xa5"
+                            "EZ"),
+                      "N\xa5"
+                      "EZ"));
+  EXPECT_FALSE(Matches(Regex("^N..EZ"),
+                       "N\xa5"
+                       "EZ"));
+}
+
 TEST(LinePatternsTest, HeadersComeFirstThenGroupEndsThenRecords) {
   ListingPatterns listing;
   listing.header.push_back(Tests({{1, 1, H::kText, "SALESPERSON:"}}));

@@ -19,9 +19,12 @@
 #include "fields/extract_fields.h"
 #include "fields/record_rules.h"
 #include "output/record_writer.h"
+#include "platform/dos_error.h"
 #include "platform/end_signals.h"
 #include "platform/fault.h"
+#include "platform/pdf_text.h"
 #include "platform/program_end.h"
+#include "platform/text_file.h"
 
 namespace ferrule {
 
@@ -90,6 +93,18 @@ void ShowSummary(RunState& run) {
   screen.WriteLn("           in:" + RightAligned(run.counters.records_in, 4));
 }
 
+// A report printed to PDF that is no print of lines is refused before the
+// database or any file of the run is touched: opening it reads its first
+// page with text. A report missing here is the split's to ask about.
+void RefuseUnreadablePdf(RunState& run) {
+  const std::string report = run.base_name + run.settings.opts.input_ext;
+  if (!LooksLikePdf(report, {})) return;
+  std::unique_ptr<HostFile> probe;
+  if (run.host.OpenFile(report, OpenMode::kRead, &probe) != kDosOk) return;
+  (void)probe->Close();
+  OpenTextReader(run.host, report)->Close();
+}
+
 void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
   EndIfSignalled(run);
   Screen& screen = run.host.screen();
@@ -104,6 +119,7 @@ void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
   run.letters_logged = false;
   ReadHelpFile(run);
   ClearBelowHelpPages(run, ClockOf(begin));
+  RefuseUnreadablePdf(run);
   if (run.settings.opts.use_index_file) OpenUsedDatabase(run, db);
   run.counters.dups_count = run.settings.opts.dups ? 0 : -1;
   run.listings_split = false;
@@ -152,9 +168,11 @@ bool OutputSelected(const RunState& run) {
 }
 
 // Any part of the list matches, so ".ST" or ".TX" switch the rules on too;
-// help files in use rely on the test as it stands.
+// help files in use rely on the test as it stands. A report printed to PDF
+// is the same report as its text.
 bool RecordRulesRun(const RunState& run) {
-  return Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT");
+  return Occurs(run.settings.opts.input_ext, ".STD.FRL.TXT") ||
+         run.settings.opts.input_ext == ".PDF";
 }
 
 int SecondsOfDay(const DateTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; }

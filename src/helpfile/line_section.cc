@@ -118,6 +118,8 @@ LinePattern ReadPattern(Statement& s) {
   if (s.Peek() == '/') {
     std::string_view rest = s.Rest();
     if (rest.size() < 2 || rest.back() != '/') s.Refuse("Pattern: expression not closed by /");
+    if (!LineRegex::Available())
+      s.Refuse("Pattern: expressions are left out of this build (no RE2): use column tests");
     std::string error;
     pattern.regex = LineRegex::Compile(std::string(rest.substr(1, rest.size() - 2)), &error);
     if (!pattern.regex) s.Refuse("Pattern: bad expression: " + error);

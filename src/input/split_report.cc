@@ -364,6 +364,9 @@ SplitOutcome SplitReport(SplitInput& in) {
   }
   std::unique_ptr<TextReader> report = OpenTextReader(in.host, report_name);
   ReadInInputCharset(in.charset, *report);
+  // A report printed to PDF is read as UTF-8, and its listings keep its
+  // letters as a UTF-8 report's do.
+  if (report->from_pdf()) in.charset = OutputCharset::kUtf8;
   LineFiles files;
   CreateLineFiles(in, report_name, files);
 

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
+#include "platform/pdf_text.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
@@ -17,6 +19,11 @@ constexpr char kCtrlZ = 26;
 
 TextReader::TextReader(std::unique_ptr<HostFile> file, std::string name)
     : file_(std::move(file)), name_(std::move(name)), buf_(kReadBufferSize) {}
+
+void TextReader::ReadPdfText() {
+  convert_ = Utf8ToCp437;
+  from_pdf_ = true;
+}
 
 bool TextReader::Fill() {
   if (ended_ || !file_) return false;
@@ -214,7 +221,20 @@ std::unique_ptr<TextReader> OpenTextReader(Platform& host, std::string_view name
   int err = host.OpenFile(name, OpenMode::kRead, &file);
   if (err != kDosOk)
     EndWithIoError(err, "opening " + std::string(name), OpenFailureReason(host, name, err));
-  return std::make_unique<TextReader>(std::move(file), std::string(name));
+  // The first bytes tell a PDF whatever its name; a file too short to hold
+  // them is text.
+  char opening[5] = {};
+  size_t got = 0;
+  if (file->Read(opening, sizeof opening, &got) != kDosOk || file->Seek(0) != kDosOk)
+    EndWithIoError(kDosDiskRead, "reading " + std::string(name));
+  if (!LooksLikePdf(name, std::string_view(opening, got)))
+    return std::make_unique<TextReader>(std::move(file), std::string(name));
+  PdfOpening pdf = OpenPdfText(std::move(file), std::string(name));
+  if (!pdf.text)
+    throw ProgramEnd{kPdfRefused, "ferrule: " + std::string(name) + ": " + pdf.refusal};
+  auto reader = std::make_unique<TextReader>(std::move(pdf.text), std::string(name));
+  reader->ReadPdfText();
+  return reader;
 }
 
 std::unique_ptr<TextWriter> CreateTextWriter(Platform& host, std::string_view name) {

@@ -30,10 +30,17 @@ class TextReader {
   // Text in another character set: each line is turned into code page 437
   // by `convert` (Utf8ToCp437, Latin1ToCp437) before it is cut to
   // kMaxLineLength, which then counts characters, not bytes.
+  // The text of a PDF report (platform/pdf_text.h) is UTF-8 whatever the
+  // report's character set is said to be, and keeps its converter.
   using Converter = std::string (*)(std::string_view text, size_t* lacking, ExtraLetters* letters,
                                     size_t* kept);
-  void ConvertWith(Converter convert) { convert_ = convert; }
+  void ConvertWith(Converter convert) {
+    if (!from_pdf_) convert_ = convert;
+  }
   bool converts() const { return convert_ != nullptr; }
+  // Makes this the reader of a PDF report's text.
+  void ReadPdfText();
+  bool from_pdf() const { return from_pdf_; }
   // Characters read so far that code page 437 lacks (since the last
   // Rewind), and of them the letters kept by their stand-in bytes or their
   // nearest letter.
@@ -70,6 +77,7 @@ class TextReader {
   bool after_ctrl_z_unread_ = false;
   bool text_after_end_ = false;
   Converter convert_ = nullptr;
+  bool from_pdf_ = false;
   std::string raw_;  // the line as read, before convert_
   size_t lacking_ = 0;
   size_t kept_ = 0;
@@ -124,6 +132,9 @@ class TextWriter {
 std::string OpenFailureReason(Platform& host, std::string_view name, int dos_error);
 
 // Opens `name` for reading, or ends the program with the open's I/O error.
+// A PDF (named .PDF, or starting with "%PDF-") is read as the text it
+// prints (platform/pdf_text.h); one that is no print of lines ends the
+// program with kPdfRefused and the reason.
 std::unique_ptr<TextReader> OpenTextReader(Platform& host, std::string_view name);
 // Creates (or empties) `name`, or ends the program with the I/O error.
 std::unique_ptr<TextWriter> CreateTextWriter(Platform& host, std::string_view name);

@@ -98,22 +98,40 @@ TEST_F(LinePatternsRunTest, CheckHelpShowsWhatEachPatternTakesFromTheUnsplitRepo
   EXPECT_FALSE(testing::FileThere(dir.File("SALES.1")));  // nothing written
 }
 
+// An expression that does not compile, and one the engine refuses because
+// no matcher can take it in bounded time and memory (a back-reference,
+// nested counted repetitions that ask for gigabytes), refuse the help file
+// at its line before anything is split.
 TEST_F(LinePatternsRunTest, APatternThatCannotBeReadRefusesTheHelpFileAtItsLine) {
-  testing::TempDir dir;
-  for (const char* f : {"SALES.TXT", "ORRIS.INI"}) fs::copy_file(grouped_ + "/" + f, dir.File(f));
-  std::string help = testing::ReadFile(dir.File("ORRIS.INI"));
-  const std::string line = "Record 2: /^[0-9]{6} [0-9]{2} /\r\n";
-  const size_t at = help.find(line);
-  ASSERT_NE(std::string::npos, at);
-  help.replace(at, line.size(), "Record 2: /^[0-9]{6/\r\n");
-  testing::WriteFile(dir.File("ORRIS.INI"), help);
-  const int line_number = static_cast<int>(std::count(help.begin(), help.begin() + at, '\n')) + 1;
-  testing::BinaryResult r = testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "", "SALES"});
-  EXPECT_EQ(line_number, r.exit_code);
-  EXPECT_NE(std::string::npos,
-            r.err.find("line " + std::to_string(line_number) + ": Pattern: bad expression"))
-      << r.err;
-  EXPECT_TRUE(testing::FileThere(dir.File("SALES.TXT")));  // nothing split
+  struct Case {
+    const char* statement;
+    const char* reason;
+  };
+  const Case kCases[] = {
+      {"Record 2: /^[0-9]{6/", "Pattern: bad expression: repetition not closed: {6"},
+      {"Record 2: /^[0-9(/", "Pattern: bad expression: "},
+      {"Record 2: /^([0-9])\\1{5} /", "Pattern: bad expression: back-references are not matched"},
+      {"Record 2: /^((((.{1,9}){1,9}){1,9}){1,9}){1,9} /",
+       "Pattern: bad expression: repetition too large"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.statement);
+    testing::TempDir dir;
+    for (const char* f : {"SALES.TXT", "ORRIS.INI"}) fs::copy_file(grouped_ + "/" + f, dir.File(f));
+    std::string help = testing::ReadFile(dir.File("ORRIS.INI"));
+    const std::string line = "Record 2: /^[0-9]{6} [0-9]{2} /\r\n";
+    const size_t at = help.find(line);
+    ASSERT_NE(std::string::npos, at);
+    help.replace(at, line.size(), std::string(c.statement) + "\r\n");
+    testing::WriteFile(dir.File("ORRIS.INI"), help);
+    const int line_number = static_cast<int>(std::count(help.begin(), help.begin() + at, '\n')) + 1;
+    testing::BinaryResult r = testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "", "SALES"});
+    EXPECT_EQ(line_number, r.exit_code);
+    EXPECT_NE(std::string::npos,
+              r.err.find("line " + std::to_string(line_number) + ": " + c.reason))
+        << r.err;
+    EXPECT_TRUE(testing::FileThere(dir.File("SALES.TXT")));  // nothing split
+  }
 }
 
 }  // namespace

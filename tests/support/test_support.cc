@@ -49,6 +49,10 @@ class BytesFile : public HostFile {
 
 }  // namespace
 
+std::unique_ptr<HostFile> FileOver(std::string_view bytes) {
+  return std::make_unique<BytesFile>(bytes);
+}
+
 std::unique_ptr<TextReader> ReaderOver(std::string_view bytes, std::string name) {
   return std::make_unique<TextReader>(std::make_unique<BytesFile>(bytes), std::move(name));
 }

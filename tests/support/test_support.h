@@ -56,6 +56,8 @@ std::vector<std::string> LinesOf(const std::string& text);
 // A reader of `bytes` as a text file named `name`, held in memory: for
 // stages that read a file a run has open, tested without a host.
 std::unique_ptr<TextReader> ReaderOver(std::string_view bytes, std::string name = "REPORT.1");
+// The same file alone, for a stage that takes an open file.
+std::unique_ptr<HostFile> FileOver(std::string_view bytes);
 
 // Joins lines with CR LF after each, the way the program writes text files.
 std::string CrLf(std::initializer_list<std::string_view> lines);
