@@ -477,7 +477,8 @@ HelpDraft DraftHelp(const DraftSource& source) {
     roles.push_back("  " + role + ": " + planned[at].entry.name + ", " + why + ".");
   };
   for (size_t at = 0; at < planned.size(); ++at) {
-    const DraftEntry& e = planned[at].entry;
+    // A copy: a field inserted after this one may move every entry.
+    const DraftEntry e = planned[at].entry;
     const Column* c = nullptr;
     for (const Listing& l : listings)
       for (const Column& col : l.columns)
