@@ -50,6 +50,9 @@ void RefuseOverwritingReport(SplitInput& in, const std::string& report, const st
 
 using LineFiles = std::array<std::unique_ptr<TextWriter>, 4>;
 
+// Every question is asked before the first file is created: a refusal, a
+// key that never comes or a signal leaves the files of an earlier split as
+// they were.
 void CreateLineFiles(SplitInput& in, const std::string& report, LineFiles& files) {
   Screen& screen = in.host.screen();
   for (int k = 1; k <= InputFileCount(in.settings); ++k) {
@@ -62,8 +65,9 @@ void CreateLineFiles(SplitInput& in, const std::string& report, LineFiles& files
     if (FileExists(in.host, in.error, name, /*for_writing=*/false) &&
         !AskYesNo(in.host, name + " Already Exists, OverWrite It?"))
       ShowFatalBox(in.error, name, {"already exists, overwrite refused"});
-    files[k] = CreateTextWriter(in.host, name);
   }
+  for (int k = 1; k <= InputFileCount(in.settings); ++k)
+    files[k] = CreateTextWriter(in.host, NumberedFileName(in.base_name, k));
 }
 
 void ShowCounts(SplitInput& in, int k, int section_lines) {
