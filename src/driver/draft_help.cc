@@ -5,7 +5,7 @@
 
 #include "core/text_ops.h"
 #include "driver/record_pattern.h"
-#include "input/page_heading.h"
+#include "core/page_heading.h"
 #include "output/cell_values.h"
 
 namespace ferrule {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "core/text_ops.h"
-#include "input/page_heading.h"
+#include "core/page_heading.h"
 #include "platform/text_file.h"
 
 namespace ferrule {
