@@ -95,6 +95,7 @@ void ReportReader::ReadOpening() {
   in_listing_ = true;
   found_ = 1;
   Push(ReportItem::kPageBreak, std::move(line), number);
+  queue_.back().opens_listing = true;
 }
 
 // A marker ends listing k; unless it was the last asked for, the rest of
@@ -121,6 +122,7 @@ void ReportReader::Marker(std::string line, int number) {
   } while (!IsPageBreak(next));
   heading_.CloseOpening();
   Push(ReportItem::kPageBreak, std::move(next), number);
+  queue_.back().opens_listing = true;
   if (AtEnd()) {
     PushEnd(ReportEnd::kBetween);
     return;
@@ -286,6 +288,18 @@ bool ReportReader::Next(ReportLine* out) {
     Record(out, number);
     return true;
   }
+}
+
+ReportReading ReadingOf(const HelpSettings& settings, int listings) {
+  ReportReading reading;
+  reading.listings = listings;
+  reading.heading_lines = settings.page_heading_lines;
+  reading.patterns = &settings.line_patterns;
+  for (int k = 1; k <= listings && k <= 3; ++k) {
+    const FieldLayout& key = settings.keys[static_cast<size_t>(k)];
+    reading.keys[static_cast<size_t>(k)] = {key.column, key.length};
+  }
+  return reading;
 }
 
 }  // namespace ferrule

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,8 @@
 
 #include "core/line_patterns.h"
 #include "core/page_heading.h"
+#include "core/settings.h"
+#include "platform/platform.h"
 #include "platform/text_file.h"
 
 namespace ferrule {
@@ -127,6 +130,7 @@ struct ReportLine {
   std::string text;           // a record with its form feed taken out; else as read
   bool split_in_two = false;  // a record whose mid-line form feed made it two
   bool began_page = false;    // a record whose line began with a form feed
+  bool opens_listing = false;  // kPageBreak: the page break that opens the listing
   int heading_count = 0;      // kHeading, kNotice: the heading count
   bool count_taken = false;   // kHeading: the count was taken from a page
   HeadingNotice notice = HeadingNotice::kShorter;  // kNotice
@@ -177,6 +181,26 @@ class ReportReader {
   std::array<int, 4> copied_{};            // lines copied to each listing
   std::array<std::string, 4> last_key_{};  // each listing's last record's key cut
 };
+
+// Reads the text file `name` on `host` (as a run reads it) with the report
+// reader, handing each verdict to `take`; false when it cannot be opened.
+template <typename Take>
+bool EachReportLine(Platform& host, std::string_view name, const ReportReading& reading,
+                    Take take) {
+  std::unique_ptr<HostFile> file;
+  if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
+  TextReader text(std::move(file), std::string(name));
+  TextReportSource source(text);
+  ReportReader reader(source, reading);
+  ReportLine line;
+  while (reader.Next(&line)) take(line);
+  text.Close();
+  return true;
+}
+
+// What the help file tells the reading of its report (the Break count,
+// the line patterns and the keys), for `listings` numbered line files.
+ReportReading ReadingOf(const HelpSettings& settings, int listings);
 
 }  // namespace ferrule
 

@@ -248,7 +248,7 @@ struct Planned {
   std::string role;  // "Deal#", "Fname", ...: the name becomes "@Role n"
 };
 
-std::string ListingLines(const ListingShape& s) {
+std::string LinesOfListing(const ListingShape& s) {
   if (s.line_numbers.empty()) return "no lines";
   return "report lines " + std::to_string(s.line_numbers.front()) + "-" +
          std::to_string(s.line_numbers.back()) + " (" + std::to_string(s.lines.size()) +
@@ -372,7 +372,7 @@ HelpDraft DraftHelp(const DraftSource& source) {
                     std::to_string(total) + ".");
     for (size_t k = 0; k < listings.size(); ++k) {
       const ListingShape& s = *listings[k].shape;
-      std::string where = "  Listing " + std::to_string(k + 1) + ": " + ListingLines(s) +
+      std::string where = "  Listing " + std::to_string(k + 1) + ": " + LinesOfListing(s) +
                           ", after the page break on line " + std::to_string(s.opening_break);
       where += s.end_line > 0 ? "; the marker on line " + std::to_string(s.end_line) + " ends it"
                               : "; the report's end ends it";
@@ -383,6 +383,13 @@ HelpDraft DraftHelp(const DraftSource& source) {
     if (total > listings.size())
       notes.push_back("  The section after listing " + std::to_string(listings.size()) +
                       " has no column in step with listing 1: no field is cut from it.");
+    if (source.shape.refused_at > 0)
+      notes.push_back("A run would end at report line " +
+                      std::to_string(source.shape.refused_at) +
+                      ": the line after the page break of line " +
+                      std::to_string(source.shape.refused_page) +
+                      " matches no page heading; give the heading count after the Break value "
+                      "(help file line 5).");
     notes.push_back(source.shape.page_heading_lines > 0
                         ? "Page headings: " + std::to_string(source.shape.page_heading_lines) +
                               " lines after each page break inside a listing repeat the "

@@ -239,14 +239,7 @@ SplitOutcome SplitReport(SplitInput& in) {
   screen.WriteLn("Counting record...");
   SetErrorText(in.error, "Initial PageBreak missing");
   SplitSource source(in, *report);
-  ReportReading reading;
-  reading.listings = InputFileCount(in.settings);
-  reading.heading_lines = in.settings.page_heading_lines;
-  reading.patterns = &in.settings.line_patterns;
-  for (int k = 1; k <= reading.listings; ++k)
-    reading.keys[static_cast<size_t>(k)] = {in.settings.keys[static_cast<size_t>(k)].column,
-                                            in.settings.keys[static_cast<size_t>(k)].length};
-  ReportReader reader(source, reading);
+  ReportReader reader(source, ReadingOf(in.settings, InputFileCount(in.settings)));
   int found = 0;
   bool report_ended = false;
   const size_t shown_width =
