@@ -125,14 +125,14 @@ enum class ReportEnd : uint8_t {
 
 struct ReportLine {
   ReportItem item = ReportItem::kEnd;
-  int listing = 0;            // 1-3; 0 before the first page break
-  int number = 0;             // its line in the report (from 1)
-  std::string text;           // a record with its form feed taken out; else as read
-  bool split_in_two = false;  // a record whose mid-line form feed made it two
-  bool began_page = false;    // a record whose line began with a form feed
+  int listing = 0;             // 1-3; 0 before the first page break
+  int number = 0;              // its line in the report (from 1)
+  std::string text;            // a record with its form feed taken out; else as read
+  bool split_in_two = false;   // a record whose mid-line form feed made it two
+  bool began_page = false;     // a record whose line began with a form feed
   bool opens_listing = false;  // kPageBreak: the page break that opens the listing
-  int heading_count = 0;      // kHeading, kNotice: the heading count
-  bool count_taken = false;   // kHeading: the count was taken from a page
+  int heading_count = 0;       // kHeading, kNotice: the heading count
+  bool count_taken = false;    // kHeading: the count was taken from a page
   HeadingNotice notice = HeadingNotice::kShorter;  // kNotice
   int page_line = 0;                   // kNotice, kUnknownHeading: the page break's line
   ReportEnd end = ReportEnd::kReport;  // kEnd

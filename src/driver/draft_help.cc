@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "core/page_heading.h"
 #include "core/text_ops.h"
 #include "driver/record_pattern.h"
-#include "core/page_heading.h"
 #include "output/cell_values.h"
 
 namespace ferrule {
@@ -384,8 +384,7 @@ HelpDraft DraftHelp(const DraftSource& source) {
       notes.push_back("  The section after listing " + std::to_string(listings.size()) +
                       " has no column in step with listing 1: no field is cut from it.");
     if (source.shape.refused_at > 0)
-      notes.push_back("A run would end at report line " +
-                      std::to_string(source.shape.refused_at) +
+      notes.push_back("A run would end at report line " + std::to_string(source.shape.refused_at) +
                       ": the line after the page break of line " +
                       std::to_string(source.shape.refused_page) +
                       " matches no page heading; give the heading count after the Break value "

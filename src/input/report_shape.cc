@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/text_ops.h"
 #include "core/page_heading.h"
 #include "core/report_reader.h"
+#include "core/text_ops.h"
 #include "platform/text_file.h"
 
 namespace ferrule {
