@@ -163,7 +163,11 @@ struct Column {
 struct Listing {
   const ListingShape* shape = nullptr;
   std::vector<Column> columns;
-  int key = -1;  // the key column, -1: none
+  // What may keep it in step with the other listings: every column, then
+  // the number that begins a column wider than it (an order number run
+  // into the name after it on some lines, such as group headers).
+  std::vector<Column> keys;
+  int key = -1;  // the key, an index into keys; -1: none
 };
 
 bool IsTextLine(const std::string& line) { return ShapeOfLine(line).kind == LineForm::kText; }
@@ -182,6 +186,30 @@ bool IsRecordLine(const std::string& line, const std::set<std::string>& heading_
   return IsTextLine(line) && !LooksLikePageHeading(line, heading_keys);
 }
 
+// The digits that begin nearly every value of column `c`, all of one
+// length and followed by a blank, as a column of their own.
+bool LeadingNumber(const ListingShape& shape, const Column& c, Column* number) {
+  int length = 0, same = 0;
+  for (const std::string& v : c.values) {
+    size_t n = 0;
+    while (n < v.size() && IsDigit(v[n])) ++n;
+    if (n == 0 || n >= v.size() || v[n] != ' ') continue;
+    if (length == 0) length = static_cast<int>(n);
+    if (static_cast<int>(n) == length) ++same;
+  }
+  if (length == 0 || length >= c.guess.length ||
+      same < kMost * static_cast<double>(c.values.size()))
+    return false;
+  number->guess = c.guess;
+  number->guess.length = length;
+  number->guess.name = c.guess.name.substr(0, c.guess.name.find(' '));
+  for (const std::string& line : shape.lines)
+    number->raw.push_back(SubText(line, c.guess.column, length));
+  for (const std::string& v : c.values) number->values.push_back(Trim(SubText(v, 1, length)));
+  number->type = 'N';
+  return true;
+}
+
 Listing Analyse(const ListingShape& shape) {
   Listing listing;
   listing.shape = &shape;
@@ -197,6 +225,9 @@ Listing Analyse(const ListingShape& shape) {
     c.type = GuessType(c.values, g.name);
     listing.columns.push_back(std::move(c));
   }
+  listing.keys = listing.columns;
+  for (const Column& c : listing.columns)
+    if (Column number; LeadingNumber(shape, c, &number)) listing.keys.push_back(std::move(number));
   return listing;
 }
 
@@ -218,15 +249,15 @@ int FindKeys(std::vector<Listing>& listings) {
   int best_reach = 1;
   int best_a = -1;
   std::vector<int> best_b;
-  for (size_t a = 0; a < listings[0].columns.size(); ++a) {
-    const Column& ca = listings[0].columns[a];
+  for (size_t a = 0; a < listings[0].keys.size(); ++a) {
+    const Column& ca = listings[0].keys[a];
     std::set<std::string> distinct(ca.values.begin(), ca.values.end());
     if (distinct.size() * 2 < ca.values.size()) continue;  // a code, not a key
     std::vector<int> bs;
     for (size_t k = 1; k < listings.size(); ++k) {
       int found = -1;
-      for (size_t b = 0; b < listings[k].columns.size() && found < 0; ++b)
-        if (InStep(ca, listings[k].columns[b]) >= kInStep) found = static_cast<int>(b);
+      for (size_t b = 0; b < listings[k].keys.size() && found < 0; ++b)
+        if (InStep(ca, listings[k].keys[b]) >= kInStep) found = static_cast<int>(b);
       if (found < 0) break;
       bs.push_back(found);
     }
@@ -422,7 +453,7 @@ HelpDraft DraftHelp(const DraftSource& source) {
     key.line = static_cast<int>(k) + 1;
     key.type = 'N';
     if (k < listings.size() && listings[k].key >= 0) {
-      const Column& c = listings[k].columns[static_cast<size_t>(listings[k].key)];
+      const Column& c = listings[k].keys[static_cast<size_t>(listings[k].key)];
       key.column = c.guess.column;
       key.length = c.guess.length;
       key.type = c.type;
@@ -437,7 +468,7 @@ HelpDraft DraftHelp(const DraftSource& source) {
     draft.keys.push_back(key);
   }
   if (listings.size() > 1) {
-    const Column& c = listings[0].columns[static_cast<size_t>(listings[0].key)];
+    const Column& c = listings[0].keys[static_cast<size_t>(listings[0].key)];
     notes.push_back("Keys: " + (c.guess.name.empty() ? std::string("the column") : c.guess.name) +
                     " (" + Cols(c.guess.column, c.guess.length) +
                     ") holds the same text on the same line of each listing.");
