@@ -29,6 +29,8 @@ constexpr Target kTargets[] = {
     {"key_decoder", FuzzKeyDecoder},
     {"whole_run", FuzzWholeRun},
     {"database_corruption", FuzzDatabaseCorruption},
+    {"draft_help", FuzzDraftHelp},
+    {"check_help", FuzzCheckHelp},
 };
 
 std::vector<std::filesystem::path> Inputs(const char* target) {
