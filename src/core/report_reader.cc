@@ -1,5 +1,7 @@
 #include "core/report_reader.h"
 
+#include <algorithm>
+
 #include "core/text_ops.h"
 
 namespace ferrule {
@@ -180,9 +182,9 @@ bool ReportReader::ReadsAsRecord(const std::string& line) const {
   if (reading_.patterns && HasLinePatterns(*reading_.patterns, k_) &&
       ClassifyLine(reading_.patterns->listings[k], line) == LineKind::kRecord)
     return true;
-  if (reading_.keys[k].second <= 0 || last_key_[k].empty()) return false;
+  if (reading_.keys[k].second <= 0 || last_key_[k].size == 0) return false;
   const std::string_view key = KeyCut(line, reading_.keys[k]);
-  return !Blank(key) && HeadingKey(key) == HeadingKey(last_key_[k]);
+  return !Blank(key) && HeadingKey(key) == HeadingKey(last_key_[k].view());
 }
 
 // A page break inside a listing, with no heading count said: the lines
@@ -247,8 +249,12 @@ void ReportReader::Record(ReportLine* out, int number) {
                   : ReportItem::kRecord;
   const size_t k = static_cast<size_t>(k_);
   ++copied_[k];
-  if (out->item == ReportItem::kRecord && reading_.keys[k].second > 0)
-    last_key_[k].assign(KeyCut(out->text, reading_.keys[k]));
+  if (reading_.keys[k].second > 0 && heading_.lines() <= 0 && out->item == ReportItem::kRecord) {
+    const std::string_view key = KeyCut(out->text, reading_.keys[k]);
+    LastKey& last = last_key_[k];
+    last.size = static_cast<uint8_t>(std::min(key.size(), last.text.size()));
+    std::copy_n(key.data(), last.size, last.text.data());
+  }
 }
 
 bool ReportReader::Next(ReportLine* out) {

@@ -177,9 +177,17 @@ class ReportReader {
   bool started_ = false;
   bool in_listing_ = false;  // the first page break has been read
   bool done_ = false;
-  bool opening_line_ = false;              // the next line opens a listing after a marker
-  std::array<int, 4> copied_{};            // lines copied to each listing
-  std::array<std::string, 4> last_key_{};  // each listing's last record's key cut
+  bool opening_line_ = false;    // the next line opens a listing after a marker
+  std::array<int, 4> copied_{};  // lines copied to each listing
+  // Each listing's last record's key cut, kept only while a page break may
+  // still have to be read without a heading count; a fixed room, so that
+  // keeping it costs a record no allocation.
+  struct LastKey {
+    std::array<char, 64> text{};
+    uint8_t size = 0;
+    std::string_view view() const { return {text.data(), size}; }
+  };
+  std::array<LastKey, 4> last_key_{};
 };
 
 // Reads the text file `name` on `host` (as a run reads it) with the report
