@@ -38,15 +38,11 @@ bool StripFormFeed(std::string& line) {
 ReportReader::ReportReader(ReportSource& source, const ReportReading& reading)
     : source_(source), reading_(reading), heading_(reading.heading_lines) {}
 
-int ReportReader::ReadLine(std::string* line) {
-  if (!pending_.empty()) {
-    *line = std::move(pending_.front().first);
-    const int number = pending_.front().second;
-    pending_.pop_front();
-    return number;
-  }
-  source_.ReadLine(line);
-  return ++number_;
+int ReportReader::ReadHandedBack(std::string* line) {
+  *line = std::move(pending_.front().first);
+  const int number = pending_.front().second;
+  pending_.pop_front();
+  return number;
 }
 
 void ReportReader::Push(ReportItem item, std::string text, int number) {

@@ -154,7 +154,15 @@ class ReportReader {
 
  private:
   bool AtEnd() { return pending_.empty() && source_.AtEnd(); }
-  int ReadLine(std::string* line);
+  // The next line, a line handed back first; its number in the report.
+  int ReadLine(std::string* line) {
+    if (pending_.empty()) {
+      source_.ReadLine(line);
+      return ++number_;
+    }
+    return ReadHandedBack(line);
+  }
+  int ReadHandedBack(std::string* line);
   void HandBack(std::string line, int number) { pending_.emplace_front(std::move(line), number); }
   void Push(ReportItem item, std::string text, int number);
   void PushNotice(HeadingNotice notice, int page_line);
