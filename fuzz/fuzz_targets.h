@@ -20,6 +20,8 @@ int FuzzKeyDecoder(const uint8_t* data, size_t size);
 int FuzzWholeRun(const uint8_t* data, size_t size);
 int FuzzDatabaseCorruption(const uint8_t* data, size_t size);
 int FuzzPdfText(const uint8_t* data, size_t size);
+int FuzzDraftHelp(const uint8_t* data, size_t size);
+int FuzzCheckHelp(const uint8_t* data, size_t size);
 
 // FuzzDatabaseCorruption with what it saw: the check's verdict on the
 // edited database and the run's exit code (for a driver that counts them).

@@ -30,6 +30,8 @@ constexpr Target kTargets[] = {
     {"whole_run", FuzzWholeRun},
     {"database_corruption", FuzzDatabaseCorruption},
     {"pdf_text", FuzzPdfText},
+    {"draft_help", FuzzDraftHelp},
+    {"check_help", FuzzCheckHelp},
 };
 
 std::vector<std::filesystem::path> Inputs(const char* target) {

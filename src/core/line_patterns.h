@@ -125,6 +125,18 @@ bool Matches(const LinePattern& pattern, std::string_view line);
 // blanks) or other.
 LineKind ClassifyLine(const ListingPatterns& listing, std::string_view line);
 
+// True when listing `k` (1-3) has line patterns.
+inline bool HasLinePatterns(const LinePatterns& patterns, int k) {
+  return patterns.on && patterns.listings[k].any();
+}
+
+// True when `line` would be a record of listing `k`: every line is, when
+// the listing has no patterns.
+inline bool IsRecordLine(const LinePatterns& patterns, int k, std::string_view line) {
+  return !HasLinePatterns(patterns, k) ||
+         ClassifyLine(patterns.listings[k], line) == LineKind::kRecord;
+}
+
 // "group header", "group end", "blank", "other" (and "record").
 std::string_view LineKindName(LineKind kind);
 

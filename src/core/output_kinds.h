@@ -5,6 +5,10 @@
 
 namespace ferrule {
 
+// The four record formats, by their output extensions: where an extension
+// occurs in the list says which (1 DIF, 5 ASC, 9 MRG, 13 LTX).
+inline constexpr std::string_view kOutputFormatList = ".DIF.ASC.MRG.LTX";
+
 // True when this build writes the workbook (it needs zlib).
 #ifdef FERRULE_WORKBOOK
 inline constexpr bool kWorkbookBuilt = true;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "core/page_heading.h"
 #include "core/text_ops.h"
 #include "driver/record_pattern.h"
-#include "input/page_heading.h"
 #include "output/cell_values.h"
 
 namespace ferrule {
@@ -163,7 +163,11 @@ struct Column {
 struct Listing {
   const ListingShape* shape = nullptr;
   std::vector<Column> columns;
-  int key = -1;  // the key column, -1: none
+  // What may keep it in step with the other listings: every column, then
+  // the number that begins a column wider than it (an order number run
+  // into the name after it on some lines, such as group headers).
+  std::vector<Column> keys;
+  int key = -1;  // the key, an index into keys; -1: none
 };
 
 bool IsTextLine(const std::string& line) { return ShapeOfLine(line).kind == LineForm::kText; }
@@ -182,6 +186,30 @@ bool IsRecordLine(const std::string& line, const std::set<std::string>& heading_
   return IsTextLine(line) && !LooksLikePageHeading(line, heading_keys);
 }
 
+// The digits that begin nearly every value of column `c`, all of one
+// length and followed by a blank, as a column of their own.
+bool LeadingNumber(const ListingShape& shape, const Column& c, Column* number) {
+  int length = 0, same = 0;
+  for (const std::string& v : c.values) {
+    size_t n = 0;
+    while (n < v.size() && IsDigit(v[n])) ++n;
+    if (n == 0 || n >= v.size() || v[n] != ' ') continue;
+    if (length == 0) length = static_cast<int>(n);
+    if (static_cast<int>(n) == length) ++same;
+  }
+  if (length == 0 || length >= c.guess.length ||
+      same < kMost * static_cast<double>(c.values.size()))
+    return false;
+  number->guess = c.guess;
+  number->guess.length = length;
+  number->guess.name = c.guess.name.substr(0, c.guess.name.find(' '));
+  for (const std::string& line : shape.lines)
+    number->raw.push_back(SubText(line, c.guess.column, length));
+  for (const std::string& v : c.values) number->values.push_back(Trim(SubText(v, 1, length)));
+  number->type = 'N';
+  return true;
+}
+
 Listing Analyse(const ListingShape& shape) {
   Listing listing;
   listing.shape = &shape;
@@ -197,6 +225,9 @@ Listing Analyse(const ListingShape& shape) {
     c.type = GuessType(c.values, g.name);
     listing.columns.push_back(std::move(c));
   }
+  listing.keys = listing.columns;
+  for (const Column& c : listing.columns)
+    if (Column number; LeadingNumber(shape, c, &number)) listing.keys.push_back(std::move(number));
   return listing;
 }
 
@@ -218,15 +249,15 @@ int FindKeys(std::vector<Listing>& listings) {
   int best_reach = 1;
   int best_a = -1;
   std::vector<int> best_b;
-  for (size_t a = 0; a < listings[0].columns.size(); ++a) {
-    const Column& ca = listings[0].columns[a];
+  for (size_t a = 0; a < listings[0].keys.size(); ++a) {
+    const Column& ca = listings[0].keys[a];
     std::set<std::string> distinct(ca.values.begin(), ca.values.end());
     if (distinct.size() * 2 < ca.values.size()) continue;  // a code, not a key
     std::vector<int> bs;
     for (size_t k = 1; k < listings.size(); ++k) {
       int found = -1;
-      for (size_t b = 0; b < listings[k].columns.size() && found < 0; ++b)
-        if (InStep(ca, listings[k].columns[b]) >= kInStep) found = static_cast<int>(b);
+      for (size_t b = 0; b < listings[k].keys.size() && found < 0; ++b)
+        if (InStep(ca, listings[k].keys[b]) >= kInStep) found = static_cast<int>(b);
       if (found < 0) break;
       bs.push_back(found);
     }
@@ -248,7 +279,7 @@ struct Planned {
   std::string role;  // "Deal#", "Fname", ...: the name becomes "@Role n"
 };
 
-std::string ListingLines(const ListingShape& s) {
+std::string LinesOfListing(const ListingShape& s) {
   if (s.line_numbers.empty()) return "no lines";
   return "report lines " + std::to_string(s.line_numbers.front()) + "-" +
          std::to_string(s.line_numbers.back()) + " (" + std::to_string(s.lines.size()) +
@@ -372,7 +403,7 @@ HelpDraft DraftHelp(const DraftSource& source) {
                     std::to_string(total) + ".");
     for (size_t k = 0; k < listings.size(); ++k) {
       const ListingShape& s = *listings[k].shape;
-      std::string where = "  Listing " + std::to_string(k + 1) + ": " + ListingLines(s) +
+      std::string where = "  Listing " + std::to_string(k + 1) + ": " + LinesOfListing(s) +
                           ", after the page break on line " + std::to_string(s.opening_break);
       where += s.end_line > 0 ? "; the marker on line " + std::to_string(s.end_line) + " ends it"
                               : "; the report's end ends it";
@@ -383,6 +414,12 @@ HelpDraft DraftHelp(const DraftSource& source) {
     if (total > listings.size())
       notes.push_back("  The section after listing " + std::to_string(listings.size()) +
                       " has no column in step with listing 1: no field is cut from it.");
+    if (source.shape.refused_at > 0)
+      notes.push_back("A run would end at report line " + std::to_string(source.shape.refused_at) +
+                      ": the line after the page break of line " +
+                      std::to_string(source.shape.refused_page) +
+                      " matches no page heading; give the heading count after the Break value "
+                      "(help file line 5).");
     notes.push_back(source.shape.page_heading_lines > 0
                         ? "Page headings: " + std::to_string(source.shape.page_heading_lines) +
                               " lines after each page break inside a listing repeat the "
@@ -416,7 +453,7 @@ HelpDraft DraftHelp(const DraftSource& source) {
     key.line = static_cast<int>(k) + 1;
     key.type = 'N';
     if (k < listings.size() && listings[k].key >= 0) {
-      const Column& c = listings[k].columns[static_cast<size_t>(listings[k].key)];
+      const Column& c = listings[k].keys[static_cast<size_t>(listings[k].key)];
       key.column = c.guess.column;
       key.length = c.guess.length;
       key.type = c.type;
@@ -431,7 +468,7 @@ HelpDraft DraftHelp(const DraftSource& source) {
     draft.keys.push_back(key);
   }
   if (listings.size() > 1) {
-    const Column& c = listings[0].columns[static_cast<size_t>(listings[0].key)];
+    const Column& c = listings[0].keys[static_cast<size_t>(listings[0].key)];
     notes.push_back("Keys: " + (c.guess.name.empty() ? std::string("the column") : c.guess.name) +
                     " (" + Cols(c.guess.column, c.guess.length) +
                     ") holds the same text on the same line of each listing.");
@@ -477,7 +514,8 @@ HelpDraft DraftHelp(const DraftSource& source) {
     roles.push_back("  " + role + ": " + planned[at].entry.name + ", " + why + ".");
   };
   for (size_t at = 0; at < planned.size(); ++at) {
-    const DraftEntry& e = planned[at].entry;
+    // A copy: a field inserted after this one may move every entry.
+    const DraftEntry e = planned[at].entry;
     const Column* c = nullptr;
     for (const Listing& l : listings)
       for (const Column& col : l.columns)
@@ -552,8 +590,8 @@ HelpDraft DraftHelp(const DraftSource& source) {
                       ? "Rules: none (no role found needs one)."
                       : "Rules: " + draft.rule_line + " only, for the roles above.");
   if (split_name && draft.input_ext != ".TXT" && draft.input_ext != ".STD" &&
-      draft.input_ext != ".FRL")
-    notes.push_back("The record rules run only for .TXT, .STD and .FRL input: with " +
+      draft.input_ext != ".FRL" && draft.input_ext != ".PDF")
+    notes.push_back("The record rules run only for .TXT, .STD, .FRL and .PDF input: with " +
                     draft.input_ext + " the rules above do nothing.");
   notes.push_back(
       "Output DIF, the database off. Look at it with: ferrule --check-help "

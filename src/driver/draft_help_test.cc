@@ -48,5 +48,32 @@ TEST(DraftHelpTest, ColumnsFromTheRulerOrTheBlankColumns) {
   EXPECT_EQ("", blank[2].name);  // no title above it
 }
 
+// A zip field inserted after an address column moves the planned fields;
+// the address's name must still be read right after it (a listing of two
+// columns fills the planned list to its room).
+TEST(DraftHelpTest, ZipFieldAfterTheLastPlannedAddress) {
+  DraftSource source;
+  source.name = "R.TXT";
+  source.input_ext = ".TXT";
+  source.from_report = false;
+  ListingShape listing;
+  listing.opening = {"NO  ADDRESS", "--  --------------------"};
+  for (int i = 0; i < 6; ++i) {
+    listing.lines.push_back(std::to_string(10 + i) + "  4417 LAUREL ST 7011" + std::to_string(i));
+    listing.line_numbers.push_back(i + 1);
+  }
+  source.shape.listings.push_back(listing);
+  const HelpDraft draft = DraftHelp(source);
+  bool said = false;
+  for (const std::string& note : draft.comments)
+    said = said || note ==
+                       "  ZPcode: a field after ADDRESS, whose values end in a zip code, "
+                       "which ZP moves there.";
+  EXPECT_TRUE(said);
+  ASSERT_EQ(3u, draft.fields.size());
+  EXPECT_EQ("just past ADDRESS: ZP moves its zip here",
+            draft.fields[2].note.substr(draft.fields[2].note.find("just past")));
+}
+
 }  // namespace
 }  // namespace ferrule

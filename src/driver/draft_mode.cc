@@ -8,6 +8,7 @@
 #include "helpfile/help_text.h"
 #include "input/report_shape.h"
 #include "platform/dos_error.h"
+#include "platform/program_end.h"
 #include "platform/scripted_host.h"
 
 namespace ferrule {
@@ -83,14 +84,26 @@ bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* sourc
 }
 
 int RunDraftHelp(const CommandLine& cl) {
+  ScriptedHost host;
+  return RunDraftHelp(cl, host);
+}
+
+int RunDraftHelp(const CommandLine& cl, Platform& host) {
   if (cl.args.empty() || cl.args.size() > 2) {
     std::fputs("ferrule: --draft-help needs REPORT [HELPFILE] (exit 9)\n", stderr);
     return 9;
   }
-  ScriptedHost host;
   DraftSource source;
   std::string error;
-  if (!ReadDraftSource(host, cl.args[0], &source, &error)) {
+  bool read = false;
+  try {
+    read = ReadDraftSource(host, cl.args[0], &source, &error);
+  } catch (const ProgramEnd& end) {
+    // A read that fails ends the draft as it ends a run.
+    std::fprintf(stderr, "%s\n", EndLine(end).c_str());
+    return end.code;
+  }
+  if (!read) {
     std::fprintf(stderr, "%s (exit 2)\n", error.c_str());
     return 2;
   }

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/output_kinds.h"
 
 namespace ferrule {
 
 namespace {
 
-constexpr std::string_view kOutputList = ".DIF.ASC.MRG.LTX";
+constexpr std::string_view kOutputList = kOutputFormatList;
 constexpr int kTracePauseMs = 80;
 constexpr int kWarningPauseMs = 2000;
 

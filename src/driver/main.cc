@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "driver/check_mode.h"
 #include "driver/command_line.h"
 #include "driver/database_modes.h"
 #include "driver/draft_mode.h"
-#include "driver/record_preview.h"
 #include "driver/run_cycle.h"
-#include "helpfile/help_check.h"
 #include "output/charset.h"
 #include "platform/process.h"
 #include "platform/program_end.h"
@@ -66,35 +66,17 @@ int CheckDb(const std::string& path, bool repair, ferrule::OutputCharset charset
   return code;
 }
 
-// The help file is read on a screen nobody sees, with no keys and no
-// pauses: the files are the current directory's.
-// With an input base, the first records a run would make follow; a run
-// that would end among them is a warning.
-// REQUIRES: args holds HELPFILE [InputBase] (the command line checks it).
+// The rules that stamp today's date see today in the preview, as in a run.
 int CheckHelp(const std::vector<std::string>& args, int records,
               const ferrule::OutputChoices& choices) {
   ferrule::ScriptedHost host;
-  ferrule::HelpCheck check =
-      ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "", choices);
-  std::fputs(check.report.c_str(), stdout);
-  if (!check.refusal.empty()) {
-    std::fprintf(stderr, "%s\n", check.refusal.c_str());
-    return check.code;
-  }
-  if (args.size() > 1) {
-    // The rules that stamp today's date see today, as in a run.
-    ferrule::ScriptedHost preview_host;
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&t, &local);
-    preview_host.now = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                        local.tm_hour,        local.tm_min,     local.tm_sec};
-    ferrule::RecordPreview preview =
-        ferrule::PreviewRecords(preview_host, args[0], args[1], records, choices);
-    std::fputs(preview.text.c_str(), stdout);
-    if (preview.ended && check.code == 0) check.code = 1;
-  }
-  return check.code;
+  ferrule::ScriptedHost preview_host;
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  preview_host.now = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                      local.tm_hour,        local.tm_min,     local.tm_sec};
+  return ferrule::RunCheckHelp(host, preview_host, args, records, choices, std::cout, std::cerr);
 }
 
 }  // namespace

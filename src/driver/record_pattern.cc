@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "input/page_heading.h"
+#include "core/page_heading.h"
 
 namespace ferrule {
 

@@ -153,7 +153,8 @@ void LearnHeadings(Preview& p) {
   std::vector<std::string> lines;
   const std::string report = p.run.base_name + p.run.settings.opts.input_ext;
   if (!p.run.settings.opts.brk || !ReadTextLines(p.host, report, &lines)) return;
-  p.heading_keys = OpeningHeadingKeys(ReadReportShape(lines, InputFileCount(p.run.settings)));
+  p.heading_keys = OpeningHeadingKeys(
+      ReadReportShape(lines, ReadingOf(p.run.settings, InputFileCount(p.run.settings))));
 }
 
 void ShowRecordLines(Preview& p, const SkippedLines& skipped) {

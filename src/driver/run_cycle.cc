@@ -164,7 +164,7 @@ void PerformRun(RunState& run, UsedDatabase& db, bool& output_open) {
 
 bool OutputSelected(const RunState& run) {
   if (kWorkbookBuilt && IsWorkbookExt(run.settings.opts.output_ext)) return true;
-  return Occurs(run.settings.opts.output_ext, ".DIF.ASC.MRG.LTX");
+  return Occurs(run.settings.opts.output_ext, kOutputFormatList);
 }
 
 // Any part of the list matches, so ".ST" or ".TX" switch the rules on too;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/calendar.h"
 #include "core/text_ops.h"
 
 namespace ferrule {
@@ -124,31 +125,6 @@ int Number(std::string_view digits) {
   return n;
 }
 
-// 1 to 12 for an English month name or its first three letters, any case;
-// 0 otherwise.
-int MonthOfName(std::string_view word) {
-  static constexpr std::array<std::string_view, 12> kNames = {
-      "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-      "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-  if (word.size() < 3) return 0;
-  for (size_t m = 0; m < kNames.size(); ++m) {
-    const std::string_view name = kNames[m];
-    if (word.size() != 3 && word.size() != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < word.size() && same; ++i)
-      same = (word[i] & ~0x20) == name[i];  // letters only: the bit is the case
-    if (same) return static_cast<int>(m) + 1;
-  }
-  return 0;
-}
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int month, int year) {
-  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[static_cast<size_t>(month - 1)];
-}
-
 // A date of one of the further forms: the month as a number, the day and
 // year as written.
 struct OtherDate {
@@ -194,7 +170,7 @@ bool ReadOtherDate(std::string_view text, OtherDate* date) {
   const int year =
       date->year.size() == 2 ? FullYearOfTwoDigitYear(Number(date->year)) : Number(date->year);
   const int day = Number(date->day);
-  return day >= 1 && day <= DaysInMonth(date->month, year);
+  return IsCalendarDate(year, date->month, day);
 }
 
 // MM/DD/YYYY, the year given in full or by the pivot.

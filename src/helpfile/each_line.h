@@ -16,13 +16,13 @@ template <typename Take>
 bool EachLine(Platform& host, const std::string& name, Take take) {
   std::unique_ptr<HostFile> file;
   if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
-  TextReader reader(std::move(file), name);
+  std::unique_ptr<TextReader> reader = TextReaderOf(std::move(file), name);
   std::string line;
-  while (!reader.AtEnd()) {
-    reader.ReadLine(&line);
+  while (!reader->AtEnd()) {
+    reader->ReadLine(&line);
     take(line);
   }
-  reader.Close();
+  reader->Close();
   return true;
 }
 

@@ -111,7 +111,7 @@ void Format(const HelpSettings& settings, std::ostream& out, std::vector<std::st
   out << "Input: " << o.input_file_count << " file(s), extension " << Quoted(o.input_ext)
       << ", Break " << (o.brk ? "on" : "off") << "\n";
   out << "Output: " << Quoted(o.output_ext);
-  const std::string list = ".DIF.ASC.MRG.LTX";
+  const std::string_view list = kOutputFormatList;
   const size_t at = o.output_ext.empty() ? std::string::npos : list.find(o.output_ext);
   if (kWorkbookBuilt && IsWorkbookExt(o.output_ext)) {
     out << " (workbook, " << kWorkbookSuffix << ")";
@@ -127,8 +127,8 @@ void Format(const HelpSettings& settings, std::ostream& out, std::vector<std::st
     out << " (LTX)";
   } else {
     out << " (no output)";
-    warnings.push_back("output extension " + Quoted(o.output_ext) +
-                       " is not one of .DIF.ASC.MRG.LTX: no record is written");
+    warnings.push_back("output extension " + Quoted(o.output_ext) + " is not one of " +
+                       std::string(kOutputFormatList) + ": no record is written");
   }
   // The fill as the terminal shows it, not as the raw code page 437 byte.
   out << "\nBlanks "

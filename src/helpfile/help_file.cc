@@ -15,7 +15,7 @@ namespace ferrule {
 
 namespace {
 
-constexpr std::string_view kOutputList = ".DIF.ASC.MRG.LTX";
+constexpr std::string_view kOutputList = kOutputFormatList;
 constexpr char kLightShade = '\xB0';  // the default blank fill, character 176
 constexpr size_t kTitleWidth = 55;
 constexpr size_t kOptionTextWidth = 20;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "core/report_reader.h"
 #include "core/text_ops.h"
 #include "platform/text_file.h"
 
@@ -15,7 +16,6 @@ constexpr int kHeadingLines = 13;  // help file lines before the first key block
 constexpr int kBlockLines = 6;     // lines of a key or field block
 constexpr size_t kTitleBand = 36;  // the title band's width, blanks around the title included
 constexpr int kLineRoom = 255;     // characters of a record line
-constexpr std::string_view kSectionMarker = "START REPORT";
 
 // The roles' keywords, in the order of the Role enumeration.
 constexpr std::array<std::string_view, kRoleCount> kRoleKeywords = {
@@ -49,13 +49,13 @@ std::vector<std::string> ReadLines(Platform& host, std::string_view name, size_t
   std::vector<std::string> lines;
   std::unique_ptr<HostFile> file;
   if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return lines;
-  TextReader reader(std::move(file), std::string(name));
+  std::unique_ptr<TextReader> reader = TextReaderOf(std::move(file), name);
   std::string line;
-  while (!reader.AtEnd() && lines.size() < at_most) {
-    reader.ReadLine(&line);
+  while (!reader->AtEnd() && lines.size() < at_most) {
+    reader->ReadLine(&line);
     lines.push_back(line);
   }
-  reader.Close();
+  reader->Close();
   return lines;
 }
 
@@ -166,24 +166,34 @@ void PageHeadings(Platform& host, const HelpSettings& settings, const std::strin
   else
     out << "no count (help file line 5): headings are taken from the first page break\n";
   if (!settings.opts.brk || report.empty()) return;
-  const std::vector<std::string> lines = ReadLines(host, report, 1u << 20);
-  if (lines.empty()) return;
-  // As the split reads the report: the listing begins after the first page
-  // break, and after a section marker at the next one.
-  enum { kBefore, kListing, kBetween } where = kBefore;
+  // As the split reads the report, with its own reader: every page break
+  // after the one that opens a listing, and the end that refuses it.
   int breaks = 0, first = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const bool page_break = line.find('\f') != std::string::npos;
-    if (where == kListing && line.find(kSectionMarker) != std::string::npos) {
-      where = kBetween;
-    } else if (page_break && where != kListing) {
-      where = kListing;
-      ++i;  // the first line of a listing is never a marker
-    } else if (where == kListing && !line.empty() && line[0] == '\f') {
-      if (breaks++ == 0) first = static_cast<int>(i) + 1;
-    }
-  }
+  ReportLine end;
+  bool top = false;  // the next record line stands at the top of a listing's first page
+  auto take = [&](const ReportLine& line) {
+    const bool copied = line.item == ReportItem::kRecord || line.item == ReportItem::kNotRecord;
+    const bool page = (line.item == ReportItem::kPageBreak && !line.opens_listing) ||
+                      (copied && line.began_page && !top);
+    if (line.item == ReportItem::kPageBreak) top = line.opens_listing;
+    if (copied) top = false;
+    if (page && breaks++ == 0) first = line.number;
+    if (line.item == ReportItem::kEnd) end = line;
+  };
+  if (!EachReportLine(host, report, ReadingOf(settings, settings.opts.input_file_count), take))
+    return;
+  if (end.end == ReportEnd::kNoFirstBreak)
+    warnings.push_back(report + ": no page break within its first " +
+                       std::to_string(kFirstPageBreakWithin) +
+                       " lines, so a run ends before the first record (\"Initial PageBreak "
+                       "missing\"): drop the lines above the first page, or set Break off (" +
+                       HelpLine(5) + ")");
+  if (end.end == ReportEnd::kUnknownHeading)
+    warnings.push_back(report + " line " + std::to_string(end.number) +
+                       ": the line after the page break of line " + std::to_string(end.page_line) +
+                       " matches no page heading, so a run ends there (\" Unknown page "
+                       "heading\"): give the heading count after the Break value (" +
+                       HelpLine(5) + ")");
   if (breaks == 0) return;
   out << "Page breaks inside listings: " << breaks << " (the first on line " << first << " of "
       << report << ")\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/report_reader.h"
 #include "core/text_ops.h"
 #include "helpfile/each_line.h"
 
@@ -10,7 +11,6 @@ namespace ferrule {
 
 namespace {
 
-constexpr std::string_view kSectionMarker = "START REPORT";
 constexpr int kMaxListings = 3;
 
 // What the patterns make of one listing: its first lines with their kinds,
@@ -28,45 +28,6 @@ struct Tally {
     ++counts[static_cast<size_t>(kind)];
     if (lines++ < static_cast<size_t>(kLinePreviewLines)) first.emplace_back(kind, line);
   }
-};
-
-bool IsPageBreak(const std::string& line) { return line.find('\f') != std::string::npos; }
-
-// The report's lines handed to the listing they belong to, the way the
-// split cuts it: after the first page break, up to each section marker,
-// then past the next page break. Form feeds at the ends of a line are
-// dropped.
-class ReportCutter {
- public:
-  ReportCutter(std::array<Tally, 4>& tallies, int files) : tallies_(tallies), files_(files) {}
-  void operator()(const std::string& raw) {
-    if (k_ > files_) return;
-    if (!in_listing_) {
-      if (IsPageBreak(raw)) {
-        in_listing_ = true;
-        first_ = true;
-      }
-      return;
-    }
-    if (!first_ && raw.find(kSectionMarker) != std::string::npos) {
-      ++k_;
-      in_listing_ = false;
-      return;
-    }
-    first_ = false;
-    std::string line = raw;
-    if (!line.empty() && line.front() == '\f') line.erase(0, 1);
-    if (!line.empty() && line.back() == '\f') line.pop_back();
-    Tally& tally = tallies_[static_cast<size_t>(k_)];
-    if (tally.patterns) tally.Take(line);
-  }
-
- private:
-  std::array<Tally, 4>& tallies_;
-  int files_;
-  int k_ = 1;
-  bool in_listing_ = false;
-  bool first_ = false;
 };
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -128,7 +89,15 @@ void CheckLinePatterns(Platform& host, const HelpSettings& settings, const std::
     for (int k = 1; k <= files; ++k)
       if (tallies[static_cast<size_t>(k)].patterns && tallies[static_cast<size_t>(k)].name.empty())
         cut[static_cast<size_t>(k)].patterns = tallies[static_cast<size_t>(k)].patterns;
-    if (EachLine(host, report_name, ReportCutter(cut, files))) {
+    // Cut as the split cuts it, with the split's own reader: a report it
+    // refuses gives no lines here, and the page headings say why.
+    const ReportReading reading = ReadingOf(settings, files);
+    auto take = [&cut](const ReportLine& line) {
+      if (line.item != ReportItem::kRecord && line.item != ReportItem::kNotRecord) return;
+      Tally& tally = cut[static_cast<size_t>(line.listing)];
+      if (tally.patterns) tally.Take(line.text);
+    };
+    if (EachReportLine(host, report_name, reading, take)) {
       for (int k = 1; k <= files; ++k) {
         if (!cut[static_cast<size_t>(k)].patterns) continue;
         tallies[static_cast<size_t>(k)] = std::move(cut[static_cast<size_t>(k)]);

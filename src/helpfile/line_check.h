@@ -18,8 +18,8 @@ namespace ferrule {
 // the whole listing. A listing is read from the file a run would read
 // (BASE and the input extension for one input file, BASE.1 to BASE.3 for
 // more); with Break on and only the report there, from the report, cut
-// into listings at its page breaks and section markers as the split does
-// (page headings inside a listing are shown as lines of it). Warns about a
+// into listings by the split's own reader (core/report_reader.h), page
+// headings dropped as the split drops them. Warns about a
 // listing in which no line is a record, and about listings whose record
 // counts differ (the run would go out of step).
 inline constexpr int kLinePreviewLines = 66;

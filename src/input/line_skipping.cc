@@ -65,11 +65,6 @@ bool TakeListingLine(const LinePatterns& patterns, ListingLines& state, int k,
   return false;
 }
 
-bool IsRecordLine(const LinePatterns& patterns, int k, const std::string& line) {
-  return !HasLinePatterns(patterns, k) ||
-         ClassifyLine(patterns.listings[k], line) == LineKind::kRecord;
-}
-
 void ResetListingLines(ListingLines& lines) { lines = {}; }
 
 void ReportSkippedLines(RecordInput& in, Screen& screen) {

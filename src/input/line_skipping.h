@@ -15,20 +15,12 @@ namespace ferrule {
 // subtotals and blank lines differ in number still pair record n with
 // record n.
 
-// True when listing `k` (1-3) has line patterns.
-inline bool HasLinePatterns(const LinePatterns& patterns, int k) {
-  return patterns.on && patterns.listings[k].any();
-}
-
 // Whether `line`, read from listing `k`, is a record. A line that is not
 // is counted by its kind in `lines`; a group header becomes the listing's
 // group line (whose fields the group fields are cut from), and a group end
 // empties it.
 bool TakeListingLine(const LinePatterns& patterns, ListingLines& lines, int k,
                      const std::string& line);
-
-// True when `line` would be a record of listing `k`; changes nothing.
-bool IsRecordLine(const LinePatterns& patterns, int k, const std::string& line);
 
 // Forgets the group lines, the counts and the line read ahead: a run's
 // reading begins.

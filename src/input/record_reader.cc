@@ -10,8 +10,6 @@ namespace ferrule {
 
 namespace {
 
-constexpr char kFormFeed = '\f';
-
 // Key k: its line cut at the key entry's column (0 counts as 1) for its
 // length, at most a field value long. Assigned in place, so a record costs
 // no allocation once the key has grown to its size.
@@ -38,19 +36,6 @@ void ComputeKey(const HelpSettings& settings, CurrentRecord& record, int k) {
 }  // namespace
 
 int InputFileCount(const HelpSettings& settings) { return settings.opts.input_file_count; }
-
-bool StripFormFeed(std::string& line) {
-  size_t at = line.find(kFormFeed);
-  if (at == std::string::npos) return false;
-  if (at == 0 || at + 1 == line.size()) {
-    line.erase(at, 1);
-    return false;
-  }
-  line[at] = ' ';
-  line.insert(at, "\r\n");
-  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
-  return true;
-}
 
 namespace {
 

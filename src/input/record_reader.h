@@ -8,6 +8,7 @@
 
 #include "core/output_choices.h"
 #include "core/record.h"
+#include "core/report_reader.h"
 #include "core/settings.h"
 #include "input/record_input.h"
 #include "platform/text_file.h"
@@ -21,14 +22,6 @@ namespace ferrule {
 // holds to 1..3, so that no count reaches past the three files (0, which no
 // help file gives, reads no file at all).
 int InputFileCount(const HelpSettings& settings);
-
-// The form-feed test, shared with the report split. A form feed (12) that is
-// the first or last character of `line` is deleted: false. One inside the
-// line becomes a blank with CR LF before it, so that written to a text file
-// the line becomes two lines; the line is then cut to 255 characters: true.
-// Only the first form feed is looked at; without one the line is unchanged
-// and the answer is false.
-bool StripFormFeed(std::string& line);
 
 // Makes `reader` read the report or an input file in `charset`
 // (--input-charset; nothing for code page 437).

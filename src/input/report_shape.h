@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/report_reader.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -58,17 +59,25 @@ struct ReportShape {
   bool splittable = false;
   std::vector<ListingShape> listings;
   // The heading lines after each page break inside a listing that repeat
-  // the listing's opening heading (the most common count over the page
-  // breaks); 0 when no page break inside a listing is followed by one.
+  // the listing's opening heading, as the split takes the count from the
+  // first such page; 0 when no page break inside a listing is followed by
+  // one.
   int page_heading_lines = 0;
   int report_lines = 0;
+  // A page inside a listing that matches nothing known ends the split:
+  // the line after its page break, and the page break's line; 0 when none.
+  int refused_at = 0;
+  int refused_page = 0;
 };
 
-// Reads the report's lines (as a TextReader gives them) the way the split
-// does, for at most `max_listings` listings (the split stops at the marker
-// after the last numbered line file). A report the split cannot read gives
-// splittable false and one listing of every line.
+// Reads the report's lines (as a TextReader gives them) with the split's
+// own reader (core/report_reader.h), with no help file, for at most
+// `max_listings` listings (the split stops at the marker after the last
+// numbered line file). A report the split cannot read gives splittable
+// false and one listing of every line.
 ReportShape ReadReportShape(const std::vector<std::string>& lines, int max_listings = 3);
+// The same as a run with a help file reads it (ReadingOf, core/report_reader.h).
+ReportShape ReadReportShape(const std::vector<std::string>& lines, const ReportReading& reading);
 
 // HeadingKey (page_heading.h) of every non-empty line that the split drops
 // before a listing: what a page heading in the middle of a listing looks

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
+#include "core/report_reader.h"
 #include "core/text_ops.h"
 #include "input/line_skipping.h"
-#include "input/page_heading.h"
 #include "input/record_reader.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
@@ -19,21 +18,12 @@ namespace ferrule {
 
 namespace {
 
-constexpr char kFormFeed = '\f';
-constexpr std::string_view kSectionMarker = "START REPORT";
-// At most this many lines are read looking for the first page break.
-constexpr int kMaxHeadingLines = 15;
 // Counts and labels on the status rows: the numbers follow the 18
 // characters of "Parsing File......" and "Counting record...".
 constexpr int kCountColumn = 18;
 constexpr int kUsedColumn = 24;
 constexpr int kMidLineRow = 15;
 constexpr int kPageNoticeRow = 16;
-
-bool IsPageBreak(const std::string& line) { return line.find(kFormFeed) != std::string::npos; }
-bool IsSectionMarker(const std::string& line) {
-  return line.find(kSectionMarker) != std::string::npos;
-}
 
 std::string NumberedFileName(std::string_view base_name, int k) {
   return std::string(base_name) + "." + std::to_string(k);
@@ -50,6 +40,9 @@ void RefuseOverwritingReport(SplitInput& in, const std::string& report, const st
 
 using LineFiles = std::array<std::unique_ptr<TextWriter>, 4>;
 
+// Every question is asked before the first file is created: a refusal, a
+// key that never comes or a signal leaves the files of an earlier split as
+// they were.
 void CreateLineFiles(SplitInput& in, const std::string& report, LineFiles& files) {
   Screen& screen = in.host.screen();
   for (int k = 1; k <= InputFileCount(in.settings); ++k) {
@@ -62,7 +55,9 @@ void CreateLineFiles(SplitInput& in, const std::string& report, LineFiles& files
     if (FileExists(in.host, in.error, name, /*for_writing=*/false) &&
         !AskYesNo(in.host, name + " Already Exists, OverWrite It?"))
       ShowFatalBox(in.error, name, {"already exists, overwrite refused"});
-    files[k] = CreateTextWriter(in.host, name);
+  }
+  for (int k = 1; k <= InputFileCount(in.settings); ++k) {
+    files[k] = CreateTextWriter(in.host, NumberedFileName(in.base_name, k));
     if (in.charset != OutputCharset::kCp437) files[k]->Write("\xEF\xBB\xBF");
   }
 }
@@ -91,18 +86,13 @@ void WriteListingLine(const SplitInput& in, TextWriter& file, std::string_view l
   file.WriteLine(text);
 }
 
-// The report as the split reads it: the number of the line read last, and
-// one line handed back to be read again.
-class ReportLines {
+// The report as the split reads it: each line read is counted, and the
+// first character code page 437 lacks is said in the log with its line.
+class SplitSource : public ReportSource {
  public:
-  ReportLines(SplitInput& in, TextReader& file) : in_(in), file_(file) {}
-  bool AtEnd() { return pending_.empty() && file_.AtEnd(); }
-  void ReadLine(std::string* line) {
-    if (!pending_.empty()) {
-      *line = std::move(pending_.front());
-      pending_.pop_front();
-      return;
-    }
+  SplitSource(SplitInput& in, TextReader& file) : in_(in), file_(file) {}
+  bool AtEnd() override { return file_.AtEnd(); }
+  void ReadLine(std::string* line) override {
     file_.ReadLine(line, &letters_);
     ++number_;
     if (file_.lacking() != 0 && !in_.lacking_said)
@@ -113,57 +103,16 @@ class ReportLines {
           KeptLetterNotice(in_.letters_said, file_, "line " + std::to_string(number_)));
   }
   // The letters code page 437 lacks in the lines read, by their stand-in
-  // bytes: one set for the whole report, so that a line handed back keeps
-  // its letters (past the stand-ins there are, nearest letters).
+  // bytes: one set for the whole report, so that a line the reader holds
+  // back keeps its letters (past the stand-ins there are, nearest letters).
   const ExtraLetters& letters() const { return letters_; }
-  // Lines handed back are read again, the one handed back last first.
-  void HandBack(std::string line) { pending_.push_front(std::move(line)); }
-  int number() const { return number_; }
 
  private:
   SplitInput& in_;
   TextReader& file_;
-  std::deque<std::string> pending_;
   int number_ = 0;
   ExtraLetters letters_;
 };
-
-// Reads up to and including the first page break, which must come within
-// kMaxHeadingLines lines; reading past the end gives empty lines, so a
-// report without a page break ends here too.
-void SkipHeading(SplitInput& in, ReportLines& report, const std::string& report_name,
-                 PageHeading& heading) {
-  std::string line;
-  int lines = 0;
-  while (!IsPageBreak(line)) {
-    if (++lines > kMaxHeadingLines) ShowFatalBox(in.error, report_name);
-    if (lines > 1) heading.NoteOpeningLine(line);
-    report.ReadLine(&line);
-  }
-  heading.CloseOpening();
-}
-
-// Drops the rest of a section marker's page, up to and including the page
-// break, and reads the first line of the next listing into `line`. False
-// when the report ends first.
-bool StartNextListing(ReportLines& report, std::string& line, PageHeading& heading) {
-  heading.StartListing();
-  do {
-    if (report.AtEnd()) return false;
-    report.ReadLine(&line);
-    if (!IsPageBreak(line)) heading.NoteOpeningLine(line);
-  } while (!IsPageBreak(line));
-  heading.CloseOpening();
-  if (report.AtEnd()) return false;
-  report.ReadLine(&line);
-  return true;
-}
-
-// A page break inside a listing: with a page heading count, a line whose
-// first character is a form feed.
-bool IsListingPageBreak(const PageHeading& heading, const std::string& line) {
-  return heading.lines() > 0 && !line.empty() && line[0] == kFormFeed;
-}
 
 // "Page heading shorter: line 145" on the screen (it fits the main
 // window), the file, the line and the count said in the log.
@@ -176,49 +125,6 @@ void ReportPageHeading(SplitInput& in, const std::string& report_name, int line_
   Beep(in.host);
   in.notices.push_back(report_name + " line " + std::to_string(line_number) + ": page heading " +
                        what + " than " + std::to_string(lines) + " lines");
-}
-
-// Drops the heading of a page that starts with the page break `line`. The
-// form feed may stand alone on its line or begin the first heading line.
-// A line that differs from the reference heading ends the heading early
-// (reported as shorter) and is handed back to be copied; lines after the
-// full heading that repeat a heading line are dropped too (reported as
-// longer). A section marker or the end of the report ends the heading
-// without a notice.
-void SkipPageHeading(SplitInput& in, ReportLines& report, const std::string& report_name,
-                     PageHeading& heading, const std::string& line) {
-  const int page_line = report.number();
-  int i = 0;
-  std::string first = line.substr(1);
-  if (!Trim(first).empty()) {
-    if (!heading.IsLine(0, first)) {
-      ReportPageHeading(in, report_name, page_line, "shorter", heading.lines());
-      report.HandBack(first);
-      return;
-    }
-    i = 1;
-  }
-  std::string next;
-  for (; i < heading.lines(); ++i) {
-    if (report.AtEnd()) return;
-    report.ReadLine(&next);
-    if (IsSectionMarker(next) || !heading.IsLine(i, next)) {
-      if (!IsSectionMarker(next))
-        ReportPageHeading(in, report_name, page_line, "shorter", heading.lines());
-      report.HandBack(next);
-      return;
-    }
-  }
-  bool longer = false;
-  while (!report.AtEnd()) {
-    report.ReadLine(&next);
-    if (!heading.IsAnyLine(next)) {
-      report.HandBack(next);
-      break;
-    }
-    longer = true;
-  }
-  if (longer) ReportPageHeading(in, report_name, page_line, "longer", heading.lines());
 }
 
 // "Page heading count taken as 5" on the screen, and in the log with the
@@ -235,98 +141,78 @@ void ReportTakenCount(SplitInput& in, const std::string& report_name, int line_n
                        " (help file line 5 sets none)");
 }
 
-// A page break inside a listing, with no heading count in the help file:
-// the lines after it are held to the lines before the listing's opening
-// page break, the rule the count follows. When they repeat some of them,
-// the count is taken as their number for the rest of the run and the
-// heading dropped (true). When the next line is a section marker or a page
-// break, or the report ends, or the listing had no line before its opening
-// page break to compare with, the page break line is copied as it always
-// was (false). Any other line after the page break would be read as a
-// record, so the run ends there, naming the line.
-bool TakeCountFromPage(SplitInput& in, ReportLines& report, const std::string& report_name,
-                       PageHeading& heading, const std::string& line) {
-  const int page_line = report.number();
-  std::vector<std::string> page;
-  std::vector<int> numbers;  // each page line's number in the report
-  std::string first = line.substr(1);
-  if (!Trim(first).empty()) {
-    page.push_back(first);
-    numbers.push_back(page_line);
-  }
-  std::string next;
-  while (static_cast<int>(page.size()) < PageHeading::kMaxOpeningLines && !report.AtEnd()) {
-    report.ReadLine(&next);
-    if (IsSectionMarker(next) || IsPageBreak(next)) {
-      report.HandBack(next);
+void SayNotice(SplitInput& in, const std::string& report_name, const ReportLine& line) {
+  switch (line.notice) {
+    case HeadingNotice::kShorter:
+      ReportPageHeading(in, report_name, line.page_line, "shorter", line.heading_count);
       break;
-    }
-    page.push_back(next);
-    numbers.push_back(report.number());
+    case HeadingNotice::kLonger:
+      ReportPageHeading(in, report_name, line.page_line, "longer", line.heading_count);
+      break;
+    case HeadingNotice::kCountTaken:
+      ReportTakenCount(in, report_name, line.page_line, line.heading_count);
+      break;
   }
-  const int n = heading.RepeatedOpeningLines(page);
-  // Lines read past the heading are read again; the rest of the page
-  // break's own line is copied with it when no heading is taken.
-  const size_t keep = n > 0                                        ? static_cast<size_t>(n)
-                      : numbers.empty() || numbers[0] != page_line ? 0
-                                                                   : 1;
-  for (size_t i = page.size(); i > keep; --i) report.HandBack(page[i - 1]);
-  if (n > 0) {
-    heading.TakeCount(n);
-    ReportTakenCount(in, report_name, page_line, n);
-    return true;
-  }
-  if (page.empty() || !heading.HasOpeningLines()) return false;
-  in.error.number = numbers.front();
-  SetErrorText(in.error, " Unknown page heading");
-  const std::string what = "the line after the page break of line " + std::to_string(page_line) +
-                           " matches no page heading; give the heading count after the Break "
-                           "value (help file line 5)";
-  ShowFatalBox(in.error, report_name, {what, numbers.front()});
 }
 
+// The refusals of the reading end the program through the fatal box.
+[[noreturn]] void Refuse(SplitInput& in, const std::string& report_name, const ReportLine& end) {
+  if (end.end == ReportEnd::kNoFirstBreak) ShowFatalBox(in.error, report_name);
+  in.error.number = end.number;
+  SetErrorText(in.error, " Unknown page heading");
+  const std::string what = "the line after the page break of line " +
+                           std::to_string(end.page_line) +
+                           " matches no page heading; give the heading count after the Break "
+                           "value (help file line 5)";
+  ShowFatalBox(in.error, report_name, {what, end.number});
+}
+
+// Copies the records the reading gives to their numbered line files.
 // Returns the width of the last count shown on the counting row; *found
 // is the number of listings that began, and *report_ended whether the end
 // of the report (not the marker after the last listing) ended the copy.
-size_t CopyListings(SplitInput& in, ReportLines& report, const std::string& report_name,
-                    LineFiles& files, PageHeading& heading, int* found, bool* report_ended,
-                    int32_t* expected) {
+size_t CopyListings(SplitInput& in, ReportReader& reader, const ExtraLetters& letters,
+                    const std::string& report_name, LineFiles& files, int* found,
+                    bool* report_ended, int32_t* expected) {
   Screen& screen = in.host.screen();
-  const int count = InputFileCount(in.settings);
   int k = 1;
   int section_lines = 0;
   size_t shown_width = 0;
-  std::string line;
+  ReportLine line;
   *found = 1;
   *report_ended = false;
-  while (!report.AtEnd()) {
-    report.ReadLine(&line);
-    if (IsSectionMarker(line)) {
-      if (++k > count) return shown_width;
-      section_lines = 0;
-      if (!StartNextListing(report, line, heading)) return shown_width;
-      *found = k;
-    } else if (IsListingPageBreak(heading, line)) {
-      SkipPageHeading(in, report, report_name, heading, line);
-      continue;
-    } else if (heading.lines() <= 0 && !line.empty() && line[0] == kFormFeed) {
-      if (TakeCountFromPage(in, report, report_name, heading, line)) continue;
+  while (reader.Next(&line)) {
+    switch (line.item) {
+      case ReportItem::kNotice: SayNotice(in, report_name, line); break;
+      case ReportItem::kRecord:
+      case ReportItem::kNotRecord:
+        if (line.listing != k) {
+          k = line.listing;
+          section_lines = 0;
+        }
+        if (line.split_in_two) {
+          GotoPos(screen, Pos::kStatus, 0, kMidLineRow - 1);
+          screen.ClrEol();
+          screen.Write("Removed FormFeed in mid line:" + std::to_string(section_lines));
+          Beep(in.host);
+        }
+        WriteListingLine(in, *files[k], line.text, letters);
+        ++section_lines;
+        // The expected count is of records: lines of listing 1 that its
+        // line patterns do not take for records are left out.
+        if (k == 1 && line.item == ReportItem::kRecord) ++*expected;
+        ShowCounts(in, k, section_lines);
+        shown_width = std::to_string(section_lines).size();
+        break;
+      case ReportItem::kEnd:
+        if (line.end == ReportEnd::kNoFirstBreak || line.end == ReportEnd::kUnknownHeading)
+          Refuse(in, report_name, line);
+        *found = line.found;
+        *report_ended = line.end == ReportEnd::kReport;
+        break;
+      default: break;
     }
-    if (StripFormFeed(line)) {
-      GotoPos(screen, Pos::kStatus, 0, kMidLineRow - 1);
-      screen.ClrEol();
-      screen.Write("Removed FormFeed in mid line:" + std::to_string(section_lines));
-      Beep(in.host);
-    }
-    WriteListingLine(in, *files[k], line, report.letters());
-    ++section_lines;
-    // The expected count is of records: lines of listing 1 that its line
-    // patterns do not take for records are left out.
-    if (k == 1 && IsRecordLine(in.settings.line_patterns, 1, line)) ++*expected;
-    ShowCounts(in, k, section_lines);
-    shown_width = std::to_string(section_lines).size();
   }
-  *report_ended = true;
   return shown_width;
 }
 
@@ -376,19 +262,18 @@ SplitOutcome SplitReport(SplitInput& in) {
   screen.ClrEol();
   screen.WriteLn("Counting record...");
   SetErrorText(in.error, "Initial PageBreak missing");
-  ReportLines lines(in, *report);
-  PageHeading heading(in.settings.page_heading_lines);
-  SkipHeading(in, lines, report_name, heading);
+  SplitSource source(in, *report);
+  ReportReader reader(source, ReadingOf(in.settings, InputFileCount(in.settings)));
   int found = 0;
   bool report_ended = false;
-  const size_t shown_width = CopyListings(in, lines, report_name, files, heading, &found,
+  const size_t shown_width = CopyListings(in, reader, source.letters(), report_name, files, &found,
                                           &report_ended, &outcome.expected_count);
 
   // The report goes only once every listing it should hold was found (a
   // Ctrl+Z, DOS's end of text, may end it early) and the numbered line
   // files are on the disk with their directory entries: whatever happens
   // after, the records are in one or the other.
-  const std::string ends_at = "the report ends at line " + std::to_string(lines.number());
+  const std::string ends_at = "the report ends at line " + std::to_string(reader.lines_read());
   if (found < InputFileCount(in.settings))
     KeepReport(in, files, *report, report_name, " Report ends early",
                ends_at + " after " + std::to_string(found) + " of " +

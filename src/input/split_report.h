@@ -47,19 +47,17 @@ struct SplitOutcome {
 // line files base name + ".1" up to the input file count, one listing each,
 // and deletes the report. Called with the Break option on, before OpenInput.
 //
-// Layout: up to 14 heading lines and the first page break (a line holding a
-// form feed) are dropped; the lines up to the first "START REPORT" go to
-// file 1; after each marker the lines up to and including the next page
-// break are dropped and the following lines go to the next file. The marker
-// that ends the last file, and all after it, is not read. The end of the
-// report (its physical end or a Ctrl+Z) ends the current listing wherever
-// it comes; a report that ends before the listing of the last numbered line
-// file began is kept, and the program ends through the fatal box saying how
-// many listings it found. So does a Ctrl+Z inside the last listing that
-// has more than line ends, blanks and further Ctrl+Z bytes after it. Form
-// feeds are taken out with StripFormFeed (one inside a line splits it in
-// two, with a notice and a beep). The outcome's expected count is the
-// number of records copied to file 1.
+// The report is read by the report reader (core/report_reader.h), which
+// tells the layout, the page headings and the refusals; the split copies
+// its record lines and says on the screen and in the log what it tells.
+// The end of the report (its physical end or a Ctrl+Z) ends the current
+// listing wherever it comes; a report that ends before the listing of the
+// last numbered line file began is kept, and the program ends through the
+// fatal box saying how many listings it found. So does a Ctrl+Z inside the
+// last listing that has more than line ends, blanks and further Ctrl+Z
+// bytes after it. A form feed inside a line splits it in two, with a
+// notice and a beep. The outcome's expected count is the number of records
+// copied to file 1.
 //
 // The report is deleted only after the numbered line files and their
 // directory are synced to the disk.
@@ -69,7 +67,8 @@ struct SplitOutcome {
 // ends the program through the fatal box, as other inputs do): yes returns
 // kSplitBefore, and the run is then a re-run that reads the numbered line
 // files with Break off; no ends the program through the fatal box. An
-// existing numbered line file is replaced only when the user allows it. No
+// existing numbered line file is replaced only when the user allows it,
+// and every such question is asked before the first file is created. No
 // page break in the first 15 lines ends the program through the fatal box
 // ("Initial PageBreak missing"). Each such end is a Fault raised for the
 // driver to show. Whenever the program ends inside the split, the report

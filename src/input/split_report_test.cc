@@ -273,6 +273,25 @@ TEST(SplitReportTest, ExistingLineFileIsReplacedOnlyWhenAllowed) {
   EXPECT_EQ(report, no.Get("REPORT.TXT"));
 }
 
+// Every question comes before the first file is touched: a No for the
+// second file, or no key left to answer it, leaves the first as it was.
+TEST(SplitReportTest, EveryQuestionIsAskedBeforeAnyFileChanges) {
+  const std::string report = CrLf({"\f", "1a", "START REPORT", "\f", "2a"});
+  for (const char* keys : {"yn", "y"}) {
+    SplitRun t(report);
+    t.Put("REPORT.1", "old 1\r\n");
+    t.Put("REPORT.2", "old 2\r\n");
+    t.host.keys = keys;
+    EXPECT_EQ(std::string(keys) == "yn" ? kAbnormalEndCode : kNoKeyLeftCode, t.EndCode([&] {
+      t.Split();
+    })) << keys;
+    EXPECT_EQ(2u, t.host.questions.size()) << keys;
+    EXPECT_EQ("old 1\r\n", t.Get("REPORT.1")) << keys;
+    EXPECT_EQ("old 2\r\n", t.Get("REPORT.2")) << keys;
+    EXPECT_EQ(report, t.Get("REPORT.TXT")) << keys;
+  }
+}
+
 TEST(SplitReportTest, ReportIsNeverItsOwnLineFile) {
   SplitRun t("", 2);
   t.settings.opts.input_ext = ".2";

@@ -5,7 +5,7 @@
 namespace ferrule {
 
 OutputFormat FormatOf(std::string_view output_ext) {
-  static constexpr std::string_view kFormats = ".DIF.ASC.MRG.LTX";
+  static constexpr std::string_view kFormats = kOutputFormatList;
   if (output_ext.empty()) return OutputFormat::kNone;
   if (IsWorkbookExt(output_ext)) return kWorkbookBuilt ? OutputFormat::kXlsx : OutputFormat::kNone;
   switch (kFormats.find(output_ext)) {

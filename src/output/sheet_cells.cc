@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/calendar.h"
 #include "core/century.h"
 #include "output/cell_values.h"
 #include "output/output_format.h"
@@ -35,12 +36,13 @@ int YearOf(std::string_view text) {
   return yy < 0 ? -1 : FullYear(yy);
 }
 
-int MonthOfName(std::string_view name) {
-  static constexpr std::array<std::string_view, 12> kNames = {
-      "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  for (size_t i = 0; i < kNames.size(); ++i)
-    if (name == kNames[i]) return static_cast<int>(i) + 1;
-  return -1;
+// A month as the date cells take it: its first three letters in capitals.
+int MonthOfCapitals(std::string_view name) {
+  if (name.size() != 3) return -1;
+  for (char c : name)
+    if (c < 'A' || c > 'Z') return -1;
+  const int month = MonthOfName(name);
+  return month == 0 ? -1 : month;
 }
 
 bool DateCell(std::string_view value, SheetCell& cell) {
@@ -57,7 +59,7 @@ bool DateCell(std::string_view value, SheetCell& cell) {
     size_t s2 = s1 == std::string_view::npos ? s1 : value.find(' ', s1 + 1);
     if (s2 == std::string_view::npos) return false;
     day = SmallNumber(value.substr(0, s1), 2);
-    month = MonthOfName(value.substr(s1 + 1, s2 - s1 - 1));
+    month = MonthOfCapitals(value.substr(s1 + 1, s2 - s1 - 1));
     year = YearOf(value.substr(s2 + 1));
   }
   if (year < 1900 || year > 9999 || !IsCalendarDate(year, month, day)) return false;
@@ -95,14 +97,6 @@ bool NumberCell(std::string_view value, SheetCell& cell) {
 }  // namespace
 
 int FullYear(int year) { return FullYearOfTwoDigitYear(year); }
-
-bool IsCalendarDate(int year, int month, int day) {
-  static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > kDays[static_cast<size_t>(month - 1)])
-    return false;
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month != 2 || day < 29 || leap;
-}
 
 int64_t DateSerial(int year, int month, int day) {
   // Days from 1 January 1970 (the civil-calendar count), then moved to the

@@ -47,9 +47,6 @@ int FullYear(int year);
 // REQUIRES: a valid date from 1 January 1900 on.
 int64_t DateSerial(int year, int month, int day);
 
-// True when `day` exists in `month` of `year`.
-bool IsCalendarDate(int year, int month, int day);
-
 }  // namespace ferrule
 
 #endif  // FERRULE_OUTPUT_SHEET_CELLS_H_

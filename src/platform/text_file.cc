@@ -221,6 +221,10 @@ std::unique_ptr<TextReader> OpenTextReader(Platform& host, std::string_view name
   int err = host.OpenFile(name, OpenMode::kRead, &file);
   if (err != kDosOk)
     EndWithIoError(err, "opening " + std::string(name), OpenFailureReason(host, name, err));
+  return TextReaderOf(std::move(file), name);
+}
+
+std::unique_ptr<TextReader> TextReaderOf(std::unique_ptr<HostFile> file, std::string_view name) {
   // The first bytes tell a PDF whatever its name; a file too short to hold
   // them is text.
   char opening[5] = {};

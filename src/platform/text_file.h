@@ -136,6 +136,9 @@ std::string OpenFailureReason(Platform& host, std::string_view name, int dos_err
 // prints (platform/pdf_text.h); one that is no print of lines ends the
 // program with kPdfRefused and the reason.
 std::unique_ptr<TextReader> OpenTextReader(Platform& host, std::string_view name);
+// The same for a file already open: a reader of its text, or of the text a
+// PDF prints.
+std::unique_ptr<TextReader> TextReaderOf(std::unique_ptr<HostFile> file, std::string_view name);
 // Creates (or empties) `name`, or ends the program with the I/O error.
 std::unique_ptr<TextWriter> CreateTextWriter(Platform& host, std::string_view name);
 

@@ -150,6 +150,34 @@ TEST_F(PdfReportTest, APdfIsKnownByItsBytesAndEveryExampleReadsAsItsText) {
   }
 }
 
+// The check and the draft read a PDF report as the run does: the same
+// lines, the same first records, the same draft but for its names.
+TEST_F(PdfReportTest, TheCheckAndTheDraftReadAPdfAsTheRunDoes) {
+  testing::TempDir text, pdf;
+  fs::copy_file(examples_ + "/DEALER.TXT", text.File("DEALER.TXT"));
+  fs::copy_file(examples_ + "/ORRIS.INI", text.File("ORRIS.INI"));
+  fs::copy_file(examples_ + "/pdf/DEALER.PDF", pdf.File("DEALER.PDF"));
+  fs::copy_file(examples_ + "/pdf/PDF.INI", pdf.File("PDF.INI"));
+  testing::BinaryResult want =
+      testing::RunFerrule(text.path(), {"--check-help", "ORRIS", "DEALER"});
+  testing::BinaryResult got = testing::RunFerrule(pdf.path(), {"--check-help", "PDF", "DEALER"});
+  ASSERT_EQ(0, got.exit_code) << got.out << got.err;
+  EXPECT_NE(std::string::npos, got.out.find("Input file DEALER.PDF (the report, not split yet): "
+                                            "210 line(s), the longest 84 characters"))
+      << got.out;
+  const std::string records = "The first records a run would make";
+  ASSERT_NE(std::string::npos, want.out.find(records));
+  ASSERT_NE(std::string::npos, got.out.find(records));
+  EXPECT_EQ(want.out.substr(want.out.find(records)), got.out.substr(got.out.find(records)));
+
+  want = testing::RunFerrule(text.path(), {"--draft-help", "DEALER.TXT"});
+  got = testing::RunFerrule(pdf.path(), {"--draft-help", "DEALER.PDF"});
+  ASSERT_EQ(0, got.exit_code) << got.err;
+  std::string renamed = got.out;
+  for (size_t at; (at = renamed.find(".PDF")) != std::string::npos;) renamed.replace(at, 4, ".TXT");
+  EXPECT_EQ(want.out, renamed);
+}
+
 // Each PDF that is no print of lines ends the run with its one line and
 // exit 13 before anything is written: no database, no numbered line file,
 // no log, no output, and the report kept.

@@ -1,4 +1,4 @@
-#include "input/page_heading.h"
+#include "core/page_heading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef FERRULE_INPUT_PAGE_HEADING_H_
-#define FERRULE_INPUT_PAGE_HEADING_H_
+#ifndef FERRULE_CORE_PAGE_HEADING_H_
+#define FERRULE_CORE_PAGE_HEADING_H_
 
 #include <string>
 #include <string_view>
@@ -70,4 +70,4 @@ std::string HeadingKey(std::string_view line);
 
 }  // namespace ferrule
 
-#endif  // FERRULE_INPUT_PAGE_HEADING_H_
+#endif  // FERRULE_CORE_PAGE_HEADING_H_
