@@ -223,8 +223,8 @@ TEST(PartsExampleTest, FirstRunThenTheSameReportAgain) {
       for (const char* f : {"PARTSUSED.DBT", "PARTSUSED.IX1", "PARTSUSED.IX2", "PARTSUSED.IX3"})
         std::filesystem::copy_file(first.File(f), again.File(f));
     const testing::BinaryResult r = testing::RunFerrule(
-        dir->path(), {"--no-wait", "--keys", "YY", "--area-code", "318", "--input-charset",
-                      "utf-8", "--charset", "utf-8", "PARTS", "PARTS"});
+        dir->path(), {"--no-wait", "--keys", "YY", "--area-code", "318", "--input-charset", "utf-8",
+                      "--charset", "utf-8", "PARTS", "PARTS"});
     ASSERT_EQ(0, r.exit_code) << r.err;
     const std::string want = parts + "/expected/" + (dir == &first ? "PARTS" : "AGAIN");
     int compared = 0;
