@@ -114,6 +114,23 @@ class PdfBytes {
   size_t size_ = 0;
 };
 
+constexpr int kPagesPerOpening = 256;
+
+// The character a text report held where a PostScript print shows another:
+// the standard encoding of PostScript fonts draws the apostrophe and the
+// grave accent as the typographic quotes, and some drivers print a hyphen as
+// a minus or a hyphen of their own. A report's text never held these.
+char32_t AsPrinted(char32_t code) {
+  switch (code) {
+    case U'\u2019': return U'\'';
+    case U'\u2018': return U'`';
+    case U'\u2010':
+    case U'\u2011':
+    case U'\u2212': return U'-';
+    default: return code;
+  }
+}
+
 // A text box's characters, one a glyph, as the grid takes them.
 void AddGlyphs(const poppler::text_box& box, std::vector<PageGlyph>& glyphs) {
   const poppler::ustring text = box.text();
@@ -126,6 +143,7 @@ void AddGlyphs(const poppler::text_box& box, std::vector<PageGlyph>& glyphs) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
+    code = AsPrinted(code);
     const poppler::rectf cell = box.char_bbox(glyph);
     if (cell.width() == 0 && cell.height() == 0) continue;  // a code with no glyph of its own
     glyphs.push_back({code, cell.x(), cell.y(), cell.width(), cell.height(), upright});
@@ -189,6 +207,16 @@ class PdfTextFile : public HostFile {
  private:
   // Makes page p the text to read next; false with the refusal in *why.
   bool ReadPage(int p, std::string* why) {
+    // The library keeps every page it has opened, and the objects it read
+    // for it, for the life of the document: opened anew every so many
+    // pages from the same mapped bytes, it holds no more than those.
+    if (p > 0 && p % kPagesPerOpening == 0) {
+      document_.reset(poppler::document::load_from_raw_data(bytes_.data(), bytes_.size()));
+      if (!document_) {
+        *why = Refusal("a damaged PDF, or not a PDF");
+        return false;
+      }
+    }
     std::unique_ptr<poppler::page> page(document_->create_page(p));
     std::vector<PageGlyph> glyphs;
     if (page)

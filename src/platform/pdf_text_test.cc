@@ -62,6 +62,15 @@ TEST(PdfTextTest, APrintInCourierGivesBackItsLines) {
   EXPECT_EQ(report.substr(0, got), std::string(buf, got));
 }
 
+// A print through PostScript's standard encoding draws ' and ` as the
+// typographic quotes; the report held the plain ones.
+TEST(PdfTextTest, QuotesOfAPostScriptPrintAreTheReportsOwn) {
+  if (!PdfReportsBuilt()) GTEST_SKIP() << "built without Poppler";
+  PdfLook standard;
+  standard.encoding = "StandardEncoding";
+  EXPECT_EQ("O'NEAL `A`\r\n", TextOf(PdfOfPages({{{"O'NEAL `A`"}}}, standard)));
+}
+
 TEST(PdfTextTest, WinAnsiLettersComeBackAsUtf8) {
   if (!PdfReportsBuilt()) GTEST_SKIP() << "built without Poppler";
   EXPECT_EQ(

@@ -39,8 +39,8 @@ std::string PdfOfPages(const std::vector<PdfPage>& pages, const PdfLook& look) {
   for (size_t i = 0; i < pages.size(); ++i) kids += std::to_string(first_page + 2 * i) + " 0 R ";
   objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) +
                     " >>");
-  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /" + look.font +
-                    " /Encoding /WinAnsiEncoding >>");
+  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /" + look.font + " /Encoding /" +
+                    look.encoding + " >>");
   for (size_t i = 0; i < pages.size(); ++i) {
     objects.push_back(
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "

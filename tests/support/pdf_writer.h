@@ -17,6 +17,9 @@ struct PdfPage {
 
 struct PdfLook {
   std::string font = "Courier";  // "Helvetica" for a proportional font
+  // "StandardEncoding", as PostScript prints text: ' and ` are drawn as the
+  // typographic quotes.
+  std::string encoding = "WinAnsiEncoding";
   double size = 10;
   double leading = 12;
 };
