@@ -91,10 +91,12 @@ class BatchClock final : public Clock {
 
 struct BatchRecord {
   CurrentRecord record;
-  std::array<std::string, 4> group_lines;  // as ExtractFields would have seen them
-  ReadStep at_end;                         // InputAtEnd before the record
-  bool is_record = false;                  // InputAtEnd found a record, no fault
-  ReadStep read;                           // ReadRecord
+  // As ExtractFields would have seen them, for a record read ahead.
+  std::array<std::string, 4> group_lines;
+  ReadStep at_end;         // InputAtEnd before the record
+  bool is_record = false;  // InputAtEnd found a record, no fault
+  ReadStep read;           // ReadRecord
+  SkippedLines skipped;    // for a watcher
   std::string work_log;
   bool work_used_log = false;
   std::exception_ptr work_fault;
@@ -161,14 +163,20 @@ void FetchText(const BatchRecord& entry) {
 
 // Reads up to a batch of records; `read` counts the records read so far.
 // An entry's record is reset by its work, its text and log by its finish:
-// each where the entry was last used.
-void ReadBatch(RunState& run, Batch& batch, int32_t& read) {
+// each where the entry was last used. `ahead`: the batch's records are
+// worked on while the run reads on, so they keep the time and the group
+// lines as they were when each was read.
+void ReadBatch(RunState& run, const RecordPath& path, bool ahead, Batch& batch, int32_t& read) {
   batch.count = 0;
   batch.first_number = read + 1;
   batch.last = false;
-  batch.clock.now = run.host.Now();
+  if (ahead) batch.clock.now = run.host.Now();
   ConsoleError error = run.error;
   while (batch.count < batch.size) {
+    if (path.most > 0 && read == path.most) {
+      batch.last = true;
+      return;
+    }
     // A new entry starts as the run's record: the values past the field
     // count, which no record changes, are the run's.
     if (batch.count == batch.records.size()) batch.records.emplace_back().record = run.record;
@@ -185,24 +193,33 @@ void ReadBatch(RunState& run, Batch& batch, int32_t& read) {
       return;
     }
     ++read;
-    const bool whole = ReadAhead(run, error, entry.read,
-                                 [&](RecordInput& in) { ReadRecord(in, entry.record, read); });
+    SkippedLines* skipped = nullptr;
+    if (path.watcher) {
+      entry.skipped = {};
+      skipped = &entry.skipped;
+    }
+    const bool whole = ReadAhead(run, error, entry.read, [&](RecordInput& in) {
+      ReadRecord(in, entry.record, read, skipped);
+    });
     if (!whole) {
       batch.last = true;
       return;
     }
-    entry.group_lines = run.listing_lines.group_line;
+    if (ahead) entry.group_lines = run.listing_lines.group_line;
   }
 }
 
 // A record's own work, on any thread: it sees the settings, its record and
-// what its entry holds, nothing else of the run.
+// what its entry holds, nothing else of the run; records worked on one at
+// a time, on the run's thread, see the run's clock and group lines.
 struct RecordWork {
   const HelpSettings& settings;
   bool four_digit_years;
   bool rules;
   bool text_ahead;  // the output text made here
   std::string_view input_name;
+  Clock* run_clock;                                   // null: the batch's
+  const std::array<std::string, 4>* run_group_lines;  // null: the entry's
 
   void operator()(Batch& batch, size_t i) const {
     BatchRecord& entry = batch.records[i];
@@ -214,9 +231,12 @@ struct RecordWork {
     entry.has_text = false;
     try {
       BufferedLog log(entry.work_log, entry.work_used_log);
-      ExtractFields(settings, four_digit_years, entry.group_lines, entry.record, number, log);
+      ExtractFields(settings, four_digit_years,
+                    run_group_lines ? *run_group_lines : entry.group_lines, entry.record, number,
+                    log);
       if (rules) {
-        BatchClock clock = batch.clock;
+        BatchClock batch_clock = batch.clock;
+        Clock& clock = run_clock ? *run_clock : batch_clock;
         RuleRecord rec{settings, entry.record, number, input_name, clock, log};
         ApplyRecordRules(rec);
       }
@@ -230,13 +250,15 @@ struct RecordWork {
   }
 };
 
-// The rest of record i, as the one-record loop does it. False at the
+// The rest of a record, on the run's thread in record order. False at the
 // input's end.
-bool FinishRecord(RunState& run, UsedDatabase& db, BatchRecord& entry) {
+bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
+                  BatchRecord& entry) {
   entry.at_end.Finish(run);
   if (!entry.is_record) return false;
   ++run.counters.records_in;
   ShowProgress(run);
+  if (path.watcher) path.watcher->Read(entry.record, entry.skipped);
   entry.read.Finish(run);
   if (entry.work_used_log) run.log_used = true;
   if (!entry.work_log.empty() && run.files.log) run.files.log->Write(entry.work_log);
@@ -250,32 +272,81 @@ bool FinishRecord(RunState& run, UsedDatabase& db, BatchRecord& entry) {
     PutRecordText(entry.text, entry.record, run.counters, out, dup);
     entry.text.clear();
   } else {
-    if (run.settings.opts.use_index_file) CheckDuplicate(run, entry.record, db);
+    if (path.db) CheckDuplicate(run, entry.record, *path.db);
     WriteRecord(run, entry.record);
   }
+  if (path.watcher)
+    path.watcher->Written(entry.record,
+                          work.run_group_lines ? *work.run_group_lines : entry.group_lines);
   EndOfRecord(run);
   return true;
 }
 
-void FinishBatch(RunState& run, UsedDatabase& db, Batch& batch) {
+void FinishBatch(RunState& run, const RecordPath& path, const RecordWork& work, Batch& batch) {
   for (size_t i = 0; i < std::min(batch.count, kFetchAhead); ++i) FetchText(batch.records[i]);
   for (size_t i = 0; i < batch.count; ++i) {
     if (i + kFetchAhead < batch.count) FetchText(batch.records[i + kFetchAhead]);
-    if (!FinishRecord(run, db, batch.records[i])) return;
+    if (!FinishRecord(run, path, work, batch.records[i])) return;
   }
+}
+
+// The run's record, worked on as the one entry of a batch of one record and
+// given back however the path ends.
+class LentRecord {
+ public:
+  LentRecord(CurrentRecord& from, CurrentRecord& to) : from_(from), to_(to) {
+    std::swap(from_, to_);
+  }
+  ~LentRecord() { std::swap(from_, to_); }
+  LentRecord(const LentRecord&) = delete;
+  LentRecord& operator=(const LentRecord&) = delete;
+
+ private:
+  CurrentRecord& from_;
+  CurrentRecord& to_;
+};
+
+// One record after another: each read, worked on and finished before the
+// next is read.
+void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work) {
+  Batch batch;
+  batch.size = 1;
+  batch.records.resize(1);
+  LentRecord lent(run.record, batch.records[0].record);
+  int32_t read = 0;
+  do {
+    ReadBatch(run, path, false, batch, read);
+    if (batch.count > 0) work(batch, 0);
+    FinishBatch(run, path, work, batch);
+  } while (!batch.last);
+  // Cleared after the last record as after each one: a later run's record
+  // starts from no value of this one.
+  ResetRecord(run.settings.opts.field_count, batch.records[0].record);
 }
 
 }  // namespace
 
-void RunRecordBatches(RunState& run, UsedDatabase& db) {
+void RunRecordBatches(RunState& run, const RecordPath& path) {
+  const bool one_by_one = run.threads <= 1 || !RecordsStandAlone(run.settings);
   const OutputFormat format = FormatOf(run.settings.opts.output_ext);
-  // With the database on, the decision may change fields before the write.
-  const bool text_ahead = !run.settings.opts.use_index_file && format != OutputFormat::kNone &&
-                          format != OutputFormat::kXlsx;
-  const RecordWork work{run.settings, run.choices.four_digit_years, RecordRulesRun(run), text_ahead,
-                        run.input_name};
+  // Made ahead only beside the finish of other records, and not where the
+  // decision may change fields before the write.
+  const bool text_ahead =
+      !one_by_one && !path.db && format != OutputFormat::kNone && format != OutputFormat::kXlsx;
+  RecordWork work{run.settings,
+                  run.choices.four_digit_years,
+                  RecordRulesRun(run),
+                  text_ahead,
+                  run.input_name,
+                  nullptr,
+                  nullptr};
+  if (one_by_one) {
+    work.run_clock = &run.host;
+    work.run_group_lines = &run.listing_lines.group_line;
+    return RunOneByOne(run, path, work);
+  }
   Batch batches[2];
-  if (run.settings.opts.use_index_file)
+  if (path.db)
     for (Batch& batch : batches) batch.size = kBatchRecordsWithDatabase;
   int32_t read = 0;
   // Declared after the batches, so that a fault that ends the loop stops
@@ -283,11 +354,11 @@ void RunRecordBatches(RunState& run, UsedDatabase& db) {
   RecordWorkers workers(run.threads - 1);
   Batch* now = &batches[0];
   Batch* next = &batches[1];
-  ReadBatch(run, *now, read);
+  ReadBatch(run, path, true, *now, read);
   if (now->last) {
     // A run of one batch: no thread is started for it.
     for (size_t i = 0; i < now->count; ++i) work(*now, i);
-    FinishBatch(run, db, *now);
+    FinishBatch(run, path, work, *now);
     return;
   }
   auto start = [&](Batch& batch) {
@@ -296,10 +367,10 @@ void RunRecordBatches(RunState& run, UsedDatabase& db) {
   start(*now);
   for (;;) {
     const bool more = !now->last;
-    if (more) ReadBatch(run, *next, read);
+    if (more) ReadBatch(run, path, true, *next, read);
     workers.Finish();
     if (more) start(*next);
-    FinishBatch(run, db, *now);
+    FinishBatch(run, path, work, *now);
     if (!more) return;
     std::swap(now, next);
   }
