@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -115,9 +116,9 @@ struct Batch {
 
 // Runs a reading step (InputAtEnd or ReadRecord) on the run's input as the
 // loop would, with its log lines kept for the record's finish. False when
-// the step faulted: its fault is kept with the error as it left it. The
-// run's error stays as it was: `error` is the batch's copy of it, and only
-// a fault changes it, after which the batch reads no more.
+// the step faulted: its fault is kept with the error as it left it.
+// `error` is the one the reading sees (ReadBatch): only a fault changes
+// it, after which the batch reads no more.
 template <typename Step>
 bool ReadAhead(RunState& run, ConsoleError& error, ReadStep& out, Step step) {
   out.Clear();
@@ -171,7 +172,12 @@ void ReadBatch(RunState& run, const RecordPath& path, bool ahead, Batch& batch, 
   batch.first_number = read + 1;
   batch.last = false;
   if (ahead) batch.clock.now = run.host.Now();
-  ConsoleError error = run.error;
+  // Records read ahead see the batch's copy of the error; one read, worked
+  // on and finished before the next sees the run's, as nothing comes
+  // between its reading and its finish.
+  std::optional<ConsoleError> copy;
+  if (ahead) copy = run.error;
+  ConsoleError& error = ahead ? *copy : run.error;
   while (batch.count < batch.size) {
     if (path.most > 0 && read == path.most) {
       batch.last = true;
@@ -290,6 +296,12 @@ void FinishBatch(RunState& run, const RecordPath& path, const RecordWork& work, 
   }
 }
 
+// The one record of a batch of one, which this thread worked on itself:
+// nothing to fetch.
+void FinishOne(RunState& run, const RecordPath& path, const RecordWork& work, Batch& batch) {
+  if (batch.count > 0) FinishRecord(run, path, work, batch.records[0]);
+}
+
 // The run's record, worked on as the one entry of a batch of one record and
 // given back however the path ends.
 class LentRecord {
@@ -317,7 +329,7 @@ void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work) 
   do {
     ReadBatch(run, path, false, batch, read);
     if (batch.count > 0) work(batch, 0);
-    FinishBatch(run, path, work, batch);
+    FinishOne(run, path, work, batch);
   } while (!batch.last);
   // Cleared after the last record as after each one: a later run's record
   // starts from no value of this one.
