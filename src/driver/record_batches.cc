@@ -167,7 +167,10 @@ void FetchText(const BatchRecord& entry) {
 // each where the entry was last used. `ahead`: the batch's records are
 // worked on while the run reads on, so they keep the time and the group
 // lines as they were when each was read.
-void ReadBatch(RunState& run, const RecordPath& path, bool ahead, Batch& batch, int32_t& read) {
+// Out of line, as is a record's work: the loop of one record at a time
+// around them stays small, and measurably faster.
+[[gnu::noinline]] void ReadBatch(RunState& run, const RecordPath& path, bool ahead, Batch& batch,
+                                 int32_t& read) {
   batch.count = 0;
   batch.first_number = read + 1;
   batch.last = false;
@@ -217,7 +220,10 @@ void ReadBatch(RunState& run, const RecordPath& path, bool ahead, Batch& batch, 
 
 // A record's own work, on any thread: it sees the settings, its record and
 // what its entry holds, nothing else of the run; records worked on one at
-// a time, on the run's thread, see the run's clock and group lines.
+// a time, on the run's thread, see the run's clock and group lines. A
+// record is cleared before its work, on the thread that works on it; one
+// worked on one at a time after its write instead, while its values are at
+// hand (FinishRecord).
 struct RecordWork {
   const HelpSettings& settings;
   bool four_digit_years;
@@ -227,11 +233,11 @@ struct RecordWork {
   Clock* run_clock;                                   // null: the batch's
   const std::array<std::string, 4>* run_group_lines;  // null: the entry's
 
-  void operator()(Batch& batch, size_t i) const {
+  [[gnu::noinline]] void operator()(Batch& batch, size_t i) const {
     BatchRecord& entry = batch.records[i];
     if (!entry.is_record || entry.read.fault) return;
     const int32_t number = batch.first_number + static_cast<int32_t>(i);
-    ResetRecord(settings.opts.field_count, entry.record);
+    if (!run_clock) ResetRecord(settings.opts.field_count, entry.record);
     entry.work_used_log = false;
     entry.work_fault = nullptr;
     entry.has_text = false;
@@ -284,6 +290,7 @@ bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
   if (path.watcher)
     path.watcher->Written(entry.record,
                           work.run_group_lines ? *work.run_group_lines : entry.group_lines);
+  if (work.run_clock) ResetRecord(run.settings.opts.field_count, entry.record);
   EndOfRecord(run);
   return true;
 }
@@ -331,9 +338,6 @@ void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work) 
     if (batch.count > 0) work(batch, 0);
     FinishOne(run, path, work, batch);
   } while (!batch.last);
-  // Cleared after the last record as after each one: a later run's record
-  // starts from no value of this one.
-  ResetRecord(run.settings.opts.field_count, batch.records[0].record);
 }
 
 }  // namespace
