@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -162,25 +161,44 @@ void FetchText(const BatchRecord& entry) {
   Fetch(entry.text.data(), entry.text.size());
 }
 
-// Reads up to a batch of records; `read` counts the records read so far.
-// An entry's record is reset by its work, its text and log by its finish:
-// each where the entry was last used. `ahead`: the batch's records are
-// worked on while the run reads on, so they keep the time and the group
-// lines as they were when each was read.
+// Reads the next record into `entry`, `read` counting the records read so
+// far. False when the batch ends with it: at the input's end (the entry is
+// no record), or at a fault. `ahead`: the record is worked on while the run
+// reads on, so it keeps the group lines as they were when it was read.
 // Out of line, as is a record's work: the loop of one record at a time
-// around them stays small, and measurably faster.
-[[gnu::noinline]] void ReadBatch(RunState& run, const RecordPath& path, bool ahead, Batch& batch,
-                                 int32_t& read) {
+// around the two stays small, which measures faster than the two inlined.
+[[gnu::noinline]] bool ReadEntry(RunState& run, const RecordPath& path, bool ahead,
+                                 ConsoleError& error, BatchRecord& entry, int32_t& read) {
+  entry.read.Clear();
+  bool at_end = false;
+  entry.is_record = ReadAhead(run, error, entry.at_end,
+                              [&](RecordInput& in) { at_end = InputAtEnd(in, read); }) &&
+                    !at_end;
+  if (!entry.is_record) return false;
+  ++read;
+  SkippedLines* skipped = nullptr;
+  if (path.watcher) {
+    entry.skipped = {};
+    skipped = &entry.skipped;
+  }
+  if (!ReadAhead(run, error, entry.read,
+                 [&](RecordInput& in) { ReadRecord(in, entry.record, read, skipped); }))
+    return false;
+  if (ahead) entry.group_lines = run.listing_lines.group_line;
+  return true;
+}
+
+// Reads up to a batch of records to be worked on while the run reads on.
+// An entry's record is reset by its work, its text and log by its finish:
+// each where the entry was last used.
+void ReadBatch(RunState& run, const RecordPath& path, Batch& batch, int32_t& read) {
   batch.count = 0;
   batch.first_number = read + 1;
   batch.last = false;
-  if (ahead) batch.clock.now = run.host.Now();
-  // Records read ahead see the batch's copy of the error; one read, worked
-  // on and finished before the next sees the run's, as nothing comes
-  // between its reading and its finish.
-  std::optional<ConsoleError> copy;
-  if (ahead) copy = run.error;
-  ConsoleError& error = ahead ? *copy : run.error;
+  batch.clock.now = run.host.Now();
+  // The records see the batch's copy of the error: only a fault changes
+  // it, after which the batch reads no more.
+  ConsoleError error = run.error;
   while (batch.count < batch.size) {
     if (path.most > 0 && read == path.most) {
       batch.last = true;
@@ -191,30 +209,10 @@ void FetchText(const BatchRecord& entry) {
     if (batch.count == batch.records.size()) batch.records.emplace_back().record = run.record;
     if (batch.count + kFetchAhead < batch.records.size())
       FetchReadParts(batch.records[batch.count + kFetchAhead]);
-    BatchRecord& entry = batch.records[batch.count++];
-    entry.read.Clear();
-    bool at_end = false;
-    entry.is_record = ReadAhead(run, error, entry.at_end,
-                                [&](RecordInput& in) { at_end = InputAtEnd(in, read); }) &&
-                      !at_end;
-    if (!entry.is_record) {
+    if (!ReadEntry(run, path, true, error, batch.records[batch.count++], read)) {
       batch.last = true;
       return;
     }
-    ++read;
-    SkippedLines* skipped = nullptr;
-    if (path.watcher) {
-      entry.skipped = {};
-      skipped = &entry.skipped;
-    }
-    const bool whole = ReadAhead(run, error, entry.read, [&](RecordInput& in) {
-      ReadRecord(in, entry.record, read, skipped);
-    });
-    if (!whole) {
-      batch.last = true;
-      return;
-    }
-    if (ahead) entry.group_lines = run.listing_lines.group_line;
   }
 }
 
@@ -229,6 +227,7 @@ struct RecordWork {
   bool four_digit_years;
   bool rules;
   bool text_ahead;  // the output text made here
+  OutputFormat format;
   std::string_view input_name;
   Clock* run_clock;                                   // null: the batch's
   const std::array<std::string, 4>* run_group_lines;  // null: the entry's
@@ -277,15 +276,15 @@ bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
   entry.work_log.clear();
   if (entry.work_fault) std::rethrow_exception(entry.work_fault);
   if (entry.has_text) {
-    // Made ahead only with the database off: nothing between the work and
-    // the write changes the record.
+    // Made ahead only with no decision to make: nothing between the work
+    // and the write changes the record.
     FileRecordSink out(run.files.out.get(), run.choices.charset);
     FileRecordSink dup(run.files.dup.get(), run.choices.charset);
     PutRecordText(entry.text, entry.record, run.counters, out, dup);
     entry.text.clear();
   } else {
     if (path.db) CheckDuplicate(run, entry.record, *path.db);
-    WriteRecord(run, entry.record);
+    WriteRecord(run, entry.record, work.format);
   }
   if (path.watcher)
     path.watcher->Written(entry.record,
@@ -301,12 +300,6 @@ void FinishBatch(RunState& run, const RecordPath& path, const RecordWork& work, 
     if (i + kFetchAhead < batch.count) FetchText(batch.records[i + kFetchAhead]);
     if (!FinishRecord(run, path, work, batch.records[i])) return;
   }
-}
-
-// The one record of a batch of one, which this thread worked on itself:
-// nothing to fetch.
-void FinishOne(RunState& run, const RecordPath& path, const RecordWork& work, Batch& batch) {
-  if (batch.count > 0) FinishRecord(run, path, work, batch.records[0]);
 }
 
 // The run's record, worked on as the one entry of a batch of one record and
@@ -325,19 +318,27 @@ class LentRecord {
   CurrentRecord& to_;
 };
 
-// One record after another: each read, worked on and finished before the
-// next is read.
+// One record after another, as a batch of one: each read, worked on and
+// finished before the next is read. Nothing comes between a record's
+// reading and its finish, so the reading sees the run's error itself.
 void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work) {
   Batch batch;
-  batch.size = 1;
+  batch.count = 1;
   batch.records.resize(1);
-  LentRecord lent(run.record, batch.records[0].record);
+  BatchRecord& entry = batch.records[0];
+  LentRecord lent(run.record, entry.record);
+  // Cleared before the first record as each is after its write.
+  ResetRecord(run.settings.opts.field_count, entry.record);
   int32_t read = 0;
-  do {
-    ReadBatch(run, path, false, batch, read);
-    if (batch.count > 0) work(batch, 0);
-    FinishOne(run, path, work, batch);
-  } while (!batch.last);
+  for (;;) {
+    if (path.most > 0 && read == path.most) return;
+    batch.first_number = read + 1;
+    // A record not read whole is finished as far as it got: its fault ends
+    // the path there.
+    ReadEntry(run, path, false, run.error, entry, read);
+    work(batch, 0);
+    if (!FinishRecord(run, path, work, entry)) return;
+  }
 }
 
 }  // namespace
@@ -353,6 +354,7 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
                   run.choices.four_digit_years,
                   RecordRulesRun(run),
                   text_ahead,
+                  format,
                   run.input_name,
                   nullptr,
                   nullptr};
@@ -370,7 +372,7 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
   RecordWorkers workers(run.threads - 1);
   Batch* now = &batches[0];
   Batch* next = &batches[1];
-  ReadBatch(run, path, true, *now, read);
+  ReadBatch(run, path, *now, read);
   if (now->last) {
     // A run of one batch: no thread is started for it.
     for (size_t i = 0; i < now->count; ++i) work(*now, i);
@@ -383,7 +385,7 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
   start(*now);
   for (;;) {
     const bool more = !now->last;
-    if (more) ReadBatch(run, path, true, *next, read);
+    if (more) ReadBatch(run, path, *next, read);
     workers.Finish();
     if (more) start(*next);
     FinishBatch(run, path, work, *now);

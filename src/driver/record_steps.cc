@@ -7,8 +7,8 @@
 
 namespace ferrule {
 
-void WriteRecord(RunState& run, CurrentRecord& record) {
-  if (FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx)
+void WriteRecord(RunState& run, CurrentRecord& record, OutputFormat format) {
+  if (format == OutputFormat::kXlsx)
     return WriteWorkbookRow(run.files.book.get(), record, run.counters);
   FileRecordSink out(run.files.out.get(), run.choices.charset);
   FileRecordSink dup(run.files.dup.get(), run.choices.charset);

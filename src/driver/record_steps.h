@@ -7,13 +7,15 @@
 // stages themselves never see the run.
 
 #include "driver/run_state.h"
+#include "output/output_format.h"
 
 namespace ferrule {
 
 // WriteRecord (output/record_writer.h) of `record`, the record path's, to
 // the run's output and duplicates files; a workbook's row through
-// WriteWorkbookRecord (output/workbook.h).
-void WriteRecord(RunState& run, CurrentRecord& record);
+// WriteWorkbookRecord (output/workbook.h). `format` is FormatOf the output
+// extension, found once for the run's records.
+void WriteRecord(RunState& run, CurrentRecord& record, OutputFormat format);
 // ResetRecord (input/record_reader.h) with the settings' field count.
 void ResetRecord(RunState& run);
 
