@@ -10,8 +10,6 @@ void OpenUsedDatabase(RunState& run, UsedDatabase& db) {
   OpenUsedDatabase(run.host, run.settings, run.input_name, db);
 }
 
-void CheckDuplicate(RunState& run, UsedDatabase& db) { CheckDuplicate(run, run.record, db); }
-
 void CheckDuplicate(RunState& run, CurrentRecord& record, UsedDatabase& db) {
   RunLog log(run);
   HostNotices notices(run.host);

@@ -13,12 +13,9 @@ namespace ferrule {
 // OpenUsedDatabase with the run's host, settings and input name.
 void OpenUsedDatabase(RunState& run, UsedDatabase& db);
 
-// CheckDuplicate on the run's record: its number, the input name, the
-// re-run answer, the run's log as the reports' sink and the host's screen,
-// speaker and clock as the notices' sink.
-void CheckDuplicate(RunState& run, UsedDatabase& db);
-// The same on `record`, one the run reads and writes in its place (a
-// record of a batch).
+// CheckDuplicate on `record`, the record path's: its number (the records
+// in), the input name, the re-run answer, the run's log as the reports'
+// sink and the host's screen, speaker and clock as the notices' sink.
 void CheckDuplicate(RunState& run, CurrentRecord& record, UsedDatabase& db);
 
 }  // namespace ferrule

@@ -91,10 +91,12 @@ class BatchClock final : public Clock {
 
 struct BatchRecord {
   CurrentRecord record;
-  std::array<std::string, 4> group_lines;  // as ExtractFields would have seen them
-  ReadStep at_end;                         // InputAtEnd before the record
-  bool is_record = false;                  // InputAtEnd found a record, no fault
-  ReadStep read;                           // ReadRecord
+  // As ExtractFields would have seen them, for a record read ahead.
+  std::array<std::string, 4> group_lines;
+  ReadStep at_end;         // InputAtEnd before the record
+  bool is_record = false;  // InputAtEnd found a record, no fault
+  ReadStep read;           // ReadRecord
+  SkippedLines skipped;    // for a watcher
   std::string work_log;
   bool work_used_log = false;
   std::exception_ptr work_fault;
@@ -113,9 +115,9 @@ struct Batch {
 
 // Runs a reading step (InputAtEnd or ReadRecord) on the run's input as the
 // loop would, with its log lines kept for the record's finish. False when
-// the step faulted: its fault is kept with the error as it left it. The
-// run's error stays as it was: `error` is the batch's copy of it, and only
-// a fault changes it, after which the batch reads no more.
+// the step faulted: its fault is kept with the error as it left it.
+// `error` is the one the reading sees (ReadBatch): only a fault changes
+// it, after which the batch reads no more.
 template <typename Step>
 bool ReadAhead(RunState& run, ConsoleError& error, ReadStep& out, Step step) {
   out.Clear();
@@ -159,66 +161,94 @@ void FetchText(const BatchRecord& entry) {
   Fetch(entry.text.data(), entry.text.size());
 }
 
-// Reads up to a batch of records; `read` counts the records read so far.
+// Reads the next record into `entry`, `read` counting the records read so
+// far. False when the batch ends with it: at the input's end (the entry is
+// no record), or at a fault. `ahead`: the record is worked on while the run
+// reads on, so it keeps the group lines as they were when it was read.
+// Out of line, as is a record's work: the loop of one record at a time
+// around the two stays small, which measures faster than the two inlined.
+[[gnu::noinline]] bool ReadEntry(RunState& run, const RecordPath& path, bool ahead,
+                                 ConsoleError& error, BatchRecord& entry, int32_t& read) {
+  entry.read.Clear();
+  bool at_end = false;
+  entry.is_record = ReadAhead(run, error, entry.at_end,
+                              [&](RecordInput& in) { at_end = InputAtEnd(in, read); }) &&
+                    !at_end;
+  if (!entry.is_record) return false;
+  ++read;
+  SkippedLines* skipped = nullptr;
+  if (path.watcher) {
+    entry.skipped = {};
+    skipped = &entry.skipped;
+  }
+  if (!ReadAhead(run, error, entry.read,
+                 [&](RecordInput& in) { ReadRecord(in, entry.record, read, skipped); }))
+    return false;
+  if (ahead) entry.group_lines = run.listing_lines.group_line;
+  return true;
+}
+
+// Reads up to a batch of records to be worked on while the run reads on.
 // An entry's record is reset by its work, its text and log by its finish:
 // each where the entry was last used.
-void ReadBatch(RunState& run, Batch& batch, int32_t& read) {
+void ReadBatch(RunState& run, const RecordPath& path, Batch& batch, int32_t& read) {
   batch.count = 0;
   batch.first_number = read + 1;
   batch.last = false;
   batch.clock.now = run.host.Now();
+  // The records see the batch's copy of the error: only a fault changes
+  // it, after which the batch reads no more.
   ConsoleError error = run.error;
   while (batch.count < batch.size) {
+    if (path.most > 0 && read == path.most) {
+      batch.last = true;
+      return;
+    }
     // A new entry starts as the run's record: the values past the field
     // count, which no record changes, are the run's.
     if (batch.count == batch.records.size()) batch.records.emplace_back().record = run.record;
     if (batch.count + kFetchAhead < batch.records.size())
       FetchReadParts(batch.records[batch.count + kFetchAhead]);
-    BatchRecord& entry = batch.records[batch.count++];
-    entry.read.Clear();
-    bool at_end = false;
-    entry.is_record = ReadAhead(run, error, entry.at_end,
-                                [&](RecordInput& in) { at_end = InputAtEnd(in, read); }) &&
-                      !at_end;
-    if (!entry.is_record) {
+    if (!ReadEntry(run, path, true, error, batch.records[batch.count++], read)) {
       batch.last = true;
       return;
     }
-    ++read;
-    const bool whole = ReadAhead(run, error, entry.read,
-                                 [&](RecordInput& in) { ReadRecord(in, entry.record, read); });
-    if (!whole) {
-      batch.last = true;
-      return;
-    }
-    entry.group_lines = run.listing_lines.group_line;
   }
 }
 
 // A record's own work, on any thread: it sees the settings, its record and
-// what its entry holds, nothing else of the run.
+// what its entry holds, nothing else of the run; records worked on one at
+// a time, on the run's thread, see the run's clock and group lines. A
+// record is cleared before its work, on the thread that works on it; one
+// worked on one at a time after its write instead, while its values are at
+// hand (FinishRecord).
 struct RecordWork {
   const HelpSettings& settings;
   bool four_digit_years;
   std::string_view area_code;
   bool rules;
   bool text_ahead;  // the output text made here
+  OutputFormat format;
   std::string_view input_name;
+  Clock* run_clock;                                   // null: the batch's
+  const std::array<std::string, 4>* run_group_lines;  // null: the entry's
 
-  void operator()(Batch& batch, size_t i) const {
+  [[gnu::noinline]] void operator()(Batch& batch, size_t i) const {
     BatchRecord& entry = batch.records[i];
     if (!entry.is_record || entry.read.fault) return;
     const int32_t number = batch.first_number + static_cast<int32_t>(i);
-    ResetRecord(settings.opts.field_count, entry.record);
+    if (!run_clock) ResetRecord(settings.opts.field_count, entry.record);
     entry.work_used_log = false;
     entry.work_fault = nullptr;
     entry.has_text = false;
     try {
       BufferedLog log(entry.work_log, entry.work_used_log);
-      ExtractFields(settings, four_digit_years, area_code, entry.group_lines, entry.record, number,
+      ExtractFields(settings, four_digit_years, area_code,
+                    run_group_lines ? *run_group_lines : entry.group_lines, entry.record, number,
                     log);
       if (rules) {
-        BatchClock clock = batch.clock;
+        BatchClock batch_clock = batch.clock;
+        Clock& clock = run_clock ? *run_clock : batch_clock;
         RuleRecord rec{settings, entry.record, number, input_name, clock, log};
         ApplyRecordRules(rec);
       }
@@ -232,56 +262,111 @@ struct RecordWork {
   }
 };
 
-// The rest of record i, as the one-record loop does it. False at the
+// The rest of a record, on the run's thread in record order. False at the
 // input's end.
-bool FinishRecord(RunState& run, UsedDatabase& db, BatchRecord& entry) {
+bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
+                  BatchRecord& entry) {
   entry.at_end.Finish(run);
   if (!entry.is_record) return false;
   ++run.counters.records_in;
   ShowProgress(run);
+  if (path.watcher) path.watcher->Read(entry.record, entry.skipped);
   entry.read.Finish(run);
   if (entry.work_used_log) run.log_used = true;
   if (!entry.work_log.empty() && run.files.log) run.files.log->Write(entry.work_log);
   entry.work_log.clear();
   if (entry.work_fault) std::rethrow_exception(entry.work_fault);
   if (entry.has_text) {
-    // Made ahead only with the database off: nothing between the work and
-    // the write changes the record.
+    // Made ahead only with no decision to make: nothing between the work
+    // and the write changes the record.
     FileRecordSink out(run.files.out.get(), run.choices.charset);
     FileRecordSink dup(run.files.dup.get(), run.choices.charset);
     PutRecordText(entry.text, entry.record, run.counters, out, dup);
     entry.text.clear();
   } else {
-    if (run.settings.opts.use_index_file) CheckDuplicate(run, entry.record, db);
-    WriteRecord(run, entry.record);
+    if (path.db) CheckDuplicate(run, entry.record, *path.db);
+    WriteRecord(run, entry.record, work.format);
   }
+  if (path.watcher)
+    path.watcher->Written(entry.record,
+                          work.run_group_lines ? *work.run_group_lines : entry.group_lines);
+  if (work.run_clock) ResetRecord(run.settings.opts.field_count, entry.record);
   EndOfRecord(run);
   return true;
 }
 
-void FinishBatch(RunState& run, UsedDatabase& db, Batch& batch) {
+void FinishBatch(RunState& run, const RecordPath& path, const RecordWork& work, Batch& batch) {
   for (size_t i = 0; i < std::min(batch.count, kFetchAhead); ++i) FetchText(batch.records[i]);
   for (size_t i = 0; i < batch.count; ++i) {
     if (i + kFetchAhead < batch.count) FetchText(batch.records[i + kFetchAhead]);
-    if (!FinishRecord(run, db, batch.records[i])) return;
+    if (!FinishRecord(run, path, work, batch.records[i])) return;
+  }
+}
+
+// The run's record, worked on as the one entry of a batch of one record and
+// given back however the path ends.
+class LentRecord {
+ public:
+  LentRecord(CurrentRecord& from, CurrentRecord& to) : from_(from), to_(to) {
+    std::swap(from_, to_);
+  }
+  ~LentRecord() { std::swap(from_, to_); }
+  LentRecord(const LentRecord&) = delete;
+  LentRecord& operator=(const LentRecord&) = delete;
+
+ private:
+  CurrentRecord& from_;
+  CurrentRecord& to_;
+};
+
+// One record after another, as a batch of one: each read, worked on and
+// finished before the next is read. Nothing comes between a record's
+// reading and its finish, so the reading sees the run's error itself.
+void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work) {
+  Batch batch;
+  batch.count = 1;
+  batch.records.resize(1);
+  BatchRecord& entry = batch.records[0];
+  LentRecord lent(run.record, entry.record);
+  // Cleared before the first record as each is after its write.
+  ResetRecord(run.settings.opts.field_count, entry.record);
+  int32_t read = 0;
+  for (;;) {
+    if (path.most > 0 && read == path.most) return;
+    batch.first_number = read + 1;
+    // A record not read whole is finished as far as it got: its fault ends
+    // the path there.
+    ReadEntry(run, path, false, run.error, entry, read);
+    work(batch, 0);
+    if (!FinishRecord(run, path, work, entry)) return;
   }
 }
 
 }  // namespace
 
-void RunRecordBatches(RunState& run, UsedDatabase& db) {
+void RunRecordBatches(RunState& run, const RecordPath& path) {
+  const bool one_by_one = run.threads <= 1 || !RecordsStandAlone(run.settings);
   const OutputFormat format = FormatOf(run.settings.opts.output_ext);
-  // With the database on, the decision may change fields before the write.
-  const bool text_ahead = !run.settings.opts.use_index_file && format != OutputFormat::kNone &&
-                          format != OutputFormat::kXlsx;
-  const RecordWork work{run.settings,
-                        run.choices.four_digit_years,
-                        run.choices.area_code,
-                        RecordRulesRun(run),
-                        text_ahead,
-                        run.input_name};
+  // Made ahead only beside the finish of other records, and not where the
+  // decision may change fields before the write.
+  const bool text_ahead =
+      !one_by_one && !path.db && format != OutputFormat::kNone && format != OutputFormat::kXlsx;
+  RecordWork work{run.settings,
+                  run.choices.four_digit_years,
+                  run.choices.area_code,
+                  RecordRulesRun(run),
+                  text_ahead,
+                  format,
+                  run.input_name,
+                  nullptr,
+                  nullptr};
+  if (one_by_one) {
+    work.run_clock = &run.host;
+    work.run_group_lines = &run.listing_lines.group_line;
+    return RunOneByOne(run, path, work);
+  }
   Batch batches[2];
-  if (run.settings.opts.use_index_file)
+  if (path.db)
     for (Batch& batch : batches) batch.size = kBatchRecordsWithDatabase;
   int32_t read = 0;
   // Declared after the batches, so that a fault that ends the loop stops
@@ -289,11 +374,11 @@ void RunRecordBatches(RunState& run, UsedDatabase& db) {
   RecordWorkers workers(run.threads - 1);
   Batch* now = &batches[0];
   Batch* next = &batches[1];
-  ReadBatch(run, *now, read);
+  ReadBatch(run, path, *now, read);
   if (now->last) {
     // A run of one batch: no thread is started for it.
     for (size_t i = 0; i < now->count; ++i) work(*now, i);
-    FinishBatch(run, db, *now);
+    FinishBatch(run, path, work, *now);
     return;
   }
   auto start = [&](Batch& batch) {
@@ -302,10 +387,10 @@ void RunRecordBatches(RunState& run, UsedDatabase& db) {
   start(*now);
   for (;;) {
     const bool more = !now->last;
-    if (more) ReadBatch(run, *next, read);
+    if (more) ReadBatch(run, path, *next, read);
     workers.Finish();
     if (more) start(*next);
-    FinishBatch(run, db, *now);
+    FinishBatch(run, path, work, *now);
     if (!more) return;
     std::swap(now, next);
   }

@@ -238,6 +238,37 @@ TEST(RecordBatchesTest, RunsOfABatchOrAboutOneEndAlike) {
   }
 }
 
+// A role past the field count makes the records a chain: the first name
+// the rule splits is what the record before left in field 9, so record 1
+// finds none (a company) and record 2 finds record 1's "Company Name".
+// Such records go one at a time whatever the threads.
+TEST(RecordBatchesTest, RecordsInAChainSeeWhatTheOneBeforeLeft) {
+  HelpContents help;
+  help.fields = {{"Deal", 1, 1, 8, 'T'}, {"@Lname 2", 1, 9, 30, 'T'}, {"@Fname 9", 0, 0, 0, 'T'}};
+  help.input_ext = ".TXT";
+  help.output_ext = ".ASC";
+  help.rule_line = "FL/";
+  std::string report;
+  for (int i = 1; i <= 3; ++i) report += "0000000" + std::to_string(i) + "SMITH, JOHN\r\n";
+  std::map<int, std::string> outputs;
+  for (int threads : {1, kThreads}) {
+    testing::TempDir dir;
+    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+    testing::WriteFile(dir.File("REP.TXT"), report);
+    ScriptedHost host(dir.path());
+    host.keys = "YY";
+    std::string message;
+    ASSERT_EQ(0, RunCycle(host, {"REP"}, &message, {}, 0, threads)) << message;
+    outputs[threads] = testing::ReadFile(dir.File("REP.ASC"));
+  }
+  EXPECT_EQ(
+      "\"00000001\",\"\",\"\"\r\n"
+      "\"00000002\",\"Company Name\",\"\"\r\n"
+      "\"00000003\",\"Company Name\",\"\"\r\n",
+      outputs[1]);
+  EXPECT_EQ(outputs[1], outputs[kThreads]);
+}
+
 TEST(RecordBatchesTest, RecordsStandAloneOnlyWhileNoRoleLiesPastTheFieldCount) {
   HelpSettings settings;
   settings.opts.field_count = 5;

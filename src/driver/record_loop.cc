@@ -6,15 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/database_steps.h"
-#include "driver/input_steps.h"
 #include "driver/record_batches.h"
-#include "driver/record_steps.h"
 #include "driver/run_console.h"
-#include "driver/run_cycle.h"
-#include "dupdb/duplicate_decision.h"
-#include "input/record_reader.h"
-#include "platform/end_signals.h"
 
 namespace ferrule {
 
@@ -89,18 +82,6 @@ void CheckUserAbort(RunState& run) {
   run.host.screen().ClrEol();
 }
 
-void ProcessRecord(RunState& run, UsedDatabase& db) {
-  ++run.counters.records_in;
-  ShowProgress(run);
-  ReadRecord(run);
-  ExtractFields(run);
-  if (RecordRulesRun(run)) ApplyRecordRules(run);
-  if (run.settings.opts.use_index_file) CheckDuplicate(run, db);
-  WriteRecord(run);
-  ResetRecord(run);
-  EndOfRecord(run);
-}
-
 }  // namespace
 
 void EndOfRecord(RunState& run) {
@@ -116,8 +97,9 @@ bool RecordsStandAlone(const HelpSettings& settings) {
 }
 
 void RunRecords(RunState& run, UsedDatabase& db) {
-  if (run.threads > 1 && RecordsStandAlone(run.settings)) return RunRecordBatches(run, db);
-  while (!InputAtEnd(run)) ProcessRecord(run, db);
+  RecordPath path;
+  if (run.settings.opts.use_index_file) path.db = &db;
+  RunRecordBatches(run, path);
 }
 
 }  // namespace ferrule

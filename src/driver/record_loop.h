@@ -7,12 +7,13 @@
 namespace ferrule {
 
 // The record loop of a run: every record of the input read, extracted,
-// put through the rules and the duplicate decision, and written, until the
-// input is at its end. With run.threads 1, one record after another on this
-// thread; with more, and settings under which each record stands alone
-// (RecordsStandAlone), in batches whose work is shared out among threads
-// (driver/record_batches.h). Both write the same bytes to every file and
-// end at the same record in the same way.
+// put through the rules and, with UseIndexFile, the duplicate decision, and
+// written, until the input is at its end, along the record path
+// (driver/record_batches.h). With run.threads 1, or settings under which
+// the records do not each stand alone (RecordsStandAlone), one record after
+// another on this thread; otherwise their work shared out among threads.
+// Both write the same bytes to every file and end at the same record in
+// the same way.
 void RunRecords(RunState& run, UsedDatabase& db);
 
 // True when no record of the run can leave a value behind for the next

@@ -12,13 +12,12 @@
 #include "driver/help_steps.h"
 #include "driver/input_steps.h"
 #include "driver/output_steps.h"
+#include "driver/record_batches.h"
 #include "driver/record_steps.h"
 #include "driver/run_console.h"
 #include "driver/run_cycle.h"
 #include "driver/run_state.h"
 #include "fields/dates.h"
-#include "fields/extract_fields.h"
-#include "fields/record_rules.h"
 #include "input/report_shape.h"
 #include "output/cell_values.h"
 #include "output/charset.h"
@@ -157,7 +156,7 @@ void LearnHeadings(Preview& p) {
       ReadReportShape(lines, ReadingOf(p.run.settings, InputFileCount(p.run.settings))));
 }
 
-void ShowRecordLines(Preview& p, const SkippedLines& skipped) {
+void ShowRecordLines(Preview& p, const CurrentRecord& record, const SkippedLines& skipped) {
   const int files = InputFileCount(p.run.settings);
   std::string from;
   for (int k = 1; k <= files; ++k) {
@@ -180,8 +179,7 @@ void ShowRecordLines(Preview& p, const SkippedLines& skipped) {
   if (files > 1) {
     std::string keys;
     for (int k = 1; k <= files; ++k)
-      keys +=
-          " " + std::to_string(k) + " " + Quoted(p.run.record.key_values[static_cast<size_t>(k)]);
+      keys += " " + std::to_string(k) + " " + Quoted(record.key_values[static_cast<size_t>(k)]);
     p.out << "  keys:" << keys << "\n";
   }
   for (int k = 1; k <= files; ++k) {
@@ -191,7 +189,7 @@ void ShowRecordLines(Preview& p, const SkippedLines& skipped) {
     for (int i = 1; i <= p.run.settings.opts.field_count; ++i)
       used = used || p.run.settings.fields[static_cast<size_t>(i)].line == k;
     if (!used) continue;
-    const std::string& line = p.run.record.lines[static_cast<size_t>(k)];
+    const std::string& line = record.lines[static_cast<size_t>(k)];
     const std::string where = "line " + std::to_string(p.line_of[static_cast<size_t>(k)]) + " of " +
                               InputFileName(p.run, k);
     if (LooksLikePageHeading(line, p.heading_keys))
@@ -202,8 +200,8 @@ void ShowRecordLines(Preview& p, const SkippedLines& skipped) {
 }
 
 // The value as the output format holds it.
-std::string HeldValue(const RunState& run, int i, bool* not_number) {
-  const std::string& value = run.record.values[static_cast<size_t>(i)];
+std::string HeldValue(const RunState& run, const CurrentRecord& record, int i, bool* not_number) {
+  const std::string& value = record.values[static_cast<size_t>(i)];
   const char type = run.settings.fields[static_cast<size_t>(i)].type;
   *not_number = false;
   if (IsTextField(type)) return Quoted(value);
@@ -212,22 +210,10 @@ std::string HeldValue(const RunState& run, int i, bool* not_number) {
   return cell.as_text ? Quoted(cell.text) : cell.text;
 }
 
-void ShowRecord(Preview& p, int record) {
-  RunState& run = p.run;
-  p.Show();
-  p.out << "\nRecord " << record << "\n";
-  SkippedLines skipped;
-  try {
-    ReadRecord(run, &skipped);
-  } catch (const ProgramEnd&) {
-    ShowRecordLines(p, skipped);
-    throw;
-  }
-  ShowRecordLines(p, skipped);
-  const std::array<std::string, 4> lines = run.record.lines;
-  ExtractFields(run);
-  if (RecordRulesRun(run)) ApplyRecordRules(run);
-  WriteRecord(run);
+void ShowFields(Preview& p, const CurrentRecord& record,
+                const std::array<std::string, 4>& group_lines) {
+  const RunState& run = p.run;
+  const std::array<std::string, 4>& lines = record.lines;
   for (int i = 1; i <= run.settings.opts.field_count; ++i) {
     const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
     std::string head = RightAligned(i, 4) + " " +
@@ -238,7 +224,7 @@ void ShowRecord(Preview& p, int record) {
       // A group field is cut from its listing's last group header line, as
       // extraction cuts it: "G" before its place says so.
       const bool group = run.settings.line_patterns.group_field[static_cast<size_t>(i)];
-      const std::string& line = group ? run.listing_lines.group_line[f.line] : lines[f.line];
+      const std::string& line = group ? group_lines[f.line] : lines[f.line];
       p.out << head
             << Padded(std::string(group ? "G" : "") + std::to_string(f.line) + ":" +
                           std::to_string(f.column) + "+" + std::to_string(f.length),
@@ -257,17 +243,36 @@ void ShowRecord(Preview& p, int record) {
             << "\n";
     }
     bool not_number = false;
-    const std::string held = HeldValue(run, i, &not_number);
-    if (!run.record.values[static_cast<size_t>(i)].empty()) p.filled[static_cast<size_t>(i)] = true;
+    const std::string held = HeldValue(run, record, i, &not_number);
+    if (!record.values[static_cast<size_t>(i)].empty()) p.filled[static_cast<size_t>(i)] = true;
     p.out << "         = " << held << "\n";
     if (not_number)
       marks.push_back("numeric field (type " + std::string(1, f.type) +
                       ") is not a number: written as text");
     for (const std::string& m : marks) p.Mark(m);
   }
-  p.Show(run.record.letters);
-  ResetRecord(run);
 }
+
+// Each record as the run's record path reads and writes it.
+class RecordShow final : public RecordWatcher {
+ public:
+  RecordShow(Preview& p, RecordPreview& result) : p_(p), result_(result) {}
+  void Read(const CurrentRecord& record, const SkippedLines& skipped) override {
+    ++result_.shown;
+    p_.Show();
+    p_.out << "\nRecord " << result_.shown << "\n";
+    ShowRecordLines(p_, record, skipped);
+  }
+  void Written(const CurrentRecord& record,
+               const std::array<std::string, 4>& group_lines) override {
+    ShowFields(p_, record, group_lines);
+    p_.Show(record.letters);
+  }
+
+ private:
+  Preview& p_;
+  RecordPreview& result_;
+};
 
 void ShowRecords(Preview& p, int records, RecordPreview* result) {
   RunState& run = p.run;
@@ -283,11 +288,11 @@ void ShowRecords(Preview& p, int records, RecordPreview* result) {
   if (OutputSelected(run)) OpenOutputFiles(run);
   WriteDifHeader(run);
   ResetRecord(run);
-  while (result->shown < records && !InputAtEnd(run)) {
-    ++run.counters.records_in;
-    ++result->shown;
-    ShowRecord(p, result->shown);
-  }
+  RecordShow show(p, *result);
+  RecordPath path;
+  path.watcher = &show;
+  path.most = records;
+  RunRecordBatches(run, path);
 }
 
 }  // namespace

@@ -7,19 +7,15 @@
 // stages themselves never see the run.
 
 #include "driver/run_state.h"
+#include "output/output_format.h"
 
 namespace ferrule {
 
-// ExtractFields (fields/extract_fields.h) on the run's record.
-void ExtractFields(RunState& run);
-// ApplyRecordRules (fields/record_rules.h) on a RuleRecord of the run.
-void ApplyRecordRules(RunState& run);
-// WriteRecord (output/record_writer.h) to the run's output and duplicates
-// files; a workbook's row through WriteWorkbookRecord (output/workbook.h).
-void WriteRecord(RunState& run);
-// The same for `record`, one the run writes in its place (a record of a
-// batch).
-void WriteRecord(RunState& run, CurrentRecord& record);
+// WriteRecord (output/record_writer.h) of `record`, the record path's, to
+// the run's output and duplicates files; a workbook's row through
+// WriteWorkbookRecord (output/workbook.h). `format` is FormatOf the output
+// extension, found once for the run's records.
+void WriteRecord(RunState& run, CurrentRecord& record, OutputFormat format);
 // ResetRecord (input/record_reader.h) with the settings' field count.
 void ResetRecord(RunState& run);
 
