@@ -23,7 +23,7 @@ constexpr const char* kPrintToText = "print the report to a text file";
 
 std::string Refusal(const std::string& what) { return what + ": " + kPrintToText; }
 
-std::string OnPage(const std::string& what, int page) {
+[[maybe_unused]] std::string OnPage(const std::string& what, int page) {
   return what + " on page " + std::to_string(page);
 }
 
