@@ -81,7 +81,18 @@ std::string CheckIndexShape(Platform& host, std::string_view db_path, int key, i
   if (err == kDosFileNotFound) return "";  // created, or rebuilt by the run (MissingIndexes)
   if (err != kDosOk) return "";            // the opening says why
   if (s.size < kPage) return name + " is shorter than its header";
-  if (s.header.record_size != kPage) return "";  // 1004 at the opening
+  if (s.header.record_size != kPage) {
+    // An index of another key length is the opening's to report (1004);
+    // a page size that no key length gives, or that the file's size holds
+    // no whole number of, is a damaged header, which a rebuild mends.
+    const int rs = s.header.record_size;
+    const int key_length = (rs - 5) / kPageCapacity - 9;
+    if (rs > 5 && (rs - 5) % kPageCapacity == 0 && key_length >= 0 && key_length <= kMaxKeyLen &&
+        s.size % static_cast<uint64_t>(rs) == 0)
+      return "";
+    return name + ": its header is damaged (pages of " + Num(rs) +
+           " bytes, which its size does not hold)";
+  }
   if (s.size % kPage != 0) return name + " ends in a partial page";
   const int64_t pages = s.records - 1 - s.header.free_count;
   const int64_t root = s.header.root_page;

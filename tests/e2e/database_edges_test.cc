@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "support/run_binary.h"
 #include "support/test_support.h"
@@ -83,6 +84,40 @@ TEST_F(DatabaseEdgesTest, IndexOfAnotherKeyLengthIsReportedWhereItFails) {
     for (size_t at = 0; (at = r.err.find("keyed store error", at)) != std::string::npos; ++at) ++n;
     return n;
   }()) << r.err;
+}
+
+// An index header whose page size was changed (a damaged header, not an
+// index of another key length: the file's size holds no whole number of
+// such pages) is damage that --repair-db mends, not the store's report.
+TEST_F(DatabaseEdgesTest, DamagedPageSizeInAnIndexHeaderIsDamage) {
+  struct Case {
+    const char* what;
+    int page_size;
+  } kCases[] = {{"fits no key length", 1808}, {"that of key length 19", 5 + 64 * (19 + 9)}};
+  const char* kFiles[] = {"HAVEUSED.DBT", "HAVEUSED.IX1", "HAVEUSED.IX2", "HAVEUSED.IX3"};
+  std::vector<std::string> sound;
+  for (const char* f : kFiles) sound.push_back(Bytes(f));
+  for (const Case& c : kCases) {
+    for (size_t i = 0; i < sound.size(); ++i) testing::WriteFile(dir_.File(kFiles[i]), sound[i]);
+    std::string size(2, '\0');
+    size[0] = static_cast<char>(c.page_size & 0xFF);
+    size[1] = static_cast<char>(c.page_size >> 8);
+    Patch(dir_.File("HAVEUSED.IX2"), 12, size);
+    EXPECT_EQ(1, testing::RunFerrule(dir_.path(), {"--check-db", "HAVEUSED"}).exit_code) << c.what;
+    testing::BinaryResult r = Run("YYY");
+    EXPECT_EQ(98, r.exit_code) << c.what << ": " << r.err;
+    EXPECT_EQ(
+        "ferrule: the used-records database HAVEUSED is damaged: HAVEUSED.IX2: its header "
+        "is damaged (pages of " +
+            std::to_string(c.page_size) +
+            " bytes, which its size does not hold); run ferrule --repair-db HAVEUSED (exit "
+            "98)\n",
+        r.err)
+        << c.what;
+    EXPECT_FALSE(fs::exists(dir_.File("KSTORE.ERR"))) << c.what;
+    EXPECT_EQ(0, testing::RunFerrule(dir_.path(), {"--repair-db", "HAVEUSED"}).exit_code) << c.what;
+    EXPECT_EQ(0, Run("YYY").exit_code) << c.what;
+  }
 }
 
 // Index files lost beside stored records: --check-db and the run agree.
