@@ -276,6 +276,48 @@ TEST(CloseRecordTest, SaysWhetherTheFilesAreAsTheCleanCloseLeftThem) {
   EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
 }
 
+// Damage behind the file system's back keeps place, size and times (the
+// restamped record has them as they are now): the digest of the bytes
+// tells any bit of any file changed. A record of the version before the
+// digest vouches for nothing.
+TEST(CloseRecordTest, DigestTellsBytesChangedBehindTheFileSystemsBack) {
+  DbRun t;
+  BuildClosed(t);
+  const std::string dir = t.dir.path();
+  testing::RestampCloseRecord(dir, "HAVEUSED");
+  EXPECT_TRUE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  const struct {
+    const char* file;
+    size_t at;
+  } kFlips[] = {{"HAVEUSED.DBT", 0},
+                {"HAVEUSED.DBT", 60 * kRecord + 88},
+                {"HAVEUSED.IX1", kPage + 1000},
+                {"HAVEUSED.IX3", 2 * kPage - 1}};
+  for (const auto& flip : kFlips) {
+    SCOPED_TRACE(std::string(flip.file) + " byte " + std::to_string(flip.at));
+    const std::string bytes = Bytes(t, flip.file);
+    PatchBytes(t, flip.file, flip.at, std::string(1, static_cast<char>(bytes[flip.at] ^ 0x10)));
+    testing::RestampCloseRecord(dir, "HAVEUSED");
+    EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+    PatchBytes(t, flip.file, flip.at, bytes.substr(flip.at, 1));
+    testing::RestampCloseRecord(dir, "HAVEUSED");
+    EXPECT_TRUE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  }
+  // The record of the version before: its lines without the digests.
+  const std::string now = Bytes(t, "HAVEUSED.CLS");
+  std::string old = "FERRULE clean close 1\r\n";
+  for (size_t at = now.find("\r\n") + 2; at < now.size();) {
+    const size_t end = now.find("\r\n", at);
+    std::string line = now.substr(at, end - at);
+    if (line.size() > 17 && line[line.size() - 17] == ' ') line.resize(line.size() - 17);
+    old += line + "\r\n";
+    at = end + 2;
+  }
+  EXPECT_EQ(std::string::npos, old.find("FERRULE clean close 2"));
+  testing::WriteFile(t.dir.File("HAVEUSED.CLS"), old);
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+}
+
 // What the structure alone cannot tell: the content check compares every
 // index with the data file.
 TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/help_file_builder.h"
 #include "support/run_binary.h"
+#include "support/store_test_support.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -118,6 +120,37 @@ TEST_F(DatabaseEdgesTest, DamagedPageSizeInAnIndexHeaderIsDamage) {
     EXPECT_EQ(0, testing::RunFerrule(dir_.path(), {"--repair-db", "HAVEUSED"}).exit_code) << c.what;
     EXPECT_EQ(0, Run("YYY").exit_code) << c.what;
   }
+}
+
+// Damage that passed no file system call (a bad sector, a block-level
+// restore) leaves each file's place, size and times as the close record has
+// them: the digest of the bytes tells it, and the run stops before deciding.
+// The key changed lies in a leaf below the root, which the checks that cost
+// nothing do not read.
+TEST(DatabaseDigestTest, DamageBehindTheFileSystemsBackIsSeenByTheNextRun) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.fields = {{"@Cusid 1|1", 1, 1, 8, 'T'}, {"@Vin# 2|2", 1, 9, 8, 'T'}};
+  help.use_index = "TRUE";
+  help.index_count = 2;
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+  std::string report;
+  for (int i = 1000; i < 1300; ++i)
+    report += "C000" + std::to_string(i) + "V000" + std::to_string(i) + "\r\n";
+  testing::WriteFile(dir.File("REP.DAT"), report);
+  auto run = [&] { return testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "YYY", "REP"}); };
+  ASSERT_EQ(0, run().exit_code);  // the clean close writes HAVEUSED.CLS
+  const std::string data = testing::ReadFile(dir.File("HAVEUSED.DBT"));
+  const size_t key = 1861 + 5 + 9;  // page 1 (a leaf), item 1, its key's first character
+  Patch(dir.File("HAVEUSED.IX2"), key, "R");
+  testing::RestampCloseRecord(dir.path(), "HAVEUSED");
+  testing::BinaryResult r = run();
+  EXPECT_EQ(98, r.exit_code) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find("ferrule: the used-records database HAVEUSED is damaged: HAVEUSED.IX2: "))
+      << r.err;
+  EXPECT_TRUE(data == testing::ReadFile(dir.File("HAVEUSED.DBT")));
+  EXPECT_EQ(1, testing::RunFerrule(dir.path(), {"--check-db", "HAVEUSED"}).exit_code);
 }
 
 // Index files lost beside stored records: --check-db and the run agree.
