@@ -1,8 +1,8 @@
 #include "dupdb/file_digest.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -18,9 +18,14 @@ constexpr size_t kReadBlock = size_t{1} << 20;
 
 uint64_t Rotl(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
 
+// The word of 8 bytes, read as little-endian on every host.
 uint64_t Load64(const uint8_t* p) {
   uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+  }
   return v;
 }
 
@@ -73,14 +78,10 @@ uint64_t ByteDigest::Value() const {
 }
 
 bool DigestOfFile(HostFile& file, uint64_t size, uint64_t* digest) {
+  // Read a block at a time rather than mapped: the block stays in the
+  // processor's cache between the copy and the digest, and the copy costs
+  // less than the faults of a map's pages.
   ByteDigest d;
-  std::unique_ptr<HostMap> map;
-  if (size > 0 && file.Map(size, &map) == kDosOk) {
-    d.Add(std::span(map->data(), map->size()));
-    if (map->Cut() || map->size() != size) return false;
-    *digest = d.Value();
-    return true;
-  }
   std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(size, kReadBlock)));
   for (uint64_t at = 0; at < size;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), size - at));

@@ -35,9 +35,8 @@ class ByteDigest {
   uint64_t total_ = 0;
 };
 
-// The digest of the file's first `size` bytes, read in place through a map
-// where the host has one, else a block at a time. False when they cannot
-// all be read (or the file was cut while they were).
+// The digest of the file's first `size` bytes, read a block at a time.
+// False when they cannot all be read.
 bool DigestOfFile(HostFile& file, uint64_t size, uint64_t* digest);
 
 }  // namespace ferrule
