@@ -63,6 +63,23 @@ TEST_F(DatabaseEdgesTest, FreeListNamingAStoredRecordStopsTheRunBeforeAnyWrite) 
   EXPECT_EQ(1, testing::RunFerrule(dir_.path(), {"--check-db", "HAVEUSED"}).exit_code);
 }
 
+// A stored record whose From length byte was set to 0 is read alike by the
+// check, the dump and the repair: stored, with its index entries kept.
+TEST_F(DatabaseEdgesTest, RecordWithoutItsSourceTextIsStoredForEveryTool) {
+  Patch(dir_.File("HAVEUSED.DBT"), 5 * 91 + 4, std::string(1, '\0'));
+  const std::string ix2 = Bytes("HAVEUSED.IX2");
+  auto tool = [&](const char* mode) {
+    return testing::RunFerrule(dir_.path(), {mode, "HAVEUSED"});
+  };
+  EXPECT_EQ(0, tool("--check-db").exit_code);
+  testing::BinaryResult dump = tool("--dump-db");
+  EXPECT_EQ(0, dump.exit_code) << dump.err;
+  EXPECT_NE(std::string::npos, dump.out.find("\r\n5,,")) << dump.out;
+  EXPECT_EQ(0, tool("--repair-db").exit_code);
+  EXPECT_TRUE(ix2 == Bytes("HAVEUSED.IX2"));
+  EXPECT_NE(std::string::npos, tool("--dump-db").out.find("\r\n5,,"));
+}
+
 // The store's report names the failure itself, not the close on the way out.
 TEST_F(DatabaseEdgesTest, IndexOfAnotherKeyLengthIsReportedWhereItFails) {
   const int other = 5 + 64 * (10 + 9);                   // key length 10
