@@ -2,17 +2,22 @@
 #define FERRULE_DUPDB_CLOSE_RECORD_H_
 
 // The close record: PATH.CLS, written by a run's clean close, says what the
-// database files were at that moment (for each its place on the disk, size
-// and the times of its last write and last change, or that it was not
-// there). A run that finds the files as the record says knows that nothing
-// changed them since a run left them sound; any other state (an edit, a
-// copy, a restore, a repair, a file gone or planted, no record at all) costs
-// the next run the integrity check with content before its first decision.
+// database files were at that moment (for each its place on the disk, size,
+// the times of its last write and last change and a digest of its bytes,
+// or that it was not there; close_record.cc gives the layout). A run that
+// finds the files as the record says knows that nothing changed them since
+// a run left them sound; any other state (an edit, a copy, a restore, a
+// repair, a file gone or planted, bytes changed on the disk itself, no
+// record at all) costs the next run the integrity check with content
+// before its first decision.
 //
 // The change time is kept by the file system and cannot be set back by a
-// program, so an edit shows even when it keeps the size and the write time.
-// What it cannot tell is an edit within the file system's clock step of the
-// close itself (a few milliseconds), which no user does by hand.
+// program, so an edit shows even when it keeps the size and the write time;
+// it cannot tell an edit within the file system's clock step of the close
+// itself (a few milliseconds). What passes no file system call (a bad
+// sector, a block-level restore) keeps every time: the digest tells that.
+// It costs reading the four files once at the close and once at the next
+// opening (when everything else matches).
 
 #include <string>
 #include <string_view>

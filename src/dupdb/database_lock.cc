@@ -1,5 +1,7 @@
 #include "dupdb/database_lock.h"
 
+#include <iterator>
+
 #include "dupdb/close_record.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/open_marker.h"
@@ -43,8 +45,15 @@ Problem UnsafeDatabaseFile(Platform& host, std::string_view db_path) {
   std::string names[] = {DataFileNameOf(db_path),     IndexFileNameOf(db_path, 1),
                          IndexFileNameOf(db_path, 2), IndexFileNameOf(db_path, 3),
                          OpenMarkerName(db_path),     CloseRecordName(db_path)};
-  for (const std::string& name : names) {
-    const std::string kind = host.UnsafeKind(name);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const std::string& name = names[i];
+    std::string kind = host.UnsafeKind(name);
+    // An index file that is no regular file would go on to the store's
+    // create, as a missing one does, and end in its report; the data
+    // file's opening says what it is itself.
+    const bool index_file = i >= 1 && i <= 3;
+    if (kind.empty() && index_file && !(kind = host.NonRegularKind(name)).empty())
+      kind += ", not a regular file";
     if (!kind.empty())
       return "ferrule: " + name + ": " + kind + "; the used-records database " +
              std::string(db_path) + " is not used";

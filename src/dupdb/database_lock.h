@@ -41,7 +41,8 @@ Problem LockUsedDatabase(Platform& host, std::string_view db_path, LockKind kind
 Problem MakeLockExclusive(std::string_view db_path, HostLock& lock);
 
 // A file of the database (data file, index files, marker) that another
-// user may have planted or can change, so that it is not used: the line
+// user may have planted or can change, or an index file that is no regular
+// file (a FIFO, a directory), so that it is not used: the line
 // for standard error (without the exit code), or no problem when there is
 // none.
 Problem UnsafeDatabaseFile(Platform& host, std::string_view db_path);

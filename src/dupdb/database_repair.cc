@@ -22,7 +22,6 @@ namespace {
 constexpr int kKeys = 3;
 constexpr uint64_t kRecord = kUsedRecordSize;
 constexpr uint64_t kPage = IndexRecordSize(kMaxKeyLen);
-constexpr size_t kFromLengthByte = 4;  // a stored record's source text is never empty
 constexpr int32_t kChunkRecords = 4096;
 
 std::string Num(long long n) { return std::to_string(n); }
@@ -81,7 +80,18 @@ std::string CheckIndexShape(Platform& host, std::string_view db_path, int key, i
   if (err == kDosFileNotFound) return "";  // created, or rebuilt by the run (MissingIndexes)
   if (err != kDosOk) return "";            // the opening says why
   if (s.size < kPage) return name + " is shorter than its header";
-  if (s.header.record_size != kPage) return "";  // 1004 at the opening
+  if (s.header.record_size != kPage) {
+    // An index of another key length is the opening's to report (1004);
+    // a page size that no key length gives, or that the file's size holds
+    // no whole number of, is a damaged header, which a rebuild mends.
+    const int rs = s.header.record_size;
+    const int key_length = (rs - 5) / kPageCapacity - 9;
+    if (rs > 5 && (rs - 5) % kPageCapacity == 0 && key_length >= 0 && key_length <= kMaxKeyLen &&
+        s.size % static_cast<uint64_t>(rs) == 0)
+      return "";
+    return name + ": its header is damaged (pages of " + Num(rs) +
+           " bytes, which its size does not hold)";
+  }
   if (s.size % kPage != 0) return name + " ends in a partial page";
   const int64_t pages = s.records - 1 - s.header.free_count;
   const int64_t root = s.header.root_page;
@@ -129,7 +139,7 @@ uint64_t DataEnd(HostFile& file, uint64_t size) {
   return high;
 }
 
-// The number of the last record with a source text (0: none), searching
+// The number of the last record that stores anything (0: none), searching
 // back from the end: records in the holes of a sparse file are skipped
 // unread, the others are read a block at a time, and a long search says
 // how far it has come on standard error. -1 when a block cannot be read.
@@ -145,7 +155,8 @@ int64_t LastWrittenRecord(Platform& host, HostFile& file, const std::string& nam
     std::span<uint8_t> bytes(block.data(), static_cast<size_t>(end - first) * kRecord);
     if (!ReadBytesAt(file, static_cast<uint64_t>(first) * kRecord, bytes)) return -1;
     for (int64_t r = end - 1; r >= first; --r)
-      if (bytes[static_cast<size_t>(r - first) * kRecord + kFromLengthByte] != 0) return r;
+      if (!StoresNothing(bytes.subspan(static_cast<size_t>(r - first) * kRecord, kRecord)))
+        return r;
     end = first;
     if (end <= next_note) {
       host.WriteErrorLine("ferrule: " + name + ": looking back for its last record written, " +
@@ -208,7 +219,7 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
 }
 
 // The free list against the records it names, before a run takes its first
-// place: every record on it must be free (cleared, no source text), the walk
+// place: every record on it must be free (nothing past its link), the walk
 // must end at -1 without meeting a record twice, and its length must be the
 // header's count. A head that names a stored record (an edited header, or a
 // run killed while it filled freed places and its marker deleted by hand)
@@ -238,8 +249,7 @@ std::string CheckFreeListUse(HostFile& data, const std::string& name, const File
     }
     const auto record = std::span<const uint8_t>(block).subspan(
         static_cast<size_t>(r - block_first) * kRecord, kRecord);
-    if (record[kFromLengthByte] != 0 ||
-        std::any_of(record.begin() + 4, record.end(), [](uint8_t b) { return b != 0; }))
+    if (!StoresNothing(record))
       return name + ": its free list names record " + Num(r) + ", which is stored";
     r = LoadInt32(record, 0);
   }
@@ -259,6 +269,7 @@ std::string UsedRecordKey(std::span<const uint8_t> record, int key) {
 CheckOptions UsedDatabaseCheckOptions() {
   CheckOptions options;
   options.record_key = UsedRecordKey;
+  options.holds_nothing = StoresNothing;
   return options;
 }
 
@@ -279,7 +290,7 @@ Problem QuickCheck(Platform& host, std::string_view db_path, int index_count) {
     std::array<uint8_t, kUsedRecordSize> last{};
     if (!ReadBytesAt(*file, static_cast<uint64_t>(s.records - 1) * kRecord, last))
       return name + ": its last record cannot be read";
-    if (last[kFromLengthByte] == 0) return name + " ends in a record that was never written";
+    if (StoresNothing(last)) return name + " ends in a record that was never written";
   }
   for (int key = 1; key <= std::min(index_count, kKeys); ++key)
     if (std::string problem = CheckIndexShape(host, db_path, key, stored, *file, s.records);

@@ -29,7 +29,8 @@ inline constexpr int kDamagedDatabaseCode = 98;
 std::string UsedRecordKey(std::span<const uint8_t> record, int key);
 
 // CheckDatabase's options for the used-records database: the content check
-// with UsedRecordKey.
+// with UsedRecordKey, and a record that stores nothing taken for free, as
+// every reader of the data file takes it (stored_records.h).
 CheckOptions UsedDatabaseCheckOptions();
 
 // The checks that cost next to nothing, made before a run opens the
@@ -70,8 +71,8 @@ struct RebuildResult {
 // Rebuilds index files 1 to `index_count`, and any other of 1-3 that is
 // there, from the data file (a database kept with fewer keys gains no index
 // file that its runs would let go stale). First cuts what a write that never
-// ended left at the data file's end (a partial record, records whose source
-// text is empty) and settles the free list (stored_records.h: the places
+// ended left at the data file's end (a partial record, records that store
+// nothing) and settles the free list (stored_records.h: the places
 // that a run which did not end took from it stay that run's records), then
 // makes each index anew and adds every stored record's keys in
 // record-number order, as the runs that stored them did, so that the

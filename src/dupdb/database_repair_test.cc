@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "dupdb/close_record.h"
+#include "dupdb/database_dump.h"
 #include "dupdb/open_marker.h"
+#include "dupdb/stored_records.h"
 #include "support/dupdb_test_fixture.h"
 #include "support/store_test_support.h"
 
@@ -274,6 +276,48 @@ TEST(CloseRecordTest, SaysWhetherTheFilesAreAsTheCleanCloseLeftThem) {
   EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
 }
 
+// Damage behind the file system's back keeps place, size and times (the
+// restamped record has them as they are now): the digest of the bytes
+// tells any bit of any file changed. A record of the version before the
+// digest vouches for nothing.
+TEST(CloseRecordTest, DigestTellsBytesChangedBehindTheFileSystemsBack) {
+  DbRun t;
+  BuildClosed(t);
+  const std::string dir = t.dir.path();
+  testing::RestampCloseRecord(dir, "HAVEUSED");
+  EXPECT_TRUE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  const struct {
+    const char* file;
+    size_t at;
+  } kFlips[] = {{"HAVEUSED.DBT", 0},
+                {"HAVEUSED.DBT", 60 * kRecord + 88},
+                {"HAVEUSED.IX1", kPage + 1000},
+                {"HAVEUSED.IX3", 2 * kPage - 1}};
+  for (const auto& flip : kFlips) {
+    SCOPED_TRACE(std::string(flip.file) + " byte " + std::to_string(flip.at));
+    const std::string bytes = Bytes(t, flip.file);
+    PatchBytes(t, flip.file, flip.at, std::string(1, static_cast<char>(bytes[flip.at] ^ 0x10)));
+    testing::RestampCloseRecord(dir, "HAVEUSED");
+    EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+    PatchBytes(t, flip.file, flip.at, bytes.substr(flip.at, 1));
+    testing::RestampCloseRecord(dir, "HAVEUSED");
+    EXPECT_TRUE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  }
+  // The record of the version before: its lines without the digests.
+  const std::string now = Bytes(t, "HAVEUSED.CLS");
+  std::string old = "FERRULE clean close 1\r\n";
+  for (size_t at = now.find("\r\n") + 2; at < now.size();) {
+    const size_t end = now.find("\r\n", at);
+    std::string line = now.substr(at, end - at);
+    if (line.size() > 17 && line[line.size() - 17] == ' ') line.resize(line.size() - 17);
+    old += line + "\r\n";
+    at = end + 2;
+  }
+  EXPECT_EQ(std::string::npos, old.find("FERRULE clean close 2"));
+  testing::WriteFile(t.dir.File("HAVEUSED.CLS"), old);
+  EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+}
+
 // What the structure alone cannot tell: the content check compares every
 // index with the data file.
 TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
@@ -296,6 +340,13 @@ TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
       // What a help file with an index count of 2 keeps: no third index file.
       {"a database of two keys",
        [](const DbRun& t) { std::filesystem::remove(t.dir.File("HAVEUSED.IX3")); }, nullptr},
+      // A place no writer finished, which the list does not name.
+      {"a record holding nothing off the free list",
+       [](const DbRun& t) {
+         testing::WriteFile(t.dir.File("HAVEUSED.DBT"),
+                            Bytes(t, "HAVEUSED.DBT") + std::string(kRecord, '\0'));
+       },
+       "PROBLEM: 1 record holds nothing but is not on the free list"},
       {"records without entries",
        [](const DbRun& t) {
          const std::string bytes = Bytes(t, "HAVEUSED.DBT");
@@ -331,6 +382,42 @@ TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
     report.clear();
     EXPECT_EQ(kCheckSound, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
   }
+}
+
+// A stored record whose From was lost (its length byte 0) keeps its keys:
+// the check, the dump, the rebuild after a kill and --repair-db all take it
+// for stored, and none takes it for a free place to clear or write over.
+TEST(CheckUsedDatabaseTest, RecordWithAnEmptySourceTextIsStoredForEveryReader) {
+  DbRun t;
+  BuildClosed(t);
+  PatchBytes(t, "HAVEUSED.DBT", 5 * kRecord + 4, std::string(1, '\0'));
+  const std::string data = Bytes(t, "HAVEUSED.DBT");
+  std::string ix[3];
+  for (int k = 0; k < 3; ++k) ix[k] = Bytes(t, kFiles[k + 1]);
+
+  std::string report, error_line;
+  EXPECT_EQ(kCheckSound, CheckUsedDatabase(t.host, "HAVEUSED", &report, &error_line)) << report;
+  EXPECT_NE(std::string::npos, report.find("  stored records: 130\n")) << report;
+  std::string dump;
+  std::vector<std::string> errors;
+  EXPECT_EQ(kToolDone, DumpUsedDatabase(
+                           t.host, "HAVEUSED",
+                           [&](std::string_view text) {
+                             dump += text;
+                             return true;
+                           },
+                           &errors));
+  EXPECT_NE(std::string::npos, dump.find("\r\n5,,id1005,VIN1005,,NAME1005\r\n")) << dump;
+
+  // The rebuild a marker asks for, and the repair: the same indexes, the
+  // record untouched.
+  testing::WriteFile(t.dir.File("HAVEUSED.OPN"), "");
+  report.clear();
+  EXPECT_EQ(kCheckSound, CheckUsedDatabase(t.host, "HAVEUSED", &report, &error_line)) << report;
+  report.clear();
+  EXPECT_EQ(kCheckSound, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
+  EXPECT_TRUE(data == Bytes(t, "HAVEUSED.DBT"));
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(ix[k] == Bytes(t, kFiles[k + 1])) << kFiles[k + 1];
 }
 
 TEST(CheckUsedDatabaseTest, MarkerLeftBehindIsRepairedFirst) {

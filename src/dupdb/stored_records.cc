@@ -16,10 +16,6 @@ constexpr int64_t kBlockRecords = 8192;
 
 std::string Num(long long n) { return std::to_string(n); }
 
-bool Cleared(std::span<const uint8_t> record) {
-  return std::all_of(record.begin() + 4, record.end(), [](uint8_t b) { return b == 0; });
-}
-
 }  // namespace
 
 int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
@@ -105,9 +101,13 @@ FreeListWalk WalkFreeList(HostFile& file, const FileHeader& header, int64_t reco
   return walk;
 }
 
+bool StoresNothing(std::span<const uint8_t> record) {
+  return std::all_of(record.begin() + 4, record.end(), [](uint8_t b) { return b == 0; });
+}
+
 bool IsFreeRecord(std::span<const uint8_t> record, int32_t number,
                   const std::vector<bool>& listed) {
-  if (record[kFromLengthAt] == 0) return true;
+  if (StoresNothing(record)) return true;
   return !listed.empty() && listed[static_cast<size_t>(number)];
 }
 
@@ -140,7 +140,7 @@ Problem SettleFreeList(HostFile& file, const FileHeader& header, int64_t* record
           [&](int32_t r, std::span<const uint8_t> record) {
             if (!IsFreeRecord(record, r, walk.listed)) return;
             (*free)[static_cast<size_t>(r)] = true;
-            cleared = cleared && Cleared(record);
+            cleared = cleared && StoresNothing(record);
           },
           &failed_at))
     return "records from " + Num(failed_at) + " on cannot be read";

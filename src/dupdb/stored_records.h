@@ -12,8 +12,15 @@
 // records that the run has since taken for new ones. What holds whatever
 // happened is therefore this:
 //
-//   a record is free when its From is empty, or when the walk of the list
-//   from the header reaches it and it holds a link (not 0) of its own.
+//   a record is free when it holds nothing past its first four bytes, or
+//   when the walk of the list from the header reaches it and it holds a
+//   link (not 0) of its own.
+//
+// A record that holds anything else is stored, even one whose From was
+// lost (its length byte 0): its keys are still there, and it must be
+// neither cleared nor written over. Every reader of the data file (the
+// dump, the search, the forget, the rebuild and the checks a run makes)
+// asks IsFreeRecord or StoresNothing, so that all of them read it alike.
 //
 // The walk stops at a record holding 0 (taken by a run), at a link that
 // names no record of the file, and at a record reached twice. Every free
@@ -63,9 +70,6 @@ struct OpenedDataFile {
 [[nodiscard]] int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
                                    OpenedDataFile* data, std::vector<std::string>* errors);
 
-// Offset of the length byte of a record's From.
-inline constexpr size_t kFromLengthAt = 4;
-
 // Reads (writes) into.size() bytes at `offset`; false (a failed Status
 // with the DOS error) when the file gives (takes) fewer.
 bool ReadBytesAt(HostFile& file, uint64_t offset, std::span<uint8_t> into);
@@ -81,6 +85,10 @@ struct FreeListWalk {
 // Walks the free list of a file of `records` records (header included) by
 // the rule above.
 FreeListWalk WalkFreeList(HostFile& file, const FileHeader& header, int64_t records);
+
+// True when `record` holds nothing past its first four bytes (the link of
+// a free record): never written, or cleared when it was freed.
+bool StoresNothing(std::span<const uint8_t> record);
 
 // True when record `number`, whose bytes are `record`, is free.
 bool IsFreeRecord(std::span<const uint8_t> record, int32_t number, const std::vector<bool>& listed);

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "support/help_file_builder.h"
 #include "support/run_binary.h"
+#include "support/store_test_support.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -60,6 +63,23 @@ TEST_F(DatabaseEdgesTest, FreeListNamingAStoredRecordStopsTheRunBeforeAnyWrite) 
   EXPECT_EQ(1, testing::RunFerrule(dir_.path(), {"--check-db", "HAVEUSED"}).exit_code);
 }
 
+// A stored record whose From length byte was set to 0 is read alike by the
+// check, the dump and the repair: stored, with its index entries kept.
+TEST_F(DatabaseEdgesTest, RecordWithoutItsSourceTextIsStoredForEveryTool) {
+  Patch(dir_.File("HAVEUSED.DBT"), 5 * 91 + 4, std::string(1, '\0'));
+  const std::string ix2 = Bytes("HAVEUSED.IX2");
+  auto tool = [&](const char* mode) {
+    return testing::RunFerrule(dir_.path(), {mode, "HAVEUSED"});
+  };
+  EXPECT_EQ(0, tool("--check-db").exit_code);
+  testing::BinaryResult dump = tool("--dump-db");
+  EXPECT_EQ(0, dump.exit_code) << dump.err;
+  EXPECT_NE(std::string::npos, dump.out.find("\r\n5,,")) << dump.out;
+  EXPECT_EQ(0, tool("--repair-db").exit_code);
+  EXPECT_TRUE(ix2 == Bytes("HAVEUSED.IX2"));
+  EXPECT_NE(std::string::npos, tool("--dump-db").out.find("\r\n5,,"));
+}
+
 // The store's report names the failure itself, not the close on the way out.
 TEST_F(DatabaseEdgesTest, IndexOfAnotherKeyLengthIsReportedWhereItFails) {
   const int other = 5 + 64 * (10 + 9);                   // key length 10
@@ -83,6 +103,71 @@ TEST_F(DatabaseEdgesTest, IndexOfAnotherKeyLengthIsReportedWhereItFails) {
     for (size_t at = 0; (at = r.err.find("keyed store error", at)) != std::string::npos; ++at) ++n;
     return n;
   }()) << r.err;
+}
+
+// An index header whose page size was changed (a damaged header, not an
+// index of another key length: the file's size holds no whole number of
+// such pages) is damage that --repair-db mends, not the store's report.
+TEST_F(DatabaseEdgesTest, DamagedPageSizeInAnIndexHeaderIsDamage) {
+  struct Case {
+    const char* what;
+    int page_size;
+  } kCases[] = {{"fits no key length", 1808}, {"that of key length 19", 5 + 64 * (19 + 9)}};
+  const char* kFiles[] = {"HAVEUSED.DBT", "HAVEUSED.IX1", "HAVEUSED.IX2", "HAVEUSED.IX3"};
+  std::vector<std::string> sound;
+  for (const char* f : kFiles) sound.push_back(Bytes(f));
+  for (const Case& c : kCases) {
+    for (size_t i = 0; i < sound.size(); ++i) testing::WriteFile(dir_.File(kFiles[i]), sound[i]);
+    std::string size(2, '\0');
+    size[0] = static_cast<char>(c.page_size & 0xFF);
+    size[1] = static_cast<char>(c.page_size >> 8);
+    Patch(dir_.File("HAVEUSED.IX2"), 12, size);
+    EXPECT_EQ(1, testing::RunFerrule(dir_.path(), {"--check-db", "HAVEUSED"}).exit_code) << c.what;
+    testing::BinaryResult r = Run("YYY");
+    EXPECT_EQ(98, r.exit_code) << c.what << ": " << r.err;
+    EXPECT_EQ(
+        "ferrule: the used-records database HAVEUSED is damaged: HAVEUSED.IX2: its header "
+        "is damaged (pages of " +
+            std::to_string(c.page_size) +
+            " bytes, which its size does not hold); run ferrule --repair-db HAVEUSED (exit "
+            "98)\n",
+        r.err)
+        << c.what;
+    EXPECT_FALSE(fs::exists(dir_.File("KSTORE.ERR"))) << c.what;
+    EXPECT_EQ(0, testing::RunFerrule(dir_.path(), {"--repair-db", "HAVEUSED"}).exit_code) << c.what;
+    EXPECT_EQ(0, Run("YYY").exit_code) << c.what;
+  }
+}
+
+// Damage that passed no file system call (a bad sector, a block-level
+// restore) leaves each file's place, size and times as the close record has
+// them: the digest of the bytes tells it, and the run stops before deciding.
+// The key changed lies in a leaf below the root, which the checks that cost
+// nothing do not read.
+TEST(DatabaseDigestTest, DamageBehindTheFileSystemsBackIsSeenByTheNextRun) {
+  testing::TempDir dir;
+  testing::HelpContents help;
+  help.fields = {{"@Cusid 1|1", 1, 1, 8, 'T'}, {"@Vin# 2|2", 1, 9, 8, 'T'}};
+  help.use_index = "TRUE";
+  help.index_count = 2;
+  testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+  std::string report;
+  for (int i = 1000; i < 1300; ++i)
+    report += "C000" + std::to_string(i) + "V000" + std::to_string(i) + "\r\n";
+  testing::WriteFile(dir.File("REP.DAT"), report);
+  auto run = [&] { return testing::RunFerrule(dir.path(), {"--no-wait", "--keys", "YYY", "REP"}); };
+  ASSERT_EQ(0, run().exit_code);  // the clean close writes HAVEUSED.CLS
+  const std::string data = testing::ReadFile(dir.File("HAVEUSED.DBT"));
+  const size_t key = 1861 + 5 + 9;  // page 1 (a leaf), item 1, its key's first character
+  Patch(dir.File("HAVEUSED.IX2"), key, "R");
+  testing::RestampCloseRecord(dir.path(), "HAVEUSED");
+  testing::BinaryResult r = run();
+  EXPECT_EQ(98, r.exit_code) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find("ferrule: the used-records database HAVEUSED is damaged: HAVEUSED.IX2: "))
+      << r.err;
+  EXPECT_TRUE(data == testing::ReadFile(dir.File("HAVEUSED.DBT")));
+  EXPECT_EQ(1, testing::RunFerrule(dir.path(), {"--check-db", "HAVEUSED"}).exit_code);
 }
 
 // Index files lost beside stored records: --check-db and the run agree.

@@ -51,6 +51,10 @@ TEST(SpecialFilesTest, EveryFileOfARunMustBeARegularFile) {
        "ferrule: creating REP.LOG: a FIFO, not a regular file (I/O error 5) (exit 5)\n"},
       {"HAVEUSED.DBT", Kind::kFifo, true, 99,
        "ferrule: cannot open or create HAVEUSED.DBT: a FIFO, not a regular file (exit 99)\n"},
+      // An index file the run would create, as one it would open.
+      {"HAVEUSED.IX1", Kind::kFifo, true, 99,
+       "ferrule: HAVEUSED.IX1: a FIFO, not a regular file; the used-records database HAVEUSED "
+       "is not used (exit 99)\n"},
   };
   for (const Case& c : kCases) {
     testing::TempDir dir;

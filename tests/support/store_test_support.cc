@@ -1,7 +1,10 @@
 #include "support/store_test_support.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "platform/dos_error.h"
 
@@ -84,6 +87,32 @@ void PatchFile(const std::string& path, size_t at, std::string_view bytes) {
   std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
   f.seekp(static_cast<std::streamoff>(at));
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void RestampCloseRecord(const std::string& dir, const std::string& db_path) {
+  const std::string name = dir + "/" + db_path + ".CLS";
+  const std::string text = ReadFile(name);
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::istringstream words(text.substr(at, end - at));
+    at = end + 2;
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    struct stat st;
+    if (w.size() >= 6 && ::stat((dir + "/" + db_path + "." + w[0]).c_str(), &st) == 0) {
+      w[1] = std::to_string(st.st_dev);
+      w[2] = std::to_string(st.st_ino);
+      w[3] = std::to_string(st.st_size);
+      w[4] = std::to_string(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec);
+      w[5] = std::to_string(st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec);
+    }
+    std::string line;
+    for (const std::string& word : w) line += (line.empty() ? "" : " ") + word;
+    out += line + "\r\n";
+  }
+  WriteFile(name, out);
 }
 
 std::string Int32Bytes(int32_t v) {

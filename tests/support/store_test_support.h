@@ -51,6 +51,11 @@ uint16_t Le16(const std::string& bytes, size_t at);
 // Overwrites bytes of a file in place.
 void PatchFile(const std::string& path, size_t at, std::string_view bytes);
 std::string Int32Bytes(int32_t v);
+// Gives each file that the close record PATH.CLS in `dir` names its present
+// place, size and times there, keeping whatever else its line holds: the
+// state that damage made behind the file system's back (a bad sector, a
+// block-level restore) leaves, which no program can make by writing.
+void RestampCloseRecord(const std::string& dir, const std::string& db_path);
 
 // A store over a fresh directory: through `logged`, which sees every read
 // (none through a map), or with `mapped` straight over `host`, which reads

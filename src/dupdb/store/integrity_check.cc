@@ -177,6 +177,7 @@ void SumRecords(CheckedFile& f, const FileHeader& h, int32_t count, const std::v
                 const CheckOptions& options, Content* content) {
   constexpr int32_t kStep = 4096;
   std::vector<uint8_t> bytes(static_cast<size_t>(kStep) * h.record_size);
+  long long lost = 0;  // free places the list does not name
   for (int32_t first = 1; first < count; first += kStep) {
     const int32_t n = std::min(kStep, count - first);
     std::span<uint8_t> chunk(bytes.data(), static_cast<size_t>(n) * h.record_size);
@@ -188,10 +189,18 @@ void SumRecords(CheckedFile& f, const FileHeader& h, int32_t count, const std::v
       const int32_t r = first + i;
       if (!free.empty() && free[r]) continue;
       auto record = chunk.subspan(static_cast<size_t>(i) * h.record_size, h.record_size);
+      if (options.holds_nothing && options.holds_nothing(record)) {
+        ++lost;
+        continue;
+      }
       for (int k = 1; k <= 3; ++k) content->sums[k].Add(options.record_key(record, k), r);
       ++content->stored;
     }
   }
+  if (lost > 0)
+    f.Problem(Num(lost) +
+              (lost == 1 ? " record holds nothing but is" : " records hold nothing but are") +
+              " not on the free list");
   content->known = true;
 }
 

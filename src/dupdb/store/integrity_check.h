@@ -40,6 +40,11 @@ inline constexpr int kCheckNoDataFile = 2;  // the data file cannot be opened
 struct CheckOptions {
   // The key text that index `key` (1-3) holds for a stored record.
   std::function<std::string(std::span<const uint8_t> record, int key)> record_key;
+  // True for a record off the free list that is a free place all the same
+  // (one that holds nothing), as every other reader of the file takes it:
+  // it is not stored, and a place the list lost (a problem). Without it
+  // every record off the list is stored.
+  std::function<bool(std::span<const uint8_t> record)> holds_nothing;
 };
 int CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
                   const CheckOptions& options = {});
