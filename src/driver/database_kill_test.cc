@@ -27,9 +27,9 @@
 #include "dupdb/database_repair.h"
 #include "dupdb/store/integrity_check.h"
 #include "dupdb/store/store.h"
-#include "platform/scripted_host.h"
 #include "support/forwarding_platform.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

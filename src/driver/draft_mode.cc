@@ -8,7 +8,7 @@
 #include "helpfile/help_text.h"
 #include "input/report_shape.h"
 #include "platform/dos_error.h"
-#include "platform/scripted_host.h"
+#include "platform/headless_host.h"
 
 namespace ferrule {
 
@@ -87,7 +87,7 @@ int RunDraftHelp(const CommandLine& cl) {
     std::fputs("ferrule: --draft-help needs REPORT [HELPFILE] (exit 9)\n", stderr);
     return 9;
   }
-  ScriptedHost host;
+  HeadlessHost host;
   DraftSource source;
   std::string error;
   if (!ReadDraftSource(host, cl.args[0], &source, &error)) {

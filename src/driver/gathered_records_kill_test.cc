@@ -20,9 +20,9 @@
 #include "driver/run_cycle.h"
 #include "dupdb/database_repair.h"
 #include "dupdb/store/integrity_check.h"
-#include "platform/scripted_host.h"
 #include "support/forwarding_platform.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

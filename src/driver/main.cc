@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -16,9 +15,9 @@
 #include "driver/run_cycle.h"
 #include "helpfile/help_check.h"
 #include "output/charset.h"
+#include "platform/headless_host.h"
 #include "platform/process.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
 #include "platform/terminal_host.h"
 
 namespace {
@@ -73,7 +72,7 @@ int CheckDb(const std::string& path, bool repair, ferrule::OutputCharset charset
 // REQUIRES: args holds HELPFILE [InputBase] (the command line checks it).
 int CheckHelp(const std::vector<std::string>& args, int records,
               const ferrule::OutputChoices& choices) {
-  ferrule::ScriptedHost host;
+  ferrule::HeadlessHost host;
   ferrule::HelpCheck check =
       ferrule::CheckHelpFile(host, args[0], args.size() > 1 ? args[1] : "", choices);
   std::fputs(check.report.c_str(), stdout);
@@ -83,12 +82,7 @@ int CheckHelp(const std::vector<std::string>& args, int records,
   }
   if (args.size() > 1) {
     // The rules that stamp today's date see today, as in a run.
-    ferrule::ScriptedHost preview_host;
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&t, &local);
-    preview_host.now = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                        local.tm_hour,        local.tm_min,     local.tm_sec};
+    ferrule::HeadlessHost preview_host;
     ferrule::RecordPreview preview =
         ferrule::PreviewRecords(preview_host, args[0], args[1], records, choices);
     std::fputs(preview.text.c_str(), stdout);
