@@ -8,6 +8,7 @@
 #include "helpfile/help_text.h"
 #include "input/report_shape.h"
 #include "platform/dos_error.h"
+#include "platform/fd_io.h"
 #include "platform/headless_host.h"
 
 namespace ferrule {
@@ -27,16 +28,6 @@ std::string ExtensionOf(const std::string& name) {
   const size_t sep = name.find_last_of("\\/:");
   if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
   return name.substr(dot);
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace

@@ -37,8 +37,6 @@ std::string StateText(Platform& host, std::string_view db_path) {
 
 }  // namespace
 
-std::string CloseRecordName(std::string_view db_path) { return std::string(db_path) + ".CLS"; }
-
 bool UnchangedSinceCleanClose(Platform& host, std::string_view db_path) {
   std::unique_ptr<HostFile> file;
   if (host.OpenFile(CloseRecordName(db_path), OpenMode::kRead, &file) != kDosOk) return false;

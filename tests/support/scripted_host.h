@@ -1,5 +1,5 @@
-#ifndef FERRULE_SUPPORT_SCRIPTED_HOST_H_
-#define FERRULE_SUPPORT_SCRIPTED_HOST_H_
+#ifndef FERRULE_TESTS_SUPPORT_SCRIPTED_HOST_H_
+#define FERRULE_TESTS_SUPPORT_SCRIPTED_HOST_H_
 
 #include <deque>
 #include <map>
@@ -80,4 +80,4 @@ class ScriptedHost : public FilesHost {
 
 }  // namespace ferrule
 
-#endif  // FERRULE_SUPPORT_SCRIPTED_HOST_H_
+#endif  // FERRULE_TESTS_SUPPORT_SCRIPTED_HOST_H_
