@@ -15,7 +15,7 @@
 #include "dupdb/store/store.h"
 #include "dupdb/used_database.h"
 #include "dupdb/used_record.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -26,7 +26,7 @@
 
 #include "dupdb/store/store.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 namespace ferrule::fuzz {
 

@@ -6,14 +6,15 @@
 
 #include "platform/fault.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
 namespace {
 
 TEST(ConsoleTest, AskYesNoIgnoresOtherKeysAndEchoes) {
-  ScriptedHost host;
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
   host.keys =
       "\r\x1bq"
       "t"
@@ -58,7 +59,8 @@ TEST(ConsoleTest, FileExistsSetsNumberAndText) {
 }
 
 TEST(ConsoleTest, FatalBoxRaisesTheFaultAndDrawsNothing) {
-  ScriptedHost host;
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
   ConsoleError error;
   error.number = 2;
   SetErrorText(error, " File not found");

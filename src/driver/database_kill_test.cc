@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,19 +22,15 @@
 #include <vector>
 
 #include "driver/run_cycle.h"
-#include "dupdb/database_repair.h"
-#include "dupdb/store/integrity_check.h"
 #include "dupdb/store/store.h"
-#include "platform/scripted_host.h"
+#include "support/database_runs.h"
 #include "support/forwarding_platform.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
 namespace {
-
-constexpr int kRecords = 2500;
-constexpr size_t kSmallPageStack = 40;  // pages of all three indexes
 
 // One event of the database's file traffic.
 struct Event {
@@ -119,11 +113,6 @@ class KillingHost : public testing::ForwardingPlatform {
   bool torn_;
 };
 
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // Record i's number text. Ascending, so that pages split half full and the
 // indexes grow a third level within the run.
 std::string Number(int i) {
@@ -132,27 +121,16 @@ std::string Number(int i) {
   return buf;
 }
 
-// The report: ID 1-20, last name 21-32, VIN 33-52, deal number 53-62.
-std::string ReportText() {
-  std::string text;
-  for (int i = 1; i <= kRecords; ++i) {
-    const std::string n = Number(i);
-    text += Padded("C" + n, 20) + Padded("NAME" + n, 12) + Padded("VIN" + n, 20) +
-            Padded("D" + n, 10) + "\r\n";
-  }
-  return text;
-}
-
 // The records whose keys make an index's root split: an index over the same
 // keys, built with the store itself, watched after each insertion.
 std::vector<int> RootSplitRecords() {
   testing::TempDir dir;
   ScriptedHost host(dir.path());
-  Store store(host, kSmallPageStack);
+  Store store(host, testing::kSmallPageStack);
   IndexFileHandle index;
   MakeIndex(store, index, "SPLIT.IX1", kMaxKeyLen, true);
   std::vector<int> records;
-  for (int i = 1; i <= kRecords; ++i) {
+  for (int i = 1; i <= testing::kDatabaseRunRecords; ++i) {
     const int32_t root = index.root;
     std::string key = "C" + Number(i);
     AddKey(store, index, i, key);
@@ -165,22 +143,15 @@ std::vector<int> RootSplitRecords() {
 class DatabaseKillTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::HelpContents help;
-    help.fields = {{"@Cusid 1|1", 1, 1, 20, 'T'},
-                   {"@Lname 2", 1, 21, 12, 'T'},
-                   {"@Vin# 3|2", 1, 33, 20, 'T'},
-                   {"@Deal# 4|3", 1, 53, 10, 'T'}};
-    help.use_index = "TRUE";
-    help.index_count = 3;
-    help.output_ext = ".ASC";
-    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
-    testing::WriteFile(dir.File("KILL.DAT"), ReportText());
+    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(testing::DatabaseRunHelp()));
+    testing::WriteFile(dir.File("KILL.DAT"), testing::DatabaseRunReport(Number));
   }
 
   // One run over KILL.DAT; `kill_at` 0 never kills. Runs that may be killed
   // get a small page stack; the runs after them the default one.
   int Run(long kill_at, bool torn, std::vector<Event>* events = nullptr,
-          std::vector<std::string>* error_lines = nullptr, size_t page_stack = kSmallPageStack) {
+          std::vector<std::string>* error_lines = nullptr,
+          size_t page_stack = testing::kSmallPageStack) {
     ScriptedHost host(dir.path());
     host.keys = "YYY";  // both pages, and "run before?"
     KillingHost killing(host, kill_at, torn);
@@ -194,28 +165,7 @@ class DatabaseKillTest : public ::testing::Test {
   // Runs in a child process killed at event `kill_at`; true when it died
   // of the kill.
   bool RunKilled(long kill_at, bool torn) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      Run(kill_at, torn);
-      ::_exit(0);  // the kill point lay beyond the run's events
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-
-  // The IDs of the stored records, in record order.
-  std::vector<std::string> StoredIds() const {
-    const std::string bytes = testing::ReadFile(dir.File("HAVEUSED.DBT"));
-    std::vector<std::string> ids;
-    for (size_t at = 91; at + 91 <= bytes.size(); at += 91)
-      ids.push_back(bytes.substr(at + 26, static_cast<uint8_t>(bytes[at + 25])));
-    return ids;
-  }
-
-  void RemoveDatabase() {
-    for (const char* ext : {".DBT", ".IX1", ".IX2", ".IX3", ".OPN"})
-      std::remove(dir.File(std::string("HAVEUSED") + ext).c_str());
+    return testing::DiesOfKill([&] { Run(kill_at, torn); });
   }
 
   testing::TempDir dir;
@@ -255,7 +205,7 @@ TEST_F(DatabaseKillTest, NoKillPointLosesOrDoublesARecord) {
   // An uninterrupted run: the file traffic to choose the points from.
   std::vector<Event> events;
   ASSERT_EQ(0, Run(0, false, &events));
-  ASSERT_EQ(static_cast<size_t>(kRecords), StoredIds().size());
+  ASSERT_EQ(static_cast<size_t>(testing::kDatabaseRunRecords), testing::StoredIds(dir).size());
   const std::vector<int> splits = RootSplitRecords();
   ASSERT_EQ(2u, splits.size() - 1) << "the first page, and the roots of two and three levels";
   const std::vector<long> points = KillPoints(events, splits);
@@ -271,7 +221,7 @@ TEST_F(DatabaseKillTest, NoKillPointLosesOrDoublesARecord) {
     const long at = points[p];
     const bool torn = p % 2 == 1;
     SCOPED_TRACE("killed at event " + std::to_string(at) + (torn ? " (torn write)" : ""));
-    RemoveDatabase();
+    testing::RemoveDatabase(dir);
     killed += RunKilled(at, torn);
     // A marker beside a data file means a rebuild; one alone, a database
     // not yet made.
@@ -282,15 +232,8 @@ TEST_F(DatabaseKillTest, NoKillPointLosesOrDoublesARecord) {
     ASSERT_EQ(0, Run(0, false, nullptr, &error_lines, 0));
     EXPECT_EQ(marker, !error_lines.empty());
     rebuilt += marker;
-    std::vector<std::string> ids = StoredIds();
-    ASSERT_EQ(static_cast<size_t>(kRecords), ids.size());
-    std::sort(ids.begin(), ids.end());
-    ASSERT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end()));
+    ASSERT_TRUE(testing::EveryRecordStoredOnce(dir));
     EXPECT_FALSE(testing::FileThere(dir.File("HAVEUSED.OPN")));
-    std::string report;
-    ASSERT_EQ(kCheckSound, CheckDatabase(*std::make_unique<ScriptedHost>(dir.path()), "HAVEUSED",
-                                         &report, UsedDatabaseCheckOptions()))
-        << report;
   }
   EXPECT_EQ(static_cast<int>(points.size()), killed);
   EXPECT_GT(rebuilt, static_cast<int>(points.size()) / 2);

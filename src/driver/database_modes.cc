@@ -18,25 +18,13 @@
 #include "dupdb/forget_run.h"
 #include "dupdb/stored_records.h"
 #include "output/charset.h"
+#include "platform/fd_io.h"
 #include "platform/program_end.h"
 #include "platform/terminal_host.h"
 
 namespace ferrule {
 
 namespace {
-
-// False when standard output cannot take `text`; *closed then says whether
-// its reader went away (a pipe to `head` that has what it wanted).
-bool WriteOut(std::string_view text, bool* closed) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EPIPE) *closed = true;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 // The question on standard error, answered by one key of the terminal as
 // every question of the program is: Y or T for yes, N or F for no, in
@@ -168,7 +156,10 @@ int RunDatabaseMode(const CommandLine& cl) {
   // The records' texts in the character set the user reads.
   bool closed = false;
   const TextSink write_out = [&cl, &closed](std::string_view text) {
-    return WriteOut(ToOutputCharset(text, cl.choices.charset), &closed);
+    if (WriteAll(STDOUT_FILENO, ToOutputCharset(text, cl.choices.charset))) return true;
+    // Its reader went away: a pipe to `head` that has what it wanted.
+    if (errno == EPIPE) closed = true;
+    return false;
   };
   {
     TerminalHost host(options);

@@ -8,9 +8,9 @@
 
 #include "dupdb/database_dump.h"
 #include "dupdb/stored_records.h"
-#include "platform/scripted_host.h"
 #include "support/pseudo_terminal.h"
 #include "support/run_binary.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

@@ -8,8 +8,9 @@
 #include "helpfile/help_text.h"
 #include "input/report_shape.h"
 #include "platform/dos_error.h"
+#include "platform/fd_io.h"
+#include "platform/headless_host.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
 
 namespace ferrule {
 
@@ -28,16 +29,6 @@ std::string ExtensionOf(const std::string& name) {
   const size_t sep = name.find_last_of("\\/:");
   if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
   return name.substr(dot);
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -84,7 +75,7 @@ bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* sourc
 }
 
 int RunDraftHelp(const CommandLine& cl) {
-  ScriptedHost host;
+  HeadlessHost host;
   return RunDraftHelp(cl, host);
 }
 

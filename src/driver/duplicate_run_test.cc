@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "driver/run_cycle.h"
-#include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 #include "support/whole_run.h"
 

@@ -10,8 +10,8 @@
 #include "driver/run_cycle.h"
 #include "dupdb/store/store.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

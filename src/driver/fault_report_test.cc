@@ -6,7 +6,7 @@
 
 #include "driver/run_console.h"
 #include "dupdb/store/store.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -35,7 +35,8 @@ std::string Repeat(std::string_view s, int n) {
 }
 
 TEST(FaultReportTest, FatalBoxDrawsFrameTextAndEndsWithErrorNumber) {
-  ScriptedHost host;
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
   RunState run(host);
   run.error.number = 2;
   SetErrorText(run, " File not found");
@@ -168,7 +169,8 @@ TEST(FaultReportTest, ErrorFileThatCannotBeCreatedChangesOnlyTheLastLine) {
 }
 
 TEST(FaultReportTest, AnEndWhileShowingBecomesTheEnd) {
-  ScriptedHost host;  // no key for the report's wait
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());  // no key for the report's wait
   Fault fault;
   fault.report = FaultReport::kKeyedStore;
   fault.code = kAbnormalEndCode;

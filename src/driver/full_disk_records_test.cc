@@ -17,57 +17,30 @@
 
 #include "driver/database_modes.h"
 #include "driver/run_cycle.h"
-#include "platform/scripted_host.h"
+#include "support/database_runs.h"
 #include "support/full_disk.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
 namespace {
 
-constexpr int kRecords = 2500;
-constexpr size_t kSmallPageStack = 40;  // index pages written back all through the run
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// ID 1-20, last name 21-32, VIN 33-52, deal number 53-62, every key new;
-// keys in an order that splits pages all over the trees.
-std::string ReportText() {
-  std::string text;
-  for (int i = 1; i <= kRecords; ++i) {
-    char n[16];
-    std::snprintf(n, sizeof n, "%05d", (i * 7919) % 100000);
-    text += Padded(std::string("C") + n, 20) + Padded(std::string("NAME") + n, 12) +
-            Padded(std::string("VIN") + n, 20) + Padded(std::string("D") + n, 10) + "\r\n";
-  }
-  return text;
-}
+constexpr int kRecords = testing::kDatabaseRunRecords;
+constexpr size_t kSmallPageStack = testing::kSmallPageStack;
 
 const std::vector<std::string> kIndexFiles = {".IX1", ".IX2", ".IX3"};
 const std::vector<std::string> kDataFile = {".DBT"};
 
 class FullDiskRecordsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    help.fields = {{"@Cusid 1|1", 1, 1, 20, 'T'},
-                   {"@Lname 2", 1, 21, 12, 'T'},
-                   {"@Vin# 3|2", 1, 33, 20, 'T'},
-                   {"@Deal# 4|3", 1, 53, 10, 'T'}};
-    help.use_index = "TRUE";
-    help.index_count = 3;
-    help.output_ext = ".ASC";
-  }
-
   void Fresh() {
     for (const char* ext : {".DBT", ".IX1", ".IX2", ".IX3", ".OPN", ".CLS", ".LCK"})
       std::remove(dir.File(std::string("HAVEUSED") + ext).c_str());
     for (const char* name : {"FULL.ASC", "FULL.LOG", "KSTORE.ERR"})
       std::remove(dir.File(name).c_str());
     testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
-    testing::WriteFile(dir.File("FULL.DAT"), ReportText());
+    testing::WriteFile(dir.File("FULL.DAT"), testing::DatabaseRunReport(testing::ScatteredNumber));
   }
 
   // A run with the database files on a disk of `room` bytes (the files
@@ -117,7 +90,7 @@ class FullDiskRecordsTest : public ::testing::Test {
   }
 
   testing::TempDir dir;
-  testing::HelpContents help;
+  testing::HelpContents help = testing::DatabaseRunHelp();
   std::string line;
 };
 

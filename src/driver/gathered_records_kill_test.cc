@@ -7,29 +7,20 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "driver/run_cycle.h"
-#include "dupdb/database_repair.h"
-#include "dupdb/store/integrity_check.h"
-#include "platform/scripted_host.h"
+#include "support/database_runs.h"
 #include "support/forwarding_platform.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
 namespace {
-
-constexpr int kRecords = 2500;
-constexpr size_t kSmallPageStack = 40;
 
 // Counts the writes to the data file and to the index files, and kills the
 // process before the `kill_at`-th of the kind asked for; room is set aside
@@ -76,70 +67,24 @@ class CountingHost : public testing::ForwardingPlatform {
   long kill_at_;
 };
 
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// ID 1-20, last name 21-32, VIN 33-52, deal number 53-62; keys in an order
-// that splits pages all over the trees.
-std::string ReportText() {
-  std::string text;
-  for (int i = 1; i <= kRecords; ++i) {
-    char n[16];
-    std::snprintf(n, sizeof n, "%05d", (i * 7919) % 100000);
-    text += Padded(std::string("C") + n, 20) + Padded(std::string("NAME") + n, 12) +
-            Padded(std::string("VIN") + n, 20) + Padded(std::string("D") + n, 10) + "\r\n";
-  }
-  return text;
-}
-
 class GatheredRecordsKillTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::HelpContents help;
-    help.fields = {{"@Cusid 1|1", 1, 1, 20, 'T'},
-                   {"@Lname 2", 1, 21, 12, 'T'},
-                   {"@Vin# 3|2", 1, 33, 20, 'T'},
-                   {"@Deal# 4|3", 1, 53, 10, 'T'}};
-    help.use_index = "TRUE";
-    help.index_count = 3;
-    help.output_ext = ".ASC";
-    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
-    testing::WriteFile(dir.File("KILL.DAT"), ReportText());
+    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(testing::DatabaseRunHelp()));
+    testing::WriteFile(dir.File("KILL.DAT"), testing::DatabaseRunReport(testing::ScatteredNumber));
   }
 
   int Run(bool kill_on_data, long kill_at, CountingHost::Counts* counts = nullptr) {
     ScriptedHost host(dir.path());
     host.keys = "YYY";
     CountingHost counting(host, kill_on_data, kill_at);
-    const int code = RunCycle(counting, {"KILL"}, nullptr, {}, kSmallPageStack);
+    const int code = RunCycle(counting, {"KILL"}, nullptr, {}, testing::kSmallPageStack);
     if (counts) *counts = counting.counts;
     return code;
   }
 
   bool RunKilled(bool kill_on_data, long kill_at) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      Run(kill_on_data, kill_at);
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-
-  std::vector<std::string> StoredIds() const {
-    const std::string bytes = testing::ReadFile(dir.File("HAVEUSED.DBT"));
-    std::vector<std::string> ids;
-    for (size_t at = 91; at + 91 <= bytes.size(); at += 91)
-      ids.push_back(bytes.substr(at + 26, static_cast<uint8_t>(bytes[at + 25])));
-    return ids;
-  }
-
-  void RemoveDatabase() {
-    for (const char* ext : {".DBT", ".IX1", ".IX2", ".IX3", ".OPN", ".CLS"})
-      std::remove(dir.File(std::string("HAVEUSED") + ext).c_str());
+    return testing::DiesOfKill([&] { Run(kill_on_data, kill_at); });
   }
 
   testing::TempDir dir;
@@ -148,10 +93,10 @@ class GatheredRecordsKillTest : public ::testing::Test {
 TEST_F(GatheredRecordsKillTest, NoKillPointLosesOrDoublesARecord) {
   CountingHost::Counts counted;
   ASSERT_EQ(0, Run(false, 0, &counted));
-  ASSERT_EQ(static_cast<size_t>(kRecords), StoredIds().size());
+  ASSERT_EQ(static_cast<size_t>(testing::kDatabaseRunRecords), testing::StoredIds(dir).size());
   if (counted.data_blocks == 0) GTEST_SKIP() << "this file system sets no room aside";
   // Records went out in blocks, far fewer writes than records.
-  EXPECT_LT(counted.data_writes, kRecords / 10);
+  EXPECT_LT(counted.data_writes, testing::kDatabaseRunRecords / 10);
   ASSERT_GT(counted.index_writes, 300);
   const struct Point {
     bool data;
@@ -165,17 +110,10 @@ TEST_F(GatheredRecordsKillTest, NoKillPointLosesOrDoublesARecord) {
                  {false, counted.index_writes - 20}};
   for (const Point& p : kPoints) {
     SCOPED_TRACE(std::string(p.data ? "data" : "index") + " write " + std::to_string(p.at));
-    RemoveDatabase();
+    testing::RemoveDatabase(dir);
     ASSERT_TRUE(RunKilled(p.data, p.at));
     ASSERT_EQ(0, Run(false, 0));
-    std::vector<std::string> ids = StoredIds();
-    ASSERT_EQ(static_cast<size_t>(kRecords), ids.size());
-    std::sort(ids.begin(), ids.end());
-    ASSERT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end()));
-    std::string report;
-    ASSERT_EQ(kCheckSound, CheckDatabase(*std::make_unique<ScriptedHost>(dir.path()), "HAVEUSED",
-                                         &report, UsedDatabaseCheckOptions()))
-        << report;
+    ASSERT_TRUE(testing::EveryRecordStoredOnce(dir));
   }
 }
 

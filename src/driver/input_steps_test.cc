@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -27,7 +27,7 @@ struct BreakRun {
     testing::WriteFile(dir.File(name), bytes);
   }
   testing::TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
   RunState run;
 };
 

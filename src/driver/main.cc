@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -16,9 +15,9 @@
 #include "driver/draft_mode.h"
 #include "driver/run_cycle.h"
 #include "output/charset.h"
+#include "platform/headless_host.h"
 #include "platform/process.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
 #include "platform/terminal_host.h"
 
 namespace {
@@ -69,13 +68,8 @@ int CheckDb(const std::string& path, bool repair, ferrule::OutputCharset charset
 // The rules that stamp today's date see today in the preview, as in a run.
 int CheckHelp(const std::vector<std::string>& args, int records,
               const ferrule::OutputChoices& choices) {
-  ferrule::ScriptedHost host;
-  ferrule::ScriptedHost preview_host;
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  preview_host.now = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                      local.tm_hour,        local.tm_min,     local.tm_sec};
+  ferrule::HeadlessHost host;
+  ferrule::HeadlessHost preview_host;
   return ferrule::RunCheckHelp(host, preview_host, args, records, choices, std::cout, std::cerr);
 }
 

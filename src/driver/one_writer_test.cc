@@ -22,10 +22,10 @@
 #include "driver/database_modes.h"
 #include "dupdb/database_lock.h"
 #include "dupdb/open_marker.h"
-#include "platform/scripted_host.h"
 #include "support/forwarding_platform.h"
 #include "support/help_file_builder.h"
 #include "support/run_binary.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

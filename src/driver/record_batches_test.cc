@@ -18,9 +18,9 @@
 #include "core/settings.h"
 #include "driver/record_loop.h"
 #include "driver/run_cycle.h"
-#include "platform/scripted_host.h"
 #include "support/full_disk.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

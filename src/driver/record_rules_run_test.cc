@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "driver/run_cycle.h"
-#include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 #include "support/whole_run.h"
 
@@ -49,7 +49,7 @@ class RecordRulesRunTest : public ::testing::Test {
   std::vector<std::string> Output() { return LinesOf(File("REP.ASC")); }
 
   testing::TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
   HelpContents help;
   std::string message;
 };

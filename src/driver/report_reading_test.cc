@@ -20,7 +20,7 @@
 #include "helpfile/help_reading.h"
 #include "helpfile/help_text.h"
 #include "input/report_shape.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/help_file_builder.h"
 #include "support/run_binary.h"
 #include "support/test_support.h"

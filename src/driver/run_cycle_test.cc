@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -39,7 +39,7 @@ class RunCycleTest : public ::testing::Test {
   std::string File(const char* name) { return testing::ReadFile(dir.File(name)); }
 
   testing::TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
   HelpContents help;
   std::string message;
 };

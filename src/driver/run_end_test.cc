@@ -11,10 +11,10 @@
 
 #include "driver/run_cycle.h"
 #include "dupdb/store/integrity_check.h"
-#include "platform/scripted_host.h"
 #include "support/forwarding_platform.h"
 #include "support/full_disk.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 #include "support/whole_run.h"
 #ifdef FERRULE_WORKBOOK
@@ -96,7 +96,7 @@ struct Workspace {
   }
 
   testing::TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
   HelpContents help;
   std::string message;
 };

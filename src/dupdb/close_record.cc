@@ -67,8 +67,6 @@ std::string DigestText(FileNow& f) {
 
 }  // namespace
 
-std::string CloseRecordName(std::string_view db_path) { return std::string(db_path) + ".CLS"; }
-
 bool UnchangedSinceCleanClose(Platform& host, std::string_view db_path) {
   std::unique_ptr<HostFile> file;
   if (host.OpenFile(CloseRecordName(db_path), OpenMode::kRead, &file) != kDosOk) return false;

@@ -22,12 +22,10 @@
 #include <string>
 #include <string_view>
 
+#include "dupdb/database_files.h"
 #include "platform/platform.h"
 
 namespace ferrule {
-
-// PATH + ".CLS".
-std::string CloseRecordName(std::string_view db_path);
 
 // True when the close record is there and the four database files are as
 // it says.

@@ -8,8 +8,8 @@
 
 #include "dupdb/stored_records.h"
 #include "dupdb/used_record.h"
-#include "platform/scripted_host.h"
 #include "support/run_binary.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

@@ -10,4 +10,8 @@ std::string IndexFileNameOf(std::string_view db_path, int key) {
 
 std::string OpenMarkerName(std::string_view db_path) { return std::string(db_path) + ".OPN"; }
 
+std::string CloseRecordName(std::string_view db_path) { return std::string(db_path) + ".CLS"; }
+
+std::string LockFileName(std::string_view db_path) { return std::string(db_path) + ".LCK"; }
+
 }  // namespace ferrule

@@ -2,9 +2,7 @@
 
 #include <iterator>
 
-#include "dupdb/close_record.h"
-#include "dupdb/database_repair.h"
-#include "dupdb/open_marker.h"
+#include "dupdb/database_files.h"
 #include "platform/dos_error.h"
 
 namespace ferrule {
@@ -18,8 +16,6 @@ std::string InUse(std::string_view db_path, const std::string& holder) {
 }
 
 }  // namespace
-
-std::string LockFileName(std::string_view db_path) { return std::string(db_path) + ".LCK"; }
 
 Problem LockUsedDatabase(Platform& host, std::string_view db_path, LockKind kind,
                          std::string_view what, std::unique_ptr<HostLock>* lock) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "dupdb/database_files.h"
 #include "dupdb/problem.h"
 #include "platform/platform.h"
 
@@ -23,9 +24,6 @@ namespace ferrule {
 
 // The exit code of a process refused because another holds the lock.
 inline constexpr int kDatabaseBusyCode = 97;
-
-// PATH + ".LCK".
-std::string LockFileName(std::string_view db_path);
 
 // Takes the lock of `db_path` for `what` ("a run", "--repair-db", ...),
 // never waiting. Returns no problem with *lock held, or the line for

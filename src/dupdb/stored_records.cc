@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dupdb/database_files.h"
 #include "dupdb/used_record.h"
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
@@ -20,7 +21,7 @@ std::string Num(long long n) { return std::to_string(n); }
 
 int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
                      std::string* error) {
-  data->name = std::string(db_path) + ".DBT";
+  data->name = DataFileNameOf(db_path);
   if (int err = host.OpenFile(data->name, mode, &data->file); err != kDosOk) {
     *error = "ferrule: cannot open " + data->name + ": " + OpenFailureReason(host, data->name, err);
     return err == kDosFileNotFound || err == kDosPathNotFound ? kToolNoDataFile : kToolNotDone;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -39,7 +39,7 @@ class HelpCheckTest : public ::testing::Test {
   }
 
   testing::TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
   HelpContents help;
   int count_change = 0;
 };

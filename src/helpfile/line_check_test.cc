@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "helpfile/help_check.h"
-#include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -23,7 +23,7 @@ class LineCheckTest : public ::testing::Test {
   }
 
   testing::TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
 };
 
 const char kSection[] =

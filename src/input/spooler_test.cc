@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
+#include "support/test_support.h"
 
 namespace ferrule {
 namespace {
 
 TEST(SpoolerTest, InstalledFollowsTheQueueFromVersion3On) {
-  ScriptedHost host;
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
   const DosVersion version = SpoolerStartup();
   EXPECT_EQ(5, version.major);
   int error = -1;
@@ -21,7 +23,8 @@ TEST(SpoolerTest, InstalledFollowsTheQueueFromVersion3On) {
 }
 
 TEST(SpoolerTest, SubmitQueuesThePathAsGiven) {
-  ScriptedHost host;
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
   std::string longest(kMaxSpoolPath, 'A');
   EXPECT_EQ(Status::Ok(), SubmitToSpooler(host, "REPORT.LOG"));
   EXPECT_EQ(Status::Ok(), SubmitToSpooler(host, longest));
@@ -29,7 +32,8 @@ TEST(SpoolerTest, SubmitQueuesThePathAsGiven) {
 }
 
 TEST(SpoolerTest, PathTooLongForTheNameBufferIsRefusedNotCut) {
-  ScriptedHost host;
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
   EXPECT_EQ(Status(kSpoolerNameTooLong),
             SubmitToSpooler(host, std::string(kMaxSpoolPath + 1, 'A')));
   EXPECT_TRUE(host.print_jobs.empty());

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

@@ -18,6 +18,23 @@ namespace ferrule {
 
 namespace {
 
+// Writes all n bytes of `buf` through `write_some(p, left, done)`, one
+// write(2)-like call for the `left` bytes at `p` (`done` written before
+// them), through short and interrupted writes. A disk that takes no byte
+// more is kDosDiskWrite.
+template <typename WriteSome>
+int WriteWhole(const void* buf, size_t n, WriteSome write_some) {
+  const char* p = static_cast<const char*>(buf);
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t w = write_some(p + done, n - done, done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return kDosDiskWrite;
+    done += static_cast<size_t>(w);
+  }
+  return kDosOk;
+}
+
 class PosixFile : public HostFile {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
@@ -38,18 +55,8 @@ class PosixFile : public HostFile {
   }
 
   int Write(const void* buf, size_t n) override {
-    const char* p = static_cast<const char*>(buf);
-    while (n > 0) {
-      ssize_t w = ::write(fd_, p, n);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return kDosDiskWrite;
-      }
-      if (w == 0) return kDosDiskWrite;
-      p += w;
-      n -= static_cast<size_t>(w);
-    }
-    return kDosOk;
+    return WriteWhole(buf, n,
+                      [this](const char* p, size_t left, size_t) { return ::write(fd_, p, left); });
   }
 
   // One call each, for the store's record reads and writes.
@@ -66,19 +73,9 @@ class PosixFile : public HostFile {
   }
 
   int WriteAt(uint64_t offset, const void* buf, size_t n) override {
-    const char* p = static_cast<const char*>(buf);
-    while (n > 0) {
-      ssize_t w = ::pwrite(fd_, p, n, static_cast<off_t>(offset));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return kDosDiskWrite;
-      }
-      if (w == 0) return kDosDiskWrite;
-      p += w;
-      n -= static_cast<size_t>(w);
-      offset += static_cast<uint64_t>(w);
-    }
-    return kDosOk;
+    return WriteWhole(buf, n, [this, offset](const char* p, size_t left, size_t done) {
+      return ::pwrite(fd_, p, left, static_cast<off_t>(offset + done));
+    });
   }
 
   int Seek(uint64_t offset) override {

@@ -42,8 +42,8 @@ std::optional<PrintQueue> QueueAt(const std::string& client_dir) {
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalOptions options)
-    : options_(std::move(options)),
-      files_(options_.base_dir),
+    : FilesHost(options.base_dir),
+      options_(std::move(options)),
       print_queue_(QueueAt(options_.print_client_dir)),
       mode_(options_.input_fd, options_.output_fd) {
   if (options_.catch_end_signals) end_signals_ = std::make_unique<EndSignals>();
@@ -365,52 +365,12 @@ DateTime TerminalHost::Now() {
 
 // --- Files, programs, printing ---------------------------------------------
 
-int TerminalHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
-  return files_.Open(name, mode, file);
-}
-
-std::string TerminalHost::NonRegularKind(std::string_view name) {
-  return files_.NonRegularKind(name);
-}
-
-std::string TerminalHost::UnsafeKind(std::string_view name) { return files_.UnsafeKind(name); }
-
-std::string TerminalHost::PlantedLinkKind(std::string_view name) {
-  return files_.PlantedLinkKind(name);
-}
-
-int TerminalHost::LockFile(std::string_view name, LockKind kind, std::string_view what,
-                           std::unique_ptr<HostLock>* lock, std::string* holder) {
-  return files_.Lock(name, kind, what, lock, holder);
-}
-
-int TerminalHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
-
-int TerminalHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }
-
 void TerminalHost::WriteErrorLine(std::string_view line) {
   if (draws_ && !finished_) {
     held_error_lines_.emplace_back(line);
     return;
   }
   WriteLineTo(options_.error_fd, std::string(line));
-}
-
-int TerminalHost::RenameFile(std::string_view from, std::string_view to) {
-  return files_.Rename(from, to);
-}
-
-std::vector<std::string> TerminalHost::FindFiles(std::string_view pattern, size_t limit) {
-  return files_.Find(pattern, limit);
-}
-
-std::string TerminalHost::CurrentDirectory() { return files_.CurrentDirectory(); }
-
-std::string TerminalHost::ProgramPath() {
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  return DosPathOf(std::string_view(buf, static_cast<size_t>(n)));
 }
 
 void TerminalHost::RunProgram(std::string_view path, std::string_view tail) {

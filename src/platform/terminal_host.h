@@ -12,9 +12,8 @@
 
 #include "platform/ansi_renderer.h"
 #include "platform/end_signals.h"
+#include "platform/files_host.h"
 #include "platform/key_decoder.h"
-#include "platform/platform.h"
-#include "platform/posix_files.h"
 #include "platform/print_queue.h"
 #include "platform/program_end.h"
 #include "platform/terminal_mode.h"
@@ -67,7 +66,7 @@ struct TerminalOptions {
 // window as text (when it changed since the last time) and "ferrule:
 // waiting for a key: <question>" on standard error, so no question waits
 // unseen and no page is confirmed blind.
-class TerminalHost : public Platform {
+class TerminalHost : public FilesHost {
  public:
   explicit TerminalHost(TerminalOptions options);
   // Puts the terminal back if Finish() was not called.
@@ -83,17 +82,6 @@ class TerminalHost : public Platform {
   // own. Later calls do nothing.
   ProgramEnd Finish();
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
-  std::string NonRegularKind(std::string_view name) override;
-  std::string UnsafeKind(std::string_view name) override;
-  std::string PlantedLinkKind(std::string_view name) override;
-  int LockFile(std::string_view name, LockKind kind, std::string_view what,
-               std::unique_ptr<HostLock>* lock, std::string* holder) override;
-  int DeleteFile(std::string_view name) override;
-  int RenameFile(std::string_view from, std::string_view to) override;
-  std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
-  std::string CurrentDirectory() override;
-  std::string ProgramPath() override;
   void RunProgram(std::string_view path, std::string_view tail) override;
 
   bool PrintQueueInstalled() override;
@@ -113,7 +101,6 @@ class TerminalHost : public Platform {
   Screen& screen() override { return screen_; }
   void Refresh() override;
 
-  int SyncDirectory(std::string_view name) override;
   void WriteErrorLine(std::string_view line) override;
 
  private:
@@ -135,7 +122,6 @@ class TerminalHost : public Platform {
 
   TerminalOptions options_;
   std::unique_ptr<EndSignals> end_signals_;
-  PosixFiles files_;
   std::optional<PrintQueue> print_queue_;
   TerminalMode mode_;
   Screen screen_;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
 #include "support/full_disk.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

@@ -15,9 +15,9 @@
 #include "dupdb/store/store.h"
 #include "dupdb/used_database.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
 #include "platform/text_file.h"
 #include "support/forwarding_platform.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -151,7 +151,7 @@ struct DbRun {
   }
 
   testing::TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
   RecordsAtOnce at_once;
   RunState run;
   Store store;

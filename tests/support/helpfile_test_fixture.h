@@ -13,8 +13,8 @@
 #include "helpfile/help_reading.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
 #include "support/help_file_builder.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

@@ -22,7 +22,7 @@
 #include "input/split_report.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -119,7 +119,7 @@ struct InputRun {
   }
 
   testing::TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
   HelpSettings settings;
   OutputCharset charset = OutputCharset::kCp437;
   std::string base_name = "REPORT";

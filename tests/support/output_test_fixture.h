@@ -15,7 +15,7 @@
 #include "output/workbook.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
@@ -111,7 +111,7 @@ struct OutputRun {
   std::string MainRow(int row) { return testing::MainWindowRow(host.screen(), row); }
 
   testing::TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
   RunState run;
   RunLog log{run};
 };

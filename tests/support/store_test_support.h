@@ -13,8 +13,8 @@
 
 #include "dupdb/store/store.h"
 #include "platform/fault.h"
-#include "platform/scripted_host.h"
 #include "support/forwarding_platform.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule::testing {
@@ -68,7 +68,7 @@ struct StoreFixture {
   std::string Bytes(std::string_view name) const { return ReadFile(dir.File(name)); }
 
   TempDir dir;
-  ScriptedHost host;
+  ScriptedHost host{dir.path()};
   LoggingHost logged;
   Store store;
 };

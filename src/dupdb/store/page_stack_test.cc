@@ -118,7 +118,8 @@ TEST_F(LargePageStackTest, LargerStackHoldsMorePages) {
 }
 
 TEST(PageStackSizeTest, NeverFewerThanTheMinimum) {
-  ScriptedHost host;
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
   Store store(host, 1);
   EXPECT_EQ(store.pages->size(), size_t{kMinPageStack});
 }

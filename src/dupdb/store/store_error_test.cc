@@ -35,7 +35,8 @@ TEST(StoreErrorTest, StatusTextsAreTheSystemsOwn) {
 }
 
 TEST(StoreErrorTest, RoutineNamesKeepTheOuterCall) {
-  ScriptedHost host;
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
   Store store(host);
   EnterRoutine(store, "FindKey");
   EnterRoutine(store, "NextKey");

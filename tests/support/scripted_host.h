@@ -1,34 +1,26 @@
-#ifndef FERRULE_PLATFORM_SCRIPTED_HOST_H_
-#define FERRULE_PLATFORM_SCRIPTED_HOST_H_
+#ifndef FERRULE_TESTS_SUPPORT_SCRIPTED_HOST_H_
+#define FERRULE_TESTS_SUPPORT_SCRIPTED_HOST_H_
 
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/files_host.h"
 #include "platform/platform.h"
-#include "platform/posix_files.h"
 
 namespace ferrule {
 
-// The host for in-process tests: real files under a base directory, and a
-// clock, keys, pauses, tones, the screen and the print queue all in memory
-// where a test can set and read them.
-class ScriptedHost : public Platform {
+// The host for in-process tests: real files under a test's own temp folder,
+// and a clock, keys, pauses, tones, the screen and the print queue all in
+// memory where a test can set and read them.
+class ScriptedHost : public FilesHost {
  public:
-  explicit ScriptedHost(std::string base_dir = {});
+  // REQUIRES: base_dir names the test's temp folder (TempDir), so that
+  // whatever the code under test writes by a relative name lands there and
+  // never in the directory the tests run in. An empty one throws.
+  explicit ScriptedHost(std::string base_dir);
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
-  std::string NonRegularKind(std::string_view name) override;
-  std::string UnsafeKind(std::string_view name) override;
-  std::string PlantedLinkKind(std::string_view name) override;
-  int LockFile(std::string_view name, LockKind kind, std::string_view what,
-               std::unique_ptr<HostLock>* lock, std::string* holder) override;
-  int DeleteFile(std::string_view name) override;
-  int SyncDirectory(std::string_view name) override;
-  int RenameFile(std::string_view from, std::string_view to) override;
-  std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
-  std::string CurrentDirectory() override;
   std::string ProgramPath() override { return program_path; }
   void RunProgram(std::string_view path, std::string_view tail) override;
 
@@ -82,11 +74,10 @@ class ScriptedHost : public Platform {
   int key_polls = 0;
 
  private:
-  PosixFiles files_;
   Screen screen_;
   size_t next_key_ = 0;
 };
 
 }  // namespace ferrule
 
-#endif  // FERRULE_PLATFORM_SCRIPTED_HOST_H_
+#endif  // FERRULE_TESTS_SUPPORT_SCRIPTED_HOST_H_

@@ -1,44 +1,24 @@
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
+
+#include <stdexcept>
 
 #include "platform/cp437.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
 
-ScriptedHost::ScriptedHost(std::string base_dir) : files_(std::move(base_dir)) {}
+namespace {
 
-int ScriptedHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
-  return files_.Open(name, mode, file);
+// Without a folder of its own, a test would write its files (KSTORE.ERR
+// among them) into whatever directory the tests run in.
+std::string RequireFolder(std::string dir) {
+  if (dir.empty()) throw std::invalid_argument("ScriptedHost needs the test's temp folder");
+  return dir;
 }
 
-std::string ScriptedHost::NonRegularKind(std::string_view name) {
-  return files_.NonRegularKind(name);
-}
+}  // namespace
 
-std::string ScriptedHost::UnsafeKind(std::string_view name) { return files_.UnsafeKind(name); }
-
-std::string ScriptedHost::PlantedLinkKind(std::string_view name) {
-  return files_.PlantedLinkKind(name);
-}
-
-int ScriptedHost::LockFile(std::string_view name, LockKind kind, std::string_view what,
-                           std::unique_ptr<HostLock>* lock, std::string* holder) {
-  return files_.Lock(name, kind, what, lock, holder);
-}
-
-int ScriptedHost::DeleteFile(std::string_view name) { return files_.Delete(name); }
-
-int ScriptedHost::SyncDirectory(std::string_view name) { return files_.SyncDirectory(name); }
-
-int ScriptedHost::RenameFile(std::string_view from, std::string_view to) {
-  return files_.Rename(from, to);
-}
-
-std::vector<std::string> ScriptedHost::FindFiles(std::string_view pattern, size_t limit) {
-  return files_.Find(pattern, limit);
-}
-
-std::string ScriptedHost::CurrentDirectory() { return files_.CurrentDirectory(); }
+ScriptedHost::ScriptedHost(std::string base_dir) : FilesHost(RequireFolder(std::move(base_dir))) {}
 
 void ScriptedHost::RunProgram(std::string_view path, std::string_view tail) {
   programs_run.push_back(std::string(path) + " " + std::string(tail));
