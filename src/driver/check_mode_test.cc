@@ -8,9 +8,9 @@
 #include "driver/command_line.h"
 #include "driver/draft_mode.h"
 #include "platform/dos_error.h"
-#include "support/scripted_host.h"
 #include "support/forwarding_platform.h"
 #include "support/run_binary.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {

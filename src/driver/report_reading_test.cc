@@ -20,9 +20,9 @@
 #include "helpfile/help_reading.h"
 #include "helpfile/help_text.h"
 #include "input/report_shape.h"
-#include "support/scripted_host.h"
 #include "support/help_file_builder.h"
 #include "support/run_binary.h"
+#include "support/scripted_host.h"
 #include "support/test_support.h"
 
 namespace ferrule {
