@@ -22,6 +22,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/paged ${CMAKE_SOURCE_DIR}/example
 # The parts special-order report, the script that wrote it and its help
 # file, and the files of a run and of the same report again.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/parts DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The bundled report printed to PDF, with its help file.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/pdf DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME ferrule)
 set(CPACK_PACKAGE_VENDOR "FERRULE developers")
