@@ -9,8 +9,10 @@
 #include "core/output_kinds.h"
 #include "core/text_ops.h"
 #include "output/cell_values.h"
+#include "output/deflate_chunks.h"
 #include "output/output_files.h"
 #include "output/record_writer.h"
+#include "output/shared_strings.h"
 #include "output/sheet_cells.h"
 #include "output/sheet_xml.h"
 #include "output/zip_writer.h"
@@ -35,7 +37,16 @@ constexpr size_t kHeadRoom = 4096;
 // Cell styles (styles.xml): 0 plain, 1 bold (the names), 2 a date.
 constexpr std::string_view kBoldStyle = " s=\"1\"";
 constexpr std::string_view kDateStyle = " s=\"2\"";
-constexpr size_t kDateChars = 10;    // mm/dd/yyyy
+constexpr size_t kDateChars = 10;  // mm/dd/yyyy
+// A worksheet's XML ends before this many bytes: a JavaScript reader holds
+// a part as one string, of at most 2^29 characters (some 536 million), and
+// a part longer than that leaves the reader without any worksheet.
+constexpr uint64_t kSheetXmlLimit = 500'000'000;
+// What the date conversion writes for a date it could not read.
+constexpr std::string_view kUnreadDate = "01/01/80";
+constexpr std::string_view kUnreadDateFourDigits = "01/01/1980";
+// The workbook's deflate threads at most: more make no row sooner.
+constexpr int kMostDeflateThreads = 8;
 constexpr size_t kWidthPadding = 2;  // characters beside the widest value
 constexpr size_t kMaxColumnWidth = 255;
 
@@ -46,8 +57,7 @@ struct SheetMade {
 
 // The worksheets of one kind, one after another in one zip.
 struct SheetSeries {
-  std::string title;      // "Records", "Duplicates"
-  std::string part_stem;  // "sheet", "dups"
+  std::string title;  // "Records", "Duplicates"
   ZipWriter* zip = nullptr;
   uint32_t rows = 0;           // rows of the open worksheet; 0: none open
   std::vector<size_t> widths;  // characters, by column from 0
@@ -57,10 +67,30 @@ struct SheetSeries {
 class Workbook : public OutputBook {
  public:
   explicit Workbook(Platform& h) : host(h) {}
+  // A workbook dropped unfinished (its finish failed, or never ran) takes
+  // its scratch files with it: nothing of them is any use without it.
+  ~Workbook() override {
+    strings.reset();
+    for (auto* f : {&scratch_file, &strings_file}) {
+      if (!*f) continue;
+      (void)(*f)->Close();
+      f->reset();
+    }
+    scratch_zip.reset();
+    strings_zip.reset();
+    zip.reset();
+    if (scratch_made) (void)host.DeleteFile(scratch_name);
+    if (strings_made) (void)host.DeleteFile(strings_name);
+  }
   Platform& host;
-  std::string name, scratch_name;
-  std::unique_ptr<HostFile> file, scratch_file;
-  std::unique_ptr<ZipWriter> zip, scratch_zip;
+  // First, so that it goes last: the zips wait for their chunks.
+  std::unique_ptr<DeflatePool> pool;
+  std::string name, scratch_name, strings_name;
+  std::unique_ptr<HostFile> file, scratch_file, strings_file;
+  bool scratch_made = false, strings_made = false;  // on disk, to erase
+  std::unique_ptr<ZipWriter> zip, scratch_zip, strings_zip;
+  std::unique_ptr<SharedStrings> strings;
+  int parts = 0;  // worksheet parts begun: sheet1.xml, sheet2.xml, ...
   SheetSeries records, dups;
   uint32_t sheet_rows = kSheetRows;
   int field_count = 0;
@@ -92,15 +122,14 @@ void AppendCellStart(std::string& out, std::string_view column, std::string_view
   out += style;
 }
 
-// A text cell; returns the characters shown.
-size_t AppendTextCell(std::string& out, std::string_view column, std::string_view row_number,
-                      std::string_view style, std::string_view text) {
+// A text cell, its text in the table; returns the characters shown.
+size_t AppendTextCell(std::string& out, SharedStrings& strings, std::string_view column,
+                      std::string_view row_number, std::string_view style, std::string_view text) {
   AppendCellStart(out, column, row_number, style);
-  out += NeedsPreservedSpace(text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                   : " t=\"inlineStr\"><is><t>";
-  size_t shown = AppendXmlText(out, text);
-  out += "</t></is></c>";
-  return shown;
+  out += " t=\"s\"><v>";
+  AppendNumber(out, uint64_t{strings.Index(text)});
+  out += "</v></c>";
+  return text.size();
 }
 
 std::string SheetHead(const Workbook& book, const SheetSeries& s) {
@@ -140,7 +169,7 @@ void BeginSheet(Workbook& book, SheetSeries& s) {
     made.title += ' ';
     made.title += std::to_string(s.made.size() + 1);
   }
-  made.part = "xl/worksheets/" + s.part_stem + std::to_string(s.made.size() + 1) + ".xml";
+  made.part = "xl/worksheets/sheet" + std::to_string(++book.parts) + ".xml";
   s.zip->Begin(made.part);
   s.zip->Reserve(kHeadRoom);
   s.made.push_back(std::move(made));
@@ -161,7 +190,7 @@ void EndSheet(Workbook& book, SheetSeries& s) {
 }
 
 void AddRow(Workbook& book, SheetSeries& s, const CurrentRecord& record) {
-  if (s.rows >= book.sheet_rows || (s.rows > 0 && s.zip->member_size() > kZipMemberLimit))
+  if (s.rows >= book.sheet_rows || (s.rows > 0 && s.zip->member_size() > kSheetXmlLimit))
     EndSheet(book, s);
   if (s.rows == 0) BeginSheet(book, s);
   ++s.rows;
@@ -176,13 +205,22 @@ void AddRow(Workbook& book, SheetSeries& s, const CurrentRecord& record) {
   row += "\">";
   for (int i = 1; i <= book.field_count; ++i) {
     const auto col = static_cast<size_t>(i - 1);
-    const std::string_view value = record.values[static_cast<size_t>(i)];
-    SheetCell cell = CellOf(book.types[col], value);
+    std::string_view value = record.values[static_cast<size_t>(i)];
+    const char type = book.types[col];
+    const int noted = type == 'D' ? record.date_years[static_cast<size_t>(i)] : kNoDateYear;
+    SheetCell cell = CellOf(type, value, noted);
+    // A date nothing could read is written as the report had it: the
+    // replacement date the other formats keep would pass for a real day.
+    if (noted == kUnreadDateYear && (value == kUnreadDate || value == kUnreadDateFourDigits)) {
+      value = UnreadDateText(record, i);
+      cell = SheetCell{};
+      cell.kind = value.empty() ? CellKind::kEmpty : CellKind::kText;
+    }
     size_t shown = 0;
     switch (cell.kind) {
       case CellKind::kEmpty: continue;
       case CellKind::kText:
-        shown = AppendTextCell(row, book.columns[col], number, {}, value);
+        shown = AppendTextCell(row, *book.strings, book.columns[col], number, {}, value);
         break;
       case CellKind::kNumber:
         AppendCellStart(row, book.columns[col], number, {});
@@ -215,7 +253,9 @@ std::string ContentTypes(const std::vector<SheetMade>& sheets) {
        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
        "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
-       "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+       "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+       "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+       "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
   for (const SheetMade& s : sheets)
     t += "<Override PartName=\"/" + s.part +
          "\" ContentType=\"application/"
@@ -249,7 +289,9 @@ std::string WorkbookRels(const std::vector<SheetMade>& sheets) {
     r += "<Relationship Id=\"rId" + std::to_string(i + 1) + "\" Type=\"" + std::string(kDocRels) +
          "/worksheet\" Target=\"" + sheets[i].part.substr(3) + "\"/>";
   r += "<Relationship Id=\"rId" + std::to_string(sheets.size() + 1) + "\" Type=\"" +
-       std::string(kDocRels) + "/styles\" Target=\"styles.xml\"/></Relationships>";
+       std::string(kDocRels) + "/styles\" Target=\"styles.xml\"/>";
+  r += "<Relationship Id=\"rId" + std::to_string(sheets.size() + 2) + "\" Type=\"" +
+       std::string(kDocRels) + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
   return r;
 }
 
@@ -283,28 +325,33 @@ std::unique_ptr<HostFile> Create(Platform& host, const std::string& name) {
 }  // namespace
 
 void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view base_name,
-                  std::unique_ptr<OutputBook>& into, uint32_t sheet_rows) {
+                  std::unique_ptr<OutputBook>& into, int threads, uint32_t sheet_rows) {
   auto book = std::make_unique<Workbook>(host);
   book->name = OutputFileName(settings, base_name);
   book->scratch_name = Cut(book->name, kMaxFileName - 1) + "~";
+  book->strings_name = Cut(book->name, kMaxFileName - 2) + "~s";
   book->sheet_rows = std::max<uint32_t>(sheet_rows, 2);
   book->field_count = std::clamp(settings.opts.field_count, 0, kMaxFields);
-  for (int i = 1; i <= book->field_count; ++i) {
-    book->types.push_back(settings.fields[static_cast<size_t>(i)].type);
-    book->columns.push_back(ColumnName(i));
-    size_t shown = AppendTextCell(book->heading_row, book->columns.back(), "1", kBoldStyle,
+  book->pool =
+      std::make_unique<DeflatePool>(std::clamp(threads - 1, 0, kMostDeflateThreads), kZipLevel);
+  Workbook& b = *book;
+  b.file = Create(host, b.name);
+  b.strings_file = Create(host, b.strings_name);
+  b.strings_made = true;
+  b.zip = std::make_unique<ZipWriter>(*b.file, b.name, b.pool.get());
+  b.strings_zip = std::make_unique<ZipWriter>(*b.strings_file, b.strings_name, b.pool.get());
+  b.strings = std::make_unique<SharedStrings>(*b.strings_zip);
+  for (int i = 1; i <= b.field_count; ++i) {
+    b.types.push_back(settings.fields[static_cast<size_t>(i)].type);
+    b.columns.push_back(ColumnName(i));
+    size_t shown = AppendTextCell(b.heading_row, *b.strings, b.columns.back(), "1", kBoldStyle,
                                   FieldHeading(settings.names[static_cast<size_t>(i)]));
     // Bold letters are a little wider.
-    book->heading_widths.push_back(shown + shown / 8);
+    b.heading_widths.push_back(shown + shown / 8);
   }
-  book->file = Create(host, book->name);
-  book->zip = std::make_unique<ZipWriter>(*book->file, book->name);
-  book->records.title = "Records";
-  book->records.part_stem = "sheet";
-  book->records.zip = book->zip.get();
-  book->dups.title = "Duplicates";
-  book->dups.part_stem = "dups";
-  Workbook& b = *book;
+  b.records.title = "Records";
+  b.records.zip = b.zip.get();
+  b.dups.title = "Duplicates";
   into = std::move(book);
   BeginSheet(b, b.records);
 }
@@ -315,7 +362,9 @@ void WriteWorkbookRecord(OutputBook* opened, const CurrentRecord& record, bool t
   if (!to_dups) return AddRow(book, book.records, record);
   if (!book.scratch_zip) {
     book.scratch_file = Create(book.host, book.scratch_name);
-    book.scratch_zip = std::make_unique<ZipWriter>(*book.scratch_file, book.scratch_name);
+    book.scratch_made = true;
+    book.scratch_zip =
+        std::make_unique<ZipWriter>(*book.scratch_file, book.scratch_name, book.pool.get());
     book.dups.zip = book.scratch_zip.get();
   }
   AddRow(book, book.dups, record);
@@ -336,9 +385,20 @@ void FinishWorkbook(std::unique_ptr<OutputBook>& opened, const Counters& counter
     sheets.insert(sheets.end(), book.dups.made.begin(), book.dups.made.end());
     if (int err = book.scratch_file->Close()) EndWithIoError(err, "closing " + book.scratch_name);
     book.scratch_file.reset();
+    book.scratch_made = false;
     if (int err = book.host.DeleteFile(book.scratch_name))
       EndWithIoError(err, "erasing " + book.scratch_name);
   }
+  // The table of texts after the worksheets, as the common writers put it.
+  book.strings->End();
+  book.strings_zip->Flush();
+  book.zip->AppendMembers(*book.strings_file, book.strings_zip->position(),
+                          book.strings_zip->entries());
+  if (int err = book.strings_file->Close()) EndWithIoError(err, "closing " + book.strings_name);
+  book.strings_file.reset();
+  book.strings_made = false;
+  if (int err = book.host.DeleteFile(book.strings_name))
+    EndWithIoError(err, "erasing " + book.strings_name);
   book.zip->Add("[Content_Types].xml", ContentTypes(sheets));
   book.zip->Add("_rels/.rels", RootRels());
   book.zip->Add("xl/workbook.xml", WorkbookPart(sheets));

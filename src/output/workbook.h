@@ -25,18 +25,25 @@ namespace ferrule {
 // kSheetRows rows; the records after it continue on "Records 2",
 // "Records 3" (and "Duplicates 2"), each with its own row of names.
 //
-// The rows are deflated into the file as they come (the duplicates into
-// BASE.xlsx~ until the end), so a report of any length costs the memory of
-// a few buffers. FinishWorkbook writes the rest of the parts; a workbook
-// without any record is erased. A run that ends early finishes it the same
-// way, so it opens with the records written.
+// Text cells hold a number in the table of texts (shared_strings.h). The
+// rows are deflated into the file as they come (the duplicates into
+// BASE.xlsx~ and the table into BASE.xlsx~s until the end, when they are
+// copied in behind the records and the scratch files erased), so a report
+// of any length costs the memory of a few buffers. A worksheet also ends
+// before its XML reaches 500 MB (kSheetRows rows of many wide fields), so
+// that every reader can hold it. FinishWorkbook writes the rest of the
+// parts; a workbook without any record is erased. A run that ends early
+// finishes it the same way, so it opens with the records written; a
+// workbook dropped unfinished erases its scratch files.
 inline constexpr uint32_t kSheetRows = 1'048'576;
 
 // Creates BASE.xlsx (OutputFileName) into `book` and begins its first
 // worksheet; the workbook keeps `host` for the files it makes and erases
-// later. `sheet_rows` below kSheetRows is for tests.
+// later. Its XML is deflated on `threads` - 1 threads of its own beside
+// the calling one (none for 1). `sheet_rows` below kSheetRows is for tests.
 void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view base_name,
-                  std::unique_ptr<OutputBook>& book, uint32_t sheet_rows = kSheetRows);
+                  std::unique_ptr<OutputBook>& book, int threads = 1,
+                  uint32_t sheet_rows = kSheetRows);
 
 // The record as one row, of "Records" or, with `to_dups`, "Duplicates".
 // Nothing when no workbook is open (null).

@@ -1,0 +1,85 @@
+#include "output/deflate_chunks.h"
+
+namespace ferrule {
+
+ChunkDeflater::~ChunkDeflater() {
+  if (ready_) deflateEnd(&z_);
+}
+
+void ChunkDeflater::Deflate(DeflateChunk& chunk) {
+  chunk.failed = false;
+  chunk.crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.in.data()),
+                                          static_cast<uInt>(chunk.in.size())));
+  if (!ready_) {
+    if (deflateInit2(&z_, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+      chunk.failed = true;
+      return;
+    }
+    ready_ = true;
+  } else {
+    deflateReset(&z_);
+  }
+  // Room for the worst case and the flush's marker: one call does it all.
+  chunk.out.resize(deflateBound(&z_, static_cast<uLong>(chunk.in.size())) + 16);
+  z_.next_in = reinterpret_cast<Bytef*>(chunk.in.data());
+  z_.avail_in = static_cast<uInt>(chunk.in.size());
+  z_.next_out = reinterpret_cast<Bytef*>(chunk.out.data());
+  z_.avail_out = static_cast<uInt>(chunk.out.size());
+  const int rc = deflate(&z_, chunk.last ? Z_FINISH : Z_FULL_FLUSH);
+  const bool whole = chunk.last ? rc == Z_STREAM_END : rc == Z_OK && z_.avail_in == 0;
+  chunk.failed = !whole;
+  chunk.out.resize(chunk.out.size() - z_.avail_out);
+}
+
+DeflatePool::DeflatePool(int threads, int level) : level_(level), inline_(level) {
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
+}
+
+DeflatePool::~DeflatePool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void DeflatePool::Submit(DeflateChunk& chunk) {
+  if (threads_.empty()) {
+    inline_.Deflate(chunk);
+    chunk.done = true;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    chunk.done = false;
+    queue_.push_back(&chunk);
+  }
+  work_.notify_one();
+}
+
+void DeflatePool::Wait(DeflateChunk& chunk) {
+  if (threads_.empty()) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [&] { return chunk.done; });
+}
+
+void DeflatePool::Loop() {
+  ChunkDeflater deflater(level_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    // Chunks already handed over are deflated before the end: a zip still
+    // waits for them.
+    if (queue_.empty()) return;
+    DeflateChunk* chunk = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    deflater.Deflate(*chunk);
+    lock.lock();
+    chunk->done = true;
+    done_.notify_all();
+  }
+}
+
+}  // namespace ferrule

@@ -1,0 +1,48 @@
+#ifndef FERRULE_OUTPUT_SHARED_STRINGS_H_
+#define FERRULE_OUTPUT_SHARED_STRINGS_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/zip_writer.h"
+#include "platform/platform.h"
+
+namespace ferrule {
+
+// The workbook's table of texts (xl/sharedStrings.xml): a text cell holds
+// the number of its text in the table, as the common spreadsheets write
+// them (some readers take no text written into the cell itself).
+//
+// The table is written as it grows, deflated into a scratch zip (`zip`, on
+// a file beside the workbook) whose one member the workbook copies in at
+// its end: a run of any length keeps only a fixed cache of recent texts in
+// memory. A text found in the cache takes its earlier number; any other
+// gets a new one, so a text may stand in the table more than once, which
+// the format allows (uniqueCount counts the entries).
+class SharedStrings {
+ public:
+  explicit SharedStrings(ZipWriter& zip);
+  // The number of `text` (code page 437 bytes, as AppendXmlText takes it).
+  uint32_t Index(std::string_view text);
+  // Ends the member: its head gets the counts.
+  void End();
+
+ private:
+  struct Slot {
+    std::string text;
+    uint32_t index = 0;
+    bool used = false;
+  };
+  ZipWriter& zip_;
+  std::vector<Slot> cache_;
+  std::string item_;  // the entry being written, kept for its room
+  uint32_t count_ = 0, unique_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace ferrule
+
+#endif  // FERRULE_OUTPUT_SHARED_STRINGS_H_
