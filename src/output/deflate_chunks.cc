@@ -8,8 +8,8 @@ ChunkDeflater::~ChunkDeflater() {
 
 void ChunkDeflater::Deflate(DeflateChunk& chunk) {
   chunk.failed = false;
-  chunk.crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.in.data()),
-                                          static_cast<uInt>(chunk.in.size())));
+  chunk.crc = static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(chunk.in.get()), static_cast<uInt>(chunk.in_size)));
   if (!ready_) {
     if (deflateInit2(&z_, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
       chunk.failed = true;
@@ -20,9 +20,9 @@ void ChunkDeflater::Deflate(DeflateChunk& chunk) {
     deflateReset(&z_);
   }
   // Room for the worst case and the flush's marker: one call does it all.
-  chunk.out.resize(deflateBound(&z_, static_cast<uLong>(chunk.in.size())) + 16);
-  z_.next_in = reinterpret_cast<Bytef*>(chunk.in.data());
-  z_.avail_in = static_cast<uInt>(chunk.in.size());
+  chunk.out.resize(deflateBound(&z_, static_cast<uLong>(chunk.in_size)) + 16);
+  z_.next_in = reinterpret_cast<Bytef*>(chunk.in.get());
+  z_.avail_in = static_cast<uInt>(chunk.in_size);
   z_.next_out = reinterpret_cast<Bytef*>(chunk.out.data());
   z_.avail_out = static_cast<uInt>(chunk.out.size());
   const int rc = deflate(&z_, chunk.last ? Z_FINISH : Z_FULL_FLUSH);
@@ -50,25 +50,34 @@ void DeflatePool::Submit(DeflateChunk& chunk) {
     chunk.done = true;
     return;
   }
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     chunk.done = false;
     queue_.push_back(&chunk);
+    wake = idle_ > 0;
   }
-  work_.notify_one();
+  if (wake) work_.notify_one();
 }
 
 void DeflatePool::Wait(DeflateChunk& chunk) {
   if (threads_.empty()) return;
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [&] { return chunk.done; });
+  while (!chunk.done) {
+    waited_for_ = true;
+    done_.wait(lock);
+  }
 }
 
 void DeflatePool::Loop() {
   ChunkDeflater deflater(level_);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    while (!stopping_ && queue_.empty()) {
+      ++idle_;
+      work_.wait(lock);
+      --idle_;
+    }
     // Chunks already handed over are deflated before the end: a zip still
     // waits for them.
     if (queue_.empty()) return;
@@ -78,7 +87,10 @@ void DeflatePool::Loop() {
     deflater.Deflate(*chunk);
     lock.lock();
     chunk->done = true;
-    done_.notify_all();
+    if (waited_for_) {
+      waited_for_ = false;
+      done_.notify_all();
+    }
   }
 }
 

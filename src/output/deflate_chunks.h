@@ -20,12 +20,13 @@ namespace ferrule {
 // CRCs combined. So chunks can be deflated on several threads at once and
 // still be written in order, and the bytes never depend on the number of
 // threads.
-inline constexpr size_t kDeflateChunk = 256 * 1024;
+inline constexpr size_t kDeflateChunk = 128 * 1024;
 
 struct DeflateChunk {
-  std::vector<char> in;   // up to kDeflateChunk bytes of the member
-  std::vector<char> out;  // the deflated bytes, once done
-  bool last = false;      // ends the member: deflated with its final block
+  std::unique_ptr<char[]> in{new char[kDeflateChunk]};  // the member's bytes
+  size_t in_size = 0;                                   // up to kDeflateChunk
+  std::vector<char> out;                                // the deflated bytes, once done
+  bool last = false;  // ends the member: deflated with its final block
   uint32_t crc = 0;
   bool failed = false;
   bool done = false;  // under the pool's mutex
@@ -71,6 +72,10 @@ class DeflatePool {
   std::mutex mutex_;
   std::condition_variable work_, done_;
   std::deque<DeflateChunk*> queue_;
+  // Under mutex_: threads asleep for want of chunks, and whether a zip
+  // waits for one; a thread is woken only when one of them is so.
+  int idle_ = 0;
+  bool waited_for_ = false;
   bool stopping_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "output/shared_strings.h"
 
+#include <cstring>
 #include <string>
 
 #include "output/sheet_xml.h"
@@ -13,13 +14,20 @@ namespace {
 constexpr size_t kCacheSlots = size_t{1} << 15;
 constexpr size_t kHeadRoom = 256;
 
-uint64_t Hash(std::string_view text) {
-  uint64_t h = 1469598103934665603ULL;  // FNV-1a
-  for (char c : text) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ULL;
+// A quick hash, eight bytes at a step: every text cell of a run is hashed.
+uint64_t HashText(std::string_view t) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ t.size();
+  size_t i = 0;
+  for (; i + 8 <= t.size(); i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, t.data() + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 32;
   }
-  return h;
+  uint64_t w = 0;
+  std::memcpy(&w, t.data() + i, t.size() - i);
+  h = (h ^ w) * 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 29);
 }
 
 }  // namespace
@@ -29,18 +37,27 @@ SharedStrings::SharedStrings(ZipWriter& zip) : zip_(zip), cache_(kCacheSlots) {
   zip_.Reserve(kHeadRoom);
 }
 
-uint32_t SharedStrings::Index(std::string_view text) {
-  ++count_;
-  Slot& slot = cache_[Hash(text) & (kCacheSlots - 1)];
-  if (slot.used && slot.text == text) return slot.index;
+uint32_t SharedStrings::Index(std::string_view text, bool* found) {
+  Slot& slot = cache_[HashText(text) & (kCacheSlots - 1)];
+  const bool there = slot.used && slot.text == text;
+  if (found) *found = there;
+  if (there) {
+    ++count_;
+    return slot.index;
+  }
   slot.used = true;
   slot.text.assign(text);
-  slot.index = unique_++;
+  slot.index = Add(text);
+  return slot.index;
+}
+
+uint32_t SharedStrings::Add(std::string_view text) {
+  ++count_;
   item_ = NeedsPreservedSpace(text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
   AppendXmlText(item_, text);
   item_ += "</t></si>";
   zip_.Write(item_);
-  return slot.index;
+  return unique_++;
 }
 
 void SharedStrings::End() {

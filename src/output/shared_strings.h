@@ -25,8 +25,12 @@ namespace ferrule {
 class SharedStrings {
  public:
   explicit SharedStrings(ZipWriter& zip);
-  // The number of `text` (code page 437 bytes, as AppendXmlText takes it).
-  uint32_t Index(std::string_view text);
+  // The number of `text` (code page 437 bytes, as AppendXmlText takes it),
+  // looked for in the cache; `found` says whether it was there.
+  uint32_t Index(std::string_view text, bool* found = nullptr);
+  // A new number for `text`, not looked for: for a column whose texts
+  // hardly ever repeat (names, VINs), where looking costs more than it saves.
+  uint32_t Add(std::string_view text);
   // Ends the member: its head gets the counts.
   void End();
 

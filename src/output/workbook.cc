@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,30 @@ struct SheetSeries {
   std::vector<SheetMade> made;
 };
 
+// Whether a column's texts are looked for in the table's cache: a column
+// of texts that repeat (cities, flags, models) saves room; one whose texts
+// hardly ever do (names, VINs) only pays for the looking. Decided anew from
+// every kLooks texts looked for; a column not looked in is still looked in
+// at every kProbe-th text, so that it is looked in again when its texts
+// begin to repeat. The numbers depend on the texts alone.
+struct ColumnLooks {
+  static constexpr uint32_t kLooks = 256, kProbe = 64;
+  uint32_t seen = 0, looked = 0, found = 0;
+  bool on = true;
+
+  uint32_t IndexOf(SharedStrings& strings, std::string_view text) {
+    if (!on && ++seen % kProbe != 0) return strings.Add(text);
+    bool hit = false;
+    const uint32_t index = strings.Index(text, &hit);
+    found += hit ? 1 : 0;
+    if (++looked == kLooks) {
+      on = found * 8 >= looked;
+      looked = found = 0;
+    }
+    return index;
+  }
+};
+
 class Workbook : public OutputBook {
  public:
   explicit Workbook(Platform& h) : host(h) {}
@@ -95,18 +120,14 @@ class Workbook : public OutputBook {
   uint32_t sheet_rows = kSheetRows;
   int field_count = 0;
   std::vector<char> types;
+  std::vector<ColumnLooks> looks;    // by column
   std::vector<std::string> columns;  // A, B, ...
   std::string heading_row;           // the cells of row 1
   std::vector<size_t> heading_widths;
-  std::string row;  // the row being built, kept for its room
+  std::vector<std::string> cell_heads;  // <c r="A, <c r="B, ...
 };
 
 void AppendNumber(std::string& out, uint64_t n) {
-  char buf[24];
-  out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
-}
-
-void AppendNumber(std::string& out, int64_t n) {
   char buf[24];
   out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
@@ -122,12 +143,12 @@ void AppendCellStart(std::string& out, std::string_view column, std::string_view
   out += style;
 }
 
-// A text cell, its text in the table; returns the characters shown.
-size_t AppendTextCell(std::string& out, SharedStrings& strings, std::string_view column,
+// A text cell of text number `index`; returns the characters shown.
+size_t AppendTextCell(std::string& out, uint32_t index, std::string_view column,
                       std::string_view row_number, std::string_view style, std::string_view text) {
   AppendCellStart(out, column, row_number, style);
   out += " t=\"s\"><v>";
-  AppendNumber(out, uint64_t{strings.Index(text)});
+  AppendNumber(out, uint64_t{index});
   out += "</v></c>";
   return text.size();
 }
@@ -189,20 +210,46 @@ void EndSheet(Workbook& book, SheetSeries& s) {
   s.rows = 0;
 }
 
+// Writes a row's XML in place, into the zip's room sized for it
+// beforehand: a row is some thirty cells of a few short pieces each, which
+// appending to a string one by one made the row's largest cost.
+class RowText {
+ public:
+  explicit RowText(char* at) : start_(at), at_(at) {}
+  void Put(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  template <typename N>
+  void PutNumber(N n) {
+    at_ = std::to_chars(at_, at_ + 24, n).ptr;
+  }
+  std::string_view text() const { return {start_, static_cast<size_t>(at_ - start_)}; }
+
+ private:
+  char* start_;
+  char* at_;
+};
+
+// The most a cell's markup adds to its value's characters.
+constexpr size_t kCellMarkup = 64;
+
 void AddRow(Workbook& book, SheetSeries& s, const CurrentRecord& record) {
   if (s.rows >= book.sheet_rows || (s.rows > 0 && s.zip->member_size() > kSheetXmlLimit))
     EndSheet(book, s);
   if (s.rows == 0) BeginSheet(book, s);
   ++s.rows;
-  std::string& row = book.row;
-  row.clear();
+  size_t room = 32;
+  for (int i = 1; i <= book.field_count; ++i)
+    room += kCellMarkup + record.values[static_cast<size_t>(i)].size();
+  RowText row(s.zip->Room(room));
   char digits[12];
   const std::string_view number(
       digits,
       static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, s.rows).ptr - digits));
-  row += "<row r=\"";
-  row += number;
-  row += "\">";
+  row.Put("<row r=\"");
+  row.Put(number);
+  row.Put("\">");
   for (int i = 1; i <= book.field_count; ++i) {
     const auto col = static_cast<size_t>(i - 1);
     std::string_view value = record.values[static_cast<size_t>(i)];
@@ -216,31 +263,35 @@ void AddRow(Workbook& book, SheetSeries& s, const CurrentRecord& record) {
       cell = SheetCell{};
       cell.kind = value.empty() ? CellKind::kEmpty : CellKind::kText;
     }
+    if (cell.kind == CellKind::kEmpty) continue;
+    row.Put(book.cell_heads[col]);  // <c r="AB
+    row.Put(number);
     size_t shown = 0;
     switch (cell.kind) {
-      case CellKind::kEmpty: continue;
+      case CellKind::kEmpty: break;
       case CellKind::kText:
-        shown = AppendTextCell(row, *book.strings, book.columns[col], number, {}, value);
+        row.Put("\" t=\"s\"><v>");
+        row.PutNumber(book.looks[col].IndexOf(*book.strings, value));
+        shown = value.size();
         break;
       case CellKind::kNumber:
-        AppendCellStart(row, book.columns[col], number, {});
-        row += "><v>";
-        row += cell.number;
-        row += "</v></c>";
+        row.Put("\"><v>");
+        row.Put(cell.number);
         shown = cell.number.size();
         break;
       case CellKind::kDate:
-        AppendCellStart(row, book.columns[col], number, kDateStyle);
-        row += "><v>";
-        AppendNumber(row, cell.serial);
-        row += "</v></c>";
+        row.Put("\"");
+        row.Put(kDateStyle);
+        row.Put("><v>");
+        row.PutNumber(cell.serial);
         shown = kDateChars;
         break;
     }
+    row.Put("</v></c>");
     s.widths[col] = std::max(s.widths[col], shown);
   }
-  row += "</row>";
-  s.zip->Write(row);
+  row.Put("</row>");
+  s.zip->Commit(row.text().size());
 }
 
 // The parts around the worksheets.
@@ -341,11 +392,14 @@ void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view
   b.zip = std::make_unique<ZipWriter>(*b.file, b.name, b.pool.get());
   b.strings_zip = std::make_unique<ZipWriter>(*b.strings_file, b.strings_name, b.pool.get());
   b.strings = std::make_unique<SharedStrings>(*b.strings_zip);
+  b.looks.resize(static_cast<size_t>(b.field_count));
   for (int i = 1; i <= b.field_count; ++i) {
     b.types.push_back(settings.fields[static_cast<size_t>(i)].type);
     b.columns.push_back(ColumnName(i));
-    size_t shown = AppendTextCell(b.heading_row, *b.strings, b.columns.back(), "1", kBoldStyle,
-                                  FieldHeading(settings.names[static_cast<size_t>(i)]));
+    b.cell_heads.push_back("<c r=\"" + b.columns.back());
+    const std::string heading = FieldHeading(settings.names[static_cast<size_t>(i)]);
+    size_t shown = AppendTextCell(b.heading_row, b.strings->Add(heading), b.columns.back(), "1",
+                                  kBoldStyle, heading);
     // Bold letters are a little wider.
     b.heading_widths.push_back(shown + shown / 8);
   }

@@ -122,6 +122,28 @@ TEST_F(WorkbookTest, AWorkbookDroppedUnfinishedTakesItsScratchFilesWithIt) {
   EXPECT_FALSE(o.There("JAN90.xlsx~s"));
 }
 
+// Rows of many chunks: deflated on threads or not, the same bytes, and a
+// zip whose members inflate whole with their CRCs right.
+TEST_F(WorkbookTest, TheBytesAreTheSameWhateverTheThreads) {
+  Names({"Name", "Amount"});
+  std::string made[2];
+  const int threads[2] = {1, 4};
+  for (int k = 0; k < 2; ++k) {
+    o.SetFields({{'T', ""}, {'N', ""}});
+    OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book, threads[k]);
+    for (int i = 0; i < 20000; ++i)
+      Record({{'T', "CUSTOMER " + std::to_string(i)}, {'N', std::to_string(i) + ".50"}});
+    FinishWorkbook(o.run.files.book, o.run.counters);
+    made[k] = testing::ReadFile(o.dir.File("JAN90.xlsx"));
+  }
+  EXPECT_EQ(made[0], made[1]);
+  auto sheets = Read();
+  ASSERT_EQ(1u, sheets.size());
+  ASSERT_EQ(2u + 2 * 20000, sheets[0].cells.size());
+  EXPECT_EQ("A20001 0 str CUSTOMER 19999", sheets[0].cells[2 * 20000]);
+  EXPECT_EQ("B20001 0 num 19999.5", sheets[0].cells[2 * 20000 + 1]);
+}
+
 TEST_F(WorkbookTest, DuplicatesGoToTheirOwnSheetOfTheSameWorkbook) {
   WritableSettings(o.run).opts.dups = true;
   o.run.counters.dups_count = 0;

@@ -19,7 +19,7 @@ constexpr uint16_t kVersion = 20;             // 2.0: deflate
 constexpr uint16_t kFlags = 0x0008 | 0x0800;  // sizes after the data; UTF-8 names
 constexpr uint16_t kDeflated = 8;
 constexpr uint64_t kMaxOffset = 0xFFFFFFFFULL;
-// Chunks under way at most, whatever the threads: some 512 KB each. The
+// Chunks under way at most, whatever the threads: some 256 KB each. The
 // thread that makes the XML keeps this many busy.
 constexpr size_t kMostInFlight = 8;
 
@@ -55,10 +55,7 @@ ZipWriter::~ZipWriter() {
 }
 
 void ZipWriter::SubmitChunk(bool last) {
-  if (!filling_) {
-    filling_ = std::make_unique<DeflateChunk>();
-    filling_->in.reserve(kDeflateChunk);
-  }
+  if (!filling_) filling_ = std::make_unique<DeflateChunk>();
   filling_->last = last;
   if (in_flight_most_ == 0) {
     own_->Deflate(*filling_);
@@ -69,7 +66,7 @@ void ZipWriter::SubmitChunk(bool last) {
   if (!spare_.empty()) {
     filling_ = std::move(spare_.front());
     spare_.pop_front();
-    filling_->in.clear();
+    filling_->in_size = 0;
   }
   while (in_flight_.size() > in_flight_most_) PutOldest();
 }
@@ -81,7 +78,7 @@ void ZipWriter::PutOldest() {
   if (chunk->failed) Fail(kDosNotEnoughMemory, "compressing");
   Put(chunk->out.data(), chunk->out.size());
   crc_rest_ = static_cast<uint32_t>(
-      crc32_combine(crc_rest_, chunk->crc, static_cast<z_off_t>(chunk->in.size())));
+      crc32_combine(crc_rest_, chunk->crc, static_cast<z_off_t>(chunk->in_size)));
   spare_.push_back(std::move(chunk));
 }
 
@@ -121,7 +118,7 @@ void ZipWriter::Begin(std::string_view name) {
   size_ = rest_size_ = 0;
   crc_rest_ = crc32(0, nullptr, 0);
   reserved_.clear();
-  if (filling_) filling_->in.clear();
+  if (filling_) filling_->in_size = 0;
   std::string h;
   Le32(h, 0x04034b50);
   Le16(h, kVersion);
@@ -164,16 +161,30 @@ void ZipWriter::Write(std::string_view data) {
   size_ += data.size();
   rest_size_ += data.size();
   while (!data.empty()) {
-    if (!filling_) {
-      filling_ = std::make_unique<DeflateChunk>();
-      filling_->in.reserve(kDeflateChunk);
-    }
-    std::vector<char>& in = filling_->in;
-    const size_t take = std::min(data.size(), kDeflateChunk - in.size());
-    in.insert(in.end(), data.data(), data.data() + take);
+    if (!filling_) filling_ = std::make_unique<DeflateChunk>();
+    DeflateChunk& chunk = *filling_;
+    const size_t take = std::min(data.size(), kDeflateChunk - chunk.in_size);
+    std::memcpy(chunk.in.get() + chunk.in_size, data.data(), take);
+    chunk.in_size += take;
     data.remove_prefix(take);
-    if (in.size() == kDeflateChunk) SubmitChunk(false);
+    if (chunk.in_size == kDeflateChunk) SubmitChunk(false);
   }
+}
+
+char* ZipWriter::Room(size_t n) {
+  if (!filling_) filling_ = std::make_unique<DeflateChunk>();
+  if (filling_->in_size + n > kDeflateChunk) {
+    SubmitChunk(false);
+    if (!filling_) filling_ = std::make_unique<DeflateChunk>();
+  }
+  return filling_->in.get() + filling_->in_size;
+}
+
+void ZipWriter::Commit(size_t used) {
+  size_ += used;
+  rest_size_ += used;
+  filling_->in_size += used;
+  if (filling_->in_size == kDeflateChunk) SubmitChunk(false);
 }
 
 void ZipWriter::End() {

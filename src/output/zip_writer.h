@@ -50,6 +50,11 @@ class ZipWriter {
   // At the start of a member only; n at most 65535.
   void Reserve(size_t n);
   void Write(std::string_view data);
+  // Room for `n` bytes (at most kDeflateChunk) at the end of the member so
+  // far, which Commit(used) then takes: a caller that builds its data in
+  // place spares a copy.
+  char* Room(size_t n);
+  void Commit(size_t used);
   void Fill(std::string_view text);  // exactly the reserved length
   void End();
   // A whole member at once.
