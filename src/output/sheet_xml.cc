@@ -28,7 +28,7 @@ bool LooksLikeEscape(std::string_view text) {
   return true;
 }
 
-void AppendEscape(std::string& out, uint8_t code) {
+void AppendEscape(std::string& out, uint8_t code) {  // _x00HH_
   static constexpr char kHex[] = "0123456789ABCDEF";
   out += "_x00";
   out.push_back(kHex[code >> 4]);
@@ -50,10 +50,14 @@ size_t AppendXmlText(std::string& out, std::string_view text) {
     switch (ch) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t':
-      case '\n': out.push_back(ch); break;
+      case '>':
+        if (out.size() >= 2 && out.compare(out.size() - 2, 2, "]]") == 0) {
+          out += "&gt;";
+        } else {
+          out.push_back('>');
+        }
+        break;
+      case '\t': out.push_back(ch); break;
       case '_':
         // A literal escape keeps its underscore as an escape of its own.
         if (LooksLikeEscape(text.substr(run))) {
@@ -62,15 +66,7 @@ size_t AppendXmlText(std::string& out, std::string_view text) {
           out.push_back('_');
         }
         break;
-      default:
-        // The other control bytes XML cannot hold, or would turn (CR into
-        // LF), as escapes: a reader gives back the byte.
-        if (static_cast<uint8_t>(ch) < 0x20) {
-          AppendEscape(out, static_cast<uint8_t>(ch));
-        } else {
-          AppendCp437AsUtf8(static_cast<uint8_t>(ch), out);
-        }
-        break;
+      default: AppendCp437AsUtf8(static_cast<uint8_t>(ch), out); break;
     }
     i = run + 1;
   }

@@ -57,7 +57,7 @@ TEST_F(WorkbookTest, CellsKeepTheirTypesAndNamesLeadInBold) {
   EXPECT_FALSE(o.There("JAN90.xlsx~s"));
 }
 
-TEST_F(WorkbookTest, TextsStandInTheTableWithControlBytesAndLiteralEscapesEscaped) {
+TEST_F(WorkbookTest, TextsStandInTheTableWithControlBytesAsGlyphsAndLiteralEscapesEscaped) {
   WritableSettings(o.run).opts.dups = true;
   o.run.counters.dups_count = 0;
   Names({"Name", "Note"});
@@ -74,7 +74,7 @@ TEST_F(WorkbookTest, TextsStandInTheTableWithControlBytesAndLiteralEscapesEscape
   auto zip = testing::ReadZip(testing::ReadFile(o.dir.File("JAN90.xlsx")), &errors);
   EXPECT_EQ("", errors);
   const std::string& table = zip["xl/sharedStrings.xml"];
-  EXPECT_NE(std::string::npos, table.find("<si><t>A_x0001_B_x000D_</t></si>"));
+  EXPECT_NE(std::string::npos, table.find("<si><t>A\u263AB\u266A</t></si>"));
   EXPECT_NE(std::string::npos, table.find("<si><t>_x005F_x0041_ LITERAL</t></si>"));
   EXPECT_NE(std::string::npos, table.find("<si><t>_x00G1_ _X0041_ __x005F_x0041__</t></si>"));
   // KENNER once: a text met again takes its number.
