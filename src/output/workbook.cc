@@ -39,10 +39,6 @@ constexpr size_t kHeadRoom = 4096;
 constexpr std::string_view kBoldStyle = " s=\"1\"";
 constexpr std::string_view kDateStyle = " s=\"2\"";
 constexpr size_t kDateChars = 10;  // mm/dd/yyyy
-// A worksheet's XML ends before this many bytes: a JavaScript reader holds
-// a part as one string, of at most 2^29 characters (some 536 million), and
-// a part longer than that leaves the reader without any worksheet.
-constexpr uint64_t kSheetXmlLimit = 500'000'000;
 // What the date conversion writes for a date it could not read.
 constexpr std::string_view kUnreadDate = "01/01/80";
 constexpr std::string_view kUnreadDateFourDigits = "01/01/1980";
@@ -118,6 +114,7 @@ class Workbook : public OutputBook {
   int parts = 0;  // worksheet parts begun: sheet1.xml, sheet2.xml, ...
   SheetSeries records, dups;
   uint32_t sheet_rows = kSheetRows;
+  uint64_t sheet_xml_limit = kSheetXmlLimit;
   int field_count = 0;
   std::vector<char> types;
   std::vector<ColumnLooks> looks;    // by column
@@ -235,7 +232,7 @@ class RowText {
 constexpr size_t kCellMarkup = 64;
 
 void AddRow(Workbook& book, SheetSeries& s, const CurrentRecord& record) {
-  if (s.rows >= book.sheet_rows || (s.rows > 0 && s.zip->member_size() > kSheetXmlLimit))
+  if (s.rows >= book.sheet_rows || (s.rows > 0 && s.zip->member_size() > book.sheet_xml_limit))
     EndSheet(book, s);
   if (s.rows == 0) BeginSheet(book, s);
   ++s.rows;
@@ -376,12 +373,14 @@ std::unique_ptr<HostFile> Create(Platform& host, const std::string& name) {
 }  // namespace
 
 void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view base_name,
-                  std::unique_ptr<OutputBook>& into, int threads, uint32_t sheet_rows) {
+                  std::unique_ptr<OutputBook>& into, int threads, uint32_t sheet_rows,
+                  uint64_t sheet_xml_limit) {
   auto book = std::make_unique<Workbook>(host);
   book->name = OutputFileName(settings, base_name);
   book->scratch_name = Cut(book->name, kMaxFileName - 1) + "~";
   book->strings_name = Cut(book->name, kMaxFileName - 2) + "~s";
   book->sheet_rows = std::max<uint32_t>(sheet_rows, 2);
+  book->sheet_xml_limit = sheet_xml_limit;
   book->field_count = std::clamp(settings.opts.field_count, 0, kMaxFields);
   book->pool =
       std::make_unique<DeflatePool>(std::clamp(threads - 1, 0, kMostDeflateThreads), kZipLevel);

@@ -180,6 +180,27 @@ TEST_F(WorkbookTest, AFullSheetContinuesOnTheNextWithItsOwnNames) {
   EXPECT_EQ((Cells{"A1 1 str N", "A2 0 num 5"}), sheets[2].cells);
 }
 
+TEST_F(WorkbookTest, ASheetWhoseXmlPassesTheLimitContinuesOnTheNext) {
+  Names({"N"});
+  o.SetFields({{'N', ""}});
+  // Room for the head, the names and a few rows.
+  OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book, 1, kSheetRows,
+               4096 + 120);
+  for (const char* v : {"1", "2", "3", "4", "5", "6"}) Record({{'N', v}});
+  FinishWorkbook(o.run.files.book, o.run.counters);
+  auto sheets = Read();
+  ASSERT_LE(2u, sheets.size());
+  EXPECT_EQ("Records 2", sheets[1].title);
+  Cells records;
+  for (const auto& sheet : sheets) {
+    ASSERT_LE(2u, sheet.cells.size());
+    EXPECT_EQ("A1 1 str N", sheet.cells[0]);
+    for (size_t i = 1; i < sheet.cells.size(); ++i)
+      records.push_back(sheet.cells[i].substr(sheet.cells[i].rfind(' ') + 1));
+  }
+  EXPECT_EQ((Cells{"1", "2", "3", "4", "5", "6"}), records);
+}
+
 TEST_F(WorkbookTest, AWorkbookWithoutRecordsIsErasedAndOneOfDuplicatesOnlyKept) {
   WritableSettings(o.run).opts.dups = true;
   o.run.counters.dups_count = 0;
