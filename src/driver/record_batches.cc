@@ -24,6 +24,7 @@
 #include "input/record_reader.h"
 #include "output/output_format.h"
 #include "output/record_writer.h"
+#include "output/workbook.h"
 
 namespace ferrule {
 
@@ -202,6 +203,7 @@ struct RecordWork {
   bool four_digit_years;
   bool rules;
   bool text_ahead;  // the output text made here
+  bool book_ahead;  // and it is a workbook's row
   std::string_view input_name;
 
   void operator()(Batch& batch, size_t i) const {
@@ -220,7 +222,10 @@ struct RecordWork {
         RuleRecord rec{settings, entry.record, number, input_name, clock, log};
         ApplyRecordRules(rec);
       }
-      if (text_ahead) {
+      if (text_ahead && book_ahead) {
+        PrepareWorkbookRow(settings, entry.record, entry.text);
+        entry.has_text = true;
+      } else if (text_ahead) {
         TextRecordSink sink(entry.text);
         entry.has_text = WriteRecordText(settings, entry.record, sink);
       }
@@ -245,9 +250,13 @@ bool FinishRecord(RunState& run, UsedDatabase& db, BatchRecord& entry) {
   if (entry.has_text) {
     // Made ahead only with the database off: nothing between the work and
     // the write changes the record.
-    FileRecordSink out(run.files.out.get(), run.choices.charset);
-    FileRecordSink dup(run.files.dup.get(), run.choices.charset);
-    PutRecordText(entry.text, entry.record, run.counters, out, dup);
+    if (run.files.book) {
+      PutWorkbookRow(run.files.book.get(), entry.text, entry.record, run.counters);
+    } else {
+      FileRecordSink out(run.files.out.get(), run.choices.charset);
+      FileRecordSink dup(run.files.dup.get(), run.choices.charset);
+      PutRecordText(entry.text, entry.record, run.counters, out, dup);
+    }
     entry.text.clear();
   } else {
     if (run.settings.opts.use_index_file) CheckDuplicate(run, entry.record, db);
@@ -270,10 +279,9 @@ void FinishBatch(RunState& run, UsedDatabase& db, Batch& batch) {
 void RunRecordBatches(RunState& run, UsedDatabase& db) {
   const OutputFormat format = FormatOf(run.settings.opts.output_ext);
   // With the database on, the decision may change fields before the write.
-  const bool text_ahead = !run.settings.opts.use_index_file && format != OutputFormat::kNone &&
-                          format != OutputFormat::kXlsx;
-  const RecordWork work{run.settings, run.choices.four_digit_years, RecordRulesRun(run), text_ahead,
-                        run.input_name};
+  const bool text_ahead = !run.settings.opts.use_index_file && format != OutputFormat::kNone;
+  const RecordWork work{run.settings, run.choices.four_digit_years,  RecordRulesRun(run),
+                        text_ahead,   format == OutputFormat::kXlsx, run.input_name};
   Batch batches[2];
   if (run.settings.opts.use_index_file)
     for (Batch& batch : batches) batch.size = kBatchRecordsWithDatabase;

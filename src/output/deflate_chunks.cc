@@ -20,15 +20,17 @@ void ChunkDeflater::Deflate(DeflateChunk& chunk) {
     deflateReset(&z_);
   }
   // Room for the worst case and the flush's marker: one call does it all.
-  chunk.out.resize(deflateBound(&z_, static_cast<uLong>(chunk.in_size)) + 16);
+  // The room is this thread's; the chunk keeps only what it holds (a
+  // worksheet's XML deflates to a fifth or less).
+  room_.resize(deflateBound(&z_, static_cast<uLong>(chunk.in_size)) + 16);
   z_.next_in = reinterpret_cast<Bytef*>(chunk.in.get());
   z_.avail_in = static_cast<uInt>(chunk.in_size);
-  z_.next_out = reinterpret_cast<Bytef*>(chunk.out.data());
-  z_.avail_out = static_cast<uInt>(chunk.out.size());
+  z_.next_out = reinterpret_cast<Bytef*>(room_.data());
+  z_.avail_out = static_cast<uInt>(room_.size());
   const int rc = deflate(&z_, chunk.last ? Z_FINISH : Z_FULL_FLUSH);
   const bool whole = chunk.last ? rc == Z_STREAM_END : rc == Z_OK && z_.avail_in == 0;
   chunk.failed = !whole;
-  chunk.out.resize(chunk.out.size() - z_.avail_out);
+  chunk.out.assign(room_.data(), room_.data() + (room_.size() - z_.avail_out));
 }
 
 DeflatePool::DeflatePool(int threads, int level) : level_(level), inline_(level) {

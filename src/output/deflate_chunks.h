@@ -47,6 +47,7 @@ class ChunkDeflater {
   const int level_;
   z_stream z_{};
   bool ready_ = false;
+  std::vector<char> room_;  // deflated bytes, before they go to the chunk
 };
 
 // Threads that deflate chunks handed to them; with none, the caller

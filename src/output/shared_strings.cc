@@ -14,8 +14,9 @@ namespace {
 constexpr size_t kCacheSlots = size_t{1} << 15;
 constexpr size_t kHeadRoom = 256;
 
-// A quick hash, eight bytes at a step: every text cell of a run is hashed.
-uint64_t HashText(std::string_view t) {
+}  // namespace
+
+uint64_t HashItem(std::string_view t) {
   uint64_t h = 0x9E3779B97F4A7C15ULL ^ t.size();
   size_t i = 0;
   for (; i + 8 <= t.size(); i += 8) {
@@ -30,33 +31,34 @@ uint64_t HashText(std::string_view t) {
   return h ^ (h >> 29);
 }
 
-}  // namespace
+void AppendStringItem(std::string& out, std::string_view text) {
+  out += NeedsPreservedSpace(text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+  AppendXmlText(out, text);
+  out += "</t></si>";
+}
 
 SharedStrings::SharedStrings(ZipWriter& zip) : zip_(zip), cache_(kCacheSlots) {
   zip_.Begin("xl/sharedStrings.xml");
   zip_.Reserve(kHeadRoom);
 }
 
-uint32_t SharedStrings::Index(std::string_view text, bool* found) {
-  Slot& slot = cache_[HashText(text) & (kCacheSlots - 1)];
-  const bool there = slot.used && slot.text == text;
+uint32_t SharedStrings::Index(std::string_view item, uint64_t hash, bool* found) {
+  Slot& slot = cache_[hash & (kCacheSlots - 1)];
+  const bool there = slot.used && slot.item == item;
   if (found) *found = there;
   if (there) {
     ++count_;
     return slot.index;
   }
   slot.used = true;
-  slot.text.assign(text);
-  slot.index = Add(text);
+  slot.item.assign(item);
+  slot.index = Add(item);
   return slot.index;
 }
 
-uint32_t SharedStrings::Add(std::string_view text) {
+uint32_t SharedStrings::Add(std::string_view item) {
   ++count_;
-  item_ = NeedsPreservedSpace(text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-  AppendXmlText(item_, text);
-  item_ += "</t></si>";
-  zip_.Write(item_);
+  zip_.Write(item);
   return unique_++;
 }
 

@@ -22,27 +22,33 @@ namespace ferrule {
 // memory. A text found in the cache takes its earlier number; any other
 // gets a new one, so a text may stand in the table more than once, which
 // the format allows (uniqueCount counts the entries).
+// Appends the table's entry of code page 437 `text`: <si><t>...</t></si>.
+// An entry stands for its text one to one, so it is what is looked for; it
+// can be made on any thread.
+void AppendStringItem(std::string& out, std::string_view text);
+// A quick hash of an entry, eight bytes at a step.
+uint64_t HashItem(std::string_view item);
+
 class SharedStrings {
  public:
   explicit SharedStrings(ZipWriter& zip);
-  // The number of `text` (code page 437 bytes, as AppendXmlText takes it),
-  // looked for in the cache; `found` says whether it was there.
-  uint32_t Index(std::string_view text, bool* found = nullptr);
-  // A new number for `text`, not looked for: for a column whose texts
+  // The number of the entry `item` (AppendStringItem; `hash` its
+  // HashItem), looked for in the cache; `found` says whether it was there.
+  uint32_t Index(std::string_view item, uint64_t hash, bool* found = nullptr);
+  // A new number for `item`, not looked for: for a column whose texts
   // hardly ever repeat (names, VINs), where looking costs more than it saves.
-  uint32_t Add(std::string_view text);
+  uint32_t Add(std::string_view item);
   // Ends the member: its head gets the counts.
   void End();
 
  private:
   struct Slot {
-    std::string text;
+    std::string item;
     uint32_t index = 0;
     bool used = false;
   };
   ZipWriter& zip_;
   std::vector<Slot> cache_;
-  std::string item_;  // the entry being written, kept for its room
   uint32_t count_ = 0, unique_ = 0;
   bool ended_ = false;
 };

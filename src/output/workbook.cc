@@ -72,10 +72,10 @@ struct ColumnLooks {
   uint32_t seen = 0, looked = 0, found = 0;
   bool on = true;
 
-  uint32_t IndexOf(SharedStrings& strings, std::string_view text) {
-    if (!on && ++seen % kProbe != 0) return strings.Add(text);
+  uint32_t IndexOf(SharedStrings& strings, std::string_view item, uint64_t hash) {
+    if (!on && ++seen % kProbe != 0) return strings.Add(item);
     bool hit = false;
-    const uint32_t index = strings.Index(text, &hit);
+    const uint32_t index = strings.Index(item, hash, &hit);
     found += hit ? 1 : 0;
     if (++looked == kLooks) {
       on = found * 8 >= looked;
@@ -122,6 +122,7 @@ class Workbook : public OutputBook {
   std::string heading_row;           // the cells of row 1
   std::vector<size_t> heading_widths;
   std::vector<std::string> cell_heads;  // <c r="A, <c r="B, ...
+  std::string prepared;                 // the row being written, kept for its room
 };
 
 void AppendNumber(std::string& out, uint64_t n) {
@@ -207,6 +208,84 @@ void EndSheet(Workbook& book, SheetSeries& s) {
   s.rows = 0;
 }
 
+// A row prepared on any thread (PrepareWorkbookRow): each cell that is not
+// empty as its column (one byte), its kind (one byte), the characters it
+// shows (two bytes), then by kind: a number's text or a date's serial (its
+// length in two bytes, then it), or a text's entry in the table of texts
+// with its hash (eight bytes, the entry's length in two, the entry). What
+// is left for the one thread that writes the rows is the table's lookup and
+// putting the pieces together.
+enum PreparedKind : uint8_t { kPreparedText, kPreparedNumber, kPreparedDate };
+
+void PutBytes(std::string& out, uint64_t v, int bytes) {
+  for (int k = 0; k < bytes; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+}
+
+uint64_t TakeBytes(std::string_view& in, int bytes) {
+  uint64_t v = 0;
+  for (int k = 0; k < bytes; ++k)
+    v |= uint64_t{static_cast<uint8_t>(in[static_cast<size_t>(k)])} << (8 * k);
+  in.remove_prefix(static_cast<size_t>(bytes));
+  return v;
+}
+
+void PrepareRow(int field_count, const std::vector<char>& types, const CurrentRecord& record,
+                std::string& out) {
+  out.clear();
+  for (int i = 1; i <= field_count; ++i) {
+    const auto col = static_cast<size_t>(i - 1);
+    std::string_view value = record.values[static_cast<size_t>(i)];
+    const char type = types[col];
+    const int noted = type == 'D' ? record.date_years[static_cast<size_t>(i)] : kNoDateYear;
+    SheetCell cell = CellOf(type, value, noted);
+    // A date nothing could read is written as the report had it: the
+    // replacement date the other formats keep would pass for a real day.
+    if (noted == kUnreadDateYear && (value == kUnreadDate || value == kUnreadDateFourDigits)) {
+      value = UnreadDateText(record, i);
+      cell = SheetCell{};
+      cell.kind = value.empty() ? CellKind::kEmpty : CellKind::kText;
+    }
+    switch (cell.kind) {
+      case CellKind::kEmpty: break;
+      case CellKind::kText: {
+        out.push_back(static_cast<char>(col));
+        out.push_back(static_cast<char>(kPreparedText));
+        PutBytes(out, value.size(), 2);
+        const size_t hash_at = out.size();
+        PutBytes(out, 0, 8 + 2);
+        const size_t item_at = out.size();
+        AppendStringItem(out, value);
+        const std::string_view item(out.data() + item_at, out.size() - item_at);
+        const uint64_t hash = HashItem(item);
+        const size_t length = item.size();
+        for (int k = 0; k < 8; ++k)
+          out[hash_at + static_cast<size_t>(k)] = static_cast<char>((hash >> (8 * k)) & 0xFF);
+        out[hash_at + 8] = static_cast<char>(length & 0xFF);
+        out[hash_at + 9] = static_cast<char>((length >> 8) & 0xFF);
+        break;
+      }
+      case CellKind::kNumber:
+        out.push_back(static_cast<char>(col));
+        out.push_back(static_cast<char>(kPreparedNumber));
+        PutBytes(out, cell.number.size(), 2);
+        PutBytes(out, cell.number.size(), 2);
+        out += cell.number;
+        break;
+      case CellKind::kDate: {
+        char digits[24];
+        const auto n = static_cast<size_t>(
+            std::to_chars(digits, digits + sizeof digits, cell.serial).ptr - digits);
+        out.push_back(static_cast<char>(col));
+        out.push_back(static_cast<char>(kPreparedDate));
+        PutBytes(out, kDateChars, 2);
+        PutBytes(out, n, 2);
+        out.append(digits, n);
+        break;
+      }
+    }
+  }
+}
+
 // Writes a row's XML in place, into the zip's room sized for it
 // beforehand: a row is some thirty cells of a few short pieces each, which
 // appending to a string one by one made the row's largest cost.
@@ -221,7 +300,7 @@ class RowText {
   void PutNumber(N n) {
     at_ = std::to_chars(at_, at_ + 24, n).ptr;
   }
-  std::string_view text() const { return {start_, static_cast<size_t>(at_ - start_)}; }
+  size_t size() const { return static_cast<size_t>(at_ - start_); }
 
  private:
   char* start_;
@@ -231,14 +310,14 @@ class RowText {
 // The most a cell's markup adds to its value's characters.
 constexpr size_t kCellMarkup = 64;
 
-void AddRow(Workbook& book, SheetSeries& s, const CurrentRecord& record) {
+void AddRow(Workbook& book, SheetSeries& s, std::string_view prepared) {
   if (s.rows >= book.sheet_rows || (s.rows > 0 && s.zip->member_size() > book.sheet_xml_limit))
     EndSheet(book, s);
   if (s.rows == 0) BeginSheet(book, s);
   ++s.rows;
-  size_t room = 32;
-  for (int i = 1; i <= book.field_count; ++i)
-    room += kCellMarkup + record.values[static_cast<size_t>(i)].size();
+  // The prepared row is longer than the XML of its values, not counting
+  // the markup of each of its cells.
+  const size_t room = 32 + prepared.size() + kCellMarkup * static_cast<size_t>(book.field_count);
   RowText row(s.zip->Room(room));
   char digits[12];
   const std::string_view number(
@@ -247,48 +326,35 @@ void AddRow(Workbook& book, SheetSeries& s, const CurrentRecord& record) {
   row.Put("<row r=\"");
   row.Put(number);
   row.Put("\">");
-  for (int i = 1; i <= book.field_count; ++i) {
-    const auto col = static_cast<size_t>(i - 1);
-    std::string_view value = record.values[static_cast<size_t>(i)];
-    const char type = book.types[col];
-    const int noted = type == 'D' ? record.date_years[static_cast<size_t>(i)] : kNoDateYear;
-    SheetCell cell = CellOf(type, value, noted);
-    // A date nothing could read is written as the report had it: the
-    // replacement date the other formats keep would pass for a real day.
-    if (noted == kUnreadDateYear && (value == kUnreadDate || value == kUnreadDateFourDigits)) {
-      value = UnreadDateText(record, i);
-      cell = SheetCell{};
-      cell.kind = value.empty() ? CellKind::kEmpty : CellKind::kText;
-    }
-    if (cell.kind == CellKind::kEmpty) continue;
+  while (!prepared.empty()) {
+    const auto col = static_cast<size_t>(TakeBytes(prepared, 1));
+    const auto kind = static_cast<PreparedKind>(TakeBytes(prepared, 1));
+    const auto shown = static_cast<size_t>(TakeBytes(prepared, 2));
     row.Put(book.cell_heads[col]);  // <c r="AB
     row.Put(number);
-    size_t shown = 0;
-    switch (cell.kind) {
-      case CellKind::kEmpty: break;
-      case CellKind::kText:
-        row.Put("\" t=\"s\"><v>");
-        row.PutNumber(book.looks[col].IndexOf(*book.strings, value));
-        shown = value.size();
-        break;
-      case CellKind::kNumber:
-        row.Put("\"><v>");
-        row.Put(cell.number);
-        shown = cell.number.size();
-        break;
-      case CellKind::kDate:
+    if (kind == kPreparedText) {
+      const uint64_t hash = TakeBytes(prepared, 8);
+      const auto length = static_cast<size_t>(TakeBytes(prepared, 2));
+      row.Put("\" t=\"s\"><v>");
+      row.PutNumber(book.looks[col].IndexOf(*book.strings, prepared.substr(0, length), hash));
+      prepared.remove_prefix(length);
+    } else {
+      const auto length = static_cast<size_t>(TakeBytes(prepared, 2));
+      if (kind == kPreparedDate) {
         row.Put("\"");
         row.Put(kDateStyle);
         row.Put("><v>");
-        row.PutNumber(cell.serial);
-        shown = kDateChars;
-        break;
+      } else {
+        row.Put("\"><v>");
+      }
+      row.Put(prepared.substr(0, length));
+      prepared.remove_prefix(length);
     }
     row.Put("</v></c>");
     s.widths[col] = std::max(s.widths[col], shown);
   }
   row.Put("</row>");
-  s.zip->Commit(row.text().size());
+  s.zip->Commit(row.size());
 }
 
 // The parts around the worksheets.
@@ -370,6 +436,18 @@ std::unique_ptr<HostFile> Create(Platform& host, const std::string& name) {
   return file;
 }
 
+void PutPrepared(Workbook& book, std::string_view prepared, bool to_dups) {
+  if (!to_dups) return AddRow(book, book.records, prepared);
+  if (!book.scratch_zip) {
+    book.scratch_file = Create(book.host, book.scratch_name);
+    book.scratch_made = true;
+    book.scratch_zip =
+        std::make_unique<ZipWriter>(*book.scratch_file, book.scratch_name, book.pool.get());
+    book.dups.zip = book.scratch_zip.get();
+  }
+  AddRow(book, book.dups, prepared);
+}
+
 }  // namespace
 
 void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view base_name,
@@ -397,7 +475,9 @@ void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view
     b.columns.push_back(ColumnName(i));
     b.cell_heads.push_back("<c r=\"" + b.columns.back());
     const std::string heading = FieldHeading(settings.names[static_cast<size_t>(i)]);
-    size_t shown = AppendTextCell(b.heading_row, b.strings->Add(heading), b.columns.back(), "1",
+    std::string item;
+    AppendStringItem(item, heading);
+    size_t shown = AppendTextCell(b.heading_row, b.strings->Add(item), b.columns.back(), "1",
                                   kBoldStyle, heading);
     // Bold letters are a little wider.
     b.heading_widths.push_back(shown + shown / 8);
@@ -409,18 +489,28 @@ void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view
   BeginSheet(b, b.records);
 }
 
+void PrepareWorkbookRow(const HelpSettings& settings, const CurrentRecord& record,
+                        std::string& prepared) {
+  const int count = std::clamp(settings.opts.field_count, 0, kMaxFields);
+  std::vector<char> types;
+  types.reserve(static_cast<size_t>(count));
+  for (int i = 1; i <= count; ++i) types.push_back(settings.fields[static_cast<size_t>(i)].type);
+  PrepareRow(count, types, record, prepared);
+}
+
 void WriteWorkbookRecord(OutputBook* opened, const CurrentRecord& record, bool to_dups) {
   if (!opened) return;
   Workbook& book = static_cast<Workbook&>(*opened);
-  if (!to_dups) return AddRow(book, book.records, record);
-  if (!book.scratch_zip) {
-    book.scratch_file = Create(book.host, book.scratch_name);
-    book.scratch_made = true;
-    book.scratch_zip =
-        std::make_unique<ZipWriter>(*book.scratch_file, book.scratch_name, book.pool.get());
-    book.dups.zip = book.scratch_zip.get();
-  }
-  AddRow(book, book.dups, record);
+  PrepareRow(book.field_count, book.types, record, book.prepared);
+  PutPrepared(book, book.prepared, to_dups);
+}
+
+void PutWorkbookRow(OutputBook* opened, std::string_view prepared, const CurrentRecord& record,
+                    Counters& counters) {
+  if (!record.write_record) return;
+  const bool to_dups = ToDuplicates(record, counters);
+  if (opened) PutPrepared(static_cast<Workbook&>(*opened), prepared, to_dups);
+  ++(to_dups ? counters.dups_count : counters.records_out);
 }
 
 void FinishWorkbook(std::unique_ptr<OutputBook>& opened, const Counters& counters) {

@@ -53,6 +53,14 @@ void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view
 // The record as one row, of "Records" or, with `to_dups`, "Duplicates".
 // Nothing when no workbook is open (null).
 void WriteWorkbookRecord(OutputBook* book, const CurrentRecord& record, bool to_dups);
+// The row of `record` made ahead, on any thread, for PutWorkbookRow: its
+// cells' values and texts in the form the workbook's rows take them.
+void PrepareWorkbookRow(const HelpSettings& settings, const CurrentRecord& record,
+                        std::string& prepared);
+// WriteWorkbookRow with the row made ahead by PrepareWorkbookRow from the
+// same record: the same bytes.
+void PutWorkbookRow(OutputBook* book, std::string_view prepared, const CurrentRecord& record,
+                    Counters& counters);
 // WriteRecord's work for the workbook: nothing when the write-record flag
 // is off; else the record as a row of the sheet ToDuplicates names,
 // counted in the counter of that target.
