@@ -307,7 +307,9 @@ class RowText {
   char* at_;
 };
 
-// The most a cell's markup adds to its value's characters.
+// The most a cell's markup adds to its value's characters. A row's room is
+// at most 60 cells of 255 characters, each escaped to at most five bytes
+// (&amp;): some 82 KB, within the zip's room of a chunk (kDeflateChunk).
 constexpr size_t kCellMarkup = 64;
 
 void AddRow(Workbook& book, SheetSeries& s, std::string_view prepared) {

@@ -201,6 +201,10 @@ void ZipWriter::End() {
   }
   current_.size = size_;
   current_.packed = pos_ - data_at;
+  // A member past 4 GiB (a table of texts of many millions of records)
+  // needs the 64-bit extension: refused rather than written wrapped.
+  if (current_.size > kMaxOffset || current_.packed > kMaxOffset)
+    Fail(kDosDiskWrite, "4 GiB reached in");
   std::string d;
   Le32(d, 0x08074b50);
   Le32(d, current_.crc);

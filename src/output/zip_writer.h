@@ -107,7 +107,8 @@ class ZipWriter {
 inline constexpr int kZipLevel = 1;
 
 // Members kept below this many uncompressed bytes keep the archive within
-// what a zip without its 64-bit extension can describe.
+// what a zip without its 64-bit extension can describe; End refuses a
+// member past 4 GiB.
 inline constexpr uint64_t kZipMemberLimit = 3'500'000'000ULL;
 
 }  // namespace ferrule
