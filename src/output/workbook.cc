@@ -252,7 +252,8 @@ void PrepareRow(int field_count, const std::vector<char>& types, const CurrentRe
         out.push_back(static_cast<char>(kPreparedText));
         PutBytes(out, value.size(), 2);
         const size_t hash_at = out.size();
-        PutBytes(out, 0, 8 + 2);
+        PutBytes(out, 0, 8);
+        PutBytes(out, 0, 2);
         const size_t item_at = out.size();
         AppendStringItem(out, value);
         const std::string_view item(out.data() + item_at, out.size() - item_at);
