@@ -57,7 +57,9 @@ void DeflatePool::Submit(DeflateChunk& chunk) {
     std::lock_guard<std::mutex> lock(mutex_);
     chunk.done = false;
     queue_.push_back(&chunk);
-    wake = idle_ > 0;
+    // A thread still deflating takes the next chunk itself: another is
+    // woken only for chunks beyond what the busy ones will take next.
+    wake = idle_ > 0 && queue_.size() > threads_.size() - static_cast<size_t>(idle_);
   }
   if (wake) work_.notify_one();
 }
