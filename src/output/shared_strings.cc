@@ -44,13 +44,14 @@ SharedStrings::SharedStrings(ZipWriter& zip) : zip_(zip), cache_(kCacheSlots) {
 
 uint32_t SharedStrings::Index(std::string_view item, uint64_t hash, bool* found) {
   Slot& slot = cache_[hash & (kCacheSlots - 1)];
-  const bool there = slot.used && slot.item == item;
+  const bool there = slot.used && slot.hash == hash && slot.item == item;
   if (found) *found = there;
   if (there) {
     ++count_;
     return slot.index;
   }
   slot.used = true;
+  slot.hash = hash;
   slot.item.assign(item);
   slot.index = Add(item);
   return slot.index;

@@ -43,6 +43,7 @@ class SharedStrings {
 
  private:
   struct Slot {
+    uint64_t hash = 0;  // compared first: most misses differ in it
     std::string item;
     uint32_t index = 0;
     bool used = false;
