@@ -7,8 +7,8 @@
 namespace ferrule {
 
 OutputFiles OutputFilesOf(RunState& run, LogSink& log) {
-  return OutputFiles{run.settings,  run.base_name,  run.counters, run.files.out,
-                     run.files.dup, run.files.book, run.host,     log};
+  return OutputFiles{run.settings,   run.base_name, run.counters, run.files.out, run.files.dup,
+                     run.files.book, run.host,      log,          run.threads};
 }
 
 std::string OutputFileName(const RunState& run) {

@@ -24,6 +24,7 @@
 #include "input/record_reader.h"
 #include "output/output_format.h"
 #include "output/record_writer.h"
+#include "output/workbook.h"
 
 namespace ferrule {
 
@@ -252,7 +253,10 @@ struct RecordWork {
         RuleRecord rec{settings, entry.record, number, input_name, clock, log};
         ApplyRecordRules(rec);
       }
-      if (text_ahead) {
+      if (text_ahead && format == OutputFormat::kXlsx) {
+        PrepareWorkbookRow(settings, entry.record, entry.text);
+        entry.has_text = true;
+      } else if (text_ahead) {
         TextRecordSink sink(entry.text);
         entry.has_text = WriteRecordText(settings, entry.record, sink);
       }
@@ -277,11 +281,15 @@ bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
   entry.work_log.clear();
   if (entry.work_fault) std::rethrow_exception(entry.work_fault);
   if (entry.has_text) {
-    // Made ahead only with no decision to make: nothing between the work
-    // and the write changes the record.
-    FileRecordSink out(run.files.out.get(), run.choices.charset);
-    FileRecordSink dup(run.files.dup.get(), run.choices.charset);
-    PutRecordText(entry.text, entry.record, run.counters, out, dup);
+    // Made ahead only with the database off: nothing between the work and
+    // the write changes the record.
+    if (run.files.book) {
+      PutWorkbookRow(run.files.book.get(), entry.text, entry.record, run.counters);
+    } else {
+      FileRecordSink out(run.files.out.get(), run.choices.charset);
+      FileRecordSink dup(run.files.dup.get(), run.choices.charset);
+      PutRecordText(entry.text, entry.record, run.counters, out, dup);
+    }
     entry.text.clear();
   } else {
     if (path.db) CheckDuplicate(run, entry.record, *path.db);
@@ -349,8 +357,7 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
   const OutputFormat format = FormatOf(run.settings.opts.output_ext);
   // Made ahead only beside the finish of other records, and not where the
   // decision may change fields before the write.
-  const bool text_ahead =
-      !one_by_one && !path.db && format != OutputFormat::kNone && format != OutputFormat::kXlsx;
+  const bool text_ahead = !one_by_one && !path.db && format != OutputFormat::kNone;
   RecordWork work{run.settings,
                   run.choices.four_digit_years,
                   run.choices.area_code,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/calendar.h"
+#include "core/record.h"
 #include "core/text_ops.h"
 
 namespace ferrule {
@@ -173,11 +174,16 @@ bool ReadOtherDate(std::string_view text, OtherDate* date) {
   return IsCalendarDate(year, date->month, day);
 }
 
-// MM/DD/YYYY, the year given in full or by the pivot.
-void AssignFourDigitDate(std::string& out, int month, int day, std::string_view year) {
+// The year given in full or by the pivot.
+int FullYearOf(std::string_view year) {
   int full = 0;
   ToNumber(year, &full);
-  if (year.size() != 4) full = FullYearOfTwoDigitYear(full);
+  return year.size() != 4 ? FullYearOfTwoDigitYear(full) : full;
+}
+
+// MM/DD/YYYY, the year given in full or by the pivot.
+void AssignFourDigitDate(std::string& out, int month, int day, std::string_view year) {
+  const int full = FullYearOf(year);
   char text[40];
   std::snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, full);
   out.assign(text);
@@ -186,7 +192,10 @@ void AssignFourDigitDate(std::string& out, int month, int day, std::string_view 
 }  // namespace
 
 void NormaliseDate(std::string_view text, bool four_digits, int32_t record, LogSink& log,
-                   std::string& out) {
+                   std::string& out, int* year_of) {
+  int ignored = 0;
+  int& noted = year_of ? *year_of : ignored;
+  noted = kNoDateYear;
   // A date field of every record passes here: the working copy lives on the
   // stack and the parts are views into it, so a date costs no allocation.
   const std::string_view as_read = text.substr(0, kDateLooked);
@@ -204,6 +213,7 @@ void NormaliseDate(std::string_view text, bool four_digits, int32_t record, LogS
                     ToNumber(parts.day, &day) && ToNumber(parts.year, &year) && month <= 12 &&
                     day <= 31 && year <= 99;
   if (read) {
+    noted = FullYearOf(parts.full_year);
     if (four_digits) return AssignFourDigitDate(out, month, day, parts.full_year);
     out.assign(parts.month);
     out += '/';
@@ -214,6 +224,7 @@ void NormaliseDate(std::string_view text, bool four_digits, int32_t record, LogS
     return;
   }
   if (OtherDate other; ReadOtherDate(text, &other)) {
+    noted = FullYearOf(other.year);
     if (four_digits) return AssignFourDigitDate(out, other.month, Number(other.day), other.year);
     out.assign(std::to_string(other.month));
     out += '/';
@@ -223,6 +234,7 @@ void NormaliseDate(std::string_view text, bool four_digits, int32_t record, LogS
     return;
   }
   ReportInvalidDate(record, log, parts, as_read);
+  noted = kUnreadDateYear;
   out.assign(four_digits ? kReplacementDateFourDigits : kReplacementDate);
   log.Line(out);
 }

@@ -45,9 +45,13 @@ inline constexpr std::string_view kReplacementDateFourDigits = "01/01/1980";
 // MM/DD/YYYY (two-digit years by FullYearOfTwoDigitYear), and the
 // replacement is kReplacementDateFourDigits, in the value and in the log
 // line.
-// The first form writes the result into `out`, reusing its room.
+// The first form writes the result into `out`, reusing its room, and, with
+// `year`, the year the date stands for: as the report wrote it when it gave
+// four digits, a two-digit year by FullYearOfTwoDigitYear; kUnreadDateYear
+// (core/record.h) for a date replaced by the replacement date; kNoDateYear
+// for a value returned unchanged.
 void NormaliseDate(std::string_view text, bool four_digits, int32_t record, LogSink& log,
-                   std::string& out);
+                   std::string& out, int* year = nullptr);
 std::string NormaliseDate(std::string_view text, bool four_digits, int32_t record, LogSink& log);
 
 }  // namespace ferrule

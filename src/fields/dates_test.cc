@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/log_sink.h"
+#include "core/record.h"
 
 namespace ferrule {
 namespace {
@@ -101,6 +102,33 @@ TEST(DatesTest, FourDigitYearsByThePivot) {
   EXPECT_EQ("01/01/1980", NormaliseDate("13/45/89", true, 4, log));
   EXPECT_EQ(log.lines,
             std::vector<std::string>{"   4 Invalid Date ?  13/45/89  Changed to01/01/1980"});
+}
+
+TEST(DatesTest, TheYearReadIsGivenBesideTheTwoDigitText) {
+  struct Case {
+    const char* value;
+    const char* result;
+    int year;
+  } kCases[] = {
+      {"7/4/1928", "7/4/28", 1928},
+      {"07041928", "07/04/28", 1928},
+      {"7/4/28", "7/4/28", 2028},
+      {"12/31/1989", "12/31/89", 1989},
+      {"1928-07-04", "7/04/28", 1928},
+      {"JUL 4 1928", "7/4/28", 1928},
+      {"4/31/2026", "01/01/80", kUnreadDateYear},
+      {"13/01/26", "01/01/80", kUnreadDateYear},
+      {"NO ETA", "01/01/80", kUnreadDateYear},
+      {"TBD", "TBD", kNoDateYear},
+  };
+  for (const Case& c : kCases) {
+    LogLines log;
+    std::string out;
+    int year = 12345;
+    NormaliseDate(c.value, false, 1, log, out, &year);
+    EXPECT_EQ(c.result, out) << c.value;
+    EXPECT_EQ(c.year, year) << c.value;
+  }
 }
 
 TEST(FullYearOfTwoDigitYearTest, PivotAtThirty) {

@@ -49,7 +49,12 @@ void CaseExtraLetters(std::string_view text, Rule convert, ExtraLetters& letters
                                            std::string_view text, char type, int index,
                                            std::string& value) {
   switch (type) {
-    case 'D': NormaliseDate(text, four_digit_years, record_number, log, value); break;
+    case 'D': {
+      int year = kNoDateYear;
+      NormaliseDate(text, four_digit_years, record_number, log, value, &year);
+      NoteDate(record, index, year, text.substr(0, kMaxFieldValue));
+      break;
+    }
     case 'H':
       if (FormatPhone(text, value, area_code) && index == settings.roles[kHPhone])
         record.area_code = true;
@@ -112,8 +117,10 @@ template <bool kGroups>
                                                LogSink& log) {
   const int count = settings.opts.field_count;
   const int lines_read = settings.opts.input_file_count;
+  record.unread_dates.clear();
   for (int i = 1; i <= count; ++i) {
     const FieldLayout& field = settings.fields[static_cast<size_t>(i)];
+    record.date_years[static_cast<size_t>(i)] = kNoDateYear;
     if (field.line == 0) continue;
     std::string& value = record.values[static_cast<size_t>(i)];
     if (field.line > lines_read) {

@@ -190,7 +190,7 @@ void OpenOutputFiles(const OutputFiles& f) {
   std::string out_name = OutputFileName(f.settings, f.base_name);
   const bool book = FormatOf(f.settings.opts.output_ext) == OutputFormat::kXlsx;
   if (book) {
-    OpenWorkbook(f.host, f.settings, f.base_name, f.book);
+    OpenWorkbook(f.host, f.settings, f.base_name, f.book, f.threads);
   } else {
     f.out = CreateTextWriter(f.host, out_name);
   }

@@ -38,6 +38,9 @@ struct OutputFiles {
   std::unique_ptr<OutputBook>& book;  // the workbook, in place of both
   Platform& host;
   LogSink& log;
+  // The run's threads (the record loop's): the workbook deflates on as
+  // many beside the one that writes its rows.
+  int threads = 1;
 };
 
 // The file names: base name plus the output extension (the workbook's

@@ -28,12 +28,14 @@ int SmallNumber(std::string_view text, size_t most) {
   return n;
 }
 
-// A year: two digits or fewer by FullYear, or four digits as written.
-int YearOf(std::string_view text) {
+// A year: four digits as written; two digits or fewer in the century of
+// `noted` when it ends in them, else by FullYear.
+int YearOf(std::string_view text, int noted) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   if (text.size() == 4) return SmallNumber(text, 4);
   int yy = SmallNumber(text, 2);
-  return yy < 0 ? -1 : FullYear(yy);
+  if (yy < 0) return -1;
+  return noted > 0 && noted % 100 == yy ? noted : FullYear(yy);
 }
 
 // A month as the date cells take it: its first three letters in capitals.
@@ -45,7 +47,7 @@ int MonthOfCapitals(std::string_view name) {
   return month == 0 ? -1 : month;
 }
 
-bool DateCell(std::string_view value, SheetCell& cell) {
+bool DateCell(std::string_view value, int noted, SheetCell& cell) {
   int year = -1, month = -1, day = -1;
   size_t a = value.find('/');
   if (a != std::string_view::npos) {
@@ -53,14 +55,14 @@ bool DateCell(std::string_view value, SheetCell& cell) {
     if (b == std::string_view::npos) return false;
     month = SmallNumber(value.substr(0, a), 2);
     day = SmallNumber(value.substr(a + 1, b - a - 1), 2);
-    year = YearOf(value.substr(b + 1));
+    year = YearOf(value.substr(b + 1), noted);
   } else {
     size_t s1 = value.find(' ');
     size_t s2 = s1 == std::string_view::npos ? s1 : value.find(' ', s1 + 1);
     if (s2 == std::string_view::npos) return false;
     day = SmallNumber(value.substr(0, s1), 2);
     month = MonthOfCapitals(value.substr(s1 + 1, s2 - s1 - 1));
-    year = YearOf(value.substr(s2 + 1));
+    year = YearOf(value.substr(s2 + 1), noted);
   }
   if (year < 1900 || year > 9999 || !IsCalendarDate(year, month, day)) return false;
   cell.kind = CellKind::kDate;
@@ -68,28 +70,42 @@ bool DateCell(std::string_view value, SheetCell& cell) {
   return true;
 }
 
-// The number as a cell writes it: no "+", no grouping, no bare point.
+// The number in its shortest form: what every reader gives back as that
+// number, whether it reads the text or the value.
 bool NumberCell(std::string_view value, SheetCell& cell) {
   NumericCell shaped = ShapeNumericValue(value);
   if (shaped.as_text) return false;
-  std::string& n = cell.number;
   std::string_view t = shaped.text;
+  bool negative = false;
   if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-    if (t[0] == '-') n.push_back('-');
+    negative = t[0] == '-';
     t.remove_prefix(1);
   }
-  if (!t.empty() && t[0] == '.') n.push_back('0');
-  n.append(t);
-  if (n.back() == '.') n.pop_back();
-  int significant = 0;
-  bool leading = true;
-  for (char c : n) {
-    if (!IsDigit(c)) continue;
-    if (leading && c == '0') continue;
-    leading = false;
-    ++significant;
+  const size_t point = t.find('.');
+  std::string_view whole = t.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? "" : t.substr(point + 1);
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  // Digits from the first that is not 0 to the last kept: a spreadsheet's
+  // number holds 15 of them exactly.
+  size_t significant = whole.size() + fraction.size();
+  if (whole.empty()) {
+    std::string_view f = fraction;
+    while (!f.empty() && f.front() == '0') f.remove_prefix(1);
+    significant = f.size();
   }
   if (significant > kExactDigits) return false;
+  std::string& n = cell.number;
+  if (negative && significant > 0) n.push_back('-');
+  if (whole.empty()) {
+    n.push_back('0');
+  } else {
+    n.append(whole);
+  }
+  if (!fraction.empty()) {
+    n.push_back('.');
+    n.append(fraction);
+  }
   cell.kind = CellKind::kNumber;
   return true;
 }
@@ -112,10 +128,11 @@ int64_t DateSerial(int year, int month, int day) {
   return serial < 61 ? serial - 1 : serial;
 }
 
-SheetCell CellOf(char type, std::string_view value) {
+SheetCell CellOf(char type, std::string_view value, int noted_year) {
   SheetCell cell;
   if (value.empty()) return cell;
-  if (type == 'D' ? DateCell(value, cell) : !IsTextField(type) && NumberCell(value, cell))
+  if (type == 'D' ? DateCell(value, noted_year, cell)
+                  : !IsTextField(type) && NumberCell(value, cell))
     return cell;
   cell = SheetCell{};
   cell.kind = CellKind::kText;

@@ -18,7 +18,7 @@ enum class CellKind {
 
 struct SheetCell {
   CellKind kind = CellKind::kEmpty;
-  std::string number;  // kNumber: the number as a cell's value writes it
+  std::string number;  // kNumber: the number in its shortest form
   int64_t serial = 0;  // kDate: days from 30 December 1899
 };
 
@@ -26,16 +26,21 @@ struct SheetCell {
 // - every text field (D H L M S T U Z) but D is text, whatever it looks like
 //   (02134, 1E100, TRUE, =HOLD CHECK=, NA, 10%, 1/2);
 // - a numeric field's plain or grouped number (cell_values.h) is a number,
-//   without its grouping commas, its sign "+", a point with nothing after
-//   it, and with a "0" before a point that begins it ("12,400." gives
-//   12400, "-.5" gives -0.5); a number of more digits than a spreadsheet
-//   holds exactly (15 significant) stays text, as does anything else;
+//   written in its shortest form: no grouping commas, no sign "+", no
+//   leading zeros, no trailing zeros after the point, no point with nothing
+//   after it, a "0" before a point that begins it, no "-" on a zero
+//   ("12,400." gives 12400, "-.5" gives -0.5, "0012.50" 12.5, "00104501"
+//   104501); a number of more significant digits than a spreadsheet holds
+//   exactly (15) stays text, as does anything else;
 // - a D field's date, as date normalisation leaves it (month/day/year of
 //   one or two digits each, or a four-digit year) or as the origin-date
 //   stamp writes it (day, month name, year: 5 JAN 90), is a date when the
 //   day exists in that month; anything else (02/31/89, 00/00/00, 1289)
-//   stays text.
-SheetCell CellOf(char type, std::string_view value);
+//   stays text. `noted_year` is the year the date conversion read
+//   (CurrentRecord::date_years): a two-digit year it agrees with takes its
+//   century, so 7/4/28 from the report's 7/4/1928 is a day of 1928; without
+//   one (kNoDateYear) the pivot of FullYear decides.
+SheetCell CellOf(char type, std::string_view value, int noted_year = 0);
 
 // The four-digit year of a date's year as written: a two-digit year (0 to
 // 99) by the century pivot the field conversions use (FullYearOfTwoDigitYear:

@@ -26,13 +26,20 @@ TEST(SheetCellsTest, EachValueGetsTheCellTypeItIs) {
       {'T', "10%",          CellKind::kText,   "", 0},
       {'T', "1/2",          CellKind::kText,   "", 0},
       {'N', "12",           CellKind::kNumber, "12", 0},
-      {'N', "12,400.00",    CellKind::kNumber, "12400.00", 0},
+      {'N', "12,400.00",    CellKind::kNumber, "12400", 0},
+      {'N', "0012.50",      CellKind::kNumber, "12.5", 0},
+      {'N', "00104501",     CellKind::kNumber, "104501", 0},
+      {'N', "-0.00",        CellKind::kNumber, "0", 0},
+      {'N', "000.0500",     CellKind::kNumber, "0.05", 0},
       {'N', "+5",           CellKind::kNumber, "5", 0},
       {'N', "-.5",          CellKind::kNumber, "-0.5", 0},
       {'N', "12.",          CellKind::kNumber, "12", 0},
-      {'N', "02134",        CellKind::kNumber, "02134", 0},
+      {'N', "02134",        CellKind::kNumber, "2134", 0},
       {'N', "123456789012345", CellKind::kNumber, "123456789012345", 0},
       {'N', "1234567890123456", CellKind::kText, "", 0},  // past 15 digits
+      {'N', "0001234567890123456", CellKind::kText, "", 0},
+      {'N', "0.1234567890123456", CellKind::kText, "", 0},
+      {'N', "12345678901234.50", CellKind::kNumber, "12345678901234.5", 0},
       {'N', "N/A",          CellKind::kText,   "", 0},
       {'N', "1,00",         CellKind::kText,   "", 0},
       {'N', "1E100",        CellKind::kText,   "", 0},
@@ -72,6 +79,17 @@ TEST(SheetCellsTest, TwoDigitYearsTakeThePivotsCenturyFourDigitYearsAsWritten) {
   EXPECT_EQ(44555, CellOf('D', "25 DEC 21").serial);
   EXPECT_EQ(2024, FullYear(2024));
   EXPECT_EQ(45292, CellOf('D', "01/01/2024").serial);
+}
+
+TEST(SheetCellsTest, ATwoDigitYearTakesTheCenturyTheReportGave) {
+  // 7/4/28, written from the report's 7/4/1928: a day of 1928, not 2028.
+  EXPECT_EQ(10413, CellOf('D', "7/4/28", 1928).serial);
+  EXPECT_EQ(46938, CellOf('D', "7/4/28", 2028).serial);
+  EXPECT_EQ(46938, CellOf('D', "7/4/28").serial);
+  // A noted year that does not end in the value's digits (a rule set the
+  // field since) is not used.
+  EXPECT_EQ(46938, CellOf('D', "7/4/28", 1931).serial);
+  EXPECT_EQ(10413, CellOf('D', "07/04/1928", 2028).serial);
 }
 
 }  // namespace

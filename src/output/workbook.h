@@ -25,22 +25,42 @@ namespace ferrule {
 // kSheetRows rows; the records after it continue on "Records 2",
 // "Records 3" (and "Duplicates 2"), each with its own row of names.
 //
-// The rows are deflated into the file as they come (the duplicates into
-// BASE.xlsx~ until the end), so a report of any length costs the memory of
-// a few buffers. FinishWorkbook writes the rest of the parts; a workbook
-// without any record is erased. A run that ends early finishes it the same
-// way, so it opens with the records written.
+// Text cells hold a number in the table of texts (shared_strings.h). The
+// rows are deflated into the file as they come (the duplicates into
+// BASE.xlsx~ and the table into BASE.xlsx~s until the end, when they are
+// copied in behind the records and the scratch files erased), so a report
+// of any length costs the memory of a few buffers. A worksheet also ends
+// once its XML passes kSheetXmlLimit (before kSheetRows rows of many
+// fields), so that every reader can hold it. FinishWorkbook writes the rest of the
+// parts; a workbook without any record is erased. A run that ends early
+// finishes it the same way, so it opens with the records written; a
+// workbook dropped unfinished erases its scratch files.
 inline constexpr uint32_t kSheetRows = 1'048'576;
+// A worksheet's XML ends past this many bytes: a JavaScript reader holds a
+// part as one string, of at most 2^29 characters (some 536 million), and
+// leaves out a worksheet whose part is longer.
+inline constexpr uint64_t kSheetXmlLimit = 500'000'000;
 
 // Creates BASE.xlsx (OutputFileName) into `book` and begins its first
 // worksheet; the workbook keeps `host` for the files it makes and erases
-// later. `sheet_rows` below kSheetRows is for tests.
+// later. Its XML is deflated on `threads` - 1 threads of its own beside
+// the calling one (none for 1). `sheet_rows` below kSheetRows and
+// `sheet_xml_limit` below kSheetXmlLimit are for tests.
 void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view base_name,
-                  std::unique_ptr<OutputBook>& book, uint32_t sheet_rows = kSheetRows);
+                  std::unique_ptr<OutputBook>& book, int threads = 1,
+                  uint32_t sheet_rows = kSheetRows, uint64_t sheet_xml_limit = kSheetXmlLimit);
 
 // The record as one row, of "Records" or, with `to_dups`, "Duplicates".
 // Nothing when no workbook is open (null).
 void WriteWorkbookRecord(OutputBook* book, const CurrentRecord& record, bool to_dups);
+// The row of `record` made ahead, on any thread, for PutWorkbookRow: its
+// cells' values and texts in the form the workbook's rows take them.
+void PrepareWorkbookRow(const HelpSettings& settings, const CurrentRecord& record,
+                        std::string& prepared);
+// WriteWorkbookRow with the row made ahead by PrepareWorkbookRow from the
+// same record: the same bytes.
+void PutWorkbookRow(OutputBook* book, std::string_view prepared, const CurrentRecord& record,
+                    Counters& counters);
 // WriteRecord's work for the workbook: nothing when the write-record flag
 // is off; else the record as a row of the sheet ToDuplicates names,
 // counted in the counter of that target.

@@ -5,8 +5,10 @@
 namespace ferrule {
 
 void OpenWorkbook(Platform&, const HelpSettings&, std::string_view, std::unique_ptr<OutputBook>&,
-                  uint32_t) {}
+                  int, uint32_t, uint64_t) {}
 void WriteWorkbookRecord(OutputBook*, const CurrentRecord&, bool) {}
+void PrepareWorkbookRow(const HelpSettings&, const CurrentRecord&, std::string&) {}
+void PutWorkbookRow(OutputBook*, std::string_view, const CurrentRecord&, Counters&) {}
 void WriteWorkbookRow(OutputBook*, const CurrentRecord&, Counters&) {}
 void FinishWorkbook(std::unique_ptr<OutputBook>&, const Counters&) {}
 

@@ -49,11 +49,99 @@ TEST_F(WorkbookTest, CellsKeepTheirTypesAndNamesLeadInBold) {
   ASSERT_EQ(1u, sheets.size());
   EXPECT_EQ("Records", sheets[0].title);
   EXPECT_EQ((Cells{"A1 1 str Cusid", "B1 1 str Amount", "C1 1 str Deal date", "D1 1 str City",
-                   "A2 0 str 1E100", "B2 0 num 12400.00", "C2 2 num 32510",
+                   "A2 0 str 1E100", "B2 0 num 12400", "C2 2 num 32510",
                    "D2 0 str Caf\xC3\xA9 <&> \"x\"", "A3 0 str 02134", "B3 0 str N/A",
                    "C3 0 str 02/31/89", "A4 0 str =HOLD CHECK=", "D4 0 str   two  "}),
             sheets[0].cells);
   EXPECT_FALSE(o.There("JAN90.xlsx~"));
+  EXPECT_FALSE(o.There("JAN90.xlsx~s"));
+}
+
+TEST_F(WorkbookTest, TextsStandInTheTableWithControlBytesAsGlyphsAndLiteralEscapesEscaped) {
+  WritableSettings(o.run).opts.dups = true;
+  o.run.counters.dups_count = 0;
+  Names({"Name", "Note"});
+  o.SetFields({{'T', ""}, {'T', ""}});
+  o.Open();
+  Record({{'T',
+           "A\x01"
+           "B\x0d"},
+          {'T', "_x0041_ LITERAL"}});
+  Record({{'T', "KENNER"}, {'T', "_x00G1_ _X0041_ __x0041__"}});
+  Record({{'T', "KENNER"}, {'T', ""}}, true);
+  o.Finish();
+  std::string errors;
+  auto zip = testing::ReadZip(testing::ReadFile(o.dir.File("JAN90.xlsx")), &errors);
+  EXPECT_EQ("", errors);
+  const std::string& table = zip["xl/sharedStrings.xml"];
+  EXPECT_NE(std::string::npos, table.find("<si><t>A\u263AB\u266A</t></si>"));
+  EXPECT_NE(std::string::npos, table.find("<si><t>_x005F_x0041_ LITERAL</t></si>"));
+  EXPECT_NE(std::string::npos, table.find("<si><t>_x00G1_ _X0041_ __x005F_x0041__</t></si>"));
+  // KENNER once: a text met again takes its number.
+  EXPECT_EQ(table.find("KENNER"), table.rfind("KENNER"));
+  EXPECT_NE(std::string::npos, table.find("count=\"7\" uniqueCount=\"6\">"));
+  // The worksheets are sheetN parts, the duplicates' included.
+  EXPECT_EQ(1u, zip.count("xl/worksheets/sheet1.xml"));
+  EXPECT_EQ(1u, zip.count("xl/worksheets/sheet2.xml"));
+  EXPECT_EQ(std::string::npos, zip["xl/worksheets/sheet1.xml"].find("inlineStr"));
+  EXPECT_NE(std::string::npos, zip["xl/_rels/workbook.xml.rels"].find("sharedStrings.xml"));
+  EXPECT_NE(std::string::npos, zip["[Content_Types].xml"].find("/xl/sharedStrings.xml"));
+  auto sheets = Read();
+  ASSERT_EQ(2u, sheets.size());
+  EXPECT_EQ((Cells{"A1 1 str Name", "B1 1 str Note", "A2 0 str KENNER"}), sheets[1].cells);
+  EXPECT_FALSE(o.There("JAN90.xlsx~"));
+  EXPECT_FALSE(o.There("JAN90.xlsx~s"));
+}
+
+TEST_F(WorkbookTest, DatesHoldTheYearTheReportGaveAndUnreadDatesTheirText) {
+  Names({"Born", "Due", "Made"});
+  o.SetFields({{'D', "7/4/28"}, {'D', "01/01/80"}, {'D', "7/4/28"}});
+  NoteDate(o.run.record, 1, 1928, "7/4/1928");
+  NoteDate(o.run.record, 2, kUnreadDateYear, "4/31/2026");
+  NoteDate(o.run.record, 3, 2028, "07042028");
+  o.Open();
+  o.Write();
+  o.Finish();
+  auto sheets = Read();
+  ASSERT_EQ(1u, sheets.size());
+  EXPECT_EQ((Cells{"A1 1 str Born", "B1 1 str Due", "C1 1 str Made", "A2 2 num 10413",
+                   "B2 0 str 4/31/2026", "C2 2 num 46938"}),
+            sheets[0].cells);
+}
+
+TEST_F(WorkbookTest, AWorkbookDroppedUnfinishedTakesItsScratchFilesWithIt) {
+  WritableSettings(o.run).opts.dups = true;
+  o.run.counters.dups_count = 0;
+  o.SetFields({{'T', ""}});
+  o.Open();
+  Record({{'T', "TWIN"}}, true);
+  EXPECT_TRUE(o.There("JAN90.xlsx~"));
+  EXPECT_TRUE(o.There("JAN90.xlsx~s"));
+  o.run.files.book.reset();
+  EXPECT_FALSE(o.There("JAN90.xlsx~"));
+  EXPECT_FALSE(o.There("JAN90.xlsx~s"));
+}
+
+// Rows of many chunks: deflated on threads or not, the same bytes, and a
+// zip whose members inflate whole with their CRCs right.
+TEST_F(WorkbookTest, TheBytesAreTheSameWhateverTheThreads) {
+  Names({"Name", "Amount"});
+  std::string made[2];
+  const int threads[2] = {1, 4};
+  for (int k = 0; k < 2; ++k) {
+    o.SetFields({{'T', ""}, {'N', ""}});
+    OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book, threads[k]);
+    for (int i = 0; i < 20000; ++i)
+      Record({{'T', "CUSTOMER " + std::to_string(i)}, {'N', std::to_string(i) + ".50"}});
+    FinishWorkbook(o.run.files.book, o.run.counters);
+    made[k] = testing::ReadFile(o.dir.File("JAN90.xlsx"));
+  }
+  EXPECT_EQ(made[0], made[1]);
+  auto sheets = Read();
+  ASSERT_EQ(1u, sheets.size());
+  ASSERT_EQ(2u + 2 * 20000, sheets[0].cells.size());
+  EXPECT_EQ("A20001 0 str CUSTOMER 19999", sheets[0].cells[2 * 20000]);
+  EXPECT_EQ("B20001 0 num 19999.5", sheets[0].cells[2 * 20000 + 1]);
 }
 
 TEST_F(WorkbookTest, DuplicatesGoToTheirOwnSheetOfTheSameWorkbook) {
@@ -80,7 +168,7 @@ TEST_F(WorkbookTest, DuplicatesGoToTheirOwnSheetOfTheSameWorkbook) {
 TEST_F(WorkbookTest, AFullSheetContinuesOnTheNextWithItsOwnNames) {
   Names({"N"});
   o.SetFields({{'N', ""}});
-  OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book,
+  OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book, 1,
                3);  // the names and two records a sheet
   for (const char* v : {"1", "2", "3", "4", "5"}) Record({{'N', v}});
   FinishWorkbook(o.run.files.book, o.run.counters);
@@ -90,6 +178,27 @@ TEST_F(WorkbookTest, AFullSheetContinuesOnTheNextWithItsOwnNames) {
   EXPECT_EQ("Records 3", sheets[2].title);
   EXPECT_EQ((Cells{"A1 1 str N", "A2 0 num 3", "A3 0 num 4"}), sheets[1].cells);
   EXPECT_EQ((Cells{"A1 1 str N", "A2 0 num 5"}), sheets[2].cells);
+}
+
+TEST_F(WorkbookTest, ASheetWhoseXmlPassesTheLimitContinuesOnTheNext) {
+  Names({"N"});
+  o.SetFields({{'N', ""}});
+  // Room for the head, the names and a few rows.
+  OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book, 1, kSheetRows,
+               4096 + 120);
+  for (const char* v : {"1", "2", "3", "4", "5", "6"}) Record({{'N', v}});
+  FinishWorkbook(o.run.files.book, o.run.counters);
+  auto sheets = Read();
+  ASSERT_LE(2u, sheets.size());
+  EXPECT_EQ("Records 2", sheets[1].title);
+  Cells records;
+  for (const auto& sheet : sheets) {
+    ASSERT_LE(2u, sheet.cells.size());
+    EXPECT_EQ("A1 1 str N", sheet.cells[0]);
+    for (size_t i = 1; i < sheet.cells.size(); ++i)
+      records.push_back(sheet.cells[i].substr(sheet.cells[i].rfind(' ') + 1));
+  }
+  EXPECT_EQ((Cells{"1", "2", "3", "4", "5", "6"}), records);
 }
 
 TEST_F(WorkbookTest, AWorkbookWithoutRecordsIsErasedAndOneOfDuplicatesOnlyKept) {

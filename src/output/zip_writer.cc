@@ -1,5 +1,6 @@
 #include "output/zip_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos_error.h"
@@ -17,8 +18,10 @@ constexpr uint16_t kDosTime = 0;
 constexpr uint16_t kVersion = 20;             // 2.0: deflate
 constexpr uint16_t kFlags = 0x0008 | 0x0800;  // sizes after the data; UTF-8 names
 constexpr uint16_t kDeflated = 8;
-constexpr int kLevel = 1;  // the fastest: worksheets repeat themselves a lot
 constexpr uint64_t kMaxOffset = 0xFFFFFFFFULL;
+// Chunks under way at most, whatever the threads: some 256 KB each. The
+// thread that makes the XML keeps this many busy.
+constexpr size_t kMostInFlight = 8;
 
 void Le16(std::string& b, uint32_t v) {
   b.push_back(static_cast<char>(v & 0xFF));
@@ -31,15 +34,52 @@ void Le32(std::string& b, uint64_t v) {
 
 }  // namespace
 
-ZipWriter::ZipWriter(HostFile& file, std::string what)
-    : file_(file), what_(std::move(what)), out_(kBufferSize) {
-  if (deflateInit2(&z_, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    EndWithIoError(kDosNotEnoughMemory, "compressing " + what_);
-  z_ready_ = true;
+ZipWriter::ZipWriter(HostFile& file, std::string what, DeflatePool* pool)
+    : file_(file),
+      what_(std::move(what)),
+      pool_(pool),
+      // Enough chunks under way to keep every thread busy while this
+      // thread fills the next.
+      in_flight_most_(
+          pool && pool->threads() > 0
+              ? std::min<size_t>(static_cast<size_t>(pool->threads()) + 1, kMostInFlight)
+              : 0),
+      out_(kBufferSize) {
+  if (in_flight_most_ == 0) own_ = std::make_unique<ChunkDeflater>(kZipLevel);
 }
 
 ZipWriter::~ZipWriter() {
-  if (z_ready_) deflateEnd(&z_);
+  // A chunk a thread still deflates must not go before it is done.
+  if (pool_)
+    for (auto& chunk : in_flight_) pool_->Wait(*chunk);
+}
+
+void ZipWriter::SubmitChunk(bool last) {
+  if (!filling_) filling_ = std::make_unique<DeflateChunk>();
+  filling_->last = last;
+  if (in_flight_most_ == 0) {
+    own_->Deflate(*filling_);
+  } else {
+    pool_->Submit(*filling_);
+  }
+  in_flight_.push_back(std::move(filling_));
+  if (!spare_.empty()) {
+    filling_ = std::move(spare_.front());
+    spare_.pop_front();
+    filling_->in_size = 0;
+  }
+  while (in_flight_.size() > in_flight_most_) PutOldest();
+}
+
+void ZipWriter::PutOldest() {
+  std::unique_ptr<DeflateChunk> chunk = std::move(in_flight_.front());
+  in_flight_.pop_front();
+  if (in_flight_most_ > 0) pool_->Wait(*chunk);
+  if (chunk->failed) Fail(kDosNotEnoughMemory, "compressing");
+  Put(chunk->out.data(), chunk->out.size());
+  crc_rest_ = static_cast<uint32_t>(
+      crc32_combine(crc_rest_, chunk->crc, static_cast<z_off_t>(chunk->in_size)));
+  spare_.push_back(std::move(chunk));
 }
 
 void ZipWriter::Fail(int err, const std::string& doing) {
@@ -68,23 +108,6 @@ void ZipWriter::Put(const void* data, size_t n) {
   }
 }
 
-void ZipWriter::Deflate(const char* data, size_t n, int flush) {
-  z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-  z_.avail_in = static_cast<uInt>(n);
-  for (;;) {
-    if (out_used_ == out_.size()) Flush();
-    z_.next_out = reinterpret_cast<Bytef*>(out_.data() + out_used_);
-    z_.avail_out = static_cast<uInt>(out_.size() - out_used_);
-    int rc = deflate(&z_, flush);
-    size_t made = out_.size() - out_used_ - z_.avail_out;
-    out_used_ += made;
-    pos_ += made;
-    if (rc == Z_STREAM_END) return;
-    if (rc != Z_OK && rc != Z_BUF_ERROR) Fail(kDosDiskWrite, "compressing");
-    if (flush == Z_NO_FLUSH && z_.avail_in == 0) return;
-  }
-}
-
 void ZipWriter::Begin(std::string_view name) {
   // Offsets past 4 GiB need the 64-bit extension this writer leaves out:
   // refused rather than written wrapped.
@@ -95,7 +118,7 @@ void ZipWriter::Begin(std::string_view name) {
   size_ = rest_size_ = 0;
   crc_rest_ = crc32(0, nullptr, 0);
   reserved_.clear();
-  deflateReset(&z_);
+  if (filling_) filling_->in_size = 0;
   std::string h;
   Le32(h, 0x04034b50);
   Le16(h, kVersion);
@@ -135,18 +158,40 @@ void ZipWriter::Fill(std::string_view text) {
 }
 
 void ZipWriter::Write(std::string_view data) {
-  if (data.empty()) return;
-  crc_rest_ =
-      crc32(crc_rest_, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
   size_ += data.size();
   rest_size_ += data.size();
-  Deflate(data.data(), data.size(), Z_NO_FLUSH);
+  while (!data.empty()) {
+    if (!filling_) filling_ = std::make_unique<DeflateChunk>();
+    DeflateChunk& chunk = *filling_;
+    const size_t take = std::min(data.size(), kDeflateChunk - chunk.in_size);
+    std::memcpy(chunk.in.get() + chunk.in_size, data.data(), take);
+    chunk.in_size += take;
+    data.remove_prefix(take);
+    if (chunk.in_size == kDeflateChunk) SubmitChunk(false);
+  }
+}
+
+char* ZipWriter::Room(size_t n) {
+  if (!filling_) filling_ = std::make_unique<DeflateChunk>();
+  if (filling_->in_size + n > kDeflateChunk) {
+    SubmitChunk(false);
+    if (!filling_) filling_ = std::make_unique<DeflateChunk>();
+  }
+  return filling_->in.get() + filling_->in_size;
+}
+
+void ZipWriter::Commit(size_t used) {
+  size_ += used;
+  rest_size_ += used;
+  filling_->in_size += used;
+  if (filling_->in_size == kDeflateChunk) SubmitChunk(false);
 }
 
 void ZipWriter::End() {
   if (!open_) return;
   uint64_t data_at = current_.offset + 30 + current_.name.size();
-  Deflate(nullptr, 0, Z_FINISH);
+  SubmitChunk(true);
+  while (!in_flight_.empty()) PutOldest();
   current_.crc = crc_rest_;
   if (!reserved_.empty()) {
     uint32_t head = crc32(0, reinterpret_cast<const Bytef*>(reserved_.data()),
@@ -156,6 +201,10 @@ void ZipWriter::End() {
   }
   current_.size = size_;
   current_.packed = pos_ - data_at;
+  // A member past 4 GiB (a table of texts of many millions of records)
+  // needs the 64-bit extension: refused rather than written wrapped.
+  if (current_.size > kMaxOffset || current_.packed > kMaxOffset)
+    Fail(kDosDiskWrite, "4 GiB reached in");
   std::string d;
   Le32(d, 0x08074b50);
   Le32(d, current_.crc);

@@ -4,11 +4,13 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "output/deflate_chunks.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -22,7 +24,8 @@ struct ZipEntry {
 };
 
 // Writes a zip archive member by member through a HostFile, deflating as it
-// goes, so that a member of any length costs the memory of one buffer.
+// goes in chunks (deflate_chunks.h) on the pool's threads, so that a member
+// of any length costs the memory of a few chunks a thread.
 // Members carry their sizes in a data descriptor after the data (the sizes
 // are not known when the local header is written). Without zip64, a member
 // and the whole file stay below 4 GiB: the caller keeps its members smaller
@@ -37,7 +40,8 @@ struct ZipEntry {
 // (ProgramEnd); `what` names the file on standard error.
 class ZipWriter {
  public:
-  ZipWriter(HostFile& file, std::string what);
+  // `pool` null: the chunks are deflated on the calling thread.
+  ZipWriter(HostFile& file, std::string what, DeflatePool* pool = nullptr);
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
@@ -46,6 +50,11 @@ class ZipWriter {
   // At the start of a member only; n at most 65535.
   void Reserve(size_t n);
   void Write(std::string_view data);
+  // Room for `n` bytes (at most kDeflateChunk) at the end of the member so
+  // far, which Commit(used) then takes: a caller that builds its data in
+  // place spares a copy.
+  char* Room(size_t n);
+  void Commit(size_t used);
   void Fill(std::string_view text);  // exactly the reserved length
   void End();
   // A whole member at once.
@@ -68,16 +77,22 @@ class ZipWriter {
  private:
   void Put(const void* data, size_t n);  // raw bytes at pos_
   [[noreturn]] void Fail(int err, const std::string& doing);
-  void Deflate(const char* data, size_t n, int flush);
+  // The chunk being filled handed over; with `last`, the member's last.
+  void SubmitChunk(bool last);
+  // The oldest chunk handed over, once deflated, into the file.
+  void PutOldest();
 
   HostFile& file_;
   std::string what_;
+  DeflatePool* pool_;
+  size_t in_flight_most_;
+  std::unique_ptr<ChunkDeflater> own_;  // without threads
+  std::unique_ptr<DeflateChunk> filling_;
+  std::deque<std::unique_ptr<DeflateChunk>> in_flight_, spare_;
   std::vector<ZipEntry> entries_;
   std::vector<char> out_;  // bytes waiting for the file
   size_t out_used_ = 0;
   uint64_t pos_ = 0;
-  z_stream z_{};
-  bool z_ready_ = false;
   bool open_ = false;
   bool failed_ = false;  // a write failed: nothing more reaches the file
   ZipEntry current_;
@@ -88,8 +103,12 @@ class ZipWriter {
   std::string reserved_;  // the reserved span's text (blanks until Fill)
 };
 
+// The deflate level: the fastest, for worksheets repeat themselves a lot.
+inline constexpr int kZipLevel = 1;
+
 // Members kept below this many uncompressed bytes keep the archive within
-// what a zip without its 64-bit extension can describe.
+// what a zip without its 64-bit extension can describe; End refuses a
+// member past 4 GiB.
 inline constexpr uint64_t kZipMemberLimit = 3'500'000'000ULL;
 
 }  // namespace ferrule

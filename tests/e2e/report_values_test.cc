@@ -101,8 +101,8 @@ TEST_F(ReportValuesTest, AccountingNegativesAreNegativeNumbers) {
   EXPECT_EQ("", errors);
   ASSERT_FALSE(sheets.empty());
   const std::vector<std::string>& cells = sheets[0].cells;
-  for (const char* cell : {"A2 0 num -390.64", "A3 0 num -268.10", "A4 0 num -390.64",
-                           "A5 0 num -12.00", "A6 0 num -1204.50", "A8 0 str N/A"})
+  for (const char* cell : {"A2 0 num -390.64", "A3 0 num -268.1", "A4 0 num -390.64",
+                           "A5 0 num -12", "A6 0 num -1204.5", "A8 0 str N/A"})
     EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), cell)) << cell;
 #endif
 }

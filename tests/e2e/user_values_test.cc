@@ -8,6 +8,9 @@
 #include "support/help_file_builder.h"
 #include "support/run_binary.h"
 #include "support/test_support.h"
+#ifdef FERRULE_WORKBOOK
+#include "support/workbook_reader.h"
+#endif
 
 namespace ferrule {
 namespace {
@@ -96,6 +99,42 @@ TEST_F(UserValuesTest, FourDigitYearsTakeTheirCenturyByThePivot) {
                   "\"01/01/1980\""}),
             testing::ReadFile(dir_.File("REP.ASC")));
 }
+
+#ifdef FERRULE_WORKBOOK
+// The workbook's date cells hold the year the report printed, whatever the
+// text formats write; a date nothing reads is the report's own text, while
+// the text formats keep the replacement date and its log line.
+TEST_F(UserValuesTest, WorkbookDatesHoldTheReportsYearAndUnreadDatesItsText) {
+  testing::WriteFile(dir_.File("REP.DAT"), CrLf({"7/4/1928", "7/4/28", "07041928", "4/31/2026",
+                                                 "NO ETA", "12/31/89", "TBD"}));
+  help_.fields.resize(1);
+  for (const bool four : {false, true}) {
+    SCOPED_TRACE(four ? "--four-digit-years" : "two-digit years");
+    help_.output_ext = ".ASC";
+    testing::BinaryResult r =
+        Run(four ? std::vector<std::string>{"--four-digit-years"} : std::vector<std::string>{});
+    ASSERT_EQ(0, r.exit_code) << r.err;
+    EXPECT_EQ(four ? CrLf({"\"07/04/1928\"", "\"07/04/2028\"", "\"07/04/1928\"", "\"01/01/1980\"",
+                           "\"01/01/1980\"", "\"12/31/1989\"", "\"TBD\""})
+                   : CrLf({"\"7/4/28\"", "\"7/4/28\"", "\"07/04/28\"", "\"01/01/80\"",
+                           "\"01/01/80\"", "\"12/31/89\"", "\"TBD\""}),
+              testing::ReadFile(dir_.File("REP.ASC")));
+    help_.output_ext = ".XLS";
+    r = Run(four ? std::vector<std::string>{"--four-digit-years"} : std::vector<std::string>{});
+    ASSERT_EQ(0, r.exit_code) << r.err;
+    std::string errors;
+    auto sheets = testing::ReadWorkbook(dir_.File("REP.xlsx"), &errors);
+    EXPECT_EQ("", errors);
+    ASSERT_EQ(1u, sheets.size());
+    EXPECT_EQ((std::vector<std::string>{"A1 1 str Date", "A2 2 num 10413", "A3 2 num 46938",
+                                        "A4 2 num 10413", "A5 0 str 4/31/2026", "A6 0 str NO ETA",
+                                        "A7 2 num 32873", "A8 0 str TBD"}),
+              sheets[0].cells);
+    const std::string log = testing::ReadFile(dir_.File("REP.LOG"));
+    EXPECT_NE(std::string::npos, log.find("   4 Invalid Date ?  4/31/2026  Changed to01/01/"));
+  }
+}
+#endif
 
 TEST_F(UserValuesTest, LtxValuesCutAtABlankDoNotJoinTheGap) {
   // A comment of 50 characters whose 40th is a blank: whole in LTX, and no

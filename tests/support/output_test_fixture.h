@@ -86,8 +86,8 @@ struct OutputRun {
 
   // The output stage's view of the run's files, as the driver builds it.
   OutputFiles Files() {
-    return OutputFiles{run.settings,  run.base_name,  run.counters, run.files.out,
-                       run.files.dup, run.files.book, host,         log};
+    return OutputFiles{run.settings,   run.base_name, run.counters, run.files.out, run.files.dup,
+                       run.files.book, host,          log,          run.threads};
   }
   void Open() { OpenOutputFiles(Files()); }
   void Finish() { FinishOutputFiles(Files()); }

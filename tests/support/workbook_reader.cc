@@ -93,7 +93,19 @@ static int ColumnNumber(const std::string& ref) {
   return n;
 }
 
-std::vector<std::string> SheetCells(const std::string& xml) {
+std::vector<std::string> SharedStringsOf(const std::string& xml) {
+  std::vector<std::string> strings;
+  for (size_t at = 0; (at = xml.find("<si>", at)) != std::string::npos;) {
+    size_t end = xml.find("</si>", at);
+    size_t t = xml.find('>', xml.find("<t", at)) + 1;
+    strings.push_back(Unescape(xml.substr(t, xml.find("</t>", t) - t)));
+    at = end;
+  }
+  return strings;
+}
+
+std::vector<std::string> SheetCells(const std::string& xml,
+                                    const std::vector<std::string>& strings) {
   std::vector<std::string> cells;
   std::string row = "0";
   int col = 0;
@@ -124,6 +136,10 @@ std::vector<std::string> SheetCells(const std::string& xml) {
       size_t t = body.find("<t");
       t = body.find('>', t) + 1;
       line += "str " + Unescape(body.substr(t, body.find("</t>", t) - t));
+    } else if (Attr(tag, "t") == "s") {
+      size_t v = body.find("<v>") + 3;
+      size_t n = std::stoul(body.substr(v, body.find("</v>", v) - v));
+      line += "str " + (n < strings.size() ? strings[n] : std::string("(no string)"));
     } else {
       size_t v = body.find("<v>") + 3;
       line += "num " + body.substr(v, body.find("</v>", v) - v);
@@ -142,6 +158,7 @@ std::vector<SheetDump> ReadWorkbook(const std::string& path, std::string* errors
   std::vector<SheetDump> sheets;
   const std::string& book = zip["xl/workbook.xml"];
   const std::string& rels = zip["xl/_rels/workbook.xml.rels"];
+  const std::vector<std::string> strings = SharedStringsOf(zip["xl/sharedStrings.xml"]);
   for (size_t at = 0; (at = book.find("<sheet ", at)) != std::string::npos; ++at) {
     std::string tag = book.substr(at, book.find('>', at) - at);
     std::string id = Attr(tag, "r:id");
@@ -154,7 +171,7 @@ std::vector<SheetDump> ReadWorkbook(const std::string& path, std::string* errors
       *errors += "sheet " + Attr(tag, "name") + ": no part\n";
       continue;
     }
-    sheets.push_back({Unescape(Attr(tag, "name")), SheetCells(part->second)});
+    sheets.push_back({Unescape(Attr(tag, "name")), SheetCells(part->second, strings)});
   }
   return sheets;
 }

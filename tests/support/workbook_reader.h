@@ -12,11 +12,15 @@ namespace ferrule::testing {
 // read, adds a line to *errors.
 std::map<std::string, std::string> ReadZip(const std::string& bytes, std::string* errors);
 
+// The texts of a table of texts (xl/sharedStrings.xml), unescaped, UTF-8.
+std::vector<std::string> SharedStringsOf(const std::string& xml);
+
 // The cells of a worksheet part, one line each in row order:
-// "<ref> <style> <type> <value>", type "str" (the inline text, unescaped,
-// UTF-8), "num" or "f" (a formula: never expected). Style is the s
-// attribute, 0 when absent.
-std::vector<std::string> SheetCells(const std::string& sheet_xml);
+// "<ref> <style> <type> <value>", type "str" (the text, inline or from
+// `strings`, unescaped, UTF-8), "num" or "f" (a formula: never expected).
+// Style is the s attribute, 0 when absent.
+std::vector<std::string> SheetCells(const std::string& sheet_xml,
+                                    const std::vector<std::string>& strings = {});
 
 // The worksheets of a workbook file in workbook order: title, then its
 // cells. *errors as ReadZip, and a sheet that is named but missing.
