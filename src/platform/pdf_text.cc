@@ -220,8 +220,7 @@ class PdfTextFile : public HostFile {
     std::unique_ptr<poppler::page> page(document_->create_page(p));
     std::vector<PageGlyph> glyphs;
     if (page)
-      for (const poppler::text_box& box : page->text_list())
-        AddGlyphs(box, glyphs);
+      for (const poppler::text_box& box : page->text_list()) AddGlyphs(box, glyphs);
     const PlacedPage placed = PlaceOnGrid(glyphs, grid_);
     if (placed.fault != GridFault::kNone) {
       *why = Refusal(OnPage(GridFaultText(placed.fault), p + 1));
