@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
 #include "platform/program_end.h"
+#include "platform/text_file.h"
 
 namespace ferrule::fuzz {
 
@@ -23,7 +24,9 @@ void CheckSettings(const RunState& run) {
   Check(opts.index_count >= 0 && opts.index_count <= 3, "index count out of range");
   Check(opts.input_ext.size() <= kMaxExt && opts.output_ext.size() <= kMaxExt,
         "extension longer than its room");
-  Check(opts.database_path.size() <= kMaxFileName, "database path longer than its room");
+  // A path is taken whole (the file system refuses one too long), so it is
+  // at most the help-file line it stands on.
+  Check(opts.database_path.size() <= kMaxLineLength, "database path longer than its line");
   Check(!opts.mrg_separator.empty() &&
             opts.mrg_replacement.find(opts.mrg_separator) == std::string::npos,
         "MRG separator that a replacement would bring back");
