@@ -379,9 +379,8 @@ HelpDraft DraftHelp(const DraftSource& source) {
       draft.input_ext != ".STD" && draft.input_ext != ".FRL" && draft.input_ext != ".PDF")
     notes.push_back("The record rules run only for .TXT, .STD, .FRL and .PDF input: with " +
                     draft.input_ext + " the rules above do nothing.");
-  notes.push_back(
-      "Output DIF, the database off. Look at it with: ferrule --check-help "
-      "HELPFILE BASE");
+  notes.push_back("Output DIF, the database off. Look at it with: ferrule --check-help" +
+                  source.check_options + " HELPFILE BASE");
   if (!patterns.empty()) {
     notes.push_back("");
     notes.push_back("[Line patterns]");

@@ -14,10 +14,11 @@ namespace ferrule {
 // What a draft is made from: a printed report, or the numbered line files
 // of an earlier split (one listing each, no headings).
 struct DraftSource {
-  std::string name;         // as the user gave it, for the notes
-  std::string input_ext;    // the report's extension (".TXT"); for line files the one to read
-  bool from_report = true;  // false: numbered line files
-  ReportShape shape;        // the listings; for line files, one per file and no opening
+  std::string name;           // as the user gave it, for the notes
+  std::string input_ext;      // the report's extension (".TXT"); for line files the one to read
+  bool from_report = true;    // false: numbered line files
+  ReportShape shape;          // the listings; for line files, one per file and no opening
+  std::string check_options;  // options the check and the run take too (" --area-code 318")
 };
 
 // The help file guessed from `source`: the listings and the page heading

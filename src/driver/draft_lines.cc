@@ -60,6 +60,11 @@ std::string CommonOpening(const std::vector<const std::string*>& lines, int colu
   return Trim(common) == common ? common : std::string();
 }
 
+std::string FirstWord(const std::string& line, int column) {
+  const std::string rest = line.substr(static_cast<size_t>(column - 1));
+  return rest.substr(0, rest.find(' '));
+}
+
 bool HoldsNumberColumn(const DraftListing& l, const std::string& line) {
   for (const DraftColumn& c : l.columns)
     if (c.type == 'N' && !Trim(SubText(line, c.guess.column, c.guess.length)).empty()) return true;
@@ -120,7 +125,6 @@ std::vector<std::string> DraftGroupLines(const DraftListing& l, int k, DraftGrou
   // followed (blank lines apart) by a record.
   std::vector<const std::string*> headers;
   std::vector<int> header_columns;
-  std::vector<bool> ends(lines.size(), false);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (l.record[i] || ShapeOfLine(lines[i]).kind != LineForm::kText) continue;
     const std::string cut =
@@ -135,10 +139,21 @@ std::vector<std::string> DraftGroupLines(const DraftListing& l, int k, DraftGrou
   }
   int times = 0;
   const int column = MostCommon(header_columns, &times);
+  // Of those at that column, the ones that open with the word most of
+  // them open with ("HOUSE DEALS" after the salespeople's groups is none).
+  std::map<std::string, int> words;
+  std::string word;
+  for (size_t h = 0; h < headers.size(); ++h)
+    if (header_columns[h] == column) {
+      const std::string w = FirstWord(*headers[h], column);
+      if (++words[w] > words[word]) word = w;
+    }
   std::vector<const std::string*> same;
   for (size_t h = 0; h < headers.size(); ++h)
-    if (header_columns[h] == column) same.push_back(headers[h]);
-  const std::string opening = times >= kMinGroups ? CommonOpening(same, column) : std::string();
+    if (header_columns[h] == column && FirstWord(*headers[h], column) == word)
+      same.push_back(headers[h]);
+  const std::string opening =
+      static_cast<int>(same.size()) >= kMinGroups ? CommonOpening(same, column) : std::string();
   if (opening.size() < 2 || !HasLetter(opening)) return out;
   out.push_back("; Listing " + listing + ": " + std::to_string(same.size()) +
                 " lines open a group with \"" + opening + "\" and have records after them.");
@@ -159,8 +174,12 @@ std::vector<std::string> DraftGroupLines(const DraftListing& l, int k, DraftGrou
     if (shape.kind == LineForm::kBlank) continue;
     const bool ruler = shape.kind == LineForm::kRuler;
     const size_t total = ruler ? std::string::npos : TotalWord(lines[i]);
-    if (!after_records || (!ruler && total == std::string::npos) ||
-        !HoldsNumberColumn(l, lines[i])) {
+    // A rule under the amounts, or a total word with a number (a count
+    // or an amount) anywhere.
+    const bool ends = ruler ? HoldsNumberColumn(l, lines[i])
+                            : total != std::string::npos &&
+                                  std::any_of(lines[i].begin(), lines[i].end(), IsDigit);
+    if (!after_records || !ends) {
       after_records = false;
       continue;
     }

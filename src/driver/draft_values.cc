@@ -33,7 +33,9 @@ class CountingLog final : public LogSink {
 bool LooksLikeCapitalName(std::string_view v) {
   bool letter = false;
   for (char c : v) {
-    if (IsUpper(c))
+    // A letter code page 437 has above the ASCII ones (an accented
+    // capital) counts as a capital.
+    if (IsUpper(c) || static_cast<unsigned char>(c) >= 0x80)
       letter = true;
     else if (IsDigit(c) || IsLower(c) ||
              std::string_view(" ,.'&-").find(c) == std::string_view::npos)
