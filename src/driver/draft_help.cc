@@ -280,26 +280,27 @@ void PlanRoles(const Listings& listings, std::vector<Planned>& planned, HelpDraf
 // The line patterns of the listings whose records are not every line, and
 // the group field their headers carry (planned last).
 std::vector<std::string> PlanPatterns(const Listings& listings, std::vector<Planned>& planned,
-                                      DraftGroupField* group) {
+                                      std::vector<DraftGroupField>* groups) {
   std::vector<std::string> patterns;
   for (size_t k = 0; k < listings.size(); ++k) {
     if (!listings[k].patterned) continue;
     for (std::string& line : RecordPatternLines(listings[k].pattern, static_cast<int>(k) + 1))
       patterns.push_back(std::move(line));
-    for (std::string& line : DraftGroupLines(listings[k], static_cast<int>(k) + 1, group))
+    for (std::string& line : DraftGroupLines(listings[k], static_cast<int>(k) + 1, groups))
       patterns.push_back(std::move(line));
   }
-  if (group->listing > 0 && planned.size() < static_cast<size_t>(kMaxDraftFields)) {
+  for (const DraftGroupField& group : *groups) {
+    if (planned.size() >= static_cast<size_t>(kMaxDraftFields)) break;
     Planned g;
-    g.entry = {group->name.empty() ? "Group" : group->name,
-               group->listing,
-               group->column,
-               group->length,
+    g.entry = {group.name.empty() ? "Group" : group.name,
+               group.listing,
+               group.column,
+               group.length,
                'U',
-               "from the group header of listing " + std::to_string(group->listing) + ", " +
-                   Cols(group->column, group->length) + ": " + std::to_string(group->groups) +
+               "from the group header of listing " + std::to_string(group.listing) + ", " +
+                   Cols(group.column, group.length) + ": " + std::to_string(group.groups) +
                    " values"};
-    g.role = group->role;
+    g.role = group.role;
     for (const Planned& p : planned)
       if (!g.role.empty() && p.role == g.role) g.role.clear();
     g.group = true;
@@ -309,9 +310,10 @@ std::vector<std::string> PlanPatterns(const Listings& listings, std::vector<Plan
   return patterns;
 }
 
-// The field table: numbers, role names and the notes on each block.
-int NumberFields(std::vector<Planned>& planned, HelpDraft& draft) {
-  int group_field = 0;
+// The field table: numbers, role names and the notes on each block; the
+// numbers of the group fields.
+std::vector<int> NumberFields(std::vector<Planned>& planned, HelpDraft& draft) {
+  std::vector<int> group_fields;
   if (planned.size() > static_cast<size_t>(kMaxDraftFields)) {
     planned.resize(static_cast<size_t>(kMaxDraftFields));
     draft.comments.push_back("Only the first 60 columns are fields: a help file holds no more.");
@@ -325,10 +327,10 @@ int NumberFields(std::vector<Planned>& planned, HelpDraft& draft) {
       e.name = " " + e.name;  // a title beginning with @ is not a role
     }
     if (!planned[at].unsure.empty()) e.note += " ; unsure: " + planned[at].unsure;
-    if (planned[at].group) group_field = static_cast<int>(at) + 1;
+    if (planned[at].group) group_fields.push_back(static_cast<int>(at) + 1);
     draft.fields.push_back(e);
   }
-  return group_field;
+  return group_fields;
 }
 
 }  // namespace
@@ -356,15 +358,19 @@ HelpDraft DraftHelp(const DraftSource& source) {
   DraftKeys(listings, total, draft);
   std::vector<Planned> planned = PlanFields(listings, notes);
   PlanRoles(listings, planned, draft);
-  DraftGroupField group;
-  std::vector<std::string> patterns = PlanPatterns(listings, planned, &group);
-  const int group_field = NumberFields(planned, draft);
-  if (group_field > 0) {
-    patterns.push_back("; Field " + std::to_string(group_field) + " from the group header.");
-    patterns.push_back("Group: " + std::to_string(group_field));
-    notes.push_back("  Group: " + draft.fields[static_cast<size_t>(group_field - 1)].name +
-                    ", cut from listing " + std::to_string(group.listing) +
-                    "'s group header line and carried onto its records.");
+  std::vector<DraftGroupField> groups;
+  std::vector<std::string> patterns = PlanPatterns(listings, planned, &groups);
+  const std::vector<int> group_fields = NumberFields(planned, draft);
+  if (!group_fields.empty()) {
+    std::string statement = "Group:";
+    for (size_t g = 0; g < group_fields.size(); ++g) {
+      const DraftEntry& e = draft.fields[static_cast<size_t>(group_fields[g] - 1)];
+      statement += " " + std::to_string(group_fields[g]);
+      notes.push_back("  Group: " + e.name + ", cut from listing " + std::to_string(e.line) +
+                      "'s group header line and carried onto its records.");
+    }
+    patterns.push_back("; The values of the group header lines, fields cut from them.");
+    patterns.push_back(statement);
   }
   if (std::any_of(planned.begin(), planned.end(),
                   [](const Planned& p) { return !p.unsure.empty(); }))

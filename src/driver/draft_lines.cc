@@ -80,43 +80,60 @@ std::string Quoted(int column, const std::string& text) {
   return std::to_string(column) + " \"" + text + "\"";
 }
 
-void FindGroupValue(const std::vector<const std::string*>& headers, int column,
-                    const std::string& opening, int k, DraftGroupField* group) {
-  std::vector<int> starts;
-  for (const std::string* h : headers) {
-    const size_t from = static_cast<size_t>(column - 1) + opening.size();
-    const size_t at = h->find_first_not_of(' ', from);
-    if (at != std::string::npos) starts.push_back(static_cast<int>(at) + 1);
-  }
-  int times = 0;
-  const int start = MostCommon(starts, &times);
-  if (start == 0 || times < static_cast<int>(headers.size()) * 8 / 10) return;
-  std::set<std::string> values;
-  int length = 0;
-  for (const std::string* h : headers) {
-    std::string word = SubText(*h, start, 255);
-    word = word.substr(0, word.find(' '));
-    if (word.empty() || (!HasLetter(word) && !IsDigit(word[0]))) continue;
-    values.insert(word);
-    length = std::max(length, static_cast<int>(word.size()));
-  }
-  if (static_cast<int>(values.size()) < kMinGroups) return;
-  group->listing = k;
-  group->column = start;
-  group->length = length;
-  group->groups = static_cast<int>(values.size());
-  std::string name = Trim(opening);
-  while (!name.empty() && (name.back() == ':' || name.back() == '-')) name.pop_back();
-  group->name = Trim(name);
-  const std::string upper = ToUpperCase(group->name);
+std::string RoleOf(const std::string& name) {
+  const std::string upper = ToUpperCase(name);
   for (std::string_view who : {"SALES", "COUNTER", "SLS", "WRITER", "ADVISOR", "CLERK"})
-    if (Contains(upper, who)) group->role = "SlsPer";
-  if (group->role.empty() && Contains(upper, "TEAM")) group->role = "Team";
+    if (Contains(upper, who)) return "SlsPer";
+  return Contains(upper, "TEAM") ? "Team" : "";
+}
+
+// The words after the opening that stand at the same column in nearly
+// every header: one that changes from group to group is a group value,
+// named by the constant word before it ("TEAM" of "TEAM A"), else by the
+// opening.
+void FindGroupValues(const std::vector<const std::string*>& headers, int column,
+                     const std::string& opening, int k, std::vector<DraftGroupField>* groups) {
+  const int after = column + static_cast<int>(opening.size());
+  std::map<int, int> starts;
+  for (const std::string* h : headers)
+    for (const TextRun& run : ShapeOfLine(*h).runs)
+      if (run.column >= after) ++starts[run.column];
+  std::string label = Trim(opening);
+  while (!label.empty() && (label.back() == ':' || label.back() == '-')) label.pop_back();
+  label = Trim(label);
+  for (const auto& [start, n] : starts) {
+    if (n < static_cast<int>(headers.size()) * 8 / 10) continue;
+    std::set<std::string> values;
+    int length = 0;
+    for (const std::string* h : headers) {
+      std::string word = SubText(*h, start, 255);
+      word = word.substr(0, word.find(' '));
+      if (word.empty() || (!HasLetter(word) && !IsDigit(word[0]))) continue;
+      values.insert(word);
+      length = std::max(length, static_cast<int>(word.size()));
+    }
+    if (values.size() == 1) {
+      std::string word = *values.begin();
+      while (!word.empty() && (word.back() == ':' || word.back() == '-')) word.pop_back();
+      if (HasLetter(word)) label = word;
+      continue;
+    }
+    if (static_cast<int>(values.size()) < kMinGroups) continue;
+    DraftGroupField g;
+    g.listing = k;
+    g.column = start;
+    g.length = length;
+    g.groups = static_cast<int>(values.size());
+    g.name = label;
+    g.role = RoleOf(label);
+    groups->push_back(g);
+  }
 }
 
 }  // namespace
 
-std::vector<std::string> DraftGroupLines(const DraftListing& l, int k, DraftGroupField* group) {
+std::vector<std::string> DraftGroupLines(const DraftListing& l, int k,
+                                         std::vector<DraftGroupField>* groups) {
   std::vector<std::string> out;
   if (!l.patterned || l.shape == nullptr) return out;
   const std::vector<std::string>& lines = l.shape->lines;
@@ -158,7 +175,7 @@ std::vector<std::string> DraftGroupLines(const DraftListing& l, int k, DraftGrou
   out.push_back("; Listing " + listing + ": " + std::to_string(same.size()) +
                 " lines open a group with \"" + opening + "\" and have records after them.");
   out.push_back("Header " + listing + ": " + Quoted(column, opening));
-  if (group->listing == 0) FindGroupValue(same, column, opening, k, group);
+  if (groups->empty()) FindGroupValues(same, column, opening, k, groups);
 
   // Group ends: after the records (and other ends), under a number column,
   // holding a total word or a rule.

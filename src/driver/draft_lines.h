@@ -25,10 +25,10 @@ struct DraftGroupField {
 // them, a record next), by the text they open with; Clear for the lines
 // that end one (after the records, under a numeric column, holding a total
 // word or a rule of dashes), by the column of that word or rule. Empty when
-// none is found. When the headers carry a value that changes from group to
-// group, *group gets it (unless it holds one already).
+// none is found. When the headers carry values that change from group to
+// group, *groups gets them (unless it holds some already).
 std::vector<std::string> DraftGroupLines(const DraftListing& listing, int k,
-                                         DraftGroupField* group);
+                                         std::vector<DraftGroupField>* groups);
 
 }  // namespace ferrule
 
