@@ -389,6 +389,14 @@ TEST(HelpAuthoringTest, DraftOfAGroupedPagedReportWritesItsRecordsAsTheHandWritt
   ASSERT_EQ(hand.size(), d.rows.size());
   const auto [alike, given] = CellsAlike(hand, d.rows);
   EXPECT_GE(alike * 10, given * 9) << alike << " of " << given;
+
+  // The check marks the fields the draft was unsure of: the group's value.
+  std::filesystem::copy_file(fixtures + "PTSORD.TXT", dir.File("PTSORD.TXT"));
+  const testing::BinaryResult check =
+      RunFerrule(dir.path(), {"--check-help", "PTSORD.INI", "PTSORD", "--records", "1"});
+  EXPECT_NE(std::string::npos, check.out.find("\n  15?@SlsPer 15         G1:16+3    N: [JRB]\n"))
+      << check.out;
+  EXPECT_NE(std::string::npos, check.out.find("\n   2 @Fname 2 ")) << check.out;
 }
 
 }  // namespace
