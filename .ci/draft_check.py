@@ -153,9 +153,11 @@ def cells_alike(want, got, only=None):
     return alike, given
 
 
-def cells_against(directory, report, ini, name, needed=None, base=None):
+def cells_against(directory, report, ini, name, needed=None, base=None, from_split=False):
     """A run with the draft of `report` against a run with the hand-written
-    `ini`: the records and the share of the hand-written file's cells."""
+    `ini`: the records and the share of the hand-written file's cells. With
+    `from_split`, the draft is made from the numbered line files the
+    hand-written file's run leaves."""
     work = tempfile.mkdtemp()
     try:
         base = base or os.path.splitext(report)[0]
@@ -163,11 +165,14 @@ def cells_against(directory, report, ini, name, needed=None, base=None):
             shutil.copy(os.path.join(directory, f), work)
         shutil.copy(os.path.join(work, report), os.path.join(work, 'KEEP'))
         want = run_with(work, base, ini)
-        for suffix in ('.1', '.2', '.3'):
-            if os.path.exists(os.path.join(work, base + suffix)):
-                os.remove(os.path.join(work, base + suffix))
-        shutil.copy(os.path.join(work, 'KEEP'), os.path.join(work, report))
-        draft(work, report, 'DRAFT.INI')
+        if from_split:
+            draft(work, base + '.1', 'DRAFT.INI')
+        else:
+            for suffix in ('.1', '.2', '.3'):
+                if os.path.exists(os.path.join(work, base + suffix)):
+                    os.remove(os.path.join(work, base + suffix))
+            shutil.copy(os.path.join(work, 'KEEP'), os.path.join(work, report))
+            draft(work, report, 'DRAFT.INI')
         got = run_with(work, base, 'DRAFT.INI')
         if want is None or got is None:
             print('%s: a run did not end normally (hand-written %s, draft %s)' % (
@@ -199,6 +204,8 @@ for fixture in ('SERVICE', 'PARTS'):
 examples = os.path.join(root, 'examples')
 cells_against(os.path.join(root, 'tests', 'draft'), 'PTSORD.TXT', 'PTSORD.INI',
               'tests/draft/PTSORD.TXT', needed=90)
+cells_against(os.path.join(root, 'tests', 'draft'), 'PTSORD.TXT', 'PTSORD.INI',
+              'tests/draft/PTSORD.1-3 (split)', from_split=True)
 cells_against(examples, 'DEALER.TXT', 'ORRIS.INI', 'examples/DEALER.TXT')
 cells_against(os.path.join(examples, 'paged'), 'DEALER.TXT', 'ORRIS.INI',
               'examples/paged/DEALER.TXT')

@@ -11,9 +11,10 @@ namespace ferrule {
 
 namespace {
 
-constexpr double kMost = 0.8;    // "nearly all" values of a column
-constexpr double kInStep = 0.9;  // records of two listings whose keys agree
-constexpr int kGapShare = 50;    // a blank column may hold text on one line in this many
+constexpr double kMost = 0.8;        // "nearly all" values of a column
+constexpr double kInStep = 0.9;      // records of two listings whose keys agree
+constexpr int kGapShare = 50;        // a blank column may hold text on one line in this many
+constexpr double kRunOnShare = 0.2;  // a run this much rarer than the one before may end it
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -89,6 +90,37 @@ double InStep(const DraftColumn& a, const DraftColumn& b) {
   return static_cast<double>(same) / static_cast<double>(n);
 }
 
+// The lines that hold text within `run`.
+int LinesIn(const std::vector<const std::string*>& lines, const TextRun& run) {
+  int n = 0;
+  for (const std::string* line : lines)
+    if (!Trim(SubText(*line, run.column, run.length)).empty()) ++n;
+  return n;
+}
+
+// A run that few lines reach, one blank past a run whose text goes up to
+// that blank on each of them, is the end of the longest values of that run
+// ("BAYOU FLEET SERVICES, LLC" in a column of shorter names), not a field.
+void MergeRunOns(const std::vector<const std::string*>& lines, std::vector<TextRun>& runs) {
+  for (size_t r = 1; r < runs.size();) {
+    TextRun& left = runs[r - 1];
+    const TextRun& right = runs[r];
+    const int end = left.column + left.length - 1;
+    bool runs_on =
+        right.column == end + 2 && LinesIn(lines, right) < kRunOnShare * LinesIn(lines, left);
+    for (const std::string* line : lines)
+      if (runs_on && !Trim(SubText(*line, right.column, right.length)).empty() &&
+          SubText(*line, end, 1) == " ")
+        runs_on = false;
+    if (!runs_on) {
+      ++r;
+      continue;
+    }
+    left.length = right.column + right.length - left.column;
+    runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(r));
+  }
+}
+
 }  // namespace
 
 std::vector<ColumnGuess> GuessColumns(const std::vector<std::string>& heading,
@@ -123,6 +155,7 @@ std::vector<ColumnGuess> GuessColumns(const std::vector<std::string>& heading,
       else
         runs.push_back({column, 1});
     }
+    MergeRunOns(values, runs);
   }
   // The column titles: the last line of text above the ruler, or above the
   // listing.
