@@ -30,12 +30,19 @@ class CountingLog final : public LogSink {
   int lines = 0;
 };
 
+bool IsOtherLetter(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x80 ||
+         (b > 0 && b < ' ' && c != '\t' && c != '\f' && c != '\r' && c != '\n' && b != 26);
+}
+
 bool LooksLikeCapitalName(std::string_view v) {
   bool letter = false;
   for (char c : v) {
     // A letter code page 437 has above the ASCII ones (an accented
-    // capital) counts as a capital.
-    if (IsUpper(c) || static_cast<unsigned char>(c) >= 0x80)
+    // capital), or the stand-in byte below the blank of one it lacks (read
+    // in --input-charset), counts as a capital.
+    if (IsUpper(c) || IsOtherLetter(c))
       letter = true;
     else if (IsDigit(c) || IsLower(c) ||
              std::string_view(" ,.'&-").find(c) == std::string_view::npos)

@@ -146,8 +146,12 @@ bool ReadLines(Platform& host, std::string_view name, Reading how, OutputCharset
     ReadInInputCharset(OutputCharset::kUtf8, *reader);
   lines->clear();
   std::string line;
+  // A letter code page 437 lacks is one byte, its stand-in, as in a run's
+  // record: not a '?' for each, which no name test takes for a letter.
+  ExtraLetters letters;
   while (!reader->AtEnd()) {
-    reader->ReadLine(&line);
+    letters.clear();
+    reader->ReadLine(&line, how == Reading::kAsIs ? nullptr : &letters);
     lines->push_back(line);
   }
   reader->Close();

@@ -399,5 +399,24 @@ TEST(HelpAuthoringTest, DraftOfAGroupedPagedReportWritesItsRecordsAsTheHandWritt
   EXPECT_NE(std::string::npos, check.out.find("\n   2 @Fname 2 ")) << check.out;
 }
 
+// A UTF-8 report drafted with --input-charset utf-8 is read as the split
+// reads it: a letter is one column, so the telephones after the names
+// Zoë and Núñez are cut where the hand-written PARTS.INI cuts them, the
+// names stay LAST, FIRST names, and the suggested check names the option.
+TEST(HelpAuthoringTest, DraftReadsTheReportInTheInputCharset) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples/parts", {"PARTS.TXT"});
+  const testing::BinaryResult plain = RunFerrule(dir.path(), {"--draft-help", "PARTS.TXT"});
+  const testing::BinaryResult utf8 =
+      RunFerrule(dir.path(), {"--draft-help", "PARTS.TXT", "--input-charset", "utf-8"});
+  ASSERT_EQ(0, utf8.exit_code) << utf8.err;
+  const std::string phone = "@HPhone 5\r\n1\r\n67\r\n12\r\nH\r\n";
+  EXPECT_NE(std::string::npos, utf8.out.find(phone)) << utf8.out;
+  EXPECT_EQ(std::string::npos, plain.out.find(phone)) << plain.out;
+  EXPECT_NE(std::string::npos, utf8.out.find("\r\n@Fname 2\r\n1\r\n9\r\n"));
+  EXPECT_NE(std::string::npos,
+            utf8.out.find("ferrule --check-help --input-charset utf-8 HELPFILE BASE\r\n"));
+}
+
 }  // namespace
 }  // namespace ferrule
