@@ -63,11 +63,15 @@ struct Planned {
 
 using Listings = std::vector<DraftListing>;
 
-std::string LinesOfListing(const ListingShape& s) {
+std::string LinesOfListing(const DraftListing& l) {
+  const ListingShape& s = *l.shape;
   if (s.line_numbers.empty()) return "no lines";
+  std::string lines = std::to_string(s.lines.size()) + " lines copied";
+  if (l.patterned)
+    lines += ", " + std::to_string(std::count(l.record.begin(), l.record.end(), true)) +
+             " of them records";
   return "report lines " + std::to_string(s.line_numbers.front()) + "-" +
-         std::to_string(s.line_numbers.back()) + " (" + std::to_string(s.lines.size()) +
-         " record lines)";
+         std::to_string(s.line_numbers.back()) + " (" + lines + ")";
 }
 
 std::string TitleOf(const DraftSource& source) {
@@ -98,7 +102,7 @@ void NoteListings(const DraftSource& source, const Listings& listings, size_t to
                   std::to_string(total) + ".");
   for (size_t k = 0; k < listings.size(); ++k) {
     const ListingShape& s = *listings[k].shape;
-    std::string where = "  Listing " + std::to_string(k + 1) + ": " + LinesOfListing(s) +
+    std::string where = "  Listing " + std::to_string(k + 1) + ": " + LinesOfListing(listings[k]) +
                         ", after the page break on line " + std::to_string(s.opening_break);
     where += s.end_line > 0 ? "; the marker on line " + std::to_string(s.end_line) + " ends it"
                             : "; the report's end ends it";
