@@ -98,10 +98,124 @@ def run_fixture(name):
         shutil.rmtree(work)
 
 
+def run_with(work, base, ini):
+    """The rows a run over `base` with help file `ini` writes (DIF), the
+    database and the duplicates file off so that every record is a row;
+    None when the run does not end normally."""
+    with open(os.path.join(work, ini), 'rb') as f:
+        lines = f.read().split(b'\r\n')
+    for at in (5, 6, 7):  # Dups, Dups in Log, UseIndexFile
+        lines[at] = b'FALSE'
+    # Every run writes DIF, so that the rows read alike.
+    lines[11] = b'.DIF'
+    with open(os.path.join(work, ini), 'wb') as f:
+        f.write(b'\r\n'.join(lines))
+    out = os.path.join(work, base + '.DIF')
+    if os.path.exists(out):
+        os.remove(out)
+    r = subprocess.run([bin_path, '--no-wait', '--print-queue', 'none', '--keys', 'YYYYYY',
+                        base, ini], cwd=work, capture_output=True)
+    return dif_rows(out) if r.returncode == 0 and os.path.exists(out) else None
+
+
+def cut_fields(path):
+    """The columns of a run's rows (its fields, from 0) that the help file
+    cuts from the report, not made by a record rule."""
+    return [i for i, f in enumerate(help_file(path)['fields']) if f[0] > 0]
+
+
+def cells_alike(want, got, only=None):
+    """The cells of `want` (non-empty) that `got` holds in the same row, each
+    column of `want` paired with the column of `got` that agrees with it
+    most (each used once)."""
+    if not want or not got:
+        return 0, sum(1 for row in want for v in row if v)
+    columns = max(len(r) for r in want)
+    theirs = max(len(r) for r in got)
+    rows = min(len(want), len(got))
+
+    def cell(table, r, c):
+        return table[r][c] if c < len(table[r]) else ''
+    pairs = []
+    for a in range(columns) if only is None else [c for c in only if c < columns]:
+        for b in range(theirs):
+            same = sum(1 for r in range(rows) if cell(want, r, a) and
+                       cell(want, r, a) == cell(got, r, b))
+            pairs.append((same, a, b))
+    pairs.sort(reverse=True)
+    used_a, used_b, alike = set(), set(), 0
+    for same, a, b in pairs:
+        if a not in used_a and b not in used_b:
+            used_a.add(a)
+            used_b.add(b)
+            alike += same
+    given = sum(1 for row in want for c, v in enumerate(row) if v and (only is None or c in only))
+    return alike, given
+
+
+def cells_against(directory, report, ini, name, needed=None, base=None, from_split=False):
+    """A run with the draft of `report` against a run with the hand-written
+    `ini`: the records and the share of the hand-written file's cells. With
+    `from_split`, the draft is made from the numbered line files the
+    hand-written file's run leaves."""
+    work = tempfile.mkdtemp()
+    try:
+        base = base or os.path.splitext(report)[0]
+        for f in (report, ini):
+            shutil.copy(os.path.join(directory, f), work)
+        shutil.copy(os.path.join(work, report), os.path.join(work, 'KEEP'))
+        want = run_with(work, base, ini)
+        if from_split:
+            draft(work, base + '.1', 'DRAFT.INI')
+        else:
+            for suffix in ('.1', '.2', '.3'):
+                if os.path.exists(os.path.join(work, base + suffix)):
+                    os.remove(os.path.join(work, base + suffix))
+            shutil.copy(os.path.join(work, 'KEEP'), os.path.join(work, report))
+            draft(work, report, 'DRAFT.INI')
+        got = run_with(work, base, 'DRAFT.INI')
+        if want is None or got is None:
+            print('%s: a run did not end normally (hand-written %s, draft %s)' % (
+                name, want is not None, got is not None))
+            if needed is not None:
+                failures.append('%s: a run did not end normally' % name)
+            return
+        alike, given = cells_alike(want, got)
+        share = 100.0 * alike / given if given else 0
+        cut_alike, cut_given = cells_alike(want, got, cut_fields(os.path.join(work, ini)))
+        print('%s: draft %d records, %s %d; %d of its %d cells alike (%.1f %%), '
+              '%d of the %d of its fields cut from the report (%.1f %%)' % (
+                  name, len(got), ini, len(want), alike, given, share, cut_alike, cut_given,
+                  100.0 * cut_alike / cut_given if cut_given else 0))
+        if needed is not None:
+            if len(got) != len(want):
+                failures.append('%s: the draft writes %d records, not %d' % (
+                    name, len(got), len(want)))
+            if share < needed:
+                failures.append('%s: only %.1f %% of the cells' % (name, share))
+    finally:
+        shutil.rmtree(work)
+
+
 compare_with(os.path.join(root, 'examples'), 'DEALER.TXT')
 compare_with(os.path.join(root, 'examples', 'paged'), 'paged/DEALER.TXT')
 for fixture in ('SERVICE', 'PARTS'):
     run_fixture(fixture)
+examples = os.path.join(root, 'examples')
+cells_against(os.path.join(root, 'tests', 'draft'), 'PTSORD.TXT', 'PTSORD.INI',
+              'tests/draft/PTSORD.TXT', needed=90)
+cells_against(os.path.join(root, 'tests', 'draft'), 'PTSORD.TXT', 'PTSORD.INI',
+              'tests/draft/PTSORD.1-3 (split)', from_split=True)
+cells_against(examples, 'DEALER.TXT', 'ORRIS.INI', 'examples/DEALER.TXT')
+cells_against(os.path.join(examples, 'paged'), 'DEALER.TXT', 'ORRIS.INI',
+              'examples/paged/DEALER.TXT')
+cells_against(os.path.join(examples, 'grouped'), 'SALES.TXT', 'ORRIS.INI',
+              'examples/grouped/SALES.TXT')
+cells_against(os.path.join(examples, 'service'), 'SERVICE.TXT', 'SERVICE.INI',
+              'examples/service/SERVICE.TXT')
+cells_against(os.path.join(examples, 'parts'), 'PARTS.TXT', 'PARTS.INI',
+              'examples/parts/PARTS.TXT')
+cells_against(os.path.join(examples, 'pdf'), 'DEALER.PDF', 'PDF.INI', 'examples/pdf/DEALER.PDF')
 for failure in failures:
     print('draft_check: ' + failure)
 sys.exit(1 if failures else 0)

@@ -31,10 +31,21 @@ std::string ExtensionOf(const std::string& name) {
   return name.substr(dot);
 }
 
+// The options the draft was read with, which its check and its run take
+// too.
+std::string CheckOptions(const OutputChoices& choices) {
+  std::string options;
+  if (choices.input_charset == OutputCharset::kUtf8) options += " --input-charset utf-8";
+  if (choices.input_charset == OutputCharset::kLatin1) options += " --input-charset latin-1";
+  if (choices.area_code != OutputChoices{}.area_code)
+    options += " --area-code " + (choices.area_code.empty() ? "none" : choices.area_code);
+  return options;
+}
+
 }  // namespace
 
 bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* source,
-                     std::string* error) {
+                     std::string* error, OutputCharset charset) {
   source->name = name;
   const std::string ext = ExtensionOf(name);
   std::string base;
@@ -44,7 +55,7 @@ bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* sourc
     base = name;
   if (base.empty()) {
     std::vector<std::string> lines;
-    if (!ReadTextLines(host, name, &lines)) {
+    if (!ReadReportLines(host, name, charset, &lines)) {
       *error = "ferrule: --draft-help: " + name + " cannot be read";
       return false;
     }
@@ -58,7 +69,7 @@ bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* sourc
   for (int k = 1; k <= 3; ++k) {
     const std::string file = base + "." + std::to_string(k);
     ListingShape listing;
-    if (!ReadTextLines(host, file, &listing.lines)) break;
+    if (!ReadLineFileLines(host, file, &listing.lines)) break;
     for (size_t i = 0; i < listing.lines.size(); ++i)
       listing.line_numbers.push_back(static_cast<int>(i) + 1);
     source->shape.listings.push_back(std::move(listing));
@@ -88,7 +99,7 @@ int RunDraftHelp(const CommandLine& cl, Platform& host) {
   std::string error;
   bool read = false;
   try {
-    read = ReadDraftSource(host, cl.args[0], &source, &error);
+    read = ReadDraftSource(host, cl.args[0], &source, &error, cl.choices.input_charset);
   } catch (const ProgramEnd& end) {
     // A read that fails ends the draft as it ends a run.
     std::fprintf(stderr, "%s\n", EndLine(end).c_str());
@@ -98,6 +109,7 @@ int RunDraftHelp(const CommandLine& cl, Platform& host) {
     std::fprintf(stderr, "%s (exit 2)\n", error.c_str());
     return 2;
   }
+  source.check_options = CheckOptions(cl.choices);
   const std::string text = HelpFileText(DraftHelp(source));
   if (cl.args.size() == 1) {
     if (!WriteAll(STDOUT_FILENO, text)) {

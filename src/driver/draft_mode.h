@@ -13,9 +13,10 @@ namespace ferrule {
 // What --draft-help reads: `name` is a printed report, or the numbered line
 // files of an earlier split (NAME.1 given, or NAME when NAME.1 is there
 // and NAME is not). False, with the line for standard error in *error,
-// when there is nothing to read.
+// when there is nothing to read. A report is read in `charset`
+// (--input-charset), as the split reads it.
 bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* source,
-                     std::string* error);
+                     std::string* error, OutputCharset charset = OutputCharset::kCp437);
 
 // --draft-help REPORT [HELPFILE]: the draft on standard output, or in
 // HELPFILE, which is replaced only with --force. Exit code 0 written, 1 not

@@ -117,6 +117,7 @@ struct Preview {
   std::array<int, 4> line_of{};  // lines read so far from each input file
   std::set<std::string> heading_keys;
   std::array<bool, kMaxFields + 1> filled{};
+  HelpFileNotes notes;  // a draft's notes on the fields: the unsure ones are marked
 
   // One mark, its words wrapped to fit 80 columns.
   void Mark(const std::string& text, int indent = 8) {
@@ -216,7 +217,10 @@ void ShowFields(Preview& p, const CurrentRecord& record,
   const std::array<std::string, 4>& lines = record.lines;
   for (int i = 1; i <= run.settings.opts.field_count; ++i) {
     const FieldLayout& f = run.settings.fields[static_cast<size_t>(i)];
-    std::string head = RightAligned(i, 4) + " " +
+    // A field the draft was unsure of: "?" before its name.
+    const bool unsure =
+        p.notes.field_separators[static_cast<size_t>(i)].find("; unsure:") != std::string::npos;
+    std::string head = RightAligned(i, 4) + (unsure ? "?" : " ") +
                        Padded(run.settings.names[static_cast<size_t>(i)], kNameWidth) + " ";
     const bool cut = f.line >= 1 && f.line <= InputFileCount(run.settings);
     std::vector<std::string> marks;
@@ -277,7 +281,7 @@ class RecordShow final : public RecordWatcher {
 void ShowRecords(Preview& p, int records, RecordPreview* result) {
   RunState& run = p.run;
   SetMainWindow(p.host.screen());
-  ReadHelpSettings(run);
+  ReadHelpSettings(run, &p.notes);
   DetermineBaseName(run);
   LearnHeadings(p);
   run.counters.dups_count = run.settings.opts.dups ? 0 : -1;

@@ -175,7 +175,10 @@ void ReadFieldEntries(HelpLines& lines, HelpFileNotes* notes) {
     if (!name.empty() && name[0] == '@') ParseFieldKeyword(r, name);
     r.settings.names[static_cast<size_t>(i)] = Trim(name);
     ReadEntry(lines, r.settings.fields[static_cast<size_t>(i)], /*is_field=*/true);
-    lines.Skip();
+    if (notes)
+      notes->field_separators[static_cast<size_t>(i)] = lines.Line();
+    else
+      lines.Skip();
   }
 }
 

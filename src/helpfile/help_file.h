@@ -15,6 +15,9 @@ namespace ferrule {
 // (emptied once read) and the rule line as written.
 struct HelpFileNotes {
   std::array<std::string, kMaxFields + 1> field_names;  // entry 0 unused
+  // Each field block's separator line (its line 6), which a run skips: a
+  // draft's notes on the field.
+  std::array<std::string, kMaxFields + 1> field_separators;
   std::string rule_line;
 };
 

@@ -5,6 +5,7 @@
 #include "core/page_heading.h"
 #include "core/report_reader.h"
 #include "core/text_ops.h"
+#include "input/record_reader.h"
 #include "platform/text_file.h"
 
 namespace ferrule {
@@ -128,18 +129,48 @@ bool LooksLikePageHeading(std::string_view line, const std::set<std::string>& he
   return heading_keys.count(HeadingKey(line)) > 0;
 }
 
-bool ReadTextLines(Platform& host, std::string_view name, std::vector<std::string>* lines) {
+namespace {
+
+enum class Reading { kAsIs, kReport, kLineFile };
+
+bool ReadLines(Platform& host, std::string_view name, Reading how, OutputCharset charset,
+               std::vector<std::string>* lines) {
   std::unique_ptr<HostFile> file;
   if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
   std::unique_ptr<TextReader> reader = TextReaderOf(std::move(file), name);
+  // As the split reads the report (a PDF's text always in UTF-8), and as a
+  // run reads a numbered line file (in UTF-8 when the split marked it so).
+  if (how == Reading::kReport)
+    ReadInInputCharset(reader->from_pdf() ? OutputCharset::kUtf8 : charset, *reader);
+  else if (how == Reading::kLineFile && reader->TakeUtf8Mark())
+    ReadInInputCharset(OutputCharset::kUtf8, *reader);
   lines->clear();
   std::string line;
+  // A letter code page 437 lacks is one byte, its stand-in, as in a run's
+  // record: not a '?' for each, which no name test takes for a letter.
+  ExtraLetters letters;
   while (!reader->AtEnd()) {
-    reader->ReadLine(&line);
+    letters.clear();
+    reader->ReadLine(&line, how == Reading::kAsIs ? nullptr : &letters);
     lines->push_back(line);
   }
   reader->Close();
   return true;
+}
+
+}  // namespace
+
+bool ReadTextLines(Platform& host, std::string_view name, std::vector<std::string>* lines) {
+  return ReadLines(host, name, Reading::kAsIs, OutputCharset::kCp437, lines);
+}
+
+bool ReadReportLines(Platform& host, std::string_view name, OutputCharset charset,
+                     std::vector<std::string>* lines) {
+  return ReadLines(host, name, Reading::kReport, charset, lines);
+}
+
+bool ReadLineFileLines(Platform& host, std::string_view name, std::vector<std::string>* lines) {
+  return ReadLines(host, name, Reading::kLineFile, OutputCharset::kCp437, lines);
 }
 
 }  // namespace ferrule

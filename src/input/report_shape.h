@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/output_choices.h"
 #include "core/report_reader.h"
 #include "platform/platform.h"
 
@@ -92,6 +93,14 @@ bool LooksLikePageHeading(std::string_view line, const std::set<std::string>& he
 // Every line of the text file `name` as a run reads it (TextReader);
 // false when it cannot be opened.
 bool ReadTextLines(Platform& host, std::string_view name, std::vector<std::string>* lines);
+// The report `name` as a run's split reads it: in `charset`
+// (--input-charset), a PDF's text in UTF-8; letters code page 437 lacks
+// each one byte, so that the columns are the report's.
+bool ReadReportLines(Platform& host, std::string_view name, OutputCharset charset,
+                     std::vector<std::string>* lines);
+// A numbered line file as a run reads it: in UTF-8 when the split marked it
+// so, else in code page 437.
+bool ReadLineFileLines(Platform& host, std::string_view name, std::vector<std::string>* lines);
 
 }  // namespace ferrule
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "support/help_file_builder.h"
 #include "support/run_binary.h"
@@ -299,6 +301,121 @@ TEST(HelpAuthoringTest, DraftOfALoneListingSplitsItAndReadsOnlyTheRecords) {
     for (size_t r = 0; r < c.rows; ++r)
       EXPECT_EQ(0u, full[r].find(d.rows[r])) << d.rows[r];  // listing 1's fields come first
   }
+}
+
+std::vector<std::string> Cells(const std::string& row) {
+  std::vector<std::string> cells;
+  std::istringstream in(row);
+  for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+  return cells;
+}
+
+// The non-empty cells of `want` that `got` holds in the same row, each
+// column of `want` paired with the column of `got` that agrees with it
+// most (each column used once); and how many non-empty cells `want` has.
+std::pair<size_t, size_t> CellsAlike(const std::vector<std::string>& want,
+                                     const std::vector<std::string>& got) {
+  std::vector<std::vector<std::string>> a, b;
+  for (const std::string& r : want) a.push_back(Cells(r));
+  for (const std::string& r : got) b.push_back(Cells(r));
+  size_t columns_a = 0, columns_b = 0, given = 0;
+  for (const auto& r : a) {
+    columns_a = std::max(columns_a, r.size());
+    for (const std::string& v : r) given += v.empty() ? 0 : 1;
+  }
+  for (const auto& r : b) columns_b = std::max(columns_b, r.size());
+  auto cell = [](const std::vector<std::vector<std::string>>& t, size_t r, size_t c) {
+    return c < t[r].size() ? t[r][c] : std::string();
+  };
+  std::vector<std::tuple<size_t, size_t, size_t>> pairs;
+  for (size_t i = 0; i < columns_a; ++i)
+    for (size_t j = 0; j < columns_b; ++j) {
+      size_t same = 0;
+      for (size_t r = 0; r < std::min(a.size(), b.size()); ++r)
+        if (!cell(a, r, i).empty() && cell(a, r, i) == cell(b, r, j)) ++same;
+      pairs.emplace_back(same, i, j);
+    }
+  std::sort(pairs.rbegin(), pairs.rend());
+  std::set<size_t> used_a, used_b;
+  size_t alike = 0;
+  for (const auto& [same, i, j] : pairs)
+    if (used_a.insert(i).second) {
+      if (used_b.insert(j).second)
+        alike += same;
+      else
+        used_a.erase(i);
+    }
+  return {alike, given};
+}
+
+// A parts special-order report nobody here wrote the draft for: three
+// listings keyed by a 7-digit order number, grouped by counterperson, with
+// "(CONTINUED)" headers after page breaks, subtotals, blank lines, a
+// grand-total footer and five-line page headings whose count is printed
+// nowhere. A run with the unedited draft writes exactly the report's
+// records, in step by the order number, and nearly every cell that the
+// hand-written PTSORD.INI gives.
+TEST(HelpAuthoringTest, DraftOfAGroupedPagedReportWritesItsRecordsAsTheHandWrittenFile) {
+  testing::TempDir dir;
+  const std::string fixtures = testing::SourceDir() + "/tests/draft/";
+  std::filesystem::copy_file(fixtures + "PTSORD.TXT", dir.File("PTSORD.TXT"));
+  std::filesystem::copy_file(fixtures + "PTSORD.INI", dir.File("HAND.INI"));
+  Drafted d = DraftAndRun(dir, "PTSORD.TXT", "PTSORD");
+  EXPECT_EQ(0, d.draft.exit_code) << d.draft.err;
+  EXPECT_EQ(0, d.run.exit_code) << d.run.err;
+  const std::vector<std::string> help = Lines(d.help);
+  ASSERT_GT(help.size(), 40u);
+  EXPECT_EQ("3", help[2]);  // three listings, three keys of columns 1-7
+  EXPECT_EQ(0u, help[4].find("TRUE 5 "));
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(std::to_string(k + 1), help[14 + 6 * k]) << help[13 + 6 * k];
+    EXPECT_EQ("1", help[15 + 6 * k]);
+    EXPECT_EQ("7", help[16 + 6 * k]);
+  }
+  for (const char* statement :
+       {"Header 1: 1 \"COUNTERPERSON:\"", "Clear 3: 7 \"TOTAL\"", "Record 3: 1-7 digit, 8 blank"})
+    EXPECT_NE(help.end(), std::find(help.begin(), help.end(), statement)) << statement;
+  ASSERT_EQ(96u, d.rows.size());
+  for (size_t r = 0; r < d.rows.size(); ++r)
+    EXPECT_EQ(std::to_string(2604417 + 3 * r), Cells(d.rows[r])[0]) << d.rows[r];
+
+  std::filesystem::remove(dir.File("PTSORD.DIF"));
+  for (const char* line_file : {"PTSORD.1", "PTSORD.2", "PTSORD.3"})
+    std::filesystem::remove(dir.File(line_file));
+  std::filesystem::copy_file(fixtures + "PTSORD.TXT", dir.File("PTSORD.TXT"));
+  ASSERT_EQ(0,
+            RunFerrule(dir.path(), {"--no-wait", "--keys", "YY", "PTSORD", "HAND.INI"}).exit_code);
+  const std::vector<std::string> hand = DifRows(testing::ReadFile(dir.File("PTSORD.DIF")));
+  ASSERT_EQ(hand.size(), d.rows.size());
+  const auto [alike, given] = CellsAlike(hand, d.rows);
+  EXPECT_GE(alike * 10, given * 9) << alike << " of " << given;
+
+  // The check marks the fields the draft was unsure of: the group's value.
+  std::filesystem::copy_file(fixtures + "PTSORD.TXT", dir.File("PTSORD.TXT"));
+  const testing::BinaryResult check =
+      RunFerrule(dir.path(), {"--check-help", "PTSORD.INI", "PTSORD", "--records", "1"});
+  EXPECT_NE(std::string::npos, check.out.find("\n  15?@SlsPer 15         G1:16+3    N: [JRB]\n"))
+      << check.out;
+  EXPECT_NE(std::string::npos, check.out.find("\n   2 @Fname 2 ")) << check.out;
+}
+
+// A UTF-8 report drafted with --input-charset utf-8 is read as the split
+// reads it: a letter is one column, so the telephones after the names
+// Zoë and Núñez are cut where the hand-written PARTS.INI cuts them, the
+// names stay LAST, FIRST names, and the suggested check names the option.
+TEST(HelpAuthoringTest, DraftReadsTheReportInTheInputCharset) {
+  testing::TempDir dir;
+  CopyInto(dir, testing::SourceDir() + "/examples/parts", {"PARTS.TXT"});
+  const testing::BinaryResult plain = RunFerrule(dir.path(), {"--draft-help", "PARTS.TXT"});
+  const testing::BinaryResult utf8 =
+      RunFerrule(dir.path(), {"--draft-help", "PARTS.TXT", "--input-charset", "utf-8"});
+  ASSERT_EQ(0, utf8.exit_code) << utf8.err;
+  const std::string phone = "@HPhone 5\r\n1\r\n67\r\n12\r\nH\r\n";
+  EXPECT_NE(std::string::npos, utf8.out.find(phone)) << utf8.out;
+  EXPECT_EQ(std::string::npos, plain.out.find(phone)) << plain.out;
+  EXPECT_NE(std::string::npos, utf8.out.find("\r\n@Fname 2\r\n1\r\n9\r\n"));
+  EXPECT_NE(std::string::npos,
+            utf8.out.find("ferrule --check-help --input-charset utf-8 HELPFILE BASE\r\n"));
 }
 
 }  // namespace
