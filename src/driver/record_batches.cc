@@ -264,13 +264,18 @@ struct RecordWork {
 
 // The rest of a record, on the run's thread in record order. False at the
 // input's end.
-bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
-                  BatchRecord& entry) {
+// The progress line is left due (ShowDueProgress) and written before
+// anything that may use the screen.
+bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work, BatchRecord& entry,
+                  DueProgress& progress_due) {
   entry.at_end.Finish(run);
   if (!entry.is_record) return false;
   ++run.counters.records_in;
-  ShowProgress(run);
-  if (path.watcher) path.watcher->Read(entry.record, entry.skipped);
+  progress_due.Set(run.counters);
+  if (path.watcher) {
+    ShowDueProgress(run, progress_due);
+    path.watcher->Read(entry.record, entry.skipped);
+  }
   entry.read.Finish(run);
   if (entry.work_used_log) run.log_used = true;
   if (!entry.work_log.empty() && run.files.log) run.files.log->Write(entry.work_log);
@@ -284,22 +289,26 @@ bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
     PutRecordText(entry.text, entry.record, run.counters, out, dup);
     entry.text.clear();
   } else {
-    if (path.db) CheckDuplicate(run, entry.record, *path.db);
+    if (path.db) {
+      ShowDueProgress(run, progress_due);
+      CheckDuplicate(run, entry.record, *path.db);
+    }
     WriteRecord(run, entry.record, work.format);
   }
   if (path.watcher)
     path.watcher->Written(entry.record,
                           work.run_group_lines ? *work.run_group_lines : entry.group_lines);
   if (work.run_clock) ResetRecord(run.settings.opts.field_count, entry.record);
-  EndOfRecord(run);
+  EndOfRecord(run, progress_due);
   return true;
 }
 
-void FinishBatch(RunState& run, const RecordPath& path, const RecordWork& work, Batch& batch) {
+void FinishBatch(RunState& run, const RecordPath& path, const RecordWork& work, Batch& batch,
+                 DueProgress& progress_due) {
   for (size_t i = 0; i < std::min(batch.count, kFetchAhead); ++i) FetchText(batch.records[i]);
   for (size_t i = 0; i < batch.count; ++i) {
     if (i + kFetchAhead < batch.count) FetchText(batch.records[i + kFetchAhead]);
-    if (!FinishRecord(run, path, work, batch.records[i])) return;
+    if (!FinishRecord(run, path, work, batch.records[i], progress_due)) return;
   }
 }
 
@@ -322,7 +331,8 @@ class LentRecord {
 // One record after another, as a batch of one: each read, worked on and
 // finished before the next is read. Nothing comes between a record's
 // reading and its finish, so the reading sees the run's error itself.
-void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work) {
+void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work,
+                 DueProgress& progress_due) {
   Batch batch;
   batch.count = 1;
   batch.records.resize(1);
@@ -338,13 +348,11 @@ void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work) 
     // the path there.
     ReadEntry(run, path, false, run.error, entry, read);
     work(batch, 0);
-    if (!FinishRecord(run, path, work, entry)) return;
+    if (!FinishRecord(run, path, work, entry, progress_due)) return;
   }
 }
 
-}  // namespace
-
-void RunRecordBatches(RunState& run, const RecordPath& path) {
+void WalkBatches(RunState& run, const RecordPath& path, DueProgress& progress_due) {
   const bool one_by_one = run.threads <= 1 || !RecordsStandAlone(run.settings);
   const OutputFormat format = FormatOf(run.settings.opts.output_ext);
   // Made ahead only beside the finish of other records, and not where the
@@ -363,7 +371,7 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
   if (one_by_one) {
     work.run_clock = &run.host;
     work.run_group_lines = &run.listing_lines.group_line;
-    return RunOneByOne(run, path, work);
+    return RunOneByOne(run, path, work, progress_due);
   }
   Batch batches[2];
   if (path.db)
@@ -378,7 +386,7 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
   if (now->last) {
     // A run of one batch: no thread is started for it.
     for (size_t i = 0; i < now->count; ++i) work(*now, i);
-    FinishBatch(run, path, work, *now);
+    FinishBatch(run, path, work, *now, progress_due);
     return;
   }
   auto start = [&](Batch& batch) {
@@ -390,10 +398,24 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
     if (more) ReadBatch(run, path, *next, read);
     workers.Finish();
     if (more) start(*next);
-    FinishBatch(run, path, work, *now);
+    FinishBatch(run, path, work, *now, progress_due);
     if (!more) return;
     std::swap(now, next);
   }
+}
+
+}  // namespace
+
+void RunRecordBatches(RunState& run, const RecordPath& path) {
+  DueProgress progress_due;
+  try {
+    WalkBatches(run, path, progress_due);
+  } catch (...) {
+    // The screen the run ends on shows the record it ended at.
+    ShowDueProgress(run, progress_due);
+    throw;
+  }
+  ShowDueProgress(run, progress_due);
 }
 
 }  // namespace ferrule

@@ -39,11 +39,11 @@ size_t ProgressLine(char* line, std::string_view label, std::string_view gap, si
 
 }  // namespace
 
-void ShowProgress(RunState& run) {
+namespace {
+
+void ShowProgress(RunState& run, const int32_t (&counts)[3]) {
   GotoPos(run, Pos::kStatus, 0, 2);
   Screen& screen = run.host.screen();
-  const int32_t counts[] = {run.counters.records_in, run.counters.records_out,
-                            run.counters.dups_count};
   // The row holds the line short of its last column, so that nothing
   // wraps onto the next row.
   const auto room = static_cast<size_t>(screen.WindowWidth() - 1);
@@ -60,6 +60,14 @@ void ShowProgress(RunState& run) {
     while (n < room) line[n++] = ' ';
   }
   screen.Write(std::string_view(line, std::min(n, room)));
+}
+
+}  // namespace
+
+void ShowProgress(RunState& run) {
+  const int32_t counts[] = {run.counters.records_in, run.counters.records_out,
+                            run.counters.dups_count};
+  ShowProgress(run, counts);
 }
 
 namespace {
@@ -84,9 +92,20 @@ void CheckUserAbort(RunState& run) {
 
 }  // namespace
 
-void EndOfRecord(RunState& run) {
+void ShowDueProgress(RunState& run, DueProgress& progress) {
+  if (!progress.due) return;
+  progress.due = false;
+  ShowProgress(run, progress.counts);
+}
+
+void EndOfRecord(RunState& run, DueProgress& progress_due) {
+  if (progress_due.due && run.host.PaintDue()) ShowDueProgress(run, progress_due);
   run.host.Refresh();
-  if (run.host.KeyWaiting()) CheckUserAbort(run);
+  if (run.host.KeyWaiting()) {
+    ShowDueProgress(run, progress_due);
+    CheckUserAbort(run);
+  }
+  if (run.host.EndSignal()) ShowDueProgress(run, progress_due);
   EndIfSignalled(run);
 }
 

@@ -1,6 +1,9 @@
 #ifndef FERRULE_DRIVER_RECORD_LOOP_H_
 #define FERRULE_DRIVER_RECORD_LOOP_H_
 
+#include <cstdint>
+
+#include "core/run_counters.h"
 #include "driver/run_state.h"
 #include "dupdb/used_database.h"
 
@@ -27,9 +30,27 @@ bool RecordsStandAlone(const HelpSettings& settings);
 // loop takes them.
 // The "Processing Record" line with the records in, out and duplicates.
 void ShowProgress(RunState& run);
-// After the record: the screen brought up to date, a waiting key looked at
-// (Escape or Ctrl+C offers to end the run), a signal that came ended on.
-void EndOfRecord(RunState& run);
+// The line changes every record, but is seen only when the screen is shown
+// (a few tens of times a second at most) or used for anything else: until
+// then it is due, with the counters it is to show, and written once.
+struct DueProgress {
+  bool due = false;
+  int32_t counts[3] = {0, 0, 0};  // records in, out, duplicates
+
+  // The line as the counters are now.
+  void Set(const Counters& counters) {
+    due = true;
+    counts[0] = counters.records_in;
+    counts[1] = counters.records_out;
+    counts[2] = counters.dups_count;
+  }
+};
+void ShowDueProgress(RunState& run, DueProgress& progress);
+// After the record: the screen brought up to date (the progress line
+// written first when it is due and the screen is to be shown), a waiting
+// key looked at (Escape or Ctrl+C offers to end the run), a signal that
+// came ended on.
+void EndOfRecord(RunState& run, DueProgress& progress);
 
 }  // namespace ferrule
 

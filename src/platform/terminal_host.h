@@ -112,6 +112,7 @@ class TerminalHost : public Platform {
 
   Screen& screen() override { return screen_; }
   void Refresh() override;
+  bool PaintDue() override;
 
   int SyncDirectory(std::string_view name) override;
   void WriteErrorLine(std::string_view line) override;
