@@ -17,6 +17,7 @@
 #include "core/output_kinds.h"
 #include "core/settings.h"
 #include "driver/record_loop.h"
+#include "driver/record_workers.h"
 #include "driver/run_cycle.h"
 #include "platform/scripted_host.h"
 #include "support/full_disk.h"
@@ -281,4 +282,16 @@ TEST(RecordBatchesTest, RecordsStandAloneOnlyWhileNoRoleLiesPastTheFieldCount) {
 }
 
 }  // namespace
+TEST(RecordBatchesTest, DefaultThreadsAreAFewAndNoMoreThanTheLoadLeavesFree) {
+  struct Case {
+    int cores;
+    double load;
+    int threads;
+  };
+  for (const Case& c :
+       {Case{1, 0.0, 1}, Case{2, -1.0, 2}, Case{15, -1.0, 4}, Case{15, 0.3, 4}, Case{15, 12.0, 3},
+        Case{15, 14.6, 1}, Case{15, 40.0, 1}, Case{3, 0.0, 3}, Case{0, -1.0, 1}})
+    EXPECT_EQ(c.threads, DefaultRecordThreads(c.cores, c.load)) << c.cores << " " << c.load;
+}
+
 }  // namespace ferrule
