@@ -264,16 +264,16 @@ struct RecordWork {
 
 // The rest of a record, on the run's thread in record order. False at the
 // input's end.
-// The progress line is left due (ShowDueProgress) and written before
-// anything that may use the screen.
+// The progress line and the decision are left due (ShowDueScreen) and
+// written before anything that may use the screen.
 bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work, BatchRecord& entry,
-                  DueProgress& progress_due) {
+                  DueScreen& due) {
   entry.at_end.Finish(run);
   if (!entry.is_record) return false;
   ++run.counters.records_in;
-  progress_due.Set(run.counters);
+  due.SetProgress(run.counters);
   if (path.watcher) {
-    ShowDueProgress(run, progress_due);
+    ShowDueScreen(run, due);
     path.watcher->Read(entry.record, entry.skipped);
   }
   entry.read.Finish(run);
@@ -289,26 +289,23 @@ bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
     PutRecordText(entry.text, entry.record, run.counters, out, dup);
     entry.text.clear();
   } else {
-    if (path.db) {
-      ShowDueProgress(run, progress_due);
-      CheckDuplicate(run, entry.record, *path.db);
-    }
+    if (path.db) CheckDuplicate(run, entry.record, *path.db, due);
     WriteRecord(run, entry.record, work.format);
   }
   if (path.watcher)
     path.watcher->Written(entry.record,
                           work.run_group_lines ? *work.run_group_lines : entry.group_lines);
   if (work.run_clock) ResetRecord(run.settings.opts.field_count, entry.record);
-  EndOfRecord(run, progress_due);
+  EndOfRecord(run, due);
   return true;
 }
 
 void FinishBatch(RunState& run, const RecordPath& path, const RecordWork& work, Batch& batch,
-                 DueProgress& progress_due) {
+                 DueScreen& due) {
   for (size_t i = 0; i < std::min(batch.count, kFetchAhead); ++i) FetchText(batch.records[i]);
   for (size_t i = 0; i < batch.count; ++i) {
     if (i + kFetchAhead < batch.count) FetchText(batch.records[i + kFetchAhead]);
-    if (!FinishRecord(run, path, work, batch.records[i], progress_due)) return;
+    if (!FinishRecord(run, path, work, batch.records[i], due)) return;
   }
 }
 
@@ -331,8 +328,7 @@ class LentRecord {
 // One record after another, as a batch of one: each read, worked on and
 // finished before the next is read. Nothing comes between a record's
 // reading and its finish, so the reading sees the run's error itself.
-void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work,
-                 DueProgress& progress_due) {
+void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work, DueScreen& due) {
   Batch batch;
   batch.count = 1;
   batch.records.resize(1);
@@ -348,11 +344,11 @@ void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work,
     // the path there.
     ReadEntry(run, path, false, run.error, entry, read);
     work(batch, 0);
-    if (!FinishRecord(run, path, work, entry, progress_due)) return;
+    if (!FinishRecord(run, path, work, entry, due)) return;
   }
 }
 
-void WalkBatches(RunState& run, const RecordPath& path, DueProgress& progress_due) {
+void WalkBatches(RunState& run, const RecordPath& path, DueScreen& due) {
   const bool one_by_one = run.threads <= 1 || !RecordsStandAlone(run.settings);
   const OutputFormat format = FormatOf(run.settings.opts.output_ext);
   // Made ahead only beside the finish of other records, and not where the
@@ -371,7 +367,7 @@ void WalkBatches(RunState& run, const RecordPath& path, DueProgress& progress_du
   if (one_by_one) {
     work.run_clock = &run.host;
     work.run_group_lines = &run.listing_lines.group_line;
-    return RunOneByOne(run, path, work, progress_due);
+    return RunOneByOne(run, path, work, due);
   }
   Batch batches[2];
   if (path.db)
@@ -386,7 +382,7 @@ void WalkBatches(RunState& run, const RecordPath& path, DueProgress& progress_du
   if (now->last) {
     // A run of one batch: no thread is started for it.
     for (size_t i = 0; i < now->count; ++i) work(*now, i);
-    FinishBatch(run, path, work, *now, progress_due);
+    FinishBatch(run, path, work, *now, due);
     return;
   }
   auto start = [&](Batch& batch) {
@@ -398,7 +394,7 @@ void WalkBatches(RunState& run, const RecordPath& path, DueProgress& progress_du
     if (more) ReadBatch(run, path, *next, read);
     workers.Finish();
     if (more) start(*next);
-    FinishBatch(run, path, work, *now, progress_due);
+    FinishBatch(run, path, work, *now, due);
     if (!more) return;
     std::swap(now, next);
   }
@@ -407,15 +403,15 @@ void WalkBatches(RunState& run, const RecordPath& path, DueProgress& progress_du
 }  // namespace
 
 void RunRecordBatches(RunState& run, const RecordPath& path) {
-  DueProgress progress_due;
+  DueScreen due;
   try {
-    WalkBatches(run, path, progress_due);
+    WalkBatches(run, path, due);
   } catch (...) {
     // The screen the run ends on shows the record it ended at.
-    ShowDueProgress(run, progress_due);
+    ShowDueScreen(run, due);
     throw;
   }
-  ShowDueProgress(run, progress_due);
+  ShowDueScreen(run, due);
 }
 
 }  // namespace ferrule

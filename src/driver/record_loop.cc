@@ -92,20 +92,30 @@ void CheckUserAbort(RunState& run) {
 
 }  // namespace
 
-void ShowDueProgress(RunState& run, DueProgress& progress) {
-  if (!progress.due) return;
-  progress.due = false;
-  ShowProgress(run, progress.counts);
+void ShowDueScreen(RunState& run, DueScreen& due) {
+  // A decision due is of the record the line shows, or of the one before.
+  if (due.decision_due && due.decision_of < due.counts[0]) {
+    due.decision_due = false;
+    WriteDecisionRows(run.host.screen(), due.decision);
+  }
+  if (due.progress_due) {
+    due.progress_due = false;
+    ShowProgress(run, due.counts);
+  }
+  if (due.decision_due) {
+    due.decision_due = false;
+    WriteDecisionRows(run.host.screen(), due.decision);
+  }
 }
 
-void EndOfRecord(RunState& run, DueProgress& progress_due) {
-  if (progress_due.due && run.host.PaintDue()) ShowDueProgress(run, progress_due);
+void EndOfRecord(RunState& run, DueScreen& due) {
+  if ((due.progress_due || due.decision_due) && run.host.PaintDue()) ShowDueScreen(run, due);
   run.host.Refresh();
   if (run.host.KeyWaiting()) {
-    ShowDueProgress(run, progress_due);
+    ShowDueScreen(run, due);
     CheckUserAbort(run);
   }
-  if (run.host.EndSignal()) ShowDueProgress(run, progress_due);
+  if (run.host.EndSignal()) ShowDueScreen(run, due);
   EndIfSignalled(run);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/run_counters.h"
 #include "driver/run_state.h"
+#include "dupdb/duplicate_decision.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {
@@ -30,27 +31,32 @@ bool RecordsStandAlone(const HelpSettings& settings);
 // loop takes them.
 // The "Processing Record" line with the records in, out and duplicates.
 void ShowProgress(RunState& run);
-// The line changes every record, but is seen only when the screen is shown
-// (a few tens of times a second at most) or used for anything else: until
-// then it is due, with the counters it is to show, and written once.
-struct DueProgress {
-  bool due = false;
+// The line changes every record, as do the duplicate decision's rows, but
+// they are seen only when the screen is shown (a few tens of times a second
+// at most) or used for anything else: until then they are due, with what
+// they are to show, and written once, in the order they were made.
+struct DueScreen {
+  bool progress_due = false;
   int32_t counts[3] = {0, 0, 0};  // records in, out, duplicates
+  bool decision_due = false;
+  int32_t decision_of = 0;  // the records-in count of the decision's record
+  DecisionRows decision;
 
   // The line as the counters are now.
-  void Set(const Counters& counters) {
-    due = true;
+  void SetProgress(const Counters& counters) {
+    progress_due = true;
     counts[0] = counters.records_in;
     counts[1] = counters.records_out;
     counts[2] = counters.dups_count;
   }
 };
-void ShowDueProgress(RunState& run, DueProgress& progress);
+// Writes what is due to the screen.
+void ShowDueScreen(RunState& run, DueScreen& due);
 // After the record: the screen brought up to date (the progress line
-// written first when it is due and the screen is to be shown), a waiting
+// and the decision written first when due and the screen is to be shown), a waiting
 // key looked at (Escape or Ctrl+C offers to end the run), a signal that
 // came ended on.
-void EndOfRecord(RunState& run, DueProgress& progress);
+void EndOfRecord(RunState& run, DueScreen& due);
 
 }  // namespace ferrule
 
