@@ -102,6 +102,8 @@ struct BatchRecord {
   std::exception_ptr work_fault;
   std::string text;  // the record's output text, when made ahead
   bool has_text = false;
+  // The values the decision may set, as they were when the text was made.
+  std::array<std::string, 3> before_decision;
 };
 
 struct Batch {
@@ -262,6 +264,33 @@ struct RecordWork {
   }
 };
 
+// The fields the duplicate decision may give a new value: the Cusid,
+// SlsPer and Vehic fields.
+constexpr Role kDecisionSets[] = {kCusid, kSlsPer, kVehic};
+
+// The decision on a record whose text was made ahead (DIF and ASC, whose
+// writers leave the values as they are): the text is made again when the
+// decision gave a field a new value, as it does for few records.
+void DecideOnText(RunState& run, BatchRecord& entry, UsedDatabase& db, DueScreen& due) {
+  CurrentRecord& record = entry.record;
+  const auto& roles = run.settings.roles;
+  for (size_t k = 0; k < std::size(kDecisionSets); ++k) {
+    const int field = roles[kDecisionSets[k]];
+    if (InFieldTable(field)) entry.before_decision[k] = record.values[static_cast<size_t>(field)];
+  }
+  CheckDuplicate(run, record, db, due);
+  for (size_t k = 0; k < std::size(kDecisionSets); ++k) {
+    const int field = roles[kDecisionSets[k]];
+    if (!InFieldTable(field) ||
+        entry.before_decision[k] == record.values[static_cast<size_t>(field)])
+      continue;
+    entry.text.clear();
+    TextRecordSink sink(entry.text);
+    entry.has_text = WriteRecordText(run.settings, record, sink);
+    return;
+  }
+}
+
 // The rest of a record, on the run's thread in record order. False at the
 // input's end.
 // The progress line and the decision are left due (ShowDueScreen) and
@@ -282,8 +311,9 @@ bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
   entry.work_log.clear();
   if (entry.work_fault) std::rethrow_exception(entry.work_fault);
   if (entry.has_text) {
-    // Made ahead only with no decision to make: nothing between the work
-    // and the write changes the record.
+    // Made ahead only where nothing between the work and the write changes
+    // the record but the decision, which mends it.
+    if (path.db) DecideOnText(run, entry, *path.db, due);
     FileRecordSink out(run.files.out.get(), run.choices.charset);
     FileRecordSink dup(run.files.dup.get(), run.choices.charset);
     PutRecordText(entry.text, entry.record, run.counters, out, dup);
@@ -351,10 +381,12 @@ void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work, 
 void WalkBatches(RunState& run, const RecordPath& path, DueScreen& due) {
   const bool one_by_one = run.threads <= 1 || !RecordsStandAlone(run.settings);
   const OutputFormat format = FormatOf(run.settings.opts.output_ext);
-  // Made ahead only beside the finish of other records, and not where the
-  // decision may change fields before the write.
+  // Made ahead only beside the finish of other records, and with the
+  // decision only in the formats whose writers leave the values it reads
+  // as they are (MRG and LTX fill and fold them).
   const bool text_ahead =
-      !one_by_one && !path.db && format != OutputFormat::kNone && format != OutputFormat::kXlsx;
+      !one_by_one && format != OutputFormat::kNone && format != OutputFormat::kXlsx &&
+      (!path.db || format == OutputFormat::kDif || format == OutputFormat::kAsc);
   RecordWork work{run.settings,
                   run.choices.four_digit_years,
                   run.choices.area_code,
