@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
   {
     ferrule::TerminalHost host(options);
     try {
-      const int threads = cl.threads > 0 ? cl.threads
-                                         : ferrule::DefaultRecordThreads(ferrule::UsableCores(),
-                                                                         ferrule::LoadAverage());
+      const int threads =
+          cl.threads > 0 ? cl.threads : ferrule::DefaultRecordThreads(ferrule::UsableCores());
       code = ferrule::RunCycle(host, cl.args, &message, cl.choices, 0, threads);
     } catch (const std::exception& e) {
       // Nothing should get here; if something does, the terminal is still

@@ -339,16 +339,9 @@ TEST(RecordBatchesTest, RecordsStandAloneOnlyWhileNoRoleLiesPastTheFieldCount) {
 }
 
 }  // namespace
-TEST(RecordBatchesTest, DefaultThreadsAreAFewAndNoMoreThanTheLoadLeavesFree) {
-  struct Case {
-    int cores;
-    double load;
-    int threads;
-  };
-  for (const Case& c :
-       {Case{1, 0.0, 1}, Case{2, -1.0, 2}, Case{15, -1.0, 4}, Case{15, 0.3, 4}, Case{15, 12.0, 3},
-        Case{15, 14.6, 1}, Case{15, 40.0, 1}, Case{3, 0.0, 3}, Case{0, -1.0, 1}})
-    EXPECT_EQ(c.threads, DefaultRecordThreads(c.cores, c.load)) << c.cores << " " << c.load;
+TEST(RecordBatchesTest, DefaultThreadsAreOneACoreAndAFewAtMost) {
+  for (const auto& [cores, threads] : {std::pair{0, 1}, {1, 1}, {2, 2}, {4, 4}, {15, 4}})
+    EXPECT_EQ(threads, DefaultRecordThreads(cores)) << cores;
 }
 
 }  // namespace ferrule

@@ -34,14 +34,7 @@ bool SpinFor(std::chrono::microseconds spin, Ready ready) {
 
 }  // namespace
 
-int DefaultRecordThreads(int cores, double load) {
-  int threads = std::clamp(cores, 1, kMostDefaultThreads);
-  if (load >= 0) {
-    const double free_cores = static_cast<double>(cores) - load;
-    threads = std::min(threads, std::max(1, static_cast<int>(free_cores + 0.5)));
-  }
-  return threads;
-}
+int DefaultRecordThreads(int cores) { return std::clamp(cores, 1, kMostDefaultThreads); }
 
 RecordWorkers::~RecordWorkers() {
   {

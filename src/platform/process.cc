@@ -262,9 +262,4 @@ int UsableCores() {
   return count > 0 ? count : 1;
 }
 
-double LoadAverage() {
-  double load = 0;
-  return ::getloadavg(&load, 1) == 1 ? load : -1;
-}
-
 }  // namespace ferrule

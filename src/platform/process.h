@@ -51,10 +51,6 @@ CapturedRun RunCaptured(const std::vector<std::string>& argv, int timeout_ms,
 // The cores this process may run on (its affinity mask), at least 1.
 int UsableCores();
 
-// The system's load average over the last minute (the threads running or
-// waiting to run); below 0 when it cannot be read.
-double LoadAverage();
-
 }  // namespace ferrule
 
 #endif  // FERRULE_PLATFORM_PROCESS_H_
