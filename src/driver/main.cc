@@ -13,6 +13,7 @@
 #include "driver/command_line.h"
 #include "driver/database_modes.h"
 #include "driver/draft_mode.h"
+#include "driver/record_workers.h"
 #include "driver/run_cycle.h"
 #include "output/charset.h"
 #include "platform/headless_host.h"
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
   {
     ferrule::TerminalHost host(options);
     try {
-      const int threads = cl.threads > 0 ? cl.threads : ferrule::UsableCores();
+      const int threads =
+          cl.threads > 0 ? cl.threads : ferrule::DefaultRecordThreads(ferrule::UsableCores());
       code = ferrule::RunCycle(host, cl.args, &message, cl.choices, 0, threads);
     } catch (const std::exception& e) {
       // Nothing should get here; if something does, the terminal is still

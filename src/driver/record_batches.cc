@@ -103,6 +103,8 @@ struct BatchRecord {
   std::exception_ptr work_fault;
   std::string text;  // the record's output text, when made ahead
   bool has_text = false;
+  // The values the decision may set, as they were when the text was made.
+  std::array<std::string, 3> before_decision;
 };
 
 struct Batch {
@@ -266,48 +268,83 @@ struct RecordWork {
   }
 };
 
+// The fields the duplicate decision may give a new value: the Cusid,
+// SlsPer and Vehic fields.
+constexpr Role kDecisionSets[] = {kCusid, kSlsPer, kVehic};
+
+// The decision on a record whose text was made ahead (DIF and ASC, whose
+// writers leave the values as they are): the text is made again when the
+// decision gave a field a new value, as it does for few records.
+void DecideOnText(RunState& run, BatchRecord& entry, UsedDatabase& db, DueScreen& due) {
+  CurrentRecord& record = entry.record;
+  const auto& roles = run.settings.roles;
+  for (size_t k = 0; k < std::size(kDecisionSets); ++k) {
+    const int field = roles[kDecisionSets[k]];
+    if (InFieldTable(field)) entry.before_decision[k] = record.values[static_cast<size_t>(field)];
+  }
+  CheckDuplicate(run, record, db, due);
+  for (size_t k = 0; k < std::size(kDecisionSets); ++k) {
+    const int field = roles[kDecisionSets[k]];
+    if (!InFieldTable(field) ||
+        entry.before_decision[k] == record.values[static_cast<size_t>(field)])
+      continue;
+    entry.text.clear();
+    TextRecordSink sink(entry.text);
+    entry.has_text = WriteRecordText(run.settings, record, sink);
+    return;
+  }
+}
+
 // The rest of a record, on the run's thread in record order. False at the
 // input's end.
-bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
-                  BatchRecord& entry) {
+// The progress line and the decision are left due (ShowDueScreen) and
+// written before anything that may use the screen.
+bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work, BatchRecord& entry,
+                  DueScreen& due) {
   entry.at_end.Finish(run);
   if (!entry.is_record) return false;
   ++run.counters.records_in;
-  ShowProgress(run);
-  if (path.watcher) path.watcher->Read(entry.record, entry.skipped);
+  due.SetProgress(run.counters);
+  if (path.watcher) {
+    ShowDueScreen(run, due);
+    path.watcher->Read(entry.record, entry.skipped);
+  }
   entry.read.Finish(run);
   if (entry.work_used_log) run.log_used = true;
   if (!entry.work_log.empty() && run.files.log) run.files.log->Write(entry.work_log);
   entry.work_log.clear();
   if (entry.work_fault) std::rethrow_exception(entry.work_fault);
   if (entry.has_text) {
-    // Made ahead only with the database off: nothing between the work and
-    // the write changes the record.
+    // Made ahead only where nothing between the work and the write changes
+    // the record but the decision, which mends it (a workbook's row only
+    // with the database off).
     if (run.files.book) {
       PutWorkbookRow(run.files.book.get(), entry.text, entry.record, run.counters);
     } else {
+      if (path.db) DecideOnText(run, entry, *path.db, due);
       FileRecordSink out(run.files.out.get(), run.choices.charset);
       FileRecordSink dup(run.files.dup.get(), run.choices.charset);
       PutRecordText(entry.text, entry.record, run.counters, out, dup);
     }
     entry.text.clear();
   } else {
-    if (path.db) CheckDuplicate(run, entry.record, *path.db);
+    if (path.db) CheckDuplicate(run, entry.record, *path.db, due);
     WriteRecord(run, entry.record, work.format);
   }
   if (path.watcher)
     path.watcher->Written(entry.record,
                           work.run_group_lines ? *work.run_group_lines : entry.group_lines);
   if (work.run_clock) ResetRecord(run.settings.opts.field_count, entry.record);
-  EndOfRecord(run);
+  EndOfRecord(run, due);
   return true;
 }
 
-void FinishBatch(RunState& run, const RecordPath& path, const RecordWork& work, Batch& batch) {
+void FinishBatch(RunState& run, const RecordPath& path, const RecordWork& work, Batch& batch,
+                 DueScreen& due) {
   for (size_t i = 0; i < std::min(batch.count, kFetchAhead); ++i) FetchText(batch.records[i]);
   for (size_t i = 0; i < batch.count; ++i) {
     if (i + kFetchAhead < batch.count) FetchText(batch.records[i + kFetchAhead]);
-    if (!FinishRecord(run, path, work, batch.records[i])) return;
+    if (!FinishRecord(run, path, work, batch.records[i], due)) return;
   }
 }
 
@@ -330,7 +367,7 @@ class LentRecord {
 // One record after another, as a batch of one: each read, worked on and
 // finished before the next is read. Nothing comes between a record's
 // reading and its finish, so the reading sees the run's error itself.
-void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work) {
+void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work, DueScreen& due) {
   Batch batch;
   batch.count = 1;
   batch.records.resize(1);
@@ -346,18 +383,20 @@ void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work) 
     // the path there.
     ReadEntry(run, path, false, run.error, entry, read);
     work(batch, 0);
-    if (!FinishRecord(run, path, work, entry)) return;
+    if (!FinishRecord(run, path, work, entry, due)) return;
   }
 }
 
-}  // namespace
-
-void RunRecordBatches(RunState& run, const RecordPath& path) {
+void WalkBatches(RunState& run, const RecordPath& path, DueScreen& due) {
   const bool one_by_one = run.threads <= 1 || !RecordsStandAlone(run.settings);
   const OutputFormat format = FormatOf(run.settings.opts.output_ext);
-  // Made ahead only beside the finish of other records, and not where the
-  // decision may change fields before the write.
-  const bool text_ahead = !one_by_one && !path.db && format != OutputFormat::kNone;
+  // Made ahead only beside the finish of other records, and with the
+  // decision only in the formats whose writers leave the values it reads
+  // as they are (MRG and LTX fill and fold them) and can be made again
+  // (not a workbook's row).
+  const bool text_ahead =
+      !one_by_one && format != OutputFormat::kNone &&
+      (!path.db || format == OutputFormat::kDif || format == OutputFormat::kAsc);
   RecordWork work{run.settings,
                   run.choices.four_digit_years,
                   run.choices.area_code,
@@ -370,7 +409,7 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
   if (one_by_one) {
     work.run_clock = &run.host;
     work.run_group_lines = &run.listing_lines.group_line;
-    return RunOneByOne(run, path, work);
+    return RunOneByOne(run, path, work, due);
   }
   Batch batches[2];
   if (path.db)
@@ -385,7 +424,7 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
   if (now->last) {
     // A run of one batch: no thread is started for it.
     for (size_t i = 0; i < now->count; ++i) work(*now, i);
-    FinishBatch(run, path, work, *now);
+    FinishBatch(run, path, work, *now, due);
     return;
   }
   auto start = [&](Batch& batch) {
@@ -397,10 +436,24 @@ void RunRecordBatches(RunState& run, const RecordPath& path) {
     if (more) ReadBatch(run, path, *next, read);
     workers.Finish();
     if (more) start(*next);
-    FinishBatch(run, path, work, *now);
+    FinishBatch(run, path, work, *now, due);
     if (!more) return;
     std::swap(now, next);
   }
+}
+
+}  // namespace
+
+void RunRecordBatches(RunState& run, const RecordPath& path) {
+  DueScreen due;
+  try {
+    WalkBatches(run, path, due);
+  } catch (...) {
+    // The screen the run ends on shows the record it ended at.
+    ShowDueScreen(run, due);
+    throw;
+  }
+  ShowDueScreen(run, due);
 }
 
 }  // namespace ferrule

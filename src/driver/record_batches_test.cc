@@ -17,7 +17,10 @@
 #include "core/output_kinds.h"
 #include "core/settings.h"
 #include "driver/record_loop.h"
+#include "driver/record_workers.h"
 #include "driver/run_cycle.h"
+#include "platform/forwarding_platform.h"
+#include "platform/screen.h"
 #include "support/full_disk.h"
 #include "support/help_file_builder.h"
 #include "support/scripted_host.h"
@@ -98,6 +101,7 @@ struct Outcome {
   std::string message;
   std::vector<std::string> snapshots, questions, error_lines;
   std::vector<int> pauses;
+  std::string final_screen;
 };
 
 void ExpectSame(const Outcome& one, const Outcome& many) {
@@ -115,7 +119,17 @@ void ExpectSame(const Outcome& one, const Outcome& many) {
   EXPECT_EQ(one.questions, many.questions);
   EXPECT_EQ(one.pauses, many.pauses);
   EXPECT_EQ(one.error_lines, many.error_lines);
+  EXPECT_EQ(one.final_screen, many.final_screen);
 }
+
+// A host that shows its screen only at its waits, as a terminal host does
+// whose output is no terminal: the lines that change every record are
+// written no more often than the screen is seen.
+class WaitsOnlyHost final : public ForwardingPlatform {
+ public:
+  using ForwardingPlatform::ForwardingPlatform;
+  bool PaintDue() override { return false; }
+};
 
 // What a test varies: the help file, the report, the host around the run,
 // and the runs made in one directory (a database's second run sees the
@@ -130,6 +144,7 @@ struct RunSetup {
   std::string keys = "YY";
   std::function<void(ScriptedHost&)> script = [](ScriptedHost&) {};
   uint64_t output_room = 0;  // a disk this full under the output file; 0: room enough
+  bool waits_only = false;   // the host shows the screen only at its waits
 };
 
 Outcome RunWith(const RunSetup& setup, int threads) {
@@ -144,7 +159,10 @@ Outcome RunWith(const RunSetup& setup, int threads) {
   setup.script(host);
   for (int i = 0; i < setup.runs; ++i) {
     testing::FullDisk disk(host, setup.output_room, setup.help.output_ext);
-    Platform& runs_on = setup.output_room > 0 ? static_cast<Platform&>(disk) : host;
+    WaitsOnlyHost waits_only(host);
+    Platform& runs_on = setup.output_room > 0 ? static_cast<Platform&>(disk)
+                        : setup.waits_only    ? static_cast<Platform&>(waits_only)
+                                              : host;
     out.code = RunCycle(runs_on, {"REP"}, &out.message, choices, 0, threads);
     const std::string run = i == 0 ? "" : "run " + std::to_string(i + 1) + ": ";
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -154,6 +172,7 @@ Outcome RunWith(const RunSetup& setup, int threads) {
   out.questions = host.questions;
   out.error_lines = host.error_lines;
   out.pauses = host.pauses;
+  out.final_screen = ScreenText(host.screen());
   return out;
 }
 
@@ -224,6 +243,45 @@ TEST(RecordBatchesTest, AnEndInTheMiddleOfABatchLeavesTheSameFiles) {
   }
 }
 
+// The progress line and the decision's rows written only when the screen
+// is to be seen: every snapshot (the decision's pauses, the questions) and
+// the screen the run ends on as when each record writes them.
+TEST(RecordBatchesTest, AScreenSeenOnlyAtItsWaitsShowsWhatItShowedEveryRecord) {
+  struct ScreenCase {
+    const char* name;
+    std::function<void(RunSetup&)> set;
+  };
+  const std::vector<ScreenCase> cases = {
+      {"two runs", [](RunSetup& s) { s.runs = 2, s.keys = "YYYYN"; }},
+      {"Escape at record 700, going on",
+       [](RunSetup& s) {
+         s.keys = "YYN";
+         s.script = [](ScriptedHost& host) { host.typed_at_poll[700] = 27; };
+       }},
+      {"a signal at record 700",
+       [](RunSetup& s) {
+         s.script = [](ScriptedHost& host) { host.signal_at_poll[700] = SIGTERM; };
+       }},
+      {"the files out of step at record 700", [](RunSetup& s) { s.missing_in_file_2 = 700; }},
+      // The amount as the deal number: most records share one, and a VIN
+      // seen before with it is a possible duplicate that sounds and pauses.
+      {"decisions that pause", [](RunSetup& s) { s.help.fields[6].name = "@Deal# 7|3"; }},
+  };
+  for (const ScreenCase& c : cases) {
+    for (bool database : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (database ? ", database on" : ", database off"));
+      RunSetup setup{Help(".DIF", database)};
+      c.set(setup);
+      const Outcome every = RunWith(setup, 1);
+      setup.waits_only = true;
+      if (database && std::string(c.name) == "decisions that pause") {
+        ASSERT_LT(10u, every.pauses.size());
+      }
+      for (int threads : {1, kThreads}) ExpectSame(every, RunWith(setup, threads));
+    }
+  }
+}
+
 TEST(RecordBatchesTest, RunsOfABatchOrAboutOneEndAlike) {
   struct SizeCase {
     bool database;
@@ -281,4 +339,9 @@ TEST(RecordBatchesTest, RecordsStandAloneOnlyWhileNoRoleLiesPastTheFieldCount) {
 }
 
 }  // namespace
+TEST(RecordBatchesTest, DefaultThreadsAreOneACoreAndAFewAtMost) {
+  for (const auto& [cores, threads] : {std::pair{0, 1}, {1, 1}, {2, 2}, {4, 4}, {15, 4}})
+    EXPECT_EQ(threads, DefaultRecordThreads(cores)) << cores;
+}
+
 }  // namespace ferrule

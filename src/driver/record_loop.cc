@@ -39,11 +39,11 @@ size_t ProgressLine(char* line, std::string_view label, std::string_view gap, si
 
 }  // namespace
 
-void ShowProgress(RunState& run) {
+namespace {
+
+void ShowProgress(RunState& run, const int32_t (&counts)[3]) {
   GotoPos(run, Pos::kStatus, 0, 2);
   Screen& screen = run.host.screen();
-  const int32_t counts[] = {run.counters.records_in, run.counters.records_out,
-                            run.counters.dups_count};
   // The row holds the line short of its last column, so that nothing
   // wraps onto the next row.
   const auto room = static_cast<size_t>(screen.WindowWidth() - 1);
@@ -60,6 +60,14 @@ void ShowProgress(RunState& run) {
     while (n < room) line[n++] = ' ';
   }
   screen.Write(std::string_view(line, std::min(n, room)));
+}
+
+}  // namespace
+
+void ShowProgress(RunState& run) {
+  const int32_t counts[] = {run.counters.records_in, run.counters.records_out,
+                            run.counters.dups_count};
+  ShowProgress(run, counts);
 }
 
 namespace {
@@ -84,9 +92,30 @@ void CheckUserAbort(RunState& run) {
 
 }  // namespace
 
-void EndOfRecord(RunState& run) {
+void ShowDueScreen(RunState& run, DueScreen& due) {
+  // A decision due is of the record the line shows, or of the one before.
+  if (due.decision_due && due.decision_of < due.counts[0]) {
+    due.decision_due = false;
+    WriteDecisionRows(run.host.screen(), due.decision);
+  }
+  if (due.progress_due) {
+    due.progress_due = false;
+    ShowProgress(run, due.counts);
+  }
+  if (due.decision_due) {
+    due.decision_due = false;
+    WriteDecisionRows(run.host.screen(), due.decision);
+  }
+}
+
+void EndOfRecord(RunState& run, DueScreen& due) {
+  if ((due.progress_due || due.decision_due) && run.host.PaintDue()) ShowDueScreen(run, due);
   run.host.Refresh();
-  if (run.host.KeyWaiting()) CheckUserAbort(run);
+  if (run.host.KeyWaiting()) {
+    ShowDueScreen(run, due);
+    CheckUserAbort(run);
+  }
+  if (run.host.EndSignal()) ShowDueScreen(run, due);
   EndIfSignalled(run);
 }
 

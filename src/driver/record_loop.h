@@ -1,7 +1,11 @@
 #ifndef FERRULE_DRIVER_RECORD_LOOP_H_
 #define FERRULE_DRIVER_RECORD_LOOP_H_
 
+#include <cstdint>
+
+#include "core/run_counters.h"
 #include "driver/run_state.h"
+#include "dupdb/duplicate_decision.h"
 #include "dupdb/used_database.h"
 
 namespace ferrule {
@@ -27,9 +31,32 @@ bool RecordsStandAlone(const HelpSettings& settings);
 // loop takes them.
 // The "Processing Record" line with the records in, out and duplicates.
 void ShowProgress(RunState& run);
-// After the record: the screen brought up to date, a waiting key looked at
-// (Escape or Ctrl+C offers to end the run), a signal that came ended on.
-void EndOfRecord(RunState& run);
+// The line changes every record, as do the duplicate decision's rows, but
+// they are seen only when the screen is shown (a few tens of times a second
+// at most) or used for anything else: until then they are due, with what
+// they are to show, and written once, in the order they were made.
+struct DueScreen {
+  bool progress_due = false;
+  int32_t counts[3] = {0, 0, 0};  // records in, out, duplicates
+  bool decision_due = false;
+  int32_t decision_of = 0;  // the records-in count of the decision's record
+  DecisionRows decision;
+
+  // The line as the counters are now.
+  void SetProgress(const Counters& counters) {
+    progress_due = true;
+    counts[0] = counters.records_in;
+    counts[1] = counters.records_out;
+    counts[2] = counters.dups_count;
+  }
+};
+// Writes what is due to the screen.
+void ShowDueScreen(RunState& run, DueScreen& due);
+// After the record: the screen brought up to date (the progress line
+// and the decision written first when due and the screen is to be shown), a waiting
+// key looked at (Escape or Ctrl+C offers to end the run), a signal that
+// came ended on.
+void EndOfRecord(RunState& run, DueScreen& due);
 
 }  // namespace ferrule
 

@@ -34,6 +34,8 @@ bool SpinFor(std::chrono::microseconds spin, Ready ready) {
 
 }  // namespace
 
+int DefaultRecordThreads(int cores) { return std::clamp(cores, 1, kMostDefaultThreads); }
+
 RecordWorkers::~RecordWorkers() {
   {
     std::unique_lock lock(mutex_);

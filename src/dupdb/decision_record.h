@@ -17,11 +17,17 @@ namespace ferrule {
 // rows from the message row of the main window down, the signal of a
 // possible duplicate and the pause that lets such a decision be read. The
 // run's host, or a screen and lists in a test.
+struct UsedDatabase;
+
 class DecisionNotices {
  public:
   virtual Screen& screen() = 0;
   virtual void Sound(std::span<const Tone> tones) = 0;
   virtual void Pause(int ms) = 0;
+  // The decision shown (ShowDecision, dupdb/duplicate_decision.h) as `db`
+  // holds it: at once, unless the notices keep it for when the screen is
+  // to be seen.
+  virtual void ShowDecision(const UsedDatabase& db);
 
  protected:
   ~DecisionNotices() = default;

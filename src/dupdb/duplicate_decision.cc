@@ -193,33 +193,59 @@ void WriteCut(Screen& screen, std::string_view text, size_t& left) {
 
 }  // namespace
 
-void ShowDecision(DecisionNotices& notices, const UsedDatabase& db) {
-  if (!db.open) return;
-  Screen& screen = notices.screen();
+namespace {
+
+// The rows of a decision from its parts, the database's own or those kept.
+template <typename KeyOf>
+void WriteRows(Screen& screen, int state, int32_t current_number, int index_count,
+               std::string_view name, KeyOf key_of) {
   GotoPos(screen, Pos::kMessage);
   screen.ClrEol();
-  screen.WriteLn(ScreenLabel(db.match_state));
+  screen.WriteLn(ScreenLabel(state));
   // A line as wide as the window would wrap onto the next one and push the
   // rest down over older text: each is cut to one row.
   const size_t room = static_cast<size_t>(screen.WindowWidth() - 1);
   // Written in pieces, each cut to what is left of the row: these lines
   // change every record, and building them cost allocations each time.
-  const std::string current = RightAligned(db.current, 4);
-  for (int d = 0; d <= db.index_count; ++d) {
+  const std::string current = RightAligned(current_number, 4);
+  for (int d = 0; d <= index_count; ++d) {
     size_t left = room;
     for (std::string_view piece :
-         {std::string_view("Rec: "), std::string_view(current), std::string_view("  "),
-          std::string_view(db.desc[static_cast<size_t>(d)].key)})
+         {std::string_view("Rec: "), std::string_view(current), std::string_view("  "), key_of(d)})
       WriteCut(screen, piece, left);
     screen.ClrEol();
     screen.WriteLn();
   }
   size_t left = room;
   WriteCut(screen, "           ", left);
-  WriteCut(screen, db.new_record.name, left);
+  WriteCut(screen, name, left);
   screen.ClrEol();
   screen.WriteLn();
-  if (db.match_state >= kDupVinDeal) notices.Pause(kDecisionPauseMs);
+}
+
+}  // namespace
+
+void ShowDecision(DecisionNotices& notices, const UsedDatabase& db) {
+  if (!db.open) return;
+  WriteRows(notices.screen(), db.match_state, db.current, db.index_count, db.new_record.name,
+            [&](int d) { return std::string_view(db.desc[static_cast<size_t>(d)].key); });
+  if (DecisionPauses(db)) notices.Pause(kDecisionPauseMs);
+}
+
+void DecisionRows::Take(const UsedDatabase& db) {
+  state = db.match_state;
+  current = db.current;
+  index_count = db.index_count;
+  for (int d = 0; d <= index_count; ++d)
+    keys[static_cast<size_t>(d)] = db.desc[static_cast<size_t>(d)].key;
+  name = db.new_record.name;
+}
+
+bool DecisionPauses(const UsedDatabase& db) { return db.match_state >= kDupVinDeal; }
+
+void WriteDecisionRows(Screen& screen, const DecisionRows& rows) {
+  WriteRows(screen, rows.state, rows.current, rows.index_count, rows.name,
+            [&](int d) { return std::string_view(rows.keys[static_cast<size_t>(d)]); });
 }
 
 namespace {
@@ -227,10 +253,12 @@ namespace {
 void DecideOn(const DecisionRecord& rec, UsedDatabase& db) {
   BuildUsedRecord(rec, db);
   DecideDuplicate(rec, db);
-  ShowDecision(rec.notices, db);
+  rec.notices.ShowDecision(db);
 }
 
 }  // namespace
+
+void DecisionNotices::ShowDecision(const UsedDatabase& db) { ferrule::ShowDecision(*this, db); }
 
 void CheckDuplicate(const DecisionRecord& rec, UsedDatabase& db) {
   if (!db.open) return;

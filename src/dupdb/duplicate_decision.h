@@ -7,11 +7,15 @@
 // (stored or not, reported in the exception log, sent to the duplicates
 // file or marked in its fields).
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/log_sink.h"
 #include "dupdb/decision_record.h"
 #include "dupdb/used_database.h"
+#include "platform/screen.h"
 
 namespace ferrule {
 
@@ -35,6 +39,24 @@ void DecideDuplicate(const DecisionRecord& rec, UsedDatabase& db);
 // name; then, for a possible duplicate (state 8 and above), pauses 1.2
 // seconds.
 void ShowDecision(DecisionNotices& notices, const UsedDatabase& db);
+
+// What ShowDecision writes to the screen, kept to be written later: the
+// rows change every record, and need be written only when the screen is to
+// be seen. Taken again and again, it reuses its texts' room.
+struct DecisionRows {
+  int state = 0;
+  int32_t current = 0;
+  int index_count = 0;
+  std::array<std::string, kMaxIndexKeys + 1> keys;
+  std::string name;
+
+  void Take(const UsedDatabase& db);
+};
+// True when showing the decision pauses (a possible duplicate): the screen
+// is then seen at once.
+bool DecisionPauses(const UsedDatabase& db);
+// The rows ShowDecision writes, without its pause.
+void WriteDecisionRows(Screen& screen, const DecisionRows& rows);
 
 // Writes one duplicate report to `log`: an empty line, the message with
 // the state's log label, and the old record beside the new one, field by

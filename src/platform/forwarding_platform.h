@@ -55,6 +55,7 @@ class ForwardingPlatform : public Platform {
   int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }
   Screen& screen() override { return inner_.screen(); }
   void Refresh() override { inner_.Refresh(); }
+  bool PaintDue() override { return inner_.PaintDue(); }
   void WriteErrorLine(std::string_view line) override { inner_.WriteErrorLine(line); }
 
  protected:

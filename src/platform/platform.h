@@ -253,6 +253,11 @@ class Platform : public Clock {
   virtual Screen& screen() = 0;
   // Called often (once a record); repaints at most about 30 times a second.
   virtual void Refresh() = 0;
+  // True when a Refresh now would show the screen: what changes every
+  // record (the progress line) need only be written to the screen then,
+  // and before anything else uses it. A host that shows no screen between
+  // its waits may say false; the screen is shown at every wait all the same.
+  virtual bool PaintDue() { return true; }
 
   // --- Standard error ----------------------------------------------------
   // One line for standard error, about a run that goes on (what ends the

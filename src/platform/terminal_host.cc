@@ -134,6 +134,10 @@ void TerminalHost::Refresh() {
   Paint(false);
 }
 
+bool TerminalHost::PaintDue() {
+  return draws_ && !screen_broken_ && LoopClockMs() - last_paint_ms_ >= kPaintIntervalMs;
+}
+
 void TerminalHost::Snapshot() {
   // After a failure the program is ending with its message already.
   if (options_.screens_path.empty() || screens_failed_) return;

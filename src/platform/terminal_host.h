@@ -100,6 +100,7 @@ class TerminalHost : public FilesHost {
 
   Screen& screen() override { return screen_; }
   void Refresh() override;
+  bool PaintDue() override;
 
   void WriteErrorLine(std::string_view line) override;
 

@@ -26,6 +26,8 @@ namespace {
 using testing::PseudoTerminal;
 
 constexpr int kRecords = 200000;
+// The rows of a spreadsheet's sheet.
+constexpr int kSheetRows = 65536;
 constexpr int kTimeoutMs = 120000;
 
 std::string Id(int i) {
@@ -105,10 +107,13 @@ class SignalEndTest : public ::testing::Test {
           "cd '" + dir.path() + "' && ssconvert REP.DIF REP.csv >/dev/null 2>&1";
       ASSERT_EQ(0, std::system(cmd.c_str())) << what;
       std::string csv = testing::ReadFile(dir.File("REP.csv"));
-      EXPECT_EQ(static_cast<size_t>(n),
+      // Its sheet holds 65,536 rows: a run that got further before the end
+      // came shows the records up to there.
+      const int rows = std::min(n, kSheetRows);
+      EXPECT_EQ(static_cast<size_t>(rows),
                 static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')))
           << what;
-      EXPECT_TRUE(csv.ends_with(Id(n - 1) + "," + Vin(n - 1) + "\n")) << what;
+      EXPECT_TRUE(csv.ends_with(Id(rows - 1) + "," + Vin(rows - 1) + "\n")) << what;
     }
   }
 
