@@ -114,8 +114,6 @@ class PdfBytes {
   size_t size_ = 0;
 };
 
-constexpr int kPagesPerOpening = 256;
-
 // The character a text report held where a PostScript print shows another:
 // the standard encoding of PostScript fonts draws the apostrophe and the
 // grave accent as the typographic quotes, and some drivers print a hyphen as
@@ -207,16 +205,6 @@ class PdfTextFile : public HostFile {
  private:
   // Makes page p the text to read next; false with the refusal in *why.
   bool ReadPage(int p, std::string* why) {
-    // The library keeps every page it has opened, and the objects it read
-    // for it, for the life of the document: opened anew every so many
-    // pages from the same mapped bytes, it holds no more than those.
-    if (p > 0 && p % kPagesPerOpening == 0) {
-      document_.reset(poppler::document::load_from_raw_data(bytes_.data(), bytes_.size()));
-      if (!document_) {
-        *why = Refusal("a damaged PDF, or not a PDF");
-        return false;
-      }
-    }
     std::unique_ptr<poppler::page> page(document_->create_page(p));
     std::vector<PageGlyph> glyphs;
     if (page)

@@ -14,8 +14,9 @@ namespace ferrule {
 // font (platform/page_grid.h), its lines ended by CR LF, a page break as a form
 // feed opening the next page's first line. The text is UTF-8 whatever the
 // PDF's fonts encode, and is read as a report in UTF-8 is. Pages are read
-// one at a time as the text is read, so memory stays flat over any number
-// of pages.
+// one at a time as the text is read; the library itself keeps what it
+// learns of the page tree up to the page read (some 2 KB a page), whether
+// the document is opened once or anew.
 
 // The exit code of a PDF report that cannot be read as a print of lines
 // (DOS's "invalid data").
