@@ -18,17 +18,8 @@
 namespace ferrule {
 namespace {
 
+using testing::Columns;
 using testing::CrLf;
-
-// A report line with each text at its column (counted from 1).
-std::string Columns(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string line;
-  for (const auto& [column, text] : parts) {
-    line.resize(static_cast<size_t>(column - 1), ' ');
-    line += text;
-  }
-  return line;
-}
 
 class ReportValuesTest : public ::testing::Test {
  protected:

@@ -49,6 +49,15 @@ class BytesFile : public HostFile {
 
 }  // namespace
 
+std::string Columns(std::initializer_list<std::pair<int, std::string>> parts) {
+  std::string line;
+  for (const auto& [column, text] : parts) {
+    line.resize(static_cast<size_t>(column - 1), ' ');
+    line += text;
+  }
+  return line;
+}
+
 std::unique_ptr<HostFile> FileOver(std::string_view bytes) {
   return std::make_unique<BytesFile>(bytes);
 }

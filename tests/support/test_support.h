@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/fault.h"
@@ -58,6 +59,9 @@ std::vector<std::string> LinesOf(const std::string& text);
 std::unique_ptr<TextReader> ReaderOver(std::string_view bytes, std::string name = "REPORT.1");
 // The same file alone, for a stage that takes an open file.
 std::unique_ptr<HostFile> FileOver(std::string_view bytes);
+
+// A report line with each text at its column (counted from 1).
+std::string Columns(std::initializer_list<std::pair<int, std::string>> parts);
 
 // Joins lines with CR LF after each, the way the program writes text files.
 std::string CrLf(std::initializer_list<std::string_view> lines);
