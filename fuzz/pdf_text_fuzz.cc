@@ -3,10 +3,8 @@
 // never crashes, hangs or grows without bound. Only the PDF's text is
 // read; no file of a run is written.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -14,43 +12,13 @@
 #include "platform/dos_error.h"
 #include "platform/pdf_text.h"
 #include "platform/program_end.h"
+#include "support/bytes_file.h"
 
 namespace ferrule::fuzz {
 
-namespace {
-
-// The input as an open file that is only read.
-class InputFile : public HostFile {
- public:
-  InputFile(const uint8_t* data, size_t size) : bytes_(reinterpret_cast<const char*>(data), size) {}
-  int Read(void* buf, size_t n, size_t* got) override {
-    *got = std::min(n, bytes_.size() - at_);
-    if (*got > 0) std::memcpy(buf, bytes_.data() + at_, *got);
-    at_ += *got;
-    return kDosOk;
-  }
-  int Write(const void*, size_t) override { return kDosAccessDenied; }
-  int Seek(uint64_t offset) override {
-    at_ = std::min<size_t>(static_cast<size_t>(offset), bytes_.size());
-    return kDosOk;
-  }
-  int Size(uint64_t* size) override {
-    *size = bytes_.size();
-    return kDosOk;
-  }
-  int Truncate(uint64_t) override { return kDosAccessDenied; }
-  int Sync() override { return kDosOk; }
-  int Close() override { return kDosOk; }
-
- private:
-  std::string bytes_;
-  size_t at_ = 0;
-};
-
-}  // namespace
-
 int FuzzPdfText(const uint8_t* data, size_t size) {
-  PdfOpening opening = OpenPdfText(std::make_unique<InputFile>(data, size), "FUZZ.PDF");
+  PdfOpening opening =
+      OpenPdfText(testing::FileOver({reinterpret_cast<const char*>(data), size}), "FUZZ.PDF");
   Check(!opening.text == !opening.refusal.empty(), "neither a text nor a refusal");
   if (!opening.text) return 0;
   char buf[4096];

@@ -23,10 +23,6 @@ constexpr const char* kPrintToText = "print the report to a text file";
 
 std::string Refusal(const std::string& what) { return what + ": " + kPrintToText; }
 
-[[maybe_unused]] std::string OnPage(const std::string& what, int page) {
-  return what + " on page " + std::to_string(page);
-}
-
 }  // namespace
 
 bool LooksLikePdf(std::string_view name, std::string_view opening) {
@@ -73,6 +69,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace ferrule {
 
 namespace {
+
+std::string OnPage(const std::string& what, int page) {
+  return what + " on page " + std::to_string(page);
+}
 
 // Poppler reports what it could not parse on standard error; a damaged PDF
 // is refused in one line of the program's own instead.
@@ -197,7 +197,6 @@ class PdfTextFile : public HostFile {
   int Truncate(uint64_t) override { return kDosAccessDenied; }
   int Sync() override { return kDosOk; }
   int Close() override {
-    page_.reset();
     document_.reset();
     return file_ ? file_->Close() : kDosOk;
   }
@@ -224,7 +223,6 @@ class PdfTextFile : public HostFile {
   std::string name_;
   PdfBytes bytes_;
   std::unique_ptr<poppler::document> document_;
-  std::unique_ptr<poppler::page> page_;
   int pages_ = 0;
   int next_ = 0;
   PageGrid grid_;

@@ -17,38 +17,6 @@
 
 namespace ferrule::testing {
 
-namespace {
-
-// A file that holds `bytes` and is only read.
-class BytesFile : public HostFile {
- public:
-  explicit BytesFile(std::string_view bytes) : bytes_(bytes) {}
-  int Read(void* buf, size_t n, size_t* got) override {
-    *got = pos_ < bytes_.size() ? std::min(n, bytes_.size() - pos_) : 0;
-    if (*got > 0) std::memcpy(buf, bytes_.data() + pos_, *got);
-    pos_ += *got;
-    return kDosOk;
-  }
-  int Write(const void*, size_t) override { return kDosAccessDenied; }
-  int Seek(uint64_t offset) override {
-    pos_ = static_cast<size_t>(offset);
-    return kDosOk;
-  }
-  int Size(uint64_t* size) override {
-    *size = bytes_.size();
-    return kDosOk;
-  }
-  int Truncate(uint64_t) override { return kDosAccessDenied; }
-  int Sync() override { return kDosOk; }
-  int Close() override { return kDosOk; }
-
- private:
-  std::string bytes_;
-  size_t pos_ = 0;
-};
-
-}  // namespace
-
 std::string Columns(std::initializer_list<std::pair<int, std::string>> parts) {
   std::string line;
   for (const auto& [column, text] : parts) {
@@ -58,12 +26,8 @@ std::string Columns(std::initializer_list<std::pair<int, std::string>> parts) {
   return line;
 }
 
-std::unique_ptr<HostFile> FileOver(std::string_view bytes) {
-  return std::make_unique<BytesFile>(bytes);
-}
-
 std::unique_ptr<TextReader> ReaderOver(std::string_view bytes, std::string name) {
-  return std::make_unique<TextReader>(std::make_unique<BytesFile>(bytes), std::move(name));
+  return std::make_unique<TextReader>(FileOver(bytes), std::move(name));
 }
 
 TempDir::TempDir() {

@@ -10,6 +10,7 @@
 #include "platform/fault.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
+#include "support/bytes_file.h"
 
 namespace ferrule::testing {
 
@@ -57,8 +58,6 @@ std::vector<std::string> LinesOf(const std::string& text);
 // A reader of `bytes` as a text file named `name`, held in memory: for
 // stages that read a file a run has open, tested without a host.
 std::unique_ptr<TextReader> ReaderOver(std::string_view bytes, std::string name = "REPORT.1");
-// The same file alone, for a stage that takes an open file.
-std::unique_ptr<HostFile> FileOver(std::string_view bytes);
 
 // A report line with each text at its column (counted from 1).
 std::string Columns(std::initializer_list<std::pair<int, std::string>> parts);
