@@ -7,8 +7,9 @@
 namespace ferrule {
 
 OutputFiles OutputFilesOf(RunState& run, LogSink& log) {
-  return OutputFiles{run.settings,   run.base_name, run.counters, run.files.out, run.files.dup,
-                     run.files.book, run.host,      log,          run.threads};
+  return OutputFiles{run.settings,  run.base_name,      run.counters, run.files.out,
+                     run.files.dup, run.files.output,   run.host,     log,
+                     run.threads,   run.choices.charset};
 }
 
 std::string OutputFileName(const RunState& run) {

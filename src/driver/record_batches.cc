@@ -22,9 +22,7 @@
 #include "fields/rule_fields.h"
 #include "input/record_input.h"
 #include "input/record_reader.h"
-#include "output/output_format.h"
-#include "output/record_writer.h"
-#include "output/workbook.h"
+#include "output/record_output.h"
 
 namespace ferrule {
 
@@ -230,8 +228,8 @@ struct RecordWork {
   bool four_digit_years;
   std::string_view area_code;
   bool rules;
-  bool text_ahead;  // the output text made here
-  OutputFormat format;
+  bool text_ahead;             // the output text made here
+  const RecordOutput* output;  // the run's, to make it with
   std::string_view input_name;
   Clock* run_clock;                                   // null: the batch's
   const std::array<std::string, 4>* run_group_lines;  // null: the entry's
@@ -255,12 +253,9 @@ struct RecordWork {
         RuleRecord rec{settings, entry.record, number, input_name, clock, log};
         ApplyRecordRules(rec);
       }
-      if (text_ahead && format == OutputFormat::kXlsx) {
-        PrepareWorkbookRow(settings, entry.record, entry.text);
+      if (text_ahead) {
+        output->MakeRecordText(entry.record, entry.text);
         entry.has_text = true;
-      } else if (text_ahead) {
-        TextRecordSink sink(entry.text);
-        entry.has_text = WriteRecordText(settings, entry.record, sink);
       }
     } catch (...) {
       entry.work_fault = std::current_exception();
@@ -272,9 +267,9 @@ struct RecordWork {
 // SlsPer and Vehic fields.
 constexpr Role kDecisionSets[] = {kCusid, kSlsPer, kVehic};
 
-// The decision on a record whose text was made ahead (DIF and ASC, whose
-// writers leave the values as they are): the text is made again when the
-// decision gave a field a new value, as it does for few records.
+// The decision on a record whose text was made ahead (an output that can
+// make it again, RecordOutput::CanRemakeText): the text is made again when
+// the decision gave a field a new value, as it does for few records.
 void DecideOnText(RunState& run, BatchRecord& entry, UsedDatabase& db, DueScreen& due) {
   CurrentRecord& record = entry.record;
   const auto& roles = run.settings.roles;
@@ -289,8 +284,7 @@ void DecideOnText(RunState& run, BatchRecord& entry, UsedDatabase& db, DueScreen
         entry.before_decision[k] == record.values[static_cast<size_t>(field)])
       continue;
     entry.text.clear();
-    TextRecordSink sink(entry.text);
-    entry.has_text = WriteRecordText(run.settings, record, sink);
+    run.files.output->MakeRecordText(record, entry.text);
     return;
   }
 }
@@ -316,20 +310,13 @@ bool FinishRecord(RunState& run, const RecordPath& path, const RecordWork& work,
   if (entry.work_fault) std::rethrow_exception(entry.work_fault);
   if (entry.has_text) {
     // Made ahead only where nothing between the work and the write changes
-    // the record but the decision, which mends it (a workbook's row only
-    // with the database off).
-    if (run.files.book) {
-      PutWorkbookRow(run.files.book.get(), entry.text, entry.record, run.counters);
-    } else {
-      if (path.db) DecideOnText(run, entry, *path.db, due);
-      FileRecordSink out(run.files.out.get(), run.choices.charset);
-      FileRecordSink dup(run.files.dup.get(), run.choices.charset);
-      PutRecordText(entry.text, entry.record, run.counters, out, dup);
-    }
+    // the record but the decision, which mends it.
+    if (path.db) DecideOnText(run, entry, *path.db, due);
+    run.files.output->PutRecordText(entry.text, entry.record, run.counters);
     entry.text.clear();
   } else {
     if (path.db) CheckDuplicate(run, entry.record, *path.db, due);
-    WriteRecord(run, entry.record, work.format);
+    WriteRecord(run, entry.record);
   }
   if (path.watcher)
     path.watcher->Written(entry.record,
@@ -389,20 +376,17 @@ void RunOneByOne(RunState& run, const RecordPath& path, const RecordWork& work, 
 
 void WalkBatches(RunState& run, const RecordPath& path, DueScreen& due) {
   const bool one_by_one = run.threads <= 1 || !RecordsStandAlone(run.settings);
-  const OutputFormat format = FormatOf(run.settings.opts.output_ext);
+  const RecordOutput* output = run.files.output.get();
   // Made ahead only beside the finish of other records, and with the
-  // decision only in the formats whose writers leave the values it reads
-  // as they are (MRG and LTX fill and fold them) and can be made again
-  // (not a workbook's row).
-  const bool text_ahead =
-      !one_by_one && format != OutputFormat::kNone &&
-      (!path.db || format == OutputFormat::kDif || format == OutputFormat::kAsc);
+  // decision only by an output that leaves the values it reads as they are
+  // and can make the text again (DIF and ASC).
+  const bool text_ahead = !one_by_one && output && (!path.db || output->CanRemakeText());
   RecordWork work{run.settings,
                   run.choices.four_digit_years,
                   run.choices.area_code,
                   RecordRulesRun(run),
                   text_ahead,
-                  format,
+                  output,
                   run.input_name,
                   nullptr,
                   nullptr};

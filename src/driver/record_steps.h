@@ -7,15 +7,13 @@
 // stages themselves never see the run.
 
 #include "driver/run_state.h"
-#include "output/output_format.h"
 
 namespace ferrule {
 
-// WriteRecord (output/record_writer.h) of `record`, the record path's, to
-// the run's output and duplicates files; a workbook's row through
-// WriteWorkbookRecord (output/workbook.h). `format` is FormatOf the output
-// extension, found once for the run's records.
-void WriteRecord(RunState& run, CurrentRecord& record, OutputFormat format);
+// `record`, the record path's, through the run's record output
+// (output/record_output.h), whatever its format; nothing when the run has
+// none.
+void WriteRecord(RunState& run, CurrentRecord& record);
 // ResetRecord (input/record_reader.h) with the settings' field count.
 void ResetRecord(RunState& run);
 

@@ -36,7 +36,7 @@ void EraseIfEmpty(RunState& run, const std::string& name, bool no_record) {
 }
 
 void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
-  if (!run.files.out && !run.files.dup && !run.files.book) return;
+  if (!run.files.out && !run.files.dup && !run.files.output) return;
   const bool had_dup = run.files.dup != nullptr;
   Try(run.host, end, [&] { FinishOutputFiles(run); });
   const bool unfinished = run.files.out || run.files.dup;
@@ -44,7 +44,7 @@ void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
   // would append behind a half-done one.
   run.files.out.reset();
   run.files.dup.reset();
-  run.files.book.reset();
+  run.files.output.reset();
   if (!unfinished) return;
   // A file the finish could not erase (a full disk stopped it first) goes
   // when it got no record or the disk took nothing of it: an empty file

@@ -9,11 +9,11 @@
 
 #include "core/console.h"
 #include "core/line_patterns.h"
-#include "core/output_book.h"
 #include "core/output_choices.h"
 #include "core/record.h"
 #include "core/run_counters.h"
 #include "core/settings.h"
+#include "output/record_output.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
 
@@ -25,7 +25,9 @@ struct OpenFiles {
   std::unique_ptr<TextWriter> log;                   // the exception log
   std::unique_ptr<TextWriter> out;                   // the output file
   std::unique_ptr<TextWriter> dup;                   // the duplicates file
-  std::unique_ptr<OutputBook> book;                  // the workbook, in place of both
+  // The writer of the records, in the format the output files opened
+  // with (output/record_output.h): the workbook, or one to `out` and `dup`.
+  std::unique_ptr<RecordOutput> output;
 };
 
 // The shared records of one program execution, held by the driver alone.

@@ -9,6 +9,7 @@
 #include "output/cell_values.h"
 #include "output/dif_layout.h"
 #include "output/output_format.h"
+#include "output/record_output.h"
 #include "output/record_writer.h"
 #include "output/workbook.h"
 #include "platform/dos_error.h"
@@ -188,9 +189,10 @@ std::string DuplicatesFileName(std::string_view base_name) {
 void OpenOutputFiles(const OutputFiles& f) {
   Screen& screen = f.host.screen();
   std::string out_name = OutputFileName(f.settings, f.base_name);
-  const bool book = FormatOf(f.settings.opts.output_ext) == OutputFormat::kXlsx;
+  const OutputFormat format = FormatOf(f.settings.opts.output_ext);
+  const bool book = format == OutputFormat::kXlsx;
   if (book) {
-    OpenWorkbook(f.host, f.settings, f.base_name, f.book, f.threads);
+    OpenWorkbook(f.host, f.settings, f.base_name, f.output, f.threads);
   } else {
     f.out = CreateTextWriter(f.host, out_name);
   }
@@ -209,6 +211,7 @@ void OpenOutputFiles(const OutputFiles& f) {
       ShowAt(screen, kNameColumn, kDupNameRow, dup_name);
     }
   }
+  if (!book) f.output = MakeTextOutput(format, f.settings, f.charset, f.out, f.dup);
 }
 
 void WriteDifHeader(const HelpSettings& settings, int32_t expected_count, TextWriter* out,
@@ -248,9 +251,10 @@ void UnlistErasedFiles(Screen& screen, const HelpSettings& settings, const Count
 }
 
 void FinishOutputFiles(const OutputFiles& f) {
-  if (f.book) {
-    FinishWorkbook(f.book, f.counters);
-  } else if (f.settings.opts.output_ext == kDifExt) {
+  // Taken out first: whatever fails, the output is not finished twice.
+  if (const std::unique_ptr<RecordOutput> output = std::move(f.output)) output->Finish(f.counters);
+  if (!f.out && !f.dup) return;  // the workbook: no text file was made
+  if (f.settings.opts.output_ext == kDifExt) {
     FinishDif(f);
   } else {
     FinishOther(f);

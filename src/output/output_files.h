@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "core/log_sink.h"
-#include "core/output_book.h"
 #include "core/output_choices.h"
 #include "core/run_counters.h"
 #include "core/settings.h"
+#include "output/record_output.h"
 #include "output/record_writer.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
@@ -26,21 +26,23 @@ namespace ferrule {
 
 // What opening and finishing the output files work on, handed over by the
 // run: the settings, the base name the files are named from, the counters,
-// the run's slots for the files, the host (files are created, erased and
-// rewritten, their names shown in the main window) and where the one
-// exception-log line of a finish goes.
+// the run's slots for the files and for its record output, the host (files
+// are created, erased and rewritten, their names shown in the main window),
+// where the one exception-log line of a finish goes, and the character set
+// the records are written in.
 struct OutputFiles {
   const HelpSettings& settings;
   std::string_view base_name;
   Counters& counters;
   std::unique_ptr<TextWriter>& out;
   std::unique_ptr<TextWriter>& dup;
-  std::unique_ptr<OutputBook>& book;  // the workbook, in place of both
+  std::unique_ptr<RecordOutput>& output;  // the workbook, or the writer to both
   Platform& host;
   LogSink& log;
   // The run's threads (the record loop's): the workbook deflates on as
   // many beside the one that writes its rows.
   int threads = 1;
+  OutputCharset charset = OutputCharset::kCp437;
 };
 
 // The file names: base name plus the output extension (the workbook's
@@ -49,10 +51,12 @@ struct OutputFiles {
 std::string OutputFileName(const HelpSettings& settings, std::string_view base_name);
 std::string DuplicatesFileName(std::string_view base_name);
 
-// Creates the output file in files.out, or the workbook in files.book (an
-// existing file is replaced), and shows it in the main window ("Using :" on
-// row 11, the name on row 12); with the Dups option also creates the
-// duplicates file in files.dup and shows its name on row 13.
+// Creates the output file in files.out, or the workbook (an existing file
+// is replaced), and shows it in the main window ("Using :" on row 11, the
+// name on row 12); with the Dups option also creates the duplicates file in
+// files.dup and shows its name on row 13. The run's record output, the one
+// the output extension chooses (MakeTextOutput, OpenWorkbook), goes into
+// files.output; none for an extension that selects no format.
 // REQUIRES: the settings read; files.counters.dups_count set.
 void OpenOutputFiles(const OutputFiles& files);
 
@@ -80,8 +84,9 @@ void WriteHeaderRow(const HelpSettings& settings, const OutputChoices& choices, 
 // duplicates file holding records then also gets its own count and the
 // line "<base>.DUP Has Possible Duplicate records in DIF Format" in the
 // exception log (files.log). A kept duplicates file always ends up with
-// the count of the records it holds. Leaves files.out and files.dup empty;
-// the workbook is finished by FinishWorkbook.
+// the count of the records it holds. Leaves files.out and files.dup empty.
+// The record output is finished (RecordOutput::Finish) and dropped first:
+// for the workbook, whose file is its own, that is the whole finish.
 void FinishOutputFiles(const OutputFiles& files);
 
 // At a normal end, after FinishOutputFiles: the names of the files it

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "output/cell_values.h"
@@ -156,56 +157,96 @@ bool ToDuplicates(const CurrentRecord& record, const Counters& counters) {
 
 namespace {
 
-[[gnu::always_inline]] inline bool WriteInFormat(const HelpSettings& settings,
-                                                 CurrentRecord& record, RecordSink& sink) {
-  switch (FormatOf(settings.opts.output_ext)) {
-    case OutputFormat::kDif: WriteDifRecord(settings, record, sink); return true;
-    case OutputFormat::kAsc: WriteAscRecord(settings, record, sink); return true;
-    case OutputFormat::kMrg: WriteMrgRecord(settings, record, sink); return true;
-    case OutputFormat::kLtx: WriteLtxRecord(settings, record, sink); return true;
-    case OutputFormat::kXlsx:  // written cell by cell (output/workbook.h)
-    case OutputFormat::kNone: return false;
-  }
-  return false;
+using FormatWriter = void (*)(const HelpSettings&, CurrentRecord&, RecordSink&);
+
+void WriteDif(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
+  WriteDifRecord(settings, record, sink);
 }
 
 // Letters code page 437 lacks are resolved once the record's text is made,
 // in the file's character set.
-[[gnu::noinline]] bool WriteWithLetters(const HelpSettings& settings, CurrentRecord& record,
-                                        RecordSink& sink) {
+[[gnu::noinline]] void WriteWithLetters(FormatWriter write, const HelpSettings& settings,
+                                        CurrentRecord& record, RecordSink& sink) {
   std::string text;
   TextRecordSink gathered(text);
-  if (!WriteInFormat(settings, record, gathered)) return false;
+  write(settings, record, gathered);
   sink.LetteredPiece(text, record.letters);
-  return true;
+}
+
+// The format's writer is fixed with the output, so a record costs the one
+// call to its output and no look at the extension.
+template <FormatWriter kWrite, bool kRemakes>
+class TextOutput final : public RecordOutput {
+ public:
+  TextOutput(const HelpSettings& settings, OutputCharset charset, std::unique_ptr<TextWriter>& out,
+             std::unique_ptr<TextWriter>& dup)
+      : settings_(settings), charset_(charset), out_(out), dup_(dup) {}
+
+  void WriteRecord(CurrentRecord& record, Counters& counters) override {
+    if (!record.write_record) return;
+    const bool to_dups = ToDuplicates(record, counters);
+    FileRecordSink sink((to_dups ? dup_ : out_).get(), charset_);
+    if (record.letters.empty()) {
+      kWrite(settings_, record, sink);
+    } else {
+      WriteWithLetters(kWrite, settings_, record, sink);
+    }
+    ++(to_dups ? counters.dups_count : counters.records_out);
+  }
+
+  // The lettered pieces stay as they are: PutRecordText resolves them.
+  void MakeRecordText(CurrentRecord& record, std::string& text) const override {
+    TextRecordSink sink(text);
+    kWrite(settings_, record, sink);
+  }
+
+  void PutRecordText(std::string_view text, const CurrentRecord& record,
+                     Counters& counters) override {
+    if (!record.write_record) return;
+    const bool to_dups = ToDuplicates(record, counters);
+    FileRecordSink sink((to_dups ? dup_ : out_).get(), charset_);
+    if (record.letters.empty()) {
+      sink.Piece(text);
+    } else {
+      sink.LetteredPiece(text, record.letters);
+    }
+    ++(to_dups ? counters.dups_count : counters.records_out);
+  }
+
+  bool CanRemakeText() const override { return kRemakes; }
+  void Finish(const Counters&) override {}
+
+ private:
+  const HelpSettings& settings_;
+  OutputCharset charset_;
+  std::unique_ptr<TextWriter>& out_;
+  std::unique_ptr<TextWriter>& dup_;
+};
+
+template <FormatWriter kWrite, bool kRemakes>
+std::unique_ptr<RecordOutput> Make(const HelpSettings& settings, OutputCharset charset,
+                                   std::unique_ptr<TextWriter>& out,
+                                   std::unique_ptr<TextWriter>& dup) {
+  return std::make_unique<TextOutput<kWrite, kRemakes>>(settings, charset, out, dup);
 }
 
 }  // namespace
 
-bool WriteRecordText(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink) {
-  if (!record.letters.empty()) return WriteWithLetters(settings, record, sink);
-  return WriteInFormat(settings, record, sink);
-}
-
-void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
-                 RecordSink& out, RecordSink& dup) {
-  if (!record.write_record) return;
-  const bool to_dups = ToDuplicates(record, counters);
-  if (!WriteRecordText(settings, record, to_dups ? dup : out)) return;
-  ++(to_dups ? counters.dups_count : counters.records_out);
-}
-
-void PutRecordText(std::string_view text, const CurrentRecord& record, Counters& counters,
-                   RecordSink& out, RecordSink& dup) {
-  if (!record.write_record) return;
-  const bool to_dups = ToDuplicates(record, counters);
-  RecordSink& sink = to_dups ? dup : out;
-  if (record.letters.empty()) {
-    sink.Piece(text);
-  } else {
-    sink.LetteredPiece(text, record.letters);
+std::unique_ptr<RecordOutput> MakeTextOutput(OutputFormat format, const HelpSettings& settings,
+                                             OutputCharset charset,
+                                             std::unique_ptr<TextWriter>& out,
+                                             std::unique_ptr<TextWriter>& dup) {
+  // MRG and LTX fill and fold the values as they write them: their text is
+  // not made twice.
+  switch (format) {
+    case OutputFormat::kDif: return Make<WriteDif, true>(settings, charset, out, dup);
+    case OutputFormat::kAsc: return Make<WriteAscRecord, true>(settings, charset, out, dup);
+    case OutputFormat::kMrg: return Make<WriteMrgRecord, false>(settings, charset, out, dup);
+    case OutputFormat::kLtx: return Make<WriteLtxRecord, false>(settings, charset, out, dup);
+    case OutputFormat::kXlsx:  // written cell by cell (output/workbook.h)
+    case OutputFormat::kNone: return nullptr;
   }
-  ++(to_dups ? counters.dups_count : counters.records_out);
+  return nullptr;
 }
 
 }  // namespace ferrule

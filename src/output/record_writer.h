@@ -2,6 +2,7 @@
 #define FERRULE_OUTPUT_RECORD_WRITER_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@
 #include "core/record.h"
 #include "core/run_counters.h"
 #include "core/settings.h"
+#include "output/output_format.h"
+#include "output/record_output.h"
 #include "platform/text_file.h"
 
 namespace ferrule {
@@ -46,31 +49,21 @@ class FileRecordSink final : public RecordSink {
   OutputCharset charset_;
 };
 
-// Writes the record (the values of fields 1 to the field count, in table
-// order) in the format the output extension selects, and adds 1 to the
-// counter of the file that received it.
+// The record output (output/record_output.h) of the four text formats:
+// `format` DIF, ASC, MRG or LTX, written with the run's `settings` to the
+// files the slots `out` and `dup` hold at each write (a slot empty takes
+// nothing), in the character set `charset` names; null for any other
+// format, whose runs write no records. The target of a record:
 // - write-record flag off: nothing is written, no counter changes;
 // - send-to-duplicates flag on and a duplicates file open (dups_count 0 or
-//   more): to `dup`, counted in counters.dups_count;
-// - otherwise: to `out`, counted in counters.records_out.
-// An extension that selects no format writes nothing and counts nothing;
-// nor does the workbook's, whose rows are cells (output/workbook.h).
-// MRG and LTX change the field values as they write them.
-void WriteRecord(const HelpSettings& settings, CurrentRecord& record, Counters& counters,
-                 RecordSink& out, RecordSink& dup);
-
-// The record's text in the format the output extension selects, to `sink`
-// (what WriteRecord writes, without the choice of file and the counting);
-// false, and nothing written, for an extension that selects none of the
-// four.
-bool WriteRecordText(const HelpSettings& settings, CurrentRecord& record, RecordSink& sink);
-
-// Writes `text`, the record's text as WriteRecordText made it, as WriteRecord
-// would have written the record: to the same file, counted the same, and
-// not at all with the write-record flag off. The text may be made ahead,
-// away from the files; the write, and a disk's refusal, come here.
-void PutRecordText(std::string_view text, const CurrentRecord& record, Counters& counters,
-                   RecordSink& out, RecordSink& dup);
+//   more): `dup`, counted in counters.dups_count;
+// - otherwise: `out`, counted in counters.records_out.
+// Letters code page 437 lacks (the record's `letters`) are resolved once
+// the record's text is made, in the file's character set.
+std::unique_ptr<RecordOutput> MakeTextOutput(OutputFormat format, const HelpSettings& settings,
+                                             OutputCharset charset,
+                                             std::unique_ptr<TextWriter>& out,
+                                             std::unique_ptr<TextWriter>& dup);
 
 // A RecordSink that gathers the text in `text` (code page 437), for a record
 // written ahead and put in its file later.
@@ -78,7 +71,7 @@ class TextRecordSink final : public RecordSink {
  public:
   explicit TextRecordSink(std::string& text) : text_(text) {}
   void Piece(std::string_view text) override { text_ += text; }
-  // Kept as it is: PutRecordText writes it with the record's letters.
+  // Kept as it is: the text is put in its file with the record's letters.
   void LetteredPiece(std::string_view text, const ExtraLetters&) override { text_ += text; }
   void Line(std::string_view text) override {
     text_ += text;

@@ -40,20 +40,31 @@ TEST(RecordWritersTest, EachFormatFromTheSettingsAndTheRecordAlone) {
     c.write(settings, record, sink);
     EXPECT_EQ(c.want, text) << c.ext;
 
-    // WriteRecord picks the format and the file, and counts.
-    Counters counters;
-    counters.dups_count = 0;
-    record.values[1] = "SMITH \"J\"";
-    record.values[2] = "1,234";
-    record.values[3].clear();
-    record.send_to_dups = true;
-    std::string out_text, dup_text;
-    TextRecordSink out(out_text), dup(dup_text);
-    WriteRecord(settings, record, counters, out, dup);
-    EXPECT_EQ("", out_text) << c.ext;
-    EXPECT_EQ(c.want, dup_text) << c.ext;
-    EXPECT_EQ(1, counters.dups_count) << c.ext;
-    EXPECT_EQ(0, counters.records_out) << c.ext;
+    // The extension's output picks the writer and the file, and counts;
+    // its text made ahead is the same bytes, put in the same file.
+    OutputRun t;
+    WritableSettings(t.run) = settings;
+    WritableSettings(t.run).opts.dups = true;
+    t.run.counters.dups_count = 0;
+    t.Open();
+    t.run.record.send_to_dups = true;
+    for (int ahead = 0; ahead < 2; ++ahead) {
+      t.run.record.values[1] = "SMITH \"J\"";
+      t.run.record.values[2] = "1,234";
+      t.run.record.values[3].clear();
+      if (ahead) {
+        std::string made;
+        t.run.files.output->MakeRecordText(t.run.record, made);
+        EXPECT_EQ(c.want, made) << c.ext;
+        t.run.files.output->PutRecordText(made, t.run.record, t.run.counters);
+      } else {
+        t.run.files.output->WriteRecord(t.run.record, t.run.counters);
+      }
+    }
+    EXPECT_EQ("", t.Get(std::string("JAN90") + c.ext)) << c.ext;
+    EXPECT_EQ(c.want + c.want, t.Get("JAN90.DUP")) << c.ext;
+    EXPECT_EQ(2, t.run.counters.dups_count) << c.ext;
+    EXPECT_EQ(0, t.run.counters.records_out) << c.ext;
   }
 }
 

@@ -85,9 +85,17 @@ struct ColumnLooks {
   }
 };
 
-class Workbook : public OutputBook {
+class Workbook final : public RecordOutput {
  public:
   explicit Workbook(Platform& h) : host(h) {}
+  void WriteRecord(CurrentRecord& record, Counters& counters) override;
+  void MakeRecordText(CurrentRecord& record, std::string& text) const override;
+  void PutRecordText(std::string_view text, const CurrentRecord& record,
+                     Counters& counters) override;
+  // A row is made ahead only with no decision after it.
+  bool CanRemakeText() const override { return false; }
+  void Finish(const Counters& counters) override;
+
   // A workbook dropped unfinished (its finish failed, or never ran) takes
   // its scratch files with it: nothing of them is any use without it.
   ~Workbook() override {
@@ -454,7 +462,7 @@ void PutPrepared(Workbook& book, std::string_view prepared, bool to_dups) {
 }  // namespace
 
 void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view base_name,
-                  std::unique_ptr<OutputBook>& into, int threads, uint32_t sheet_rows,
+                  std::unique_ptr<RecordOutput>& into, int threads, uint32_t sheet_rows,
                   uint64_t sheet_xml_limit) {
   auto book = std::make_unique<Workbook>(host);
   book->name = OutputFileName(settings, base_name);
@@ -492,35 +500,21 @@ void OpenWorkbook(Platform& host, const HelpSettings& settings, std::string_view
   BeginSheet(b, b.records);
 }
 
-void PrepareWorkbookRow(const HelpSettings& settings, const CurrentRecord& record,
-                        std::string& prepared) {
-  const int count = std::clamp(settings.opts.field_count, 0, kMaxFields);
-  std::vector<char> types;
-  types.reserve(static_cast<size_t>(count));
-  for (int i = 1; i <= count; ++i) types.push_back(settings.fields[static_cast<size_t>(i)].type);
-  PrepareRow(count, types, record, prepared);
+void Workbook::MakeRecordText(CurrentRecord& record, std::string& text) const {
+  PrepareRow(field_count, types, record, text);
 }
 
-void WriteWorkbookRecord(OutputBook* opened, const CurrentRecord& record, bool to_dups) {
-  if (!opened) return;
-  Workbook& book = static_cast<Workbook&>(*opened);
-  PrepareRow(book.field_count, book.types, record, book.prepared);
-  PutPrepared(book, book.prepared, to_dups);
-}
-
-void PutWorkbookRow(OutputBook* opened, std::string_view prepared, const CurrentRecord& record,
-                    Counters& counters) {
+void Workbook::PutRecordText(std::string_view text, const CurrentRecord& record,
+                             Counters& counters) {
   if (!record.write_record) return;
   const bool to_dups = ToDuplicates(record, counters);
-  if (opened) PutPrepared(static_cast<Workbook&>(*opened), prepared, to_dups);
+  PutPrepared(*this, text, to_dups);
   ++(to_dups ? counters.dups_count : counters.records_out);
 }
 
-void FinishWorkbook(std::unique_ptr<OutputBook>& opened, const Counters& counters) {
-  if (!opened) return;
-  // Taken out first: whatever fails below, the workbook is not finished twice.
-  std::unique_ptr<OutputBook> owned = std::move(opened);
-  Workbook& book = static_cast<Workbook&>(*owned);
+// The one who holds the workbook takes it out first and drops it after:
+// whatever fails here, it is not finished twice.
+void FinishBook(Workbook& book, const Counters& counters) {
   EndSheet(book, book.records);
   std::vector<SheetMade> sheets = book.records.made;
   if (book.scratch_zip) {
@@ -558,10 +552,13 @@ void FinishWorkbook(std::unique_ptr<OutputBook>& opened, const Counters& counter
   }
 }
 
-void WriteWorkbookRow(OutputBook* book, const CurrentRecord& record, Counters& counters) {
+void Workbook::Finish(const Counters& counters) { FinishBook(*this, counters); }
+
+void Workbook::WriteRecord(CurrentRecord& record, Counters& counters) {
   if (!record.write_record) return;
   const bool to_dups = ToDuplicates(record, counters);
-  WriteWorkbookRecord(book, record, to_dups);
+  PrepareRow(field_count, types, record, prepared);
+  PutPrepared(*this, prepared, to_dups);
   ++(to_dups ? counters.dups_count : counters.records_out);
 }
 

@@ -117,7 +117,7 @@ TEST_F(WorkbookTest, AWorkbookDroppedUnfinishedTakesItsScratchFilesWithIt) {
   Record({{'T', "TWIN"}}, true);
   EXPECT_TRUE(o.There("JAN90.xlsx~"));
   EXPECT_TRUE(o.There("JAN90.xlsx~s"));
-  o.run.files.book.reset();
+  o.run.files.output.reset();
   EXPECT_FALSE(o.There("JAN90.xlsx~"));
   EXPECT_FALSE(o.There("JAN90.xlsx~s"));
 }
@@ -130,10 +130,10 @@ TEST_F(WorkbookTest, TheBytesAreTheSameWhateverTheThreads) {
   const int threads[2] = {1, 4};
   for (int k = 0; k < 2; ++k) {
     o.SetFields({{'T', ""}, {'N', ""}});
-    OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book, threads[k]);
+    OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.output, threads[k]);
     for (int i = 0; i < 20000; ++i)
       Record({{'T', "CUSTOMER " + std::to_string(i)}, {'N', std::to_string(i) + ".50"}});
-    FinishWorkbook(o.run.files.book, o.run.counters);
+    o.Finish();
     made[k] = testing::ReadFile(o.dir.File("JAN90.xlsx"));
   }
   EXPECT_EQ(made[0], made[1]);
@@ -168,10 +168,10 @@ TEST_F(WorkbookTest, DuplicatesGoToTheirOwnSheetOfTheSameWorkbook) {
 TEST_F(WorkbookTest, AFullSheetContinuesOnTheNextWithItsOwnNames) {
   Names({"N"});
   o.SetFields({{'N', ""}});
-  OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book, 1,
+  OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.output, 1,
                3);  // the names and two records a sheet
   for (const char* v : {"1", "2", "3", "4", "5"}) Record({{'N', v}});
-  FinishWorkbook(o.run.files.book, o.run.counters);
+  o.Finish();
   auto sheets = Read();
   ASSERT_EQ(3u, sheets.size());
   EXPECT_EQ("Records 2", sheets[1].title);
@@ -184,10 +184,10 @@ TEST_F(WorkbookTest, ASheetWhoseXmlPassesTheLimitContinuesOnTheNext) {
   Names({"N"});
   o.SetFields({{'N', ""}});
   // Room for the head, the names and a few rows.
-  OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.book, 1, kSheetRows,
+  OpenWorkbook(o.host, o.run.settings, o.run.base_name, o.run.files.output, 1, kSheetRows,
                4096 + 120);
   for (const char* v : {"1", "2", "3", "4", "5", "6"}) Record({{'N', v}});
-  FinishWorkbook(o.run.files.book, o.run.counters);
+  o.Finish();
   auto sheets = Read();
   ASSERT_LE(2u, sheets.size());
   EXPECT_EQ("Records 2", sheets[1].title);

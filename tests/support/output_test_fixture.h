@@ -11,8 +11,8 @@
 #include "driver/run_state.h"
 #include "output/output_files.h"
 #include "output/output_format.h"
+#include "output/record_output.h"
 #include "output/record_writer.h"
-#include "output/workbook.h"
 #include "platform/dos_error.h"
 #include "platform/program_end.h"
 #include "support/scripted_host.h"
@@ -86,8 +86,9 @@ struct OutputRun {
 
   // The output stage's view of the run's files, as the driver builds it.
   OutputFiles Files() {
-    return OutputFiles{run.settings,   run.base_name, run.counters, run.files.out, run.files.dup,
-                       run.files.book, host,          log,          run.threads};
+    return OutputFiles{run.settings,  run.base_name,      run.counters, run.files.out,
+                       run.files.dup, run.files.output,   host,         log,
+                       run.threads,   run.choices.charset};
   }
   void Open() { OpenOutputFiles(Files()); }
   void Finish() { FinishOutputFiles(Files()); }
@@ -96,14 +97,15 @@ struct OutputRun {
                    run.files.dup.get());
   }
 
-  // Writes the record to the run's output or duplicates file, as the run
-  // cycle does.
+  // Writes the record through the run's record output, as the run cycle
+  // does. Files opened by OpenFiles get, for each record, the output that
+  // OpenOutputFiles would make from the settings as they are then.
   void Write() {
-    if (FormatOf(run.settings.opts.output_ext) == OutputFormat::kXlsx)
-      return WriteWorkbookRow(run.files.book.get(), run.record, run.counters);
-    FileRecordSink out(run.files.out.get(), run.choices.charset);
-    FileRecordSink dup(run.files.dup.get(), run.choices.charset);
-    WriteRecord(run.settings, run.record, run.counters, out, dup);
+    if (run.files.output) return run.files.output->WriteRecord(run.record, run.counters);
+    std::unique_ptr<RecordOutput> output =
+        MakeTextOutput(FormatOf(run.settings.opts.output_ext), run.settings, run.choices.charset,
+                       run.files.out, run.files.dup);
+    if (output) output->WriteRecord(run.record, run.counters);
   }
 
   static int EndCode(const std::function<void()>& step) { return testing::EndCode(step); }
