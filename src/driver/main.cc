@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/check_mode.h"
+#include "driver/authoring/check_mode.h"
+#include "driver/authoring/draft_mode.h"
 #include "driver/command_line.h"
-#include "driver/database_modes.h"
-#include "driver/draft_mode.h"
+#include "driver/db_tools/database_modes.h"
 #include "driver/record_workers.h"
 #include "driver/run_cycle.h"
 #include "output/charset.h"

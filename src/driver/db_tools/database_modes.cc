@@ -1,4 +1,4 @@
-#include "driver/database_modes.h"
+#include "driver/db_tools/database_modes.h"
 
 #include <poll.h>
 #include <termios.h>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/authoring/draft_help.h"
 #include "driver/command_line.h"
-#include "driver/draft_help.h"
 #include "platform/platform.h"
 
 namespace ferrule {

@@ -1,4 +1,4 @@
-#include "driver/draft_mode.h"
+#include "driver/authoring/draft_mode.h"
 
 #include <unistd.h>
 

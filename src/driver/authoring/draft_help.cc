@@ -1,12 +1,12 @@
-#include "driver/draft_help.h"
+#include "driver/authoring/draft_help.h"
 
 #include <algorithm>
 #include <set>
 
 #include "core/page_heading.h"
 #include "core/text_ops.h"
-#include "driver/draft_lines.h"
-#include "driver/record_pattern.h"
+#include "driver/authoring/draft_lines.h"
+#include "driver/authoring/record_pattern.h"
 
 namespace ferrule {
 
