@@ -12,6 +12,7 @@
 #include "driver/authoring/check_mode.h"
 #include "driver/authoring/draft_mode.h"
 #include "driver/command_line.h"
+#include "driver/db_tools/check_db.h"
 #include "driver/db_tools/database_modes.h"
 #include "driver/mode_end.h"
 #include "driver/record_workers.h"
@@ -33,6 +34,7 @@ constexpr const char* kVersion = "ferrule 1.0.0\n";
 // The machine a mode runs on.
 enum class Host {
   // No terminal: the machine's files, a screen nobody sees, nothing asked.
+  // The modes that only print a text run here too, and touch nothing.
   kHeadless,
   // The terminal as the command line sets it (keys, snapshots, waits, the
   // print queue), finished when the mode ends.
@@ -113,6 +115,17 @@ constexpr ModeEntry kModes[] = {
     {Mode::kCheckHelp, CheckHelp, Host::kHeadless},
     {Mode::kDraftHelp, DraftHelp, Host::kHeadless},
 };
+
+// Each mode once in the table (kError ends the list of modes).
+constexpr bool EveryModeOnce() {
+  for (int mode = 0; mode <= static_cast<int>(Mode::kError); ++mode) {
+    int entries = 0;
+    for (const ModeEntry& entry : kModes) entries += static_cast<int>(entry.mode) == mode;
+    if (entries != 1) return false;
+  }
+  return true;
+}
+static_assert(EveryModeOnce(), "every mode of the command line has one entry in kModes");
 
 ferrule::TerminalOptions TerminalOptionsFor(const CommandLine& cl, Host host) {
   ferrule::TerminalOptions options;

@@ -39,52 +39,30 @@ std::string BusyLine(const std::string& refused) {
   return EndLine(ProgramEnd{kDatabaseBusyCode, refused});
 }
 
-// The report's first problem, and the file it names last before it: the
-// last word of each line that is not indented.
-void FindFirstProblem(DatabaseCheck& check) {
-  const std::string& report = check.report;
-  for (size_t start = 0; start < report.size();) {
-    size_t end = report.find('\n', start);
-    if (end == std::string::npos) end = report.size();
-    const std::string line = report.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line[0] != ' ') {
-      check.problem_file = line.substr(line.rfind(' ') + 1);
-    } else if (const size_t at = line.find("PROBLEM: "); at != std::string::npos) {
-      check.problem = line.substr(at + 9);
-      return;
-    }
-  }
-}
+// What a tool writes once its host is gone.
+struct LeftOutput {
+  std::vector<std::string> errors;
+  std::string out;
+  bool closed = false;  // standard output's reader went away
+};
 
-// The one line of a check that did not find the database sound.
-std::string NotSoundLine(const DatabaseCheck& check, const std::string& path, bool repair) {
-  std::string text = "ferrule: " + check.problem_file + ": " +
-                     (check.problem.empty() ? "not sound" : check.problem);
-  if (check.code == 1 && !repair)
-    text += "; ferrule --repair-db " + path + " rebuilds the index files";
-  return text + " (exit " + std::to_string(check.code) + ")";
+// The output still to go, then the lines for standard error. Gives the
+// exit code.
+int WriteTheRest(const TextSink& write_out, std::string& out, std::vector<std::string>& errors,
+                 const bool& closed, int code) {
+  if (!out.empty() && !write_out(out) && code == kToolDone) {
+    errors.push_back("ferrule: standard output cannot be written");
+    code = kToolWriteFailed;
+  }
+  // A reader that went away stopped the output: the tool ends quietly with
+  // the code of an output it could not write, never by the signal.
+  if (closed && code == kToolWriteFailed) return code;
+  for (const std::string& line : errors)
+    if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+  return code;
 }
 
 }  // namespace
-
-DatabaseCheck CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair) {
-  DatabaseCheck check;
-  check.code = CheckOrRepairDb(host, db_path, repair, &check.report, &check.error_line);
-  check.problem_file = std::string(db_path);
-  FindFirstProblem(check);
-  return check;
-}
-
-ModeEnd RunCheckDb(const CommandLine& cl, Platform& host) {
-  const bool repair = cl.mode == CommandLine::Mode::kRepairDb;
-  const DatabaseCheck check = CheckOrRepairDb(host, cl.check_db, repair);
-  std::fputs(ToOutputCharset(check.report, cl.choices.charset).c_str(), stdout);
-  std::string error_line = check.error_line;
-  if (check.code != 0 && error_line.empty()) error_line = NotSoundLine(check, cl.check_db, repair);
-  if (!error_line.empty()) std::fprintf(stderr, "%s\n", error_line.c_str());
-  return ModeEnd{check.code, "", nullptr};
-}
 
 int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::string* report,
                     std::string* error_line) {
@@ -151,75 +129,63 @@ int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view
 }
 
 ModeEnd RunDatabaseMode(const CommandLine& cl, Platform& host) {
-  // What is written once the host is gone, and what writes it.
-  struct Output {
-    std::vector<std::string> errors;
-    std::string out;
-    bool closed = false;
-  };
-  auto left = std::make_shared<Output>();
-  // The records' texts in the character set the user reads.
-  const TextSink write_out = [charset = cl.choices.charset, left](std::string_view text) {
-    if (WriteAll(STDOUT_FILENO, ToOutputCharset(text, charset))) return true;
-    // Its reader went away: a pipe to `head` that has what it wanted.
-    if (errno == EPIPE) left->closed = true;
-    return false;
-  };
+  // What is written once the host is gone waits here.
+  const auto left = std::make_shared<LeftOutput>();
   std::vector<std::string>& errors = left->errors;
   std::string& out = left->out;
   int code = kToolNotDone;
-  try {
-    // A dump or a find only reads: a shared lock (a forget takes its own).
-    std::unique_ptr<HostLock> lock;
-    if (cl.mode != CommandLine::Mode::kForgetRun) {
-      const Problem refused = LockUsedDatabase(
-          host, cl.check_db, LockKind::kShared,
-          cl.mode == CommandLine::Mode::kDumpDb ? "--dump-db" : "--find-db", &lock);
-      if (!refused.ok()) throw ProgramEnd{kDatabaseBusyCode, BusyLine(refused.text())};
-    }
-    switch (cl.mode) {
-      case CommandLine::Mode::kDumpDb:
-        code = DumpUsedDatabase(host, cl.check_db, write_out, &errors);
-        break;
-      case CommandLine::Mode::kFindDb: {
-        std::vector<FoundRecord> found;
-        code = FindInUsedDatabase(host, cl.check_db, cl.db_word, &found, &errors);
-        if (code == kToolDone) out = FoundRows(found);
-        break;
-      }
-      case CommandLine::Mode::kForgetRun: {
-        // What is counted comes before the question, so it goes out first.
-        const AskConsent ask = [&](std::string_view question) {
-          (void)write_out(out);
-          out.clear();
-          return AskOnTerminal(host, question);
-        };
-        code = ForgetWithConsent(host, cl.check_db, cl.db_word, cl.yes, ask, &out, &errors);
-        break;
-      }
-      default: break;
-    }
-  } catch (const Fault& fault) {
-    const ProgramEnd end = ShowFault(host, fault);
-    code = end.code;
-    errors.push_back(end.message);
-  } catch (const ProgramEnd& end) {
-    code = end.code;
-    errors.push_back(end.message);
-  }
-  const auto rest = [left, write_out](int ended) {
-    if (!left->out.empty() && !write_out(left->out) && ended == kToolDone) {
-      left->errors.push_back("ferrule: standard output cannot be written");
-      ended = kToolWriteFailed;
-    }
-    // A reader that went away stopped the output: the tool ends quietly
-    // with the code of an output it could not write, never by the signal.
-    if (left->closed && ended == kToolWriteFailed) return ended;
-    for (const std::string& line : left->errors)
-      if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
-    return ended;
+  // The records' texts in the character set the user reads.
+  bool& closed = left->closed;
+  const TextSink write_out = [&cl, &closed](std::string_view text) {
+    if (WriteAll(STDOUT_FILENO, ToOutputCharset(text, cl.choices.charset))) return true;
+    // Its reader went away: a pipe to `head` that has what it wanted.
+    if (errno == EPIPE) closed = true;
+    return false;
   };
-  return ModeEnd{code, "", rest};
+  {  // the work on the host, the lock held for it
+    try {
+      // A dump or a find only reads: a shared lock (a forget takes its own).
+      std::unique_ptr<HostLock> lock;
+      if (cl.mode != CommandLine::Mode::kForgetRun) {
+        const Problem refused = LockUsedDatabase(
+            host, cl.check_db, LockKind::kShared,
+            cl.mode == CommandLine::Mode::kDumpDb ? "--dump-db" : "--find-db", &lock);
+        if (!refused.ok()) throw ProgramEnd{kDatabaseBusyCode, BusyLine(refused.text())};
+      }
+      switch (cl.mode) {
+        case CommandLine::Mode::kDumpDb:
+          code = DumpUsedDatabase(host, cl.check_db, write_out, &errors);
+          break;
+        case CommandLine::Mode::kFindDb: {
+          std::vector<FoundRecord> found;
+          code = FindInUsedDatabase(host, cl.check_db, cl.db_word, &found, &errors);
+          if (code == kToolDone) out = FoundRows(found);
+          break;
+        }
+        case CommandLine::Mode::kForgetRun: {
+          // What is counted comes before the question, so it goes out first.
+          const AskConsent ask = [&](std::string_view question) {
+            (void)write_out(out);
+            out.clear();
+            return AskOnTerminal(host, question);
+          };
+          code = ForgetWithConsent(host, cl.check_db, cl.db_word, cl.yes, ask, &out, &errors);
+          break;
+        }
+        default: break;
+      }
+    } catch (const Fault& fault) {
+      const ProgramEnd end = ShowFault(host, fault);
+      code = end.code;
+      errors.push_back(end.message);
+    } catch (const ProgramEnd& end) {
+      code = end.code;
+      errors.push_back(end.message);
+    }
+  }
+  return ModeEnd{code, "", [left, write_out](int ended) {
+                   return WriteTheRest(write_out, left->out, left->errors, left->closed, ended);
+                 }};
 }
 
 }  // namespace ferrule

@@ -2,7 +2,8 @@
 #define FERRULE_DRIVER_DATABASE_MODES_H_
 
 // The command-line modes that look after the used-records database without
-// a run: --check-db, --repair-db, --dump-db, --find-db and --forget-run.
+// a run: --dump-db, --find-db and --forget-run, and the check of --check-db
+// and --repair-db (their mode is in check_db.h).
 
 #include <functional>
 #include <string>
@@ -27,25 +28,6 @@ using AskConsent = std::function<Consent(std::string_view question)>;
 int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::string* report,
                     std::string* error_line);
 
-// The same, with the report's first problem beside the report.
-struct DatabaseCheck {
-  int code = 0;
-  std::string report;
-  std::string error_line;
-  std::string problem;  // the first problem's text; empty when the report lists none
-  // The file the report names last before that problem (the last word of
-  // its line: "X.DBT" of "Data file X.DBT"), or last of all when it lists
-  // none; the database's path when it names no file.
-  std::string problem_file;
-};
-DatabaseCheck CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair);
-
-// --check-db and --repair-db, as cl.mode says, on `host`: the report on
-// standard output in the --charset; for a database that is not sound one
-// line on standard error, *error_line or else one naming the first problem
-// under its file. Gives the exit code.
-ModeEnd RunCheckDb(const CommandLine& cl, Platform& host);
-
 // --forget-run's whole course, under the database's exclusive lock: the plan, its count on *out,
 // the question (not asked with `yes`), the forget and its check. A question that cannot be asked
 // (no terminal) or is not answered yes removes nothing and gives kToolNotDone with its line in
@@ -57,7 +39,8 @@ int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view
 // --forget-run counts before it asks at once, the rest once the host is
 // gone), standard error one line for each fault then; --forget-run asks
 // through host.AskOnTerminal.
-// REQUIRES: cl.mode is kDumpDb, kFindDb or kForgetRun.
+// REQUIRES: cl.mode is kDumpDb, kFindDb or kForgetRun; `cl` outlives the
+// ModeEnd's rest.
 ModeEnd RunDatabaseMode(const CommandLine& cl, Platform& host);
 
 }  // namespace ferrule

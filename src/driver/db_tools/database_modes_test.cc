@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/db_tools/check_db.h"
 #include "dupdb/database_dump.h"
 #include "dupdb/stored_records.h"
 #include "support/pseudo_terminal.h"
