@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/check_mode.h"
+#include "driver/authoring/check_mode.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
 

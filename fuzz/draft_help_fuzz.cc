@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/console.h"
-#include "driver/draft_help.h"
-#include "driver/draft_mode.h"
+#include "driver/authoring/draft_help.h"
+#include "driver/authoring/draft_mode.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
 #include "helpfile/help_text.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/database_modes.h"
+#include "driver/db_tools/database_modes.h"
 #include "driver/run_cycle.h"
 #include "support/database_runs.h"
 #include "support/full_disk.h"

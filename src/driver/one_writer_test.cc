@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/database_modes.h"
+#include "driver/db_tools/database_modes.h"
 #include "dupdb/database_lock.h"
 #include "dupdb/open_marker.h"
 #include "support/forwarding_platform.h"

@@ -12,9 +12,9 @@
 
 #include "core/report_reader.h"
 #include "core/text_ops.h"
-#include "driver/draft_help.h"
-#include "driver/draft_mode.h"
-#include "driver/record_preview.h"
+#include "driver/authoring/draft_help.h"
+#include "driver/authoring/draft_mode.h"
+#include "driver/authoring/record_preview.h"
 #include "helpfile/help_check.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_reading.h"

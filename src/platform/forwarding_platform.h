@@ -53,6 +53,9 @@ class ForwardingPlatform : public Platform {
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
   int ReadWaitingKey() override { return inner_.ReadWaitingKey(); }
   int WaitKey(std::string_view question) override { return inner_.WaitKey(question); }
+  int AskOnTerminal(std::string_view question, std::string_view answers) override {
+    return inner_.AskOnTerminal(question, answers);
+  }
   Screen& screen() override { return inner_.screen(); }
   void Refresh() override { inner_.Refresh(); }
   bool PaintDue() override { return inner_.PaintDue(); }

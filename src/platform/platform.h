@@ -248,6 +248,19 @@ class Platform : public Clock {
   // what is asked, for the message when no key is left (the program then
   // ends with kNoKeyLeftCode).
   virtual int WaitKey(std::string_view question) = 0;
+  // A question put to the user outside the screen: `question` on standard
+  // error, answered by one key of the terminal's keyboard, read at once
+  // and not echoed. The first key among `answers` (capitals; a key matches
+  // in either case) is echoed and returned; Ctrl+C, Escape, the end of the
+  // input and an end signal give 0, no answer; other keys are ignored. The
+  // line is ended either way. kNoTerminal, nothing asked, when the
+  // keyboard is not a terminal or the host has none.
+  static constexpr int kNoTerminal = -1;
+  virtual int AskOnTerminal(std::string_view question, std::string_view answers) {
+    (void)question;
+    (void)answers;
+    return kNoTerminal;
+  }
 
   // --- Screen ------------------------------------------------------------
   virtual Screen& screen() = 0;

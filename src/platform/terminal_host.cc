@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -328,6 +330,46 @@ int TerminalHost::WaitKey(std::string_view question) {
   }
   if (int sig = EndSignal()) EndBySignal(sig);
   throw ProgramEnd{kNoKeyLeftCode, "ferrule: no key left for: " + std::string(question)};
+}
+
+int TerminalHost::AskOnTerminal(std::string_view question, std::string_view answers) {
+  const int in = options_.input_fd;
+  if (::isatty(in) != 1) return kNoTerminal;
+  (void)WriteAll(options_.error_fd, question);
+  // The key is read as it is typed, with no echo and no signal from
+  // Ctrl+C, and the terminal's modes are put back after it.
+  termios saved{};
+  const bool moded = ::tcgetattr(in, &saved) == 0;
+  if (moded) {
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    (void)::tcsetattr(in, TCSANOW, &raw);
+  }
+  int answer = 0;
+  for (;;) {
+    pollfd p{in, POLLIN, 0};
+    if (EndSignal() != 0) break;
+    const int ready = ::poll(&p, 1, 100);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    char key = 0;
+    const ssize_t n = ::read(in, &key, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+    if (answers.find(upper) != std::string_view::npos) {
+      answer = static_cast<unsigned char>(key);
+      break;
+    }
+    if (key == 3 || key == 27) break;  // Ctrl+C, Escape
+  }
+  if (moded) (void)::tcsetattr(in, TCSANOW, &saved);
+  std::string end;
+  if (answer != 0) end.push_back(static_cast<char>(answer));
+  (void)WriteAll(options_.error_fd, end + "\n");
+  return answer;
 }
 
 // --- Time -----------------------------------------------------------------

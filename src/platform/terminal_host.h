@@ -97,6 +97,7 @@ class TerminalHost : public FilesHost {
   bool KeyWaiting() override;
   int ReadWaitingKey() override;
   int WaitKey(std::string_view question) override;
+  int AskOnTerminal(std::string_view question, std::string_view answers) override;
 
   Screen& screen() override { return screen_; }
   void Refresh() override;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/authoring/draft_help.h"
 #include "driver/command_line.h"
-#include "driver/draft_help.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -18,14 +18,12 @@ namespace ferrule {
 bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* source,
                      std::string* error, OutputCharset charset = OutputCharset::kCp437);
 
-// --draft-help REPORT [HELPFILE]: the draft on standard output, or in
+// --draft-help REPORT [HELPFILE] on `host`: the draft on standard output, or in
 // HELPFILE, which is replaced only with --force. Exit code 0 written, 1 not
 // written (the file is there), 2 nothing to read, 9 usage, 101 a write
 // that failed.
 // A read of the report that fails ends it as it ends a run: one line on
 // standard error and the I/O error's exit code (100).
-int RunDraftHelp(const CommandLine& cl);
-// The same on `host`.
 int RunDraftHelp(const CommandLine& cl, Platform& host);
 
 }  // namespace ferrule

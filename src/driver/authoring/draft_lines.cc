@@ -1,4 +1,4 @@
-#include "driver/draft_lines.h"
+#include "driver/authoring/draft_lines.h"
 
 #include <algorithm>
 #include <map>

@@ -1,12 +1,12 @@
-#include "driver/draft_help.h"
+#include "driver/authoring/draft_help.h"
 
 #include <algorithm>
 #include <set>
 
 #include "core/page_heading.h"
 #include "core/text_ops.h"
-#include "driver/draft_lines.h"
-#include "driver/record_pattern.h"
+#include "driver/authoring/draft_lines.h"
+#include "driver/authoring/record_pattern.h"
 
 namespace ferrule {
 
@@ -212,10 +212,30 @@ bool CommaNames(const DraftColumn& c, double share) {
                [](const std::string& v) { return v.find(", ") != std::string::npos; }) >= share;
 }
 
-// Roles, where the titles or the values make them plain.
-void PlanRoles(const Listings& listings, std::vector<Planned>& planned, HelpDraft& draft) {
-  std::vector<std::string> roles;
-  bool split_name = false, move_zip = false;
+// What the roles of a draft found: a note on each, and the rules they need.
+struct FoundRoles {
+  std::vector<std::string> notes;
+  bool split_name = false;  // FL: a name printed LAST, FIRST
+  bool move_zip = false;    // ZP: a zip code at the end of a value
+};
+
+// A field for the zip code just past the field `at`, whose values end in
+// one (`c`).
+void InsertZip(std::vector<Planned>& planned, size_t at, const DraftColumn& c, FoundRoles& found) {
+  const DraftEntry e = planned[at].entry;
+  found.move_zip = true;
+  Planned zip;
+  const int length = std::max(kZipLength, static_cast<int>(c.zip_at_end));
+  zip.entry = {"Zip",  e.line, e.column + e.length,
+               length, 'Z',    "just past " + e.name + ": ZP moves its zip here"};
+  zip.role = "ZPcode";
+  planned.insert(planned.begin() + static_cast<std::ptrdiff_t>(at) + 1, zip);
+  found.notes.push_back("  ZPcode: a field after " + e.name +
+                        ", whose values end in a zip code, which ZP moves there.");
+}
+
+// Each role given to the first field whose title or values make it plain.
+void TakeRoles(const Listings& listings, std::vector<Planned>& planned, FoundRoles& found) {
   bool zip_field = std::any_of(planned.begin(), planned.end(),
                                [](const Planned& p) { return p.entry.type == 'Z'; });
   auto take = [&](const std::string& role, size_t at, const std::string& why) {
@@ -223,7 +243,7 @@ void PlanRoles(const Listings& listings, std::vector<Planned>& planned, HelpDraf
       if (p.role == role) return false;
     if (!planned[at].role.empty()) return false;
     planned[at].role = role;
-    roles.push_back("  " + role + ": " + planned[at].entry.name + ", " + why + ".");
+    found.notes.push_back("  " + role + ": " + planned[at].entry.name + ", " + why + ".");
     return true;
   };
   const DraftColumn* key =
@@ -243,41 +263,43 @@ void PlanRoles(const Listings& listings, std::vector<Planned>& planned, HelpDraf
       take("HPhone", at, "the first telephone column");
     else if (e.type == 'M' && ((Contains(ToUpperCase(e.name), "NAME") && CommaNames(*c, 0.3)) ||
                                CommaNames(*c, kMost))) {
-      split_name = take("Fname", at, "names printed LAST, FIRST, which FL splits") || split_name;
+      found.split_name =
+          take("Fname", at, "names printed LAST, FIRST, which FL splits") || found.split_name;
     } else if (!zip_field && c->zip_at_end > 0 && e.column + e.length <= 255) {
-      move_zip = true;
       zip_field = true;
-      Planned zip;
-      const int length = std::max(kZipLength, static_cast<int>(c->zip_at_end));
-      zip.entry = {"Zip",  e.line, e.column + e.length,
-                   length, 'Z',    "just past " + e.name + ": ZP moves its zip here"};
-      zip.role = "ZPcode";
-      planned.insert(planned.begin() + static_cast<std::ptrdiff_t>(at) + 1, zip);
-      roles.push_back("  ZPcode: a field after " + e.name +
-                      ", whose values end in a zip code, which ZP moves there.");
+      InsertZip(planned, at, *c, found);
       ++at;
     }
   }
-  if (split_name) {
-    for (size_t at = 0; at < planned.size(); ++at)
-      if (planned[at].role == "Fname") {
-        Planned last;
-        last.entry = {"Last name", 0, 0, 0, 'M', "not cut: FL puts the last name here"};
-        last.role = "Lname";
-        planned.insert(planned.begin() + static_cast<std::ptrdiff_t>(at) + 1, last);
-        break;
-      }
-    roles.push_back("  Lname: a field after it, not cut, which FL fills.");
-  }
-  if (split_name) draft.rule_line += "FL/";
-  if (move_zip) draft.rule_line += "ZP/";
+}
+
+// The field FL fills with the last name, just after the first name's.
+void InsertLastName(std::vector<Planned>& planned, FoundRoles& found) {
+  for (size_t at = 0; at < planned.size(); ++at)
+    if (planned[at].role == "Fname") {
+      Planned last;
+      last.entry = {"Last name", 0, 0, 0, 'M', "not cut: FL puts the last name here"};
+      last.role = "Lname";
+      planned.insert(planned.begin() + static_cast<std::ptrdiff_t>(at) + 1, last);
+      break;
+    }
+  found.notes.push_back("  Lname: a field after it, not cut, which FL fills.");
+}
+
+// Roles, where the titles or the values make them plain.
+void PlanRoles(const Listings& listings, std::vector<Planned>& planned, HelpDraft& draft) {
+  FoundRoles found;
+  TakeRoles(listings, planned, found);
+  if (found.split_name) InsertLastName(planned, found);
+  if (found.split_name) draft.rule_line += "FL/";
+  if (found.move_zip) draft.rule_line += "ZP/";
   std::vector<std::string>& notes = draft.comments;
   notes.push_back(
       "Types from the values: D dates, H telephone numbers, Z zip codes, N numbers, "
       "M names in capitals, U the rest.");
-  if (!roles.empty()) {
+  if (!found.notes.empty()) {
     notes.push_back("Roles:");
-    notes.insert(notes.end(), roles.begin(), roles.end());
+    notes.insert(notes.end(), found.notes.begin(), found.notes.end());
   }
 }
 
@@ -337,51 +359,54 @@ std::vector<int> NumberFields(std::vector<Planned>& planned, HelpDraft& draft) {
   return group_fields;
 }
 
-}  // namespace
-
-HelpDraft DraftHelp(const DraftSource& source) {
-  HelpDraft draft;
-  draft.title = TitleOf(source);
-  draft.input_ext = source.input_ext;
-  draft.brk = source.from_report && source.shape.splittable;
-  std::vector<std::string>& notes = draft.comments;
-  notes.push_back("");
-  notes.push_back("Drafted by ferrule --draft-help from " + source.name +
-                  ". The reading ends at the rule line above; these lines are notes.");
-
+// The listings a draft is made from: at most the first three, and of
+// those only the ones in step with the first; *total is how many it
+// looked at.
+Listings ReadListings(const DraftSource& source, size_t* total) {
   Listings listings;
   for (size_t k = 0; k < source.shape.listings.size() && k < kMaxListings; ++k)
     listings.push_back(AnalyseListing(source.shape.listings[k]));
   if (listings.empty()) listings.push_back(DraftListing{});
   const int together = listings.size() > 1 ? FindKeys(listings) : 1;
-  const size_t total = listings.size();
+  *total = listings.size();
   if (together < static_cast<int>(listings.size())) listings.resize(static_cast<size_t>(together));
+  return listings;
+}
 
-  NoteListings(source, listings, total, notes);
-  draft.page_heading_lines = draft.brk ? source.shape.page_heading_lines : 0;
-  DraftKeys(listings, total, draft);
-  std::vector<Planned> planned = PlanFields(listings, notes);
-  PlanRoles(listings, planned, draft);
-  std::vector<DraftGroupField> groups;
-  std::vector<std::string> patterns = PlanPatterns(listings, planned, &groups);
-  const std::vector<int> group_fields = NumberFields(planned, draft);
-  if (!group_fields.empty()) {
-    std::string statement = "Group:";
-    for (size_t g = 0; g < group_fields.size(); ++g) {
-      const DraftEntry& e = draft.fields[static_cast<size_t>(group_fields[g] - 1)];
-      statement += " " + std::to_string(group_fields[g]);
-      notes.push_back("  Group: " + e.name + ", cut from listing " + std::to_string(e.line) +
-                      "'s group header line and carried onto its records.");
-    }
-    patterns.push_back("; The values of the group header lines, fields cut from them.");
-    patterns.push_back(statement);
+// The opening notes: where the draft comes from, and that the notes are
+// not read.
+void NoteOrigin(const DraftSource& source, std::vector<std::string>& notes) {
+  notes.push_back("");
+  notes.push_back("Drafted by ferrule --draft-help from " + source.name +
+                  ". The reading ends at the rule line above; these lines are notes.");
+}
+
+// The group statement closing the line patterns, and a note on each group
+// field (numbered `group_fields`).
+void NoteGroups(const std::vector<int>& group_fields, HelpDraft& draft,
+                std::vector<std::string>& patterns) {
+  if (group_fields.empty()) return;
+  std::string statement = "Group:";
+  for (size_t g = 0; g < group_fields.size(); ++g) {
+    const DraftEntry& e = draft.fields[static_cast<size_t>(group_fields[g] - 1)];
+    statement += " " + std::to_string(group_fields[g]);
+    draft.comments.push_back("  Group: " + e.name + ", cut from listing " + std::to_string(e.line) +
+                             "'s group header line and carried onto its records.");
   }
+  patterns.push_back("; The values of the group header lines, fields cut from them.");
+  patterns.push_back(statement);
+}
+
+// The closing notes: which fields are guesses, the rules, the output and
+// how to look at it, then the line patterns' section.
+void NoteClosing(const DraftSource& source, const std::vector<Planned>& planned,
+                 const std::vector<std::string>& patterns, HelpDraft& draft) {
+  std::vector<std::string>& notes = draft.comments;
   if (std::any_of(planned.begin(), planned.end(),
                   [](const Planned& p) { return !p.unsure.empty(); }))
     notes.push_back(
         "Fields whose block says \"unsure\" are guesses: --check-help shows them marked with "
         "? in the records; check their columns and types.");
-
   notes.push_back(draft.rule_line.empty()
                       ? "Rules: none (no role found needs one)."
                       : "Rules: " + draft.rule_line + " only, for the roles above.");
@@ -396,6 +421,28 @@ HelpDraft DraftHelp(const DraftSource& source) {
     notes.push_back("[Line patterns]");
     notes.insert(notes.end(), patterns.begin(), patterns.end());
   }
+}
+
+}  // namespace
+
+HelpDraft DraftHelp(const DraftSource& source) {
+  HelpDraft draft;
+  draft.title = TitleOf(source);
+  draft.input_ext = source.input_ext;
+  draft.brk = source.from_report && source.shape.splittable;
+  NoteOrigin(source, draft.comments);
+  size_t total = 0;
+  const Listings listings = ReadListings(source, &total);
+  NoteListings(source, listings, total, draft.comments);
+  draft.page_heading_lines = draft.brk ? source.shape.page_heading_lines : 0;
+  DraftKeys(listings, total, draft);
+  std::vector<Planned> planned = PlanFields(listings, draft.comments);
+  PlanRoles(listings, planned, draft);
+  std::vector<DraftGroupField> groups;
+  std::vector<std::string> patterns = PlanPatterns(listings, planned, &groups);
+  const std::vector<int> group_fields = NumberFields(planned, draft);
+  NoteGroups(group_fields, draft, patterns);
+  NoteClosing(source, planned, patterns, draft);
   draft.heading_comment = "==== drafted from " + source.name + ": " +
                           std::to_string(draft.keys.size()) +
                           " key(s), then fields: name/line/column/length/type ====";

@@ -1,8 +1,8 @@
-#include "driver/draft_help.h"
+#include "driver/authoring/draft_help.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/draft_lines.h"
+#include "driver/authoring/draft_lines.h"
 
 namespace ferrule {
 namespace {

@@ -1,13 +1,10 @@
-#include "driver/database_modes.h"
+#include "driver/db_tools/database_modes.h"
 
-#include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 
 #include "driver/fault_report.h"
@@ -20,62 +17,49 @@
 #include "output/charset.h"
 #include "platform/fd_io.h"
 #include "platform/program_end.h"
-#include "platform/terminal_host.h"
 
 namespace ferrule {
 
 namespace {
 
-// The question on standard error, answered by one key of the terminal as
-// every question of the program is: Y or T for yes, N or F for no, in
-// either case, other keys ignored. Ctrl+C, Escape, the end of the input
-// and an end signal are no: nothing is removed.
+// The question, answered by one key of the terminal as every question of
+// the program is: Y or T for yes, N or F for no, in either case. Ctrl+C,
+// Escape, the end of the input and an end signal are no: nothing is
+// removed.
 Consent AskOnTerminal(Platform& host, std::string_view question) {
-  if (::isatty(STDIN_FILENO) != 1) return Consent::kNoTerminal;
-  std::cerr << question << std::flush;
-  termios saved{};
-  const bool moded = ::tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (moded) {
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);  // a key at once, no echo
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    (void)::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  }
-  Consent answer = Consent::kNo;
-  char echo = 0;
-  for (;;) {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (host.EndSignal() != 0) break;
-    const int ready = ::poll(&p, 1, 100);
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    char key = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &key, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-    if (upper == 'Y' || upper == 'T') {
-      answer = Consent::kYes;
-      echo = key;
-      break;
-    }
-    if (upper == 'N' || upper == 'F') {
-      echo = key;
-      break;
-    }
-    if (key == 3 || key == 27) break;  // Ctrl+C, Escape
-  }
-  if (moded) (void)::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  if (echo != 0) std::cerr << echo;
-  std::cerr << std::endl;
-  return answer;
+  const int key = host.AskOnTerminal(question, "YTNF");
+  if (key == Platform::kNoTerminal) return Consent::kNoTerminal;
+  const int upper = std::toupper(key);
+  return upper == 'Y' || upper == 'T' ? Consent::kYes : Consent::kNo;
 }
 
 // A refusal for want of the lock ends with its exit code, as a run's line
 // does, so that a script tells it from the other failures by the line alone.
 std::string BusyLine(const std::string& refused) {
   return EndLine(ProgramEnd{kDatabaseBusyCode, refused});
+}
+
+// What a tool writes once its host is gone.
+struct LeftOutput {
+  std::vector<std::string> errors;
+  std::string out;
+  bool closed = false;  // standard output's reader went away
+};
+
+// The output still to go, then the lines for standard error. Gives the
+// exit code.
+int WriteTheRest(const TextSink& write_out, std::string& out, std::vector<std::string>& errors,
+                 const bool& closed, int code) {
+  if (!out.empty() && !write_out(out) && code == kToolDone) {
+    errors.push_back("ferrule: standard output cannot be written");
+    code = kToolWriteFailed;
+  }
+  // A reader that went away stopped the output: the tool ends quietly with
+  // the code of an output it could not write, never by the signal.
+  if (closed && code == kToolWriteFailed) return code;
+  for (const std::string& line : errors)
+    if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+  return code;
 }
 
 }  // namespace
@@ -144,25 +128,21 @@ int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view
   return ForgetRun(host, db_path, plan, out, errors);
 }
 
-int RunDatabaseMode(const CommandLine& cl) {
-  // As for --check-db: a failure of the store ends through its fatal
-  // report, whose one key wait is answered.
-  TerminalOptions options;
-  options.no_wait = true;
-  options.keys.push_back('\r');
-  std::vector<std::string> errors;
-  std::string out;
+ModeEnd RunDatabaseMode(const CommandLine& cl, Platform& host) {
+  // What is written once the host is gone waits here.
+  const auto left = std::make_shared<LeftOutput>();
+  std::vector<std::string>& errors = left->errors;
+  std::string& out = left->out;
   int code = kToolNotDone;
   // The records' texts in the character set the user reads.
-  bool closed = false;
+  bool& closed = left->closed;
   const TextSink write_out = [&cl, &closed](std::string_view text) {
     if (WriteAll(STDOUT_FILENO, ToOutputCharset(text, cl.choices.charset))) return true;
     // Its reader went away: a pipe to `head` that has what it wanted.
     if (errno == EPIPE) closed = true;
     return false;
   };
-  {
-    TerminalHost host(options);
+  {  // the work on the host, the lock held for it
     try {
       // A dump or a find only reads: a shared lock (a forget takes its own).
       std::unique_ptr<HostLock> lock;
@@ -203,16 +183,9 @@ int RunDatabaseMode(const CommandLine& cl) {
       errors.push_back(end.message);
     }
   }
-  if (!out.empty() && !write_out(out) && code == kToolDone) {
-    errors.push_back("ferrule: standard output cannot be written");
-    code = kToolWriteFailed;
-  }
-  // A reader that went away stopped the output: the tool ends quietly with
-  // the code of an output it could not write, never by the signal.
-  if (closed && code == kToolWriteFailed) return code;
-  for (const std::string& line : errors)
-    if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
-  return code;
+  return ModeEnd{code, "", [left, write_out](int ended) {
+                   return WriteTheRest(write_out, left->out, left->errors, left->closed, ended);
+                 }};
 }
 
 }  // namespace ferrule

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/draft_listing.h"
-#include "driver/draft_values.h"
+#include "driver/authoring/draft_listing.h"
+#include "driver/authoring/draft_values.h"
 #include "helpfile/help_text.h"
 #include "input/report_shape.h"
 

@@ -1,4 +1,4 @@
-#include "driver/record_pattern.h"
+#include "driver/authoring/record_pattern.h"
 
 #include <algorithm>
 #include <set>

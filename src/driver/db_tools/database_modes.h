@@ -2,8 +2,8 @@
 #define FERRULE_DRIVER_DATABASE_MODES_H_
 
 // The command-line modes that look after the used-records database without
-// a run: --dump-db, --find-db and --forget-run (--check-db and --repair-db
-// are in main.cc).
+// a run: --dump-db, --find-db and --forget-run, and the check of --check-db
+// and --repair-db (their mode is in check_db.h).
 
 #include <functional>
 #include <string>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/command_line.h"
+#include "driver/mode_end.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -34,10 +35,13 @@ int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::
 int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view name, bool yes,
                       const AskConsent& ask, std::string* out, std::vector<std::string>* errors);
 
-// Runs the mode `cl` names on this machine: standard output gets the text,
-// standard error one line for each fault; returns the exit code.
-// REQUIRES: cl.mode is kDumpDb, kFindDb or kForgetRun.
-int RunDatabaseMode(const CommandLine& cl);
+// Runs the mode `cl` names on `host`: standard output gets the text (what
+// --forget-run counts before it asks at once, the rest once the host is
+// gone), standard error one line for each fault then; --forget-run asks
+// through host.AskOnTerminal.
+// REQUIRES: cl.mode is kDumpDb, kFindDb or kForgetRun; `cl` outlives the
+// ModeEnd's rest.
+ModeEnd RunDatabaseMode(const CommandLine& cl, Platform& host);
 
 }  // namespace ferrule
 

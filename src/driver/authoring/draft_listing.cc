@@ -1,11 +1,11 @@
-#include "driver/draft_listing.h"
+#include "driver/authoring/draft_listing.h"
 
 #include <algorithm>
 #include <set>
 
 #include "core/page_heading.h"
 #include "core/text_ops.h"
-#include "driver/draft_values.h"
+#include "driver/authoring/draft_values.h"
 
 namespace ferrule {
 

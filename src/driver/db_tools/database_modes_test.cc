@@ -1,4 +1,4 @@
-#include "driver/database_modes.h"
+#include "driver/db_tools/database_modes.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/db_tools/check_db.h"
 #include "dupdb/database_dump.h"
 #include "dupdb/stored_records.h"
 #include "support/pseudo_terminal.h"
@@ -83,6 +84,48 @@ TEST(ForgetWithConsentTest, YesAsksNothing) {
   EXPECT_EQ(code, kToolDone) << out;
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(ReadFile(db.dir.File("HAVEUSED.DBT")).size(), 91u);
+}
+
+// A check that finds the database not sound says its first problem and the
+// file it is in, beside the report; the tool's one line is made of them,
+// with the repair to run after a check.
+TEST(CheckOrRepairDbTest, TheFirstProblemAndItsFileMakeTheLine) {
+  struct Case {
+    const char* mode;
+    std::string file, bytes;  // written over the start of `file`, or it is cut to 3000 bytes
+    std::string problem, problem_file, line;
+  } cases[] = {
+      {"--check-db", "HAVEUSED.IX2", "", "1139 bytes of a partial record at the end",
+       "HAVEUSED.IX2",
+       "ferrule: HAVEUSED.IX2: 1139 bytes of a partial record at the end; ferrule --repair-db "
+       "HAVEUSED rebuilds the index files (exit 1)\n"},
+      {"--repair-db", "HAVEUSED.DBT", std::string(16, 'X'),
+       "record size 22616, the used-records database needs 91", "HAVEUSED.DBT",
+       "ferrule: HAVEUSED.DBT: record size 22616, the used-records database needs 91 (exit "
+       "1)\n"},
+  };
+  for (const Case& c : cases) {
+    ExampleDatabase db;
+    std::string bytes = ReadFile(db.dir.File(c.file));
+    if (c.bytes.empty())
+      bytes.resize(3000);
+    else
+      bytes.replace(0, c.bytes.size(), c.bytes);
+    WriteFile(db.dir.File(c.file), bytes);
+    {
+      ScriptedHost host(db.dir.path());
+      const std::string before = ReadFile(db.dir.File(c.file));
+      const DatabaseCheck check =
+          CheckOrRepairDb(host, "HAVEUSED", std::string_view(c.mode) == "--repair-db");
+      EXPECT_EQ(check.code, 1) << check.report;
+      EXPECT_EQ(check.problem, c.problem) << check.report;
+      EXPECT_EQ(check.problem_file, c.problem_file) << check.report;
+      WriteFile(db.dir.File(c.file), before);
+    }
+    const auto r = testing::RunFerrule(db.dir.path(), {c.mode, "HAVEUSED"});
+    EXPECT_EQ(r.exit_code, 1) << r.out;
+    EXPECT_EQ(r.err, c.line);
+  }
 }
 
 // The modes as a script meets them: the real binary, standard input a pipe.

@@ -1,6 +1,6 @@
-#include "driver/check_mode.h"
+#include "driver/authoring/check_mode.h"
 
-#include "driver/record_preview.h"
+#include "driver/authoring/record_preview.h"
 #include "helpfile/help_check.h"
 #include "platform/program_end.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/record_pattern.h"
+#include "driver/authoring/record_pattern.h"
 #include "input/report_shape.h"
 
 namespace ferrule {

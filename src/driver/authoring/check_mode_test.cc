@@ -1,12 +1,12 @@
-#include "driver/check_mode.h"
+#include "driver/authoring/check_mode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
+#include "driver/authoring/draft_mode.h"
 #include "driver/command_line.h"
-#include "driver/draft_mode.h"
 #include "platform/dos_error.h"
 #include "support/forwarding_platform.h"
 #include "support/run_binary.h"

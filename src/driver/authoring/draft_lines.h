@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/draft_listing.h"
+#include "driver/authoring/draft_listing.h"
 
 namespace ferrule {
 

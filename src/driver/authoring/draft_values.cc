@@ -1,4 +1,4 @@
-#include "driver/draft_values.h"
+#include "driver/authoring/draft_values.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "driver/draft_mode.h"
+#include "driver/authoring/draft_mode.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,6 @@
 #include "input/report_shape.h"
 #include "platform/dos_error.h"
 #include "platform/fd_io.h"
-#include "platform/headless_host.h"
 #include "platform/program_end.h"
 
 namespace ferrule {
@@ -83,11 +82,6 @@ bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* sourc
   source->input_ext = source->shape.listings.size() == 1 ? ".1" : ".TXT";
   source->name = base + ".1" + (source->shape.listings.size() > 1 ? " and on" : "");
   return true;
-}
-
-int RunDraftHelp(const CommandLine& cl) {
-  HeadlessHost host;
-  return RunDraftHelp(cl, host);
 }
 
 int RunDraftHelp(const CommandLine& cl, Platform& host) {

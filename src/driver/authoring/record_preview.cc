@@ -1,4 +1,4 @@
-#include "driver/record_preview.h"
+#include "driver/authoring/record_preview.h"
 
 #include <algorithm>
 #include <array>
