@@ -41,9 +41,9 @@ void DrawFatalBox(Platform& host, const Fault& fault) {
 // no empty report is left for one that says something.
 bool WriteErrorFile(Platform& host, const std::string& text) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(kErrorFileName, OpenMode::kCreate, &file) != 0) return false;
-  bool written = file->Write(text.data(), text.size()) == 0;
-  written = file->Close() == 0 && written;
+  if (!host.OpenFile(kErrorFileName, OpenMode::kCreate, &file).ok()) return false;
+  bool written = file->Write(text.data(), text.size()).ok();
+  written = file->Close().ok() && written;
   if (!written) (void)host.DeleteFile(kErrorFileName);
   return written;
 }

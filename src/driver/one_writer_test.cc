@@ -174,7 +174,7 @@ class FirstEventHost : public testing::ForwardingPlatform {
  public:
   FirstEventHost(Platform& inner, bool writing, std::function<void()> at_first)
       : ForwardingPlatform(inner), writing_(writing), at_first_(std::move(at_first)) {}
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     if (name.starts_with("HAVEUSED.") && (!writing_ || mode != OpenMode::kRead) && at_first_) {
       auto call = std::move(at_first_);
       at_first_ = nullptr;

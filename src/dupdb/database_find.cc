@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 4> kKeyPlural = {"", "customer IDs", "VIN
 
 bool FileThere(Platform& host, const std::string& name) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != kDosOk) return false;
+  if (!host.OpenFile(name, OpenMode::kRead, &file).ok()) return false;
   (void)file->Close();
   return true;
 }

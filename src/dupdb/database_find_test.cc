@@ -89,7 +89,7 @@ TEST_F(StoredThree, NothingFoundOrNoUsableDatabaseSaysSo) {
 
   // An index file lost beside stored records (the next run rebuilds it):
   // its key is not searched, and the find says so.
-  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX1"), 0);
+  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX1").code(), 0);
   EXPECT_TRUE(Found("JONES01", &code).empty());
   EXPECT_EQ(code, kToolNotDone);
   ASSERT_FALSE(errors.empty());
@@ -100,8 +100,8 @@ TEST_F(StoredThree, NothingFoundOrNoUsableDatabaseSaysSo) {
 }
 
 TEST_F(StoredThree, DatabaseOfOneKeySearchesThatKeyAlone) {
-  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX2"), 0);
-  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX3"), 0);
+  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX2").code(), 0);
+  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX3").code(), 0);
   EXPECT_EQ(Found("JONES01"), std::vector<std::string>{"ID 2 JONES"});
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "ferrule: HAVEUSED.IX2 is not there: VINs are not searched",

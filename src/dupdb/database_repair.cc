@@ -38,9 +38,9 @@ struct FileShape {
 // Opens `name` for reading; false (and *absent) when it is not there.
 int OpenShape(Platform& host, const std::string& name, uint64_t record_size,
               std::unique_ptr<HostFile>* file, FileShape* shape) {
-  int err = host.OpenFile(name, OpenMode::kRead, file);
-  if (err != kDosOk) return err;
-  if ((err = (*file)->Size(&shape->size)) != kDosOk) return err;
+  Status err = host.OpenFile(name, OpenMode::kRead, file);
+  if (!err.ok()) return err.code();
+  if (!(err = (*file)->Size(&shape->size)).ok()) return err.code();
   std::array<uint8_t, kFileHeaderBytes> bytes{};
   if (shape->size >= kFileHeaderBytes && ReadBytesAt(**file, 0, bytes))
     shape->header = DecodeFileHeader(bytes);
@@ -125,12 +125,12 @@ struct IndexSet {
 // answers; the file's size where the host knows no holes.
 uint64_t DataEnd(HostFile& file, uint64_t size) {
   uint64_t at = 0;
-  if (file.NextData(0, &at) != kDosOk) return size;
+  if (!file.NextData(0, &at).ok()) return size;
   if (at >= size) return 0;
   uint64_t low = 0, high = size;  // data lies at or after low; none from high on
   while (high - low > kRecord) {
     const uint64_t mid = low + (high - low) / 2;
-    if (file.NextData(mid, &at) != kDosOk) return size;
+    if (!file.NextData(mid, &at).ok()) return size;
     if (at >= size)
       high = mid;
     else
@@ -173,14 +173,14 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
                          std::vector<bool>* free, int64_t* records) {
   Platform& host = store.host;
   std::unique_ptr<HostFile> file;
-  int err = host.OpenFile(name, OpenMode::kReadWrite, &file);
-  if (err == kDosFileNotFound) {
+  Status err = host.OpenFile(name, OpenMode::kReadWrite, &file);
+  if (err.code() == kDosFileNotFound) {
     result->data_file = false;
     return "";
   }
-  if (err != kDosOk) return name + ": " + DosErrorName(err);
+  if (!err.ok()) return name + ": " + DosErrorName(err.code());
   uint64_t size = 0;
-  if ((err = file->Size(&size)) != kDosOk) return name + ": " + DosErrorName(err);
+  if (!(err = file->Size(&size)).ok()) return name + ": " + DosErrorName(err.code());
   if (size < kRecord) {
     // The file was being created: it never held a record.
     (void)file->Close();
@@ -206,16 +206,16 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
   result->empty_records = whole - (written + 1);
   whole = written + 1;
   if (static_cast<uint64_t>(whole) * kRecord != size) {
-    if ((err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)) != kDosOk ||
-        (err = file->Sync()) != kDosOk)
-      return name + ": cannot be cut: " + DosErrorName(err);
+    if (!(err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)).ok() ||
+        !(err = file->Sync()).ok())
+      return name + ": cannot be cut: " + DosErrorName(err.code());
   }
   // The free list is settled as well: a run that did not end may have taken
   // records from it without its header saying so.
   if (const Problem why = SettleFreeList(*file, header, &whole, free); !why.ok())
     return name + ": " + why.text();
   *records = whole;
-  return file->Close() == kDosOk ? "" : name + ": cannot be closed";
+  return file->Close().ok() ? "" : name + ": cannot be closed";
 }
 
 // The free list against the records it names, before a run takes its first
@@ -308,7 +308,8 @@ std::vector<int> MissingIndexes(Platform& host, std::string_view db_path, int in
   if (s.records - 1 - s.header.free_count <= 0) return missing;
   for (int key = 1; key <= std::min(index_count, kKeys); ++key) {
     std::unique_ptr<HostFile> index;
-    if (host.OpenFile(IndexFileNameOf(db_path, key), OpenMode::kRead, &index) == kDosFileNotFound)
+    if (host.OpenFile(IndexFileNameOf(db_path, key), OpenMode::kRead, &index).code() ==
+        kDosFileNotFound)
       missing.push_back(key);
   }
   return missing;
@@ -362,15 +363,15 @@ Problem RebuildIndexes(Store& store, std::string_view db_path, int index_count,
   for (int k = 0; k < kKeys; ++k) {
     const std::string name = IndexFileNameOf(db_path, k + 1);
     std::unique_ptr<HostFile> probe;
-    const bool there = store.host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk;
+    const bool there = store.host.OpenFile(name, OpenMode::kRead, &probe).ok();
     probe.reset();
     if (k >= index_count && !there) continue;
     MakeIndex(store, indexes.handles[static_cast<size_t>(k)], name, kMaxKeyLen, true);
     result->rebuilt[static_cast<size_t>(k)] = true;
   }
   std::unique_ptr<HostFile> file;
-  if (int err = store.host.OpenFile(data_name, OpenMode::kRead, &file); err != kDosOk)
-    return data_name + ": " + DosErrorName(err);
+  if (Status err = store.host.OpenFile(data_name, OpenMode::kRead, &file); !err.ok())
+    return data_name + ": " + DosErrorName(err.code());
   std::vector<uint8_t> chunk(static_cast<size_t>(kChunkRecords) * kRecord);
   for (int64_t first = 1; first < records; first += kChunkRecords) {
     const int64_t n = std::min<int64_t>(kChunkRecords, records - first);

@@ -68,7 +68,7 @@ int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
       return written.code();
     i = j;
   }
-  if (int err = data.file->Sync(); err != kDosOk) return err;
+  if (Status err = data.file->Sync(); !err.ok()) return err.code();
   FileHeader header = data.header;
   header.free_list_head = records.front();
   header.free_count += static_cast<int32_t>(records.size());
@@ -76,8 +76,8 @@ int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
   EncodeFileHeader(header, bytes);
   if (const Status written = WriteBytesAt(*data.file, 0, bytes); !written.ok())
     return written.code();
-  if (int err = data.file->Sync(); err != kDosOk) return err;
-  return data.file->Close();
+  if (Status err = data.file->Sync(); !err.ok()) return err.code();
+  return data.file->Close().code();
 }
 
 }  // namespace

@@ -187,12 +187,12 @@ class StoppingHost : public testing::ForwardingPlatform {
   StoppingHost(Platform& inner, long stop_at, bool torn)
       : ForwardingPlatform(inner), stop_at_(stop_at), torn_(torn) {}
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-    int err = inner().OpenFile(name, mode, file);
-    if (err == 0) *file = std::make_unique<File>(std::move(*file), *this);
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    Status err = inner().OpenFile(name, mode, file);
+    if (err.ok()) *file = std::make_unique<File>(std::move(*file), *this);
     return err;
   }
-  int DeleteFile(std::string_view name) override {
+  Status DeleteFile(std::string_view name) override {
     Step();
     return inner().DeleteFile(name);
   }
@@ -203,13 +203,13 @@ class StoppingHost : public testing::ForwardingPlatform {
    public:
     File(std::unique_ptr<HostFile> f, StoppingHost& host)
         : ForwardingFile(std::move(f)), host_(host) {}
-    int Write(const void* buf, size_t n) override {
+    Status Write(const void* buf, size_t n) override {
       if (host_.torn_ && host_.steps_ + 1 == host_.stop_at_ && n > 1)
         (void)inner().Write(buf, n / 2);
       host_.Step();
       return inner().Write(buf, n);
     }
-    int Truncate(uint64_t size) override {
+    Status Truncate(uint64_t size) override {
       host_.Step();
       return inner().Truncate(size);
     }

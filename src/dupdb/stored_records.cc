@@ -22,13 +22,15 @@ std::string Num(long long n) { return std::to_string(n); }
 int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
                      std::string* error) {
   data->name = DataFileNameOf(db_path);
-  if (int err = host.OpenFile(data->name, mode, &data->file); err != kDosOk) {
-    *error = "ferrule: cannot open " + data->name + ": " + OpenFailureReason(host, data->name, err);
-    return err == kDosFileNotFound || err == kDosPathNotFound ? kToolNoDataFile : kToolNotDone;
+  if (Status err = host.OpenFile(data->name, mode, &data->file); !err.ok()) {
+    *error = "ferrule: cannot open " + data->name + ": " +
+             OpenFailureReason(host, data->name, err.code());
+    return err.code() == kDosFileNotFound || err.code() == kDosPathNotFound ? kToolNoDataFile
+                                                                            : kToolNotDone;
   }
   uint64_t size = 0;
   std::array<uint8_t, kFileHeaderBytes> bytes{};
-  if (data->file->Size(&size) != kDosOk || size < kRecord || !ReadBytesAt(*data->file, 0, bytes)) {
+  if (!data->file->Size(&size).ok() || size < kRecord || !ReadBytesAt(*data->file, 0, bytes)) {
     *error = "ferrule: " + data->name + " is shorter than its header";
     return kToolNotDone;
   }
@@ -51,18 +53,18 @@ int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, Op
 }
 
 bool ReadBytesAt(HostFile& file, uint64_t offset, std::span<uint8_t> into) {
-  if (file.Seek(offset) != kDosOk) return false;
+  if (!file.Seek(offset).ok()) return false;
   size_t got = 0;
   while (got < into.size()) {
     size_t step = 0;
-    if (file.Read(into.data() + got, into.size() - got, &step) != kDosOk || step == 0) break;
+    if (!file.Read(into.data() + got, into.size() - got, &step).ok() || step == 0) break;
     got += step;
   }
   return got == into.size();
 }
 
 Status WriteBytesAt(HostFile& file, uint64_t offset, std::span<const uint8_t> bytes) {
-  if (int err = file.Seek(offset); err != kDosOk) return Status(err);
+  if (Status err = file.Seek(offset); !err.ok()) return err;
   return Status(file.Write(bytes.data(), bytes.size()));
 }
 
@@ -174,8 +176,8 @@ Problem SettleFreeList(HostFile& file, const FileHeader& header, int64_t* record
     i = j;
   }
   if (end < *records) {
-    if (int err = file.Truncate(static_cast<uint64_t>(end) * kRecord); err != kDosOk)
-      return "cannot be cut: " + DosErrorName(err);
+    if (Status err = file.Truncate(static_cast<uint64_t>(end) * kRecord); !err.ok())
+      return "cannot be cut: " + DosErrorName(err.code());
   }
   std::array<uint8_t, kUsedRecordSize> bytes{};
   EncodeFileHeader(FileHeader{ascending.empty() ? -1 : ascending[0], count, header.root_page,
@@ -183,7 +185,7 @@ Problem SettleFreeList(HostFile& file, const FileHeader& header, int64_t* record
                    bytes);
   if (const Status written = WriteBytesAt(file, 0, bytes); !written.ok())
     return "the header cannot be written: " + DosErrorName(written.code());
-  if (int err = file.Sync(); err != kDosOk) return "cannot be synced: " + DosErrorName(err);
+  if (Status err = file.Sync(); !err.ok()) return "cannot be synced: " + DosErrorName(err.code());
   *records = end;
   free->resize(static_cast<size_t>(end));
   return "";

@@ -30,12 +30,12 @@ std::string CreateFailureReason(Platform& host, const std::string& name, int ope
   if (create_status != kDosOk) return OpenFailureReason(host, name, create_status);
   if (open_status != kDosFileNotFound) return OpenFailureReason(host, name, open_status);
   std::unique_ptr<HostFile> probe;
-  if (host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk) {
+  if (host.OpenFile(name, OpenMode::kRead, &probe).ok()) {
     (void)probe->Close();
     return DosErrorName(kDosAccessDenied);
   }
-  int result = host.OpenFile(name, OpenMode::kCreate, &probe);
-  if (result != kDosOk) return DosErrorName(result);
+  Status result = host.OpenFile(name, OpenMode::kCreate, &probe);
+  if (!result.ok()) return DosErrorName(result.code());
   (void)probe->Close();
   (void)host.DeleteFile(name);
   return "cannot create the file";
@@ -70,7 +70,7 @@ void NotePartialRecord(Platform& host, const std::string& path) {
   const std::string name = DataFileNameOf(path);
   std::unique_ptr<HostFile> file;
   uint64_t size = 0;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != kDosOk || file->Size(&size) != kDosOk) return;
+  if (!host.OpenFile(name, OpenMode::kRead, &file).ok() || !file->Size(&size).ok()) return;
   (void)file->Close();
   if (size < kUsedRecordSize || size % kUsedRecordSize == 0) return;
   host.WriteErrorLine("ferrule: " + name + " ends in a partial record of " +

@@ -69,7 +69,7 @@ bool Pending(const DataFileHandle& file, int32_t record_number) {
 void WritePending(Store& store, DataFileHandle& file) {
   if (file.pending.empty()) return;
   const uint64_t offset = static_cast<uint64_t>(file.pending_first) * file.record_size;
-  store.status = file.file->WriteAt(offset, file.pending.data(), file.pending.size());
+  store.status = file.file->WriteAt(offset, file.pending.data(), file.pending.size()).code();
   if (store.status != 0) {
     file.pending.clear();
     file.gather = false;
@@ -93,7 +93,7 @@ bool Gather(Store& store, DataFileHandle& file, int32_t record_number,
   }
   if (file.pending.empty()) {
     const uint64_t offset = static_cast<uint64_t>(record_number) * size;
-    if (file.file->Reserve(offset, kGatherBytes / size * size) != 0) {
+    if (!file.file->Reserve(offset, kGatherBytes / size * size).ok()) {
       file.gather = false;
       return false;
     }
@@ -109,8 +109,8 @@ int ReadExactly(HostFile& file, uint64_t offset, uint8_t* buf, size_t n, size_t*
   *got = 0;
   while (*got < n) {
     size_t step = 0;
-    int err = file.ReadAt(offset + *got, buf + *got, n - *got, &step);
-    if (err != 0) return err;
+    Status err = file.ReadAt(offset + *got, buf + *got, n - *got, &step);
+    if (!err.ok()) return err.code();
     if (step == 0) break;
     *got += step;
   }
@@ -125,7 +125,7 @@ int OpenStoreFile(Store& store, DataFileHandle& file, std::string_view name, int
   file.name.assign(name.substr(0, kMaxStoreFileName));
   file.record_size = static_cast<uint16_t>(record_size);
   if (name.size() > kMaxStoreFileName) return kDosPathNotFound;
-  return store.host.OpenFile(file.name, mode, &file.file);
+  return store.host.OpenFile(file.name, mode, &file.file).code();
 }
 
 void ReadFileHeader(Store& store, DataFileHandle& file, int differs_status) {
@@ -136,7 +136,7 @@ void ReadFileHeader(Store& store, DataFileHandle& file, int differs_status) {
   file.free_count = header.free_count;
   file.root_page = header.root_page;
   uint64_t size = 0;
-  store.status = file.file->Size(&size);
+  store.status = file.file->Size(&size).code();
   CheckStatus(store, file.name, 0);
   file.file_bytes = size;
   file.record_count = static_cast<int32_t>(
@@ -218,10 +218,10 @@ void CloseDataFile(Store& store, DataFileHandle& file) {
       FileHeader{file.free_list_head, file.free_count, file.root_page, file.record_size}, record);
   PutRec(store, file, 0, record);
   // On the disk before the caller may take the file for closed cleanly.
-  store.status = file.file->Sync();
+  store.status = file.file->Sync().code();
   if (store.status != 0) file.file.reset();
   CheckStatus(store, file.name, 0);
-  store.status = file.file->Close();
+  store.status = file.file->Close().code();
   file.file.reset();
   CheckStatus(store, file.name, 0);
 }
@@ -250,7 +250,7 @@ void TakeBackRecord(DataFileHandle& file, int32_t record_number) {
     // Written at once at the end of the file: cut off again. A cut needs no
     // room; where even it fails the record stays, whole, and is stored.
     if (record_number == file.record_count - 1 && file.file_bytes == offset + size &&
-        file.file->Truncate(offset) == 0) {
+        file.file->Truncate(offset).ok()) {
       file.file_bytes = offset;
       --file.record_count;
     }
@@ -260,7 +260,7 @@ void TakeBackRecord(DataFileHandle& file, int32_t record_number) {
   // the head of the list again. In place, so no room is needed for it.
   std::vector<uint8_t> free_record(size, 0);
   StoreInt32(free_record, 0, file.free_list_head);
-  if (file.file->WriteAt(offset, free_record.data(), size) == 0) {
+  if (file.file->WriteAt(offset, free_record.data(), size).ok()) {
     file.free_list_head = record_number;
     ++file.free_count;
   }
@@ -344,11 +344,11 @@ void PutRec(Store& store, DataFileHandle& file, int32_t record_number,
   const uint64_t offset = static_cast<uint64_t>(record_number) * file.record_size;
   const size_t n = file.record_size;
   if (record.size() >= n) {
-    store.status = file.file->WriteAt(offset, record.data(), n);
+    store.status = file.file->WriteAt(offset, record.data(), n).code();
   } else {
     std::vector<uint8_t> padded(record.begin(), record.end());
     padded.resize(n, 0);
-    store.status = file.file->WriteAt(offset, padded.data(), n);
+    store.status = file.file->WriteAt(offset, padded.data(), n).code();
   }
   CheckStatus(store, file.name, record_number);
   file.file_bytes = std::max(file.file_bytes, offset + n);

@@ -354,17 +354,18 @@ TEST(GatheredAppendTest, WithoutRoomSetAsideTheFullDiskEndsAtItsRecord) {
     struct File : ForwardingFile {
       File(std::unique_ptr<HostFile> inner, uint64_t* room)
           : ForwardingFile(std::move(inner)), room_(room) {}
-      int Reserve(uint64_t, uint64_t) override { return 101; }
-      int WriteAt(uint64_t offset, const void* buf, size_t n) override {
-        if (n > *room_) return 101;
+      Status Reserve(uint64_t, uint64_t) override { return Status(101); }
+      Status WriteAt(uint64_t offset, const void* buf, size_t n) override {
+        if (n > *room_) return Status(101);
         *room_ -= n;
         return inner().WriteAt(offset, buf, n);
       }
       uint64_t* room_;
     };
-    int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-      int err = inner().OpenFile(name, mode, file);
-      if (err == 0) *file = std::make_unique<File>(std::move(*file), &room);
+    Status OpenFile(std::string_view name, OpenMode mode,
+                    std::unique_ptr<HostFile>* file) override {
+      Status err = inner().OpenFile(name, mode, file);
+      if (err.ok()) *file = std::make_unique<File>(std::move(*file), &room);
       return err;
     }
     uint64_t room = 11 * kSize;  // the header and ten records

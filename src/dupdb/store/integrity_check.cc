@@ -71,20 +71,20 @@ class CheckedFile {
 
   // Returns the DOS error of opening; 0 when the file is open.
   int Open(Platform& host) {
-    int err = host.OpenFile(name_, OpenMode::kRead, &file_);
-    if (err == 0 && file_->Size(&size_) != 0) size_ = 0;
-    return err;
+    Status err = host.OpenFile(name_, OpenMode::kRead, &file_);
+    if (err.ok() && !file_->Size(&size_).ok()) size_ = 0;
+    return err.code();
   }
   uint64_t size() const { return size_; }
   const std::string& name() const { return name_; }
 
   // Reads `n` bytes at `offset`; false when fewer are there.
   bool ReadAt(uint64_t offset, std::span<uint8_t> into) {
-    if (file_->Seek(offset) != 0) return false;
+    if (!file_->Seek(offset).ok()) return false;
     size_t got = 0;
     while (got < into.size()) {
       size_t step = 0;
-      if (file_->Read(into.data() + got, into.size() - got, &step) != 0 || step == 0) break;
+      if (!file_->Read(into.data() + got, into.size() - got, &step).ok() || step == 0) break;
       got += step;
     }
     return got == into.size();
