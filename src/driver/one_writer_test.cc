@@ -162,6 +162,15 @@ TEST(OneWriterTest, ACheckThatMustRebuildIsRefusedWhileAReaderHoldsTheLock) {
   ASSERT_TRUE(PlaceOpenMarker(reader, "HAVEUSED").ok());
   std::unique_ptr<HostLock> lock;
   ASSERT_EQ("", LockUsedDatabase(reader, "HAVEUSED", LockKind::kShared, "--dump-db", &lock).text());
+  // The refusal keeps the lock's own result beside its line.
+  std::unique_ptr<HostLock> writer;
+  const Problem refused =
+      LockUsedDatabase(reader, "HAVEUSED", LockKind::kExclusive, "a run", &writer);
+  EXPECT_EQ(kDosLockViolation, refused.status().code());
+  EXPECT_EQ(
+      "ferrule: the used-records database HAVEUSED is in use by another process that "
+      "reads it; nothing was done",
+      refused.text());
   const auto before = DbFiles(dir);
   ExpectRefused(testing::RunFerrule(dir.path(), {"--check-db", "HAVEUSED"}),
                 "another process that reads it", before, DbFiles(dir), dir, "--check-db");

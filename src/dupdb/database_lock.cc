@@ -24,13 +24,14 @@ Problem LockUsedDatabase(Platform& host, std::string_view db_path, LockKind kind
   // Where no lock file can be made, neither can the marker nor a data
   // file: the opening that follows says why.
   if (err.ok() || err.code() == kDosFileNotFound) return "";
-  if (err.code() == kDosLockViolation) return InUse(db_path, holder);
+  if (err.code() == kDosLockViolation) return Problem(err, InUse(db_path, holder));
   const std::string reason =
       err.code() == kDosInvalidFunction ? "its file system offers no locks"
       : err.code() == kDosAccessDenied && !host.UnsafeKind(LockFileName(db_path)).empty()
           ? host.UnsafeKind(LockFileName(db_path))
           : DosErrorName(err.code());
-  return "ferrule: cannot lock " + LockFileName(db_path) + ": " + reason + "; nothing was done";
+  return Problem(
+      err, "ferrule: cannot lock " + LockFileName(db_path) + ": " + reason + "; nothing was done");
 }
 
 Problem MakeLockExclusive(std::string_view db_path, HostLock& lock) {

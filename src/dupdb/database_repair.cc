@@ -371,7 +371,7 @@ Problem RebuildIndexes(Store& store, std::string_view db_path, int index_count,
   }
   std::unique_ptr<HostFile> file;
   if (Status err = store.host.OpenFile(data_name, OpenMode::kRead, &file); !err.ok())
-    return data_name + ": " + DosErrorName(err.code());
+    return Problem(err, data_name + ": " + DosErrorName(err.code()));
   std::vector<uint8_t> chunk(static_cast<size_t>(kChunkRecords) * kRecord);
   for (int64_t first = 1; first < records; first += kChunkRecords) {
     const int64_t n = std::min<int64_t>(kChunkRecords, records - first);

@@ -172,20 +172,22 @@ Problem SettleFreeList(HostFile& file, const FileHeader& header, int64_t* record
     if (const Status written =
             WriteBytesAt(file, static_cast<uint64_t>(ascending[i]) * kRecord, run);
         !written.ok())
-      return "record " + Num(ascending[i]) + " cannot be written: " + DosErrorName(written.code());
+      return Problem(written, "record " + Num(ascending[i]) +
+                                  " cannot be written: " + DosErrorName(written.code()));
     i = j;
   }
   if (end < *records) {
     if (Status err = file.Truncate(static_cast<uint64_t>(end) * kRecord); !err.ok())
-      return "cannot be cut: " + DosErrorName(err.code());
+      return Problem(err, "cannot be cut: " + DosErrorName(err.code()));
   }
   std::array<uint8_t, kUsedRecordSize> bytes{};
   EncodeFileHeader(FileHeader{ascending.empty() ? -1 : ascending[0], count, header.root_page,
                               header.record_size},
                    bytes);
   if (const Status written = WriteBytesAt(file, 0, bytes); !written.ok())
-    return "the header cannot be written: " + DosErrorName(written.code());
-  if (Status err = file.Sync(); !err.ok()) return "cannot be synced: " + DosErrorName(err.code());
+    return Problem(written, "the header cannot be written: " + DosErrorName(written.code()));
+  if (Status err = file.Sync(); !err.ok())
+    return Problem(err, "cannot be synced: " + DosErrorName(err.code()));
   *records = end;
   free->resize(static_cast<size_t>(end));
   return "";
