@@ -158,7 +158,7 @@ int FuzzStore(const uint8_t* data_bytes, size_t size) {
     const char* index_name = kFiles[script.Byte() % 3 + 1];
     SoundIndex tree;
     std::string report;
-    tree.sound = CheckDatabase(host, "FZ", &report) == kCheckSound;
+    tree.sound = CheckDatabase(host, "FZ", &report) == CheckResult::kSound;
     try {
       Store store(host, kMinPageStack);
       DataFileHandle data;

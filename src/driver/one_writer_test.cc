@@ -223,9 +223,9 @@ TEST(OneWriterTest, ACheckARepairOrAForgetStartedFirstRefusesARun) {
       std::string report, error_line;
       std::vector<std::string> errors;
       if (std::string_view(c.what) == "--forget-run")
-        return ForgetWithConsent(
+        return ToolExitCode(ForgetWithConsent(
             host, "HAVEUSED", "REP", false, [](std::string_view) { return Consent::kYes; }, &report,
-            &errors);
+            &errors));
       return CheckOrRepairDb(host, "HAVEUSED", std::string_view(c.what) == "--repair-db", &report,
                              &error_line);
     };

@@ -331,7 +331,8 @@ Problem ContentProblem(Platform& host, std::string_view db_path, int index_count
     if (err == kDosOk && (is.size < kPage || is.header.record_size != kPage)) return "";
   }
   std::string report;
-  if (CheckDatabase(host, db_path, &report, UsedDatabaseCheckOptions()) != kCheckDamaged) return "";
+  if (CheckDatabase(host, db_path, &report, UsedDatabaseCheckOptions()) != CheckResult::kDamaged)
+    return "";
   // The report names each file on a line of its own before its problems.
   std::string in_file;
   size_t at = 0;
@@ -408,16 +409,16 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result) {
   return note + ")";
 }
 
-int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report) {
+ToolResult RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report) {
   if (const Problem unsafe = UnsafeDatabaseFile(host, db_path); !unsafe.ok()) {
     *report += "Repair: not done: " + unsafe.text().substr(unsafe.text().find(' ') + 1) + "\n";
-    return kCheckDamaged;
+    return ToolResult::kNotDone;
   }
   const bool marker_was_there = OpenMarkerThere(host, db_path);
   if (const Status placed = PlaceOpenMarker(host, db_path); !placed.ok()) {
     *report += "Repair: cannot place " + OpenMarkerName(db_path) + ": " +
                DosErrorName(placed.code()) + "\n";
-    return kCheckDamaged;
+    return ToolResult::kNotDone;
   }
   RebuildResult result;
   Problem why;
@@ -434,30 +435,30 @@ int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* re
     (void)RemoveOpenMarker(host, db_path);
     *report += "Repair: " + RebuildNote(db_path, result) + "\n";
   }
-  const int code = CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
-  return why.ok() ? code : std::max(code, kCheckDamaged);
+  const CheckResult check = CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
+  return ToolResultOf(why.ok() ? check : std::max(check, CheckResult::kDamaged));
 }
 
-int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
-                      std::string* error_line, HostLock* lock) {
+ToolResult CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
+                             std::string* error_line, HostLock* lock) {
   if (!OpenMarkerThere(host, db_path))
-    return CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
+    return ToolResultOf(CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions()));
   if (lock) {
     if (const Problem refused = MakeLockExclusive(db_path, *lock); !refused.ok()) {
       if (error_line) *error_line = refused.text();
-      return kDatabaseBusyCode;
+      return ToolResult::kBusy;
     }
   }
   *report += "Open marker " + OpenMarkerName(db_path) +
              ": a run ended without closing the database; its index files are rebuilt first\n";
   std::string repair;
-  const int code = RepairUsedDatabase(host, db_path, &repair);
+  const ToolResult code = RepairUsedDatabase(host, db_path, &repair);
   *report += repair;
   if (error_line)
     *error_line = "ferrule: " + OpenMarkerName(db_path) +
                   " was left behind by a run that did not end; " +
-                  (code == kCheckNoDataFile ? std::string("there is no data file")
-                                            : "the index files were rebuilt");
+                  (code == ToolResult::kNoDataFile ? std::string("there is no data file")
+                                                   : "the index files were rebuilt");
   return code;
 }
 

@@ -82,51 +82,53 @@ int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
 
 }  // namespace
 
-int PlanForget(Platform& host, std::string_view db_path, std::string_view name, ForgetPlan* plan,
-               std::vector<std::string>* errors) {
+ToolResult PlanForget(Platform& host, std::string_view db_path, std::string_view name,
+                      ForgetPlan* plan, std::vector<std::string>* errors) {
   plan->name = ToUpperCase(name);
   OpenedDataFile data;
-  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors); code != kToolDone)
+  if (ToolResult code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors);
+      code != ToolResult::kDone)
     return code;
   if (OpenMarkerThere(host, db_path)) {
     errors->push_back(MarkerRefusal(db_path));
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   if (std::string error; !Scan(data, plan->name, plan, &error)) {
     errors->push_back(error);
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   if (plan->records.empty()) {
     errors->push_back("ferrule: no stored record of " + data.name + " comes from a run over " +
                       plan->name + "; nothing was removed");
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
-  return kToolDone;
+  return ToolResult::kDone;
 }
 
-int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, std::string* report,
-              std::vector<std::string>* errors) {
+ToolResult ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan,
+                     std::string* report, std::vector<std::string>* errors) {
   const std::string path(db_path);
   if (OpenMarkerThere(host, path)) {
     errors->push_back(MarkerRefusal(path));
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   if (const Status placed = PlaceOpenMarker(host, path); !placed.ok()) {
     errors->push_back("ferrule: cannot create " + OpenMarkerName(path) + ": " +
                       DosErrorName(placed.code()) + "; nothing was removed");
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   OpenedDataFile data;
   std::string error;
   ForgetPlan now = plan;
-  int code = OpenUsedDataFile(host, path, OpenMode::kReadWrite, &data, &error);
-  if (code == kToolDone && !Scan(data, plan.name, &now, &error)) code = kToolNotDone;
-  if (code == kToolDone && (now.records != plan.records || now.stored != plan.stored)) {
+  ToolResult code = OpenUsedDataFile(host, path, OpenMode::kReadWrite, &data, &error);
+  if (code == ToolResult::kDone && !Scan(data, plan.name, &now, &error))
+    code = ToolResult::kNotDone;
+  if (code == ToolResult::kDone && (now.records != plan.records || now.stored != plan.stored)) {
     error =
         "ferrule: " + data.name + " changed since its records were counted; nothing was removed";
-    code = kToolNotDone;
+    code = ToolResult::kNotDone;
   }
-  if (code != kToolDone) {
+  if (code != ToolResult::kDone) {
     data.file.reset();
     (void)RemoveOpenMarker(host, path);  // nothing was written
     errors->push_back(error);
@@ -137,7 +139,7 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
   if (int err = LinkAndCommit(data, plan.records); err != kDosOk) {
     errors->push_back("ferrule: " + data.name + " cannot be written: " + DosErrorName(err) +
                       "; the forget did not finish" + repairs);
-    return kToolWriteFailed;
+    return ToolResult::kWriteFailed;
   }
   data.file.reset();
   RebuildResult rebuilt;
@@ -145,7 +147,7 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
     Store store(host);
     if (const Problem why = RebuildIndexes(store, path, 0, &rebuilt); !why.ok()) {
       errors->push_back("ferrule: the index files were not rebuilt: " + why.text() + repairs);
-      return kToolNotDone;
+      return ToolResult::kNotDone;
     }
   }
   if (const Status removed = RemoveOpenMarker(host, path); !removed.ok())
@@ -156,15 +158,15 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
              "; " + std::to_string(rebuilt.stored) + " stored records remain, the index files " +
              "were rebuilt from them\n";
   std::string check;
-  code = CheckDatabase(host, path, &check, UsedDatabaseCheckOptions());
-  if (code == kCheckSound) {
+  const CheckResult found = CheckDatabase(host, path, &check, UsedDatabaseCheckOptions());
+  if (found == CheckResult::kSound) {
     *report += "Content check: sound\n";
-    return kToolDone;
+    return ToolResult::kDone;
   }
   *report += check;
   errors->push_back("ferrule: after the forget the check does not find " + path +
                     " sound (the report above says why)");
-  return code == kCheckNoDataFile ? kToolNoDataFile : kToolNotDone;
+  return ToolResultOf(found);
 }
 
 }  // namespace ferrule

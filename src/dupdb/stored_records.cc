@@ -19,36 +19,37 @@ std::string Num(long long n) { return std::to_string(n); }
 
 }  // namespace
 
-int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
-                     std::string* error) {
+ToolResult OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
+                            OpenedDataFile* data, std::string* error) {
   data->name = DataFileNameOf(db_path);
   if (Status err = host.OpenFile(data->name, mode, &data->file); !err.ok()) {
     *error = "ferrule: cannot open " + data->name + ": " +
              OpenFailureReason(host, data->name, err.code());
-    return err.code() == kDosFileNotFound || err.code() == kDosPathNotFound ? kToolNoDataFile
-                                                                            : kToolNotDone;
+    return err.code() == kDosFileNotFound || err.code() == kDosPathNotFound
+               ? ToolResult::kNoDataFile
+               : ToolResult::kNotDone;
   }
   uint64_t size = 0;
   std::array<uint8_t, kFileHeaderBytes> bytes{};
   if (!data->file->Size(&size).ok() || size < kRecord || !ReadBytesAt(*data->file, 0, bytes)) {
     *error = "ferrule: " + data->name + " is shorter than its header";
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   data->header = DecodeFileHeader(bytes);
   if (data->header.record_size != kRecord) {
     *error = "ferrule: " + data->name + " has records of " + Num(data->header.record_size) +
              " bytes, not " + Num(kRecord) + ": it is no used-records data file";
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   data->records = static_cast<int64_t>(size / kRecord);
-  return kToolDone;
+  return ToolResult::kDone;
 }
 
-int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
-                     std::vector<std::string>* errors) {
+ToolResult OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
+                            OpenedDataFile* data, std::vector<std::string>* errors) {
   std::string error;
-  const int code = OpenUsedDataFile(host, db_path, mode, data, &error);
-  if (code != kToolDone) errors->push_back(error);
+  const ToolResult code = OpenUsedDataFile(host, db_path, mode, data, &error);
+  if (code != ToolResult::kDone) errors->push_back(error);
   return code;
 }
 

@@ -98,7 +98,7 @@ void MatchesAMultimap(int entries, size_t stack) {
   CloseDataFile(store, data);
   std::filesystem::resize_file(dir.File("USED.DBT"), 91u * (entries + 1));
   std::string report;
-  EXPECT_EQ(CheckDatabase(host, "USED", &report), kCheckSound) << report;
+  EXPECT_EQ(CheckDatabase(host, "USED", &report), CheckResult::kSound) << report;
   EXPECT_NE(report.find("entries " + std::to_string(entries)), std::string::npos) << report;
 }
 

@@ -385,8 +385,8 @@ int CheckIndexFile(CheckedFile& f, int32_t data_records, const Content& content,
   return f.Finish();
 }
 
-int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
-               const CheckOptions& options) {
+CheckResult CheckFiles(Platform& host, std::string_view db_path, std::string* report,
+                       const CheckOptions& options) {
   const std::string base(db_path);
   int problems = 0;
   CheckedFile data(base + ".DBT", report);
@@ -397,7 +397,7 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
                  Num(err) + ")");
     data.Finish();
     *report += "Result: the data file cannot be checked\n";
-    return kCheckNoDataFile;
+    return CheckResult::kNoDataFile;
   }
   Content content;
   content.on = static_cast<bool>(options.record_key);
@@ -431,18 +431,18 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
   *report += problems == 0 ? "Result: sound\n"
                            : "Result: " + Num(problems) +
                                  (problems == 1 ? " problem" : " problems") + " found\n";
-  return problems == 0 ? kCheckSound : kCheckDamaged;
+  return problems == 0 ? CheckResult::kSound : CheckResult::kDamaged;
 }
 
 }  // namespace
 
-int CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
-                  const CheckOptions& options) {
+CheckResult CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
+                          const CheckOptions& options) {
   try {
     return CheckFiles(host, db_path, report, options);
   } catch (const std::bad_alloc&) {
     *report += "Result: not enough memory to check the files\n";
-    return kCheckDamaged;
+    return CheckResult::kDamaged;
   }
 }
 
