@@ -164,9 +164,9 @@ int FuzzStore(const uint8_t* data_bytes, size_t size) {
       DataFileHandle data;
       IndexFileHandle index;
       OpenDataFile(store, data, "FZ.DBT", kRecordSize);
-      if (!store.ok) data.file.reset();
+      if (!StoreOk(store)) data.file.reset();
       OpenIndex(store, index, index_name, key_length, duplicates);
-      if (store.ok) {
+      if (StoreOk(store)) {
         RunScript(store, data, index, script, tree);
         CloseIndex(store, index);
       }

@@ -161,7 +161,7 @@ TEST(FaultReportTest, ErrorFileThatCannotBeCreatedChangesOnlyTheLastLine) {
   IndexFileHandle index;
   const Fault fault = Raised([&] { MakeIndex(store, index, "USED.IX1", 21, true); });
   EXPECT_EQ(ShowFault(host, fault).code, kAbnormalEndCode);
-  EXPECT_EQ(store.status, 1002);
+  EXPECT_EQ(store.status.code(), 1002);
   const Screen& s = host.screen();
   EXPECT_EQ(s.RowBytes(20), InnerRow(8, "1002: Key length is greater than MaxKeyLen"));
   EXPECT_EQ(s.RowBytes(22), InnerRow(20, "Could not create error file KSTORE.ERR"));

@@ -74,14 +74,14 @@ ToolResult FindInUsedDatabase(Platform& host, std::string_view db_path, std::str
     const std::string name = IndexFileNameOf(path, d);
     IndexFileHandle index;
     OpenIndexForReading(store, index, name, kMaxKeyLen, true);
-    if (!store.ok) {
-      if (store.status == kDosFileNotFound) {
+    if (!StoreOk(store)) {
+      if (store.status.code() == kDosFileNotFound) {
         errors->push_back("ferrule: " + name + " is not there: " +
                           std::string(kKeyPlural[static_cast<size_t>(d)]) + " are not searched");
         continue;
       }
       errors->push_back("ferrule: cannot open " + name + ": " +
-                        OpenFailureReason(host, name, store.status));
+                        OpenFailureReason(host, name, store.status.code()));
       return ToolResult::kNotDone;
     }
     const std::string text = Cut(ToUpperCase(key), static_cast<size_t>(KeyRoom(d)));

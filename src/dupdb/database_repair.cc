@@ -187,7 +187,7 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
     file.reset();
     DataFileHandle data;
     MakeDataFile(store, data, name, kUsedRecordSize);
-    if (!store.ok) return name + ": cannot be created";
+    if (!StoreOk(store)) return name + ": cannot be created";
     CloseDataFile(store, data);
     result->partial_bytes = size;
     *records = 1;

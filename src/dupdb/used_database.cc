@@ -45,8 +45,8 @@ std::string CreateFailureReason(Platform& host, const std::string& name, int ope
 bool OpenOrMakeDataFile(Platform& host, UsedDatabase& db) {
   const std::string name = DataFileNameOf(db.path);
   OpenDataFile(db.store, db.data, name, kUsedRecordSize);
-  if (db.store.ok) return false;
-  const int open_status = db.store.status;
+  if (StoreOk(db.store)) return false;
+  const int open_status = db.store.status.code();
   try {
     MakeDataFile(db.store, db.data, name, kUsedRecordSize);
   } catch (const ProgramEnd&) {
@@ -57,10 +57,10 @@ bool OpenOrMakeDataFile(Platform& host, UsedDatabase& db) {
     (void)host.DeleteFile(name);
     throw;
   }
-  if (db.store.ok) return true;
+  if (StoreOk(db.store)) return true;
   throw ProgramEnd{kDatabaseEndCode,
                    "ferrule: cannot open or create " + name + ": " +
-                       CreateFailureReason(host, name, open_status, db.store.status)};
+                       CreateFailureReason(host, name, open_status, db.store.status.code())};
 }
 
 // A data file may end in a partial record, as a copy of one of the old
@@ -224,7 +224,7 @@ void OpenLockedDatabase(Platform& host, std::string_view input_name, UsedDatabas
     bool opened = false;
     if (!created) {
       OpenIndex(db.store, index, name, kMaxKeyLen, kAllowDuplicates);
-      opened = db.store.ok;
+      opened = StoreOk(db.store);
     }
     if (!opened) {
       screen.ClrEol();
@@ -282,7 +282,7 @@ void AddUsedRecord(std::string_view input_name, UsedDatabase& db) {
     // An index page that could not be written (a full disk) ends the run
     // before this record reaches the output: it must not be stored either.
     // The records before it stay, gathered or written: their outputs are.
-    if (db.store.failed) TakeBackRecord(db.data, db.current);
+    if (StoreFailed(db.store)) TakeBackRecord(db.data, db.current);
     throw;
   }
 }
@@ -297,7 +297,7 @@ void CloseUsedDatabase(UsedDatabase& db) {
   db.open = false;
   const int indexes = db.open_indexes;
   db.open_indexes = 0;
-  if (db.store.failed) {
+  if (StoreFailed(db.store)) {
     // After the store's fatal report nothing is completed: the files are
     // let go as the failure left them, the marker stays, and the next run
     // rebuilds the indexes from the data file, whose records are whole.

@@ -44,7 +44,7 @@ void MatchesAMultimap(int entries, size_t stack) {
     std::string key = RandomKey(rng);
     model.emplace(key, record);
     AddKey(store, index, record, key);
-    ASSERT_TRUE(store.ok);
+    ASSERT_TRUE(StoreOk(store));
   }
   std::vector<std::pair<std::string, int32_t>> expected(model.begin(), model.end());
   std::sort(expected.begin(), expected.end());

@@ -19,7 +19,7 @@ namespace {
 constexpr uint64_t kRemapStep = uint64_t{64} << 10;
 
 [[noreturn]] void Damaged(Store& store, IndexFileHandle& index, int32_t number) {
-  store.status = kStatusIndexDamaged;
+  store.status = Status(kStatusIndexDamaged);
   ReportFatal(store, index.data.name, number);
 }
 

@@ -93,7 +93,7 @@ TEST_F(PageStackTest, FailedWriteBackIsFatalAndNamesThePage) {
   f.logged.fail = [](const Transfer& t) { return t.write && t.file == "USED.IX1" ? 101 : 0; };
   const Fault fault = FatalEnd([&] { Get(34); });
   EXPECT_EQ(fault.code, 101);
-  EXPECT_EQ(f.store.status, 101);
+  EXPECT_EQ(f.store.status.code(), 101);
   EXPECT_EQ(fault.file, "USED.IX1");
   EXPECT_EQ(fault.record, 1);
   EXPECT_EQ(fault.routine, "PutRec");
@@ -101,7 +101,7 @@ TEST_F(PageStackTest, FailedWriteBackIsFatalAndNamesThePage) {
 
 TEST_F(PageStackTest, PageNumberZeroIsDamage) {
   FatalEnd([&] { Get(0); });
-  EXPECT_EQ(f.store.status, 1006);
+  EXPECT_EQ(f.store.status.code(), 1006);
 }
 
 struct LargePageStackTest : PageStackTest {

@@ -41,7 +41,7 @@ void CheckStatus(Store& store, std::string_view file_name, int32_t record_number
 // kAbnormalEndCode (101 for a full disk, status 101, as every other full
 // disk ends) and the one line for standard error. The store draws nothing
 // and writes no error file: the driver shows the report (KSTORE.ERR, the
-// "Keyed Store Error" box, one key). Sets store.failed; a later call (a
+// "Keyed Store Error" box, one key). Leaves the store failed; a later call (a
 // close on the way out) throws a plain ProgramEnd with its line, which
 // nothing shows, so that the box and KSTORE.ERR keep the first failure.
 // Leaves store.status and the routine names as they were; closes no file

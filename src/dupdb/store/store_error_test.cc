@@ -79,6 +79,12 @@ TEST(StoreErrorTest, MismatchedDataFileFaultNamesFileAndOperation) {
   EXPECT_EQ(fault.routine, "OpenFile");
   EXPECT_EQ(fault.caller, "");
   ExpectNothingShown(f);
+  // The report stays made: an operation that clears StoreOk afterwards
+  // (a file that cannot be opened) does not make the store usable again.
+  EXPECT_TRUE(StoreFailed(f.store));
+  OpenDataFile(f.store, data, "MISSING.DBT", 91);
+  EXPECT_FALSE(StoreOk(f.store));
+  EXPECT_TRUE(StoreFailed(f.store));
 }
 
 TEST(StoreErrorTest, PageBeyondTheEndDuringFindKeyNamesGetRecAndFindKey) {
