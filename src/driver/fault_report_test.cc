@@ -6,6 +6,7 @@
 
 #include "driver/run_console.h"
 #include "dupdb/store/store.h"
+#include "dupdb/store/store_error.h"
 #include "support/scripted_host.h"
 #include "support/test_support.h"
 
@@ -133,9 +134,9 @@ TEST(FaultReportTest, ErrorFileTextNamesTheCallerAndLeavesOutAMissingFile) {
   fault.number = 100;
   fault.text = ": Disk read error";
   fault.file = "USED.IX1";
-  fault.record = 99;
-  fault.routine = "GetRec";
-  fault.caller = "FindKey";
+  fault.error_file =
+      CrLf({"", "Error 100: Disk read error", "", "File: USED.IX1", "Record: 99", "",
+            "Error occured in procedure/function GetRec", "As a result from a call to FindKey"});
   const DateTime at{1990, 1, 5, 9, 5, 0};
   EXPECT_EQ(
       StoreErrorFileText(fault, at),

@@ -95,8 +95,10 @@ TEST_F(PageStackTest, FailedWriteBackIsFatalAndNamesThePage) {
   EXPECT_EQ(fault.code, 101);
   EXPECT_EQ(f.store.status.code(), 101);
   EXPECT_EQ(fault.file, "USED.IX1");
-  EXPECT_EQ(fault.record, 1);
-  EXPECT_EQ(fault.routine, "PutRec");
+  EXPECT_NE(
+      fault.error_file.find("Record: 1\r\n\r\nError occured in procedure/function PutRec\r\n"),
+      std::string::npos)
+      << fault.error_file;
 }
 
 TEST_F(PageStackTest, PageNumberZeroIsDamage) {

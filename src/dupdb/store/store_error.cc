@@ -42,6 +42,24 @@ std::string EndMessage(const Store& store, std::string_view detail, std::string_
   return message;
 }
 
+// KSTORE.ERR from its second line on: the error, the file and record
+// (none for the start-up memory check), the operation in which it arose
+// and the one the program called when that was another.
+std::string ErrorFileBody(const Store& store, std::string_view detail, std::string_view file_name,
+                          int32_t record_number) {
+  std::string text = "\r\n";
+  text += "Error " + Num(store.status.code()) + std::string(detail) + "\r\n";
+  text += "\r\n";
+  if (!file_name.empty()) {
+    text += "File: " + std::string(file_name) + "\r\n";
+    text += "Record: " + Num(record_number) + "\r\n";
+  }
+  text += "\r\n";
+  text += "Error occured in procedure/function " + FailingRoutine(store) + "\r\n";
+  if (store.routine.depth > 1) text += "As a result from a call to " + store.routine.outer + "\r\n";
+  return text;
+}
+
 // A full disk is an input/output error like any other: it ends with its
 // own 101, as it does when the output files meet it, whichever file met
 // it first.
@@ -77,12 +95,16 @@ void ReportFatal(Store& store, std::string_view file_name, int32_t record_number
   fault.number = store.status.code();
   fault.text = detail;
   fault.file = file_name;
-  fault.record = record_number;
-  fault.routine = FailingRoutine(store);
-  if (store.routine.depth > 1) fault.caller = store.routine.outer;
+  fault.error_file = ErrorFileBody(store, detail, file_name, record_number);
   fault.code = EndCode(store);
   fault.message = EndMessage(store, detail, file_name, record_number);
   throw fault;
+}
+
+std::string StoreErrorFileText(const Fault& fault, const DateTime& t) {
+  return "Keyed Store Fatal Error generated at  " + Num(t.hour) + ":" + Num(t.minute) + ":" +
+         Num(t.second) + " " + Num(t.month) + "/" + Num(t.day) + "/" + Num(t.year) + "\r\n" +
+         fault.error_file;
 }
 
 std::string StatusText(int code) {
