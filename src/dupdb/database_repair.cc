@@ -36,16 +36,15 @@ struct FileShape {
 };
 
 // Opens `name` for reading; false (and *absent) when it is not there.
-int OpenShape(Platform& host, const std::string& name, uint64_t record_size,
-              std::unique_ptr<HostFile>* file, FileShape* shape) {
-  Status err = host.OpenFile(name, OpenMode::kRead, file);
-  if (!err.ok()) return err.code();
-  if (!(err = (*file)->Size(&shape->size)).ok()) return err.code();
+Status OpenShape(Platform& host, const std::string& name, uint64_t record_size,
+                 std::unique_ptr<HostFile>* file, FileShape* shape) {
+  if (Status err = host.OpenFile(name, OpenMode::kRead, file); !err.ok()) return err;
+  if (Status err = (*file)->Size(&shape->size); !err.ok()) return err;
   std::array<uint8_t, kFileHeaderBytes> bytes{};
   if (shape->size >= kFileHeaderBytes && ReadBytesAt(**file, 0, bytes))
     shape->header = DecodeFileHeader(bytes);
   shape->records = static_cast<int64_t>(shape->size / record_size);
-  return kDosOk;
+  return Status::Ok();
 }
 
 // The root page's entries against the records they name: a handful of reads
@@ -76,9 +75,9 @@ std::string CheckIndexShape(Platform& host, std::string_view db_path, int key, i
   const std::string name = IndexFileNameOf(db_path, key);
   std::unique_ptr<HostFile> file;
   FileShape s;
-  const int err = OpenShape(host, name, kPage, &file, &s);
-  if (err == kDosFileNotFound) return "";  // created, or rebuilt by the run (MissingIndexes)
-  if (err != kDosOk) return "";            // the opening says why
+  const Status err = OpenShape(host, name, kPage, &file, &s);
+  if (err.code() == kDosFileNotFound) return "";  // created, or rebuilt by the run (MissingIndexes)
+  if (!err.ok()) return "";                       // the opening says why
   if (s.size < kPage) return name + " is shorter than its header";
   if (s.header.record_size != kPage) {
     // An index of another key length is the opening's to report (1004);
@@ -277,7 +276,7 @@ Problem QuickCheck(Platform& host, std::string_view db_path, int index_count) {
   const std::string name = DataFileNameOf(db_path);
   std::unique_ptr<HostFile> file;
   FileShape s;
-  if (OpenShape(host, name, kRecord, &file, &s) != kDosOk) return "";  // made, or refused
+  if (!OpenShape(host, name, kRecord, &file, &s).ok()) return "";  // made, or refused
   if (s.size < kRecord) return name + " is shorter than its header";
   if (s.header.record_size != kRecord) return "";  // 1003 at the opening
   // A partial last record is what a copy of a database of the old system
@@ -303,7 +302,7 @@ std::vector<int> MissingIndexes(Platform& host, std::string_view db_path, int in
   std::vector<int> missing;
   std::unique_ptr<HostFile> file;
   FileShape s;
-  if (OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s) != kDosOk) return missing;
+  if (!OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s).ok()) return missing;
   if (s.size < kRecord || s.header.record_size != kRecord) return missing;
   if (s.records - 1 - s.header.free_count <= 0) return missing;
   for (int key = 1; key <= std::min(index_count, kKeys); ++key) {
@@ -321,14 +320,14 @@ Problem ContentProblem(Platform& host, std::string_view db_path, int index_count
   // size is the opening's to report (1003, 1004), naming the file.
   std::unique_ptr<HostFile> file;
   FileShape s;
-  if (OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s) != kDosOk || s.size < kRecord ||
+  if (!OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s).ok() || s.size < kRecord ||
       s.header.record_size != kRecord)
     return "";
   for (int key = 1; opening_follows && key <= std::min(index_count, kKeys); ++key) {
     std::unique_ptr<HostFile> index;
     FileShape is;
-    const int err = OpenShape(host, IndexFileNameOf(db_path, key), kPage, &index, &is);
-    if (err == kDosOk && (is.size < kPage || is.header.record_size != kPage)) return "";
+    const Status err = OpenShape(host, IndexFileNameOf(db_path, key), kPage, &index, &is);
+    if (err.ok() && (is.size < kPage || is.header.record_size != kPage)) return "";
   }
   std::string report;
   if (CheckDatabase(host, db_path, &report, UsedDatabaseCheckOptions()) != CheckResult::kDamaged)

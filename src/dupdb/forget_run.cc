@@ -52,7 +52,7 @@ bool Scan(OpenedDataFile& data, const std::string& name, ForgetPlan* plan, std::
 // A run's records lie side by side, so the links go in by whole blocks of
 // records read and written back; the rest of each record is written as it
 // was, so that a torn block is still the records it held.
-int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
+Status LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
   constexpr size_t kMostInBlock = 8192;
   std::vector<uint8_t> block;
   for (size_t i = 0; i < records.size();) {
@@ -60,24 +60,22 @@ int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
     while (j < records.size() && j - i < kMostInBlock && records[j] == records[j - 1] + 1) ++j;
     block.resize((j - i) * kRecord);
     const uint64_t at = static_cast<uint64_t>(records[i]) * kRecord;
-    if (!ReadBytesAt(*data.file, at, block)) return kDosDiskRead;
+    if (!ReadBytesAt(*data.file, at, block)) return Status(kDosDiskRead);
     for (size_t k = i; k < j; ++k)
       StoreInt32(std::span(block).subspan((k - i) * kRecord, 4), 0,
                  k + 1 < records.size() ? records[k + 1] : data.header.free_list_head);
-    if (const Status written = WriteBytesAt(*data.file, at, block); !written.ok())
-      return written.code();
+    if (const Status written = WriteBytesAt(*data.file, at, block); !written.ok()) return written;
     i = j;
   }
-  if (Status err = data.file->Sync(); !err.ok()) return err.code();
+  if (Status err = data.file->Sync(); !err.ok()) return err;
   FileHeader header = data.header;
   header.free_list_head = records.front();
   header.free_count += static_cast<int32_t>(records.size());
   std::array<uint8_t, kUsedRecordSize> bytes{};
   EncodeFileHeader(header, bytes);
-  if (const Status written = WriteBytesAt(*data.file, 0, bytes); !written.ok())
-    return written.code();
-  if (Status err = data.file->Sync(); !err.ok()) return err.code();
-  return data.file->Close().code();
+  if (const Status written = WriteBytesAt(*data.file, 0, bytes); !written.ok()) return written;
+  if (Status err = data.file->Sync(); !err.ok()) return err;
+  return data.file->Close();
 }
 
 }  // namespace
@@ -136,8 +134,8 @@ ToolResult ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan&
   }
 
   const std::string repairs = "; the next run, or ferrule --check-db " + path + ", puts it right";
-  if (int err = LinkAndCommit(data, plan.records); err != kDosOk) {
-    errors->push_back("ferrule: " + data.name + " cannot be written: " + DosErrorName(err) +
+  if (const Status err = LinkAndCommit(data, plan.records); !err.ok()) {
+    errors->push_back("ferrule: " + data.name + " cannot be written: " + DosErrorName(err.code()) +
                       "; the forget did not finish" + repairs);
     return ToolResult::kWriteFailed;
   }

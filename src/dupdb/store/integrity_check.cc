@@ -69,11 +69,11 @@ class CheckedFile {
  public:
   CheckedFile(std::string name, std::string* report) : name_(std::move(name)), report_(report) {}
 
-  // Returns the DOS error of opening; 0 when the file is open.
-  int Open(Platform& host) {
+  // Returns the result of opening; ok when the file is open.
+  Status Open(Platform& host) {
     Status err = host.OpenFile(name_, OpenMode::kRead, &file_);
     if (err.ok() && !file_->Size(&size_).ok()) size_ = 0;
-    return err.code();
+    return err;
   }
   uint64_t size() const { return size_; }
   const std::string& name() const { return name_; }
@@ -392,9 +392,9 @@ CheckResult CheckFiles(Platform& host, std::string_view db_path, std::string* re
   CheckedFile data(base + ".DBT", report);
   *report += "Data file " + data.name() + "\n";
   int32_t data_records = -1;
-  if (int err = data.Open(host); err != 0) {
-    data.Problem("cannot be opened: " + OpenFailureReason(host, data.name(), err) + " (DOS error " +
-                 Num(err) + ")");
+  if (const Status err = data.Open(host); !err.ok()) {
+    data.Problem("cannot be opened: " + OpenFailureReason(host, data.name(), err.code()) +
+                 " (DOS error " + Num(err.code()) + ")");
     data.Finish();
     *report += "Result: the data file cannot be checked\n";
     return CheckResult::kNoDataFile;
@@ -405,8 +405,8 @@ CheckResult CheckFiles(Platform& host, std::string_view db_path, std::string* re
   for (int k = 1; k <= 3; ++k) {
     CheckedFile index(base + ".IX" + Num(k), report);
     *report += "Index file " + index.name() + "\n";
-    int err = index.Open(host);
-    if (err == kDosFileNotFound) {
+    const Status err = index.Open(host);
+    if (err.code() == kDosFileNotFound) {
       // An index is derived data: the run that needs it rebuilds it from
       // the data file, and one with no record to index creates it.
       if (content.on && content.known && content.stored > 0) {
@@ -420,9 +420,9 @@ CheckResult CheckFiles(Platform& host, std::string_view db_path, std::string* re
       }
       continue;
     }
-    if (err != 0) {
-      index.Problem("cannot be opened: " + OpenFailureReason(host, index.name(), err) +
-                    " (DOS error " + Num(err) + ")");
+    if (!err.ok()) {
+      index.Problem("cannot be opened: " + OpenFailureReason(host, index.name(), err.code()) +
+                    " (DOS error " + Num(err.code()) + ")");
       problems += index.Finish();
       continue;
     }
