@@ -189,7 +189,7 @@ class PosixFile : public HostFile {
   }
 
   int fd_;
-  std::string name_;  // the name it was opened by
+  std::string name_;  // the host path it was opened by
 };
 
 bool Exists(const std::string& path) {
@@ -437,7 +437,7 @@ Status PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<Ho
     ::close(fd);
     return HostError(DosErrorFromErrno(err), err, "open", path);
   }
-  *file = std::make_unique<PosixFile>(fd, std::string(name));
+  *file = std::make_unique<PosixFile>(fd, path);
   return Status::Ok();
 }
 

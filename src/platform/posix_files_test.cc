@@ -41,9 +41,10 @@ TEST(PosixFilesTest, FailuresCarryTheErrnoAndWhatWasDone) {
   Status write = file->Write("x", 1);
   EXPECT_EQ(kDosDiskWrite, write.code());
   EXPECT_EQ(EBADF, write.host_errno());
-  EXPECT_EQ("write DATA.TXT", write.context());
-  EXPECT_EQ("write DATA.TXT: error 101 (" + std::string(std::strerror(EBADF)) + ")",
-            write.ToString());
+  EXPECT_EQ("write " + dir.File("DATA.TXT"), write.context());
+  EXPECT_EQ(
+      "write " + dir.File("DATA.TXT") + ": error 101 (" + std::string(std::strerror(EBADF)) + ")",
+      write.ToString());
   // A refusal of the program's own has no errno.
   ASSERT_TRUE(files.Open("DATA.TXT", OpenMode::kReadWrite, &file).ok());
   Status longer = file->Truncate(10);

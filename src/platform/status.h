@@ -29,7 +29,8 @@ class [[nodiscard]] Status {
   // The errno the host set when it failed; 0 where no host call failed
   // (a refusal the program made, or a host that has none).
   int host_errno() const { return host_errno_; }
-  // What was done to which file ("write C:\WORK\OUT.DIF"); may be empty.
+  // What was done to which file, by its host path ("write /work/OUT.DIF");
+  // may be empty.
   const std::string& context() const { return context_; }
   // For a developer's eyes: the context, the number and the host's words.
   std::string ToString() const;
