@@ -62,7 +62,7 @@ void Edit(std::string (&files)[4], bool (&there)[4], const uint8_t* e) {
 
 }  // namespace
 
-int CorruptAndRun(const uint8_t* data, size_t size, int* verdict, int* run_code) {
+int CorruptAndRun(const uint8_t* data, size_t size, CheckResult* verdict, int* run_code) {
   std::string files[4];
   bool there[4] = {true, true, true, true};
   for (size_t i = 0; i < 4; ++i)
@@ -83,11 +83,12 @@ int CorruptAndRun(const uint8_t* data, size_t size, int* verdict, int* run_code)
     // question no.
     host.keys = "YYYNNN";
     *run_code = RunCycle(host, {"DEALER"}, nullptr, {}, kMinPageStack);
-    if (*verdict == kCheckDamaged && *run_code == 0)
+    if (*verdict == CheckResult::kDamaged && *run_code == 0)
       Fail("a run ended normally on a database the check calls damaged:\n" + report);
     if (*run_code == 0) {
       std::string after;
-      if (CheckDatabase(host, "HAVEUSED", &after, UsedDatabaseCheckOptions()) != kCheckSound)
+      if (CheckDatabase(host, "HAVEUSED", &after, UsedDatabaseCheckOptions()) !=
+          CheckResult::kSound)
         Fail("a normal end left a damaged database:\n" + after);
       Check(!OpenMarkerThere(host, "HAVEUSED"), "a normal end left the open marker");
     }
@@ -97,7 +98,8 @@ int CorruptAndRun(const uint8_t* data, size_t size, int* verdict, int* run_code)
 }
 
 int FuzzDatabaseCorruption(const uint8_t* data, size_t size) {
-  int verdict = 0, code = 0;
+  CheckResult verdict = CheckResult::kSound;
+  int code = 0;
   return CorruptAndRun(data, size, &verdict, &code);
 }
 

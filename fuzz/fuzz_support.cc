@@ -52,16 +52,17 @@ void Scratch::Write(std::string_view name, std::string_view bytes) const {
   if (!out) Fail("cannot write the scratch file " + std::string(name));
 }
 
-int ScratchHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
+Status ScratchHost::OpenFile(std::string_view name, OpenMode mode,
+                             std::unique_ptr<HostFile>* file) {
   if (LeavesScratch(name)) {
     file->reset();
-    return kDosPathNotFound;
+    return Status(kDosPathNotFound);
   }
   return ScriptedHost::OpenFile(name, mode, file);
 }
 
-int ScratchHost::DeleteFile(std::string_view name) {
-  return LeavesScratch(name) ? kDosPathNotFound : ScriptedHost::DeleteFile(name);
+Status ScratchHost::DeleteFile(std::string_view name) {
+  return LeavesScratch(name) ? Status(kDosPathNotFound) : ScriptedHost::DeleteFile(name);
 }
 
 std::vector<std::string> ScratchHost::FindFiles(std::string_view pattern, size_t limit) {

@@ -42,8 +42,8 @@ class Scratch {
 class ScratchHost : public ScriptedHost {
  public:
   ScratchHost() : ScriptedHost(Scratch::Get().path()) {}
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
-  int DeleteFile(std::string_view name) override;
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  Status DeleteFile(std::string_view name) override;
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override;
 };
 

@@ -35,8 +35,9 @@ int FuzzIntegrityCheck(const uint8_t* data, size_t size) {
     if (marker) host.keys.push_back('\r');
     std::string report, error_line;
     try {
-      int verdict = CheckUsedDatabase(host, "FZ", &report, &error_line);
-      Check(verdict == kCheckSound || verdict == kCheckDamaged || verdict == kCheckNoDataFile,
+      const ToolResult verdict = CheckUsedDatabase(host, "FZ", &report, &error_line);
+      Check(verdict == ToolResult::kDone || verdict == ToolResult::kNotDone ||
+                verdict == ToolResult::kNoDataFile,
             "a verdict the check does not name");
       Check(!report.empty(), "a verdict without a report");
       Check(marker || host.questions.empty(), "the check waited for a key");

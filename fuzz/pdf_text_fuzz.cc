@@ -24,7 +24,7 @@ int FuzzPdfText(const uint8_t* data, size_t size) {
   char buf[4096];
   try {
     for (size_t got = 1, total = 0; got > 0; total += got) {
-      Check(opening.text->Read(buf, sizeof buf, &got) == kDosOk, "a failed read of the text");
+      Check(opening.text->Read(buf, sizeof buf, &got).ok(), "a failed read of the text");
       Check(got <= sizeof buf, "a read longer than asked for");
       if (total > (64u << 20)) break;
     }

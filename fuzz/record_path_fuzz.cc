@@ -70,7 +70,8 @@ int FuzzRecordPath(const uint8_t* data, size_t size) {
     int code = RunCycle(host, {"DEALER", choice.help}, nullptr, choices, kMinPageStack);
     if (code == 0) {
       std::string report;
-      if (CheckDatabase(host, choice.database, &report, UsedDatabaseCheckOptions()) != kCheckSound)
+      if (CheckDatabase(host, choice.database, &report, UsedDatabaseCheckOptions()) !=
+          CheckResult::kSound)
         Fail("a normal end left a damaged database:\n" + report);
       Check(!OpenMarkerThere(host, choice.database), "a normal end left the open marker");
     }

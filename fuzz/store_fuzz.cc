@@ -158,15 +158,15 @@ int FuzzStore(const uint8_t* data_bytes, size_t size) {
     const char* index_name = kFiles[script.Byte() % 3 + 1];
     SoundIndex tree;
     std::string report;
-    tree.sound = CheckDatabase(host, "FZ", &report) == kCheckSound;
+    tree.sound = CheckDatabase(host, "FZ", &report) == CheckResult::kSound;
     try {
       Store store(host, kMinPageStack);
       DataFileHandle data;
       IndexFileHandle index;
       OpenDataFile(store, data, "FZ.DBT", kRecordSize);
-      if (!store.ok) data.file.reset();
+      if (!StoreOk(store)) data.file.reset();
       OpenIndex(store, index, index_name, key_length, duplicates);
-      if (store.ok) {
+      if (StoreOk(store)) {
         RunScript(store, data, index, script, tree);
         CloseIndex(store, index);
       }

@@ -41,7 +41,7 @@ int FuzzWholeRun(const uint8_t* data, size_t size) {
       for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
         if (entry.path().extension() != ".DBT") continue;
         std::string db = entry.path().stem().string(), report;
-        if (CheckDatabase(host, db, &report, UsedDatabaseCheckOptions()) != kCheckSound)
+        if (CheckDatabase(host, db, &report, UsedDatabaseCheckOptions()) != CheckResult::kSound)
           Fail("a normal end left a damaged database:\n" + report);
         Check(!OpenMarkerThere(host, db), "a normal end left the open marker");
       }

@@ -74,10 +74,10 @@ bool FileExists(Platform& host, ConsoleError& error, std::string_view name, bool
   // The whole name is tested: a name built from a base name of 55
   // characters and an extension is longer than 55, and testing a cut name
   // would test another file than the one then opened.
-  int result = host.OpenFile(name, for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
+  Status result = host.OpenFile(name, for_writing ? OpenMode::kReadWrite : OpenMode::kRead, &file);
   if (file) (void)file->Close();
-  error.number = result;
-  switch (result) {
+  error.number = result.code();
+  switch (result.code()) {
     case kDosFileNotFound: SetErrorText(error, " File not found"); break;
     case kDosPathNotFound: SetErrorText(error, " Invalid Path"); break;
     case kDosTooManyOpenFiles: SetErrorText(error, " Too many open files"); break;
@@ -85,7 +85,7 @@ bool FileExists(Platform& host, ConsoleError& error, std::string_view name, bool
     default: SetErrorText(error, " Unknown File Open Error"); break;
   }
   // The box says only " 5 Unknown File Open Error"; standard error says why.
-  if (result == kDosAccessDenied) {
+  if (result.code() == kDosAccessDenied) {
     std::string kind = host.NonRegularKind(name);
     if (!kind.empty()) error.detail = kind + ", not a regular file";
     if (kind.empty() && for_writing) {
@@ -97,7 +97,7 @@ bool FileExists(Platform& host, ConsoleError& error, std::string_view name, bool
       if (!kind.empty()) error.detail = kind + ", not read";
     }
   }
-  return result == kDosOk;
+  return result.ok();
 }
 
 void EndIfSignalled(Platform& host) {

@@ -204,7 +204,7 @@ template <typename Take>
 bool EachReportLine(Platform& host, std::string_view name, const ReportReading& reading,
                     Take take) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
+  if (!host.OpenFile(name, OpenMode::kRead, &file).ok()) return false;
   std::unique_ptr<TextReader> text = TextReaderOf(std::move(file), name);
   TextReportSource source(*text);
   ReportReader reader(source, reading);

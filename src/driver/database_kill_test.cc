@@ -57,11 +57,11 @@ class KillingHost : public testing::ForwardingPlatform {
    public:
     File(KillingHost& host, std::string name, std::unique_ptr<HostFile> inner)
         : ForwardingFile(std::move(inner)), host_(host), name_(std::move(name)) {}
-    int Seek(uint64_t offset) override {
+    Status Seek(uint64_t offset) override {
       offset_ = offset;
       return ForwardingFile::Seek(offset);
     }
-    int Write(const void* buf, size_t n) override {
+    Status Write(const void* buf, size_t n) override {
       if (host_.Next({Event::kWrite, name_, offset_})) {
         if (host_.torn_ && n > 1) (void)ForwardingFile::Write(buf, n / 2);
         ::raise(SIGKILL);
@@ -69,7 +69,7 @@ class KillingHost : public testing::ForwardingPlatform {
       offset_ += n;
       return ForwardingFile::Write(buf, n);
     }
-    int Sync() override {
+    Status Sync() override {
       if (host_.Next({Event::kSync, name_, 0})) ::raise(SIGKILL);
       return ForwardingFile::Sync();
     }
@@ -80,21 +80,21 @@ class KillingHost : public testing::ForwardingPlatform {
     uint64_t offset_ = 0;
   };
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     if (!IsDatabaseFile(name)) return ForwardingPlatform::OpenFile(name, mode, file);
     if ((mode == OpenMode::kCreate || mode == OpenMode::kCreateNew) &&
         Next({Event::kCreate, std::string(name), 0}))
       ::raise(SIGKILL);
     std::unique_ptr<HostFile> inner;
-    int err = ForwardingPlatform::OpenFile(name, mode, &inner);
-    if (err == 0) *file = std::make_unique<File>(*this, std::string(name), std::move(inner));
+    Status err = ForwardingPlatform::OpenFile(name, mode, &inner);
+    if (err.ok()) *file = std::make_unique<File>(*this, std::string(name), std::move(inner));
     return err;
   }
-  int DeleteFile(std::string_view name) override {
+  Status DeleteFile(std::string_view name) override {
     if (IsDatabaseFile(name) && Next({Event::kDelete, std::string(name), 0})) ::raise(SIGKILL);
     return ForwardingPlatform::DeleteFile(name);
   }
-  int SyncDirectory(std::string_view name) override {
+  Status SyncDirectory(std::string_view name) override {
     if (IsDatabaseFile(name) && Next({Event::kSyncDirectory, std::string(name), 0}))
       ::raise(SIGKILL);
     return ForwardingPlatform::SyncDirectory(name);

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/console.h"
+#include "dupdb/store/store_error.h"
 #include "platform/dos_error.h"
 #include "platform/screen_frame.h"
 
@@ -41,9 +42,9 @@ void DrawFatalBox(Platform& host, const Fault& fault) {
 // no empty report is left for one that says something.
 bool WriteErrorFile(Platform& host, const std::string& text) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(kErrorFileName, OpenMode::kCreate, &file) != 0) return false;
-  bool written = file->Write(text.data(), text.size()) == 0;
-  written = file->Close() == 0 && written;
+  if (!host.OpenFile(kErrorFileName, OpenMode::kCreate, &file).ok()) return false;
+  bool written = file->Write(text.data(), text.size()).ok();
+  written = file->Close().ok() && written;
   if (!written) (void)host.DeleteFile(kErrorFileName);
   return written;
 }
@@ -79,23 +80,6 @@ void ShowStoreReport(Platform& host, const Fault& fault) {
 }
 
 }  // namespace
-
-std::string StoreErrorFileText(const Fault& fault, const DateTime& t) {
-  std::string text = "Keyed Store Fatal Error generated at  " + Num(t.hour) + ":" + Num(t.minute) +
-                     ":" + Num(t.second) + " " + Num(t.month) + "/" + Num(t.day) + "/" +
-                     Num(t.year) + "\r\n";
-  text += "\r\n";
-  text += "Error " + Num(fault.number) + fault.text + "\r\n";
-  text += "\r\n";
-  if (!fault.file.empty()) {
-    text += "File: " + fault.file + "\r\n";
-    text += "Record: " + Num(fault.record) + "\r\n";
-  }
-  text += "\r\n";
-  text += "Error occured in procedure/function " + fault.routine + "\r\n";
-  if (!fault.caller.empty()) text += "As a result from a call to " + fault.caller + "\r\n";
-  return text;
-}
 
 ProgramEnd ShowFault(Platform& host, const Fault& fault) {
   try {

@@ -26,9 +26,6 @@ namespace ferrule {
 // for the wait).
 [[nodiscard]] ProgramEnd ShowFault(Platform& host, const Fault& fault);
 
-// The text of KSTORE.ERR for a keyed store fault raised at `at`.
-std::string StoreErrorFileText(const Fault& fault, const DateTime& at);
-
 }  // namespace ferrule
 
 #endif  // FERRULE_DRIVER_FAULT_REPORT_H_

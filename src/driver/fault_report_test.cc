@@ -6,6 +6,7 @@
 
 #include "driver/run_console.h"
 #include "dupdb/store/store.h"
+#include "dupdb/store/store_error.h"
 #include "support/scripted_host.h"
 #include "support/test_support.h"
 
@@ -133,9 +134,9 @@ TEST(FaultReportTest, ErrorFileTextNamesTheCallerAndLeavesOutAMissingFile) {
   fault.number = 100;
   fault.text = ": Disk read error";
   fault.file = "USED.IX1";
-  fault.record = 99;
-  fault.routine = "GetRec";
-  fault.caller = "FindKey";
+  fault.error_file =
+      CrLf({"", "Error 100: Disk read error", "", "File: USED.IX1", "Record: 99", "",
+            "Error occured in procedure/function GetRec", "As a result from a call to FindKey"});
   const DateTime at{1990, 1, 5, 9, 5, 0};
   EXPECT_EQ(
       StoreErrorFileText(fault, at),
@@ -161,7 +162,7 @@ TEST(FaultReportTest, ErrorFileThatCannotBeCreatedChangesOnlyTheLastLine) {
   IndexFileHandle index;
   const Fault fault = Raised([&] { MakeIndex(store, index, "USED.IX1", 21, true); });
   EXPECT_EQ(ShowFault(host, fault).code, kAbnormalEndCode);
-  EXPECT_EQ(store.status, 1002);
+  EXPECT_EQ(store.status.code(), 1002);
   const Screen& s = host.screen();
   EXPECT_EQ(s.RowBytes(20), InnerRow(8, "1002: Key length is greater than MaxKeyLen"));
   EXPECT_EQ(s.RowBytes(22), InnerRow(20, "Could not create error file KSTORE.ERR"));

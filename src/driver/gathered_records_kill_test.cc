@@ -34,8 +34,8 @@ class CountingHost : public testing::ForwardingPlatform {
    public:
     File(CountingHost& host, bool data, std::unique_ptr<HostFile> inner)
         : ForwardingFile(std::move(inner)), host_(host), data_(data) {}
-    int Reserve(uint64_t offset, uint64_t n) override { return inner().Reserve(offset, n); }
-    int Write(const void* buf, size_t n) override {
+    Status Reserve(uint64_t offset, uint64_t n) override { return inner().Reserve(offset, n); }
+    Status Write(const void* buf, size_t n) override {
       long& count = data_ ? host_.counts.data_writes : host_.counts.index_writes;
       ++count;
       if (data_ && n > 91) ++host_.counts.data_blocks;
@@ -48,10 +48,10 @@ class CountingHost : public testing::ForwardingPlatform {
     bool data_;
   };
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-    int err = ForwardingPlatform::OpenFile(name, mode, file);
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    Status err = ForwardingPlatform::OpenFile(name, mode, file);
     const bool data = name.ends_with(".DBT");
-    if (err == 0 &&
+    if (err.ok() &&
         (data || name.ends_with(".IX1") || name.ends_with(".IX2") || name.ends_with(".IX3")))
       *file = std::make_unique<File>(*this, data, std::move(*file));
     return err;

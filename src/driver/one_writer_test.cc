@@ -162,6 +162,15 @@ TEST(OneWriterTest, ACheckThatMustRebuildIsRefusedWhileAReaderHoldsTheLock) {
   ASSERT_TRUE(PlaceOpenMarker(reader, "HAVEUSED").ok());
   std::unique_ptr<HostLock> lock;
   ASSERT_EQ("", LockUsedDatabase(reader, "HAVEUSED", LockKind::kShared, "--dump-db", &lock).text());
+  // The refusal keeps the lock's own result beside its line.
+  std::unique_ptr<HostLock> writer;
+  const Problem refused =
+      LockUsedDatabase(reader, "HAVEUSED", LockKind::kExclusive, "a run", &writer);
+  EXPECT_EQ(kDosLockViolation, refused.status().code());
+  EXPECT_EQ(
+      "ferrule: the used-records database HAVEUSED is in use by another process that "
+      "reads it; nothing was done",
+      refused.text());
   const auto before = DbFiles(dir);
   ExpectRefused(testing::RunFerrule(dir.path(), {"--check-db", "HAVEUSED"}),
                 "another process that reads it", before, DbFiles(dir), dir, "--check-db");
@@ -174,7 +183,7 @@ class FirstEventHost : public testing::ForwardingPlatform {
  public:
   FirstEventHost(Platform& inner, bool writing, std::function<void()> at_first)
       : ForwardingPlatform(inner), writing_(writing), at_first_(std::move(at_first)) {}
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     if (name.starts_with("HAVEUSED.") && (!writing_ || mode != OpenMode::kRead) && at_first_) {
       auto call = std::move(at_first_);
       at_first_ = nullptr;
@@ -214,9 +223,9 @@ TEST(OneWriterTest, ACheckARepairOrAForgetStartedFirstRefusesARun) {
       std::string report, error_line;
       std::vector<std::string> errors;
       if (std::string_view(c.what) == "--forget-run")
-        return ForgetWithConsent(
+        return ToolExitCode(ForgetWithConsent(
             host, "HAVEUSED", "REP", false, [](std::string_view) { return Consent::kYes; }, &report,
-            &errors);
+            &errors));
       return CheckOrRepairDb(host, "HAVEUSED", std::string_view(c.what) == "--repair-db", &report,
                              &error_line);
     };

@@ -100,7 +100,7 @@ void RefuseUnreadablePdf(RunState& run) {
   const std::string report = run.base_name + run.settings.opts.input_ext;
   if (!LooksLikePdf(report, {})) return;
   std::unique_ptr<HostFile> probe;
-  if (run.host.OpenFile(report, OpenMode::kRead, &probe) != kDosOk) return;
+  if (!run.host.OpenFile(report, OpenMode::kRead, &probe).ok()) return;
   (void)probe->Close();
   OpenTextReader(run.host, report)->Close();
 }

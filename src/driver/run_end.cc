@@ -28,9 +28,9 @@ void Try(Platform& host, ProgramEnd& end, Step step) {
 
 void EraseIfEmpty(RunState& run, const std::string& name, bool no_record) {
   std::unique_ptr<HostFile> file;
-  if (run.host.OpenFile(name, OpenMode::kRead, &file) != kDosOk) return;
+  if (!run.host.OpenFile(name, OpenMode::kRead, &file).ok()) return;
   uint64_t size = 0;
-  const bool empty = file->Size(&size) == kDosOk && size == 0;
+  const bool empty = file->Size(&size).ok() && size == 0;
   (void)file->Close();
   if (empty || no_record) (void)run.host.DeleteFile(name);
 }
@@ -59,10 +59,10 @@ void FinishOutputAfterEnd(RunState& run, ProgramEnd& end) {
 void EraseLogWithoutLine(RunState& run) {
   const std::string name = LogFileName(run.base_name);
   std::unique_ptr<HostFile> file;
-  if (run.host.OpenFile(name, OpenMode::kRead, &file) != kDosOk) return;
+  if (!run.host.OpenFile(name, OpenMode::kRead, &file).ok()) return;
   char head[256];
   size_t got = 0;
-  const bool read = file->Read(head, sizeof head, &got) == kDosOk;
+  const bool read = file->Read(head, sizeof head, &got).ok();
   (void)file->Close();
   if (read && std::string_view(head, got).find('\n') == std::string_view::npos)
     (void)run.host.DeleteFile(name);

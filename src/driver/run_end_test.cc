@@ -91,7 +91,8 @@ struct Workspace {
   // The database passes the integrity check and holds `records` records.
   void ExpectDatabaseSound(size_t records, const char* what = "") {
     std::string report;
-    EXPECT_EQ(0, CheckDatabase(host, "HAVEUSED", &report)) << what << "\n" << report;
+    EXPECT_EQ(CheckResult::kSound, CheckDatabase(host, "HAVEUSED", &report)) << what << "\n"
+                                                                             << report;
     EXPECT_EQ(91 * (records + 1), File("HAVEUSED.DBT").size()) << what;
   }
 
@@ -319,7 +320,7 @@ TEST_F(RunEndTest, FullDiskAtAnyPointEndsWith101AndLeavesNoEmptyFile) {
     testing::WriteFile(fresh.File("REP.DAT"), report);
     EXPECT_EQ(0, RunCycle(again, {"REP"}, &line)) << line;
     std::string check;
-    EXPECT_EQ(0, CheckDatabase(again, "HAVEUSED", &check)) << check;
+    EXPECT_EQ(CheckResult::kSound, CheckDatabase(again, "HAVEUSED", &check)) << check;
   }
 }
 

@@ -41,13 +41,13 @@ bool LookAt(Platform& host, std::string_view db_path, std::array<FileNow, 4>* fi
     FileNow& f = (*files)[i];
     const char* suffix = kSuffixes[i];
     f.line = suffix + 1;
-    const int err = host.OpenFile(std::string(db_path) + suffix, OpenMode::kRead, &f.file);
-    if (err == kDosFileNotFound) {
+    Status err = host.OpenFile(std::string(db_path) + suffix, OpenMode::kRead, &f.file);
+    if (err.code() == kDosFileNotFound) {
       f.line += " -";
       continue;
     }
     FileIdentity id;
-    if (err != kDosOk || f.file->Identity(&id) != kDosOk) return false;
+    if (!err.ok() || !f.file->Identity(&id).ok()) return false;
     f.size = id.size;
     f.line += " " + std::to_string(id.device) + " " + std::to_string(id.inode) + " " +
               std::to_string(id.size) + " " + std::to_string(id.modified_ns) + " " +
@@ -69,12 +69,12 @@ std::string DigestText(FileNow& f) {
 
 bool UnchangedSinceCleanClose(Platform& host, std::string_view db_path) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(CloseRecordName(db_path), OpenMode::kRead, &file) != kDosOk) return false;
+  if (!host.OpenFile(CloseRecordName(db_path), OpenMode::kRead, &file).ok()) return false;
   std::string kept(kMaxRecordText, '\0');
   size_t got = 0;
-  const int err = file->Read(kept.data(), kept.size(), &got);
+  Status err = file->Read(kept.data(), kept.size(), &got);
   (void)file->Close();
-  if (err != kDosOk) return false;
+  if (!err.ok()) return false;
   kept.resize(got);
   std::array<FileNow, 4> files;
   if (!kept.starts_with(kHeading) || !LookAt(host, db_path, &files)) return false;
@@ -109,13 +109,13 @@ void WriteCloseRecord(Platform& host, std::string_view db_path) {
     text += f.line + digest + "\r\n";
   }
   std::unique_ptr<HostFile> file;
-  if (!known || host.OpenFile(name, OpenMode::kCreate, &file) != kDosOk) {
+  if (!known || !host.OpenFile(name, OpenMode::kCreate, &file).ok()) {
     (void)host.DeleteFile(name);
     return;
   }
-  int err = file->Write(text.data(), text.size());
-  if (const int closed = file->Close(); err == kDosOk) err = closed;
-  if (err != kDosOk) (void)host.DeleteFile(name);
+  Status err = file->Write(text.data(), text.size());
+  if (Status closed = file->Close(); err.ok()) err = closed;
+  if (!err.ok()) (void)host.DeleteFile(name);
 }
 
 }  // namespace ferrule

@@ -41,10 +41,11 @@ void AppendDumpRow(std::string& out, int32_t number, std::span<const uint8_t> re
   out += "\r\n";
 }
 
-int DumpUsedDatabase(Platform& host, std::string_view db_path, const TextSink& out,
-                     std::vector<std::string>* errors) {
+ToolResult DumpUsedDatabase(Platform& host, std::string_view db_path, const TextSink& out,
+                            std::vector<std::string>* errors) {
   OpenedDataFile data;
-  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors); code != kToolDone)
+  if (ToolResult code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors);
+      code != ToolResult::kDone)
     return code;
   if (OpenMarkerThere(host, db_path))
     errors->push_back("ferrule: " + OpenMarkerName(db_path) +
@@ -71,14 +72,14 @@ int DumpUsedDatabase(Platform& host, std::string_view db_path, const TextSink& o
   if (!written) {
     errors->push_back("ferrule: the dump of " + data.name +
                       " cannot be written to standard output");
-    return kToolWriteFailed;
+    return ToolResult::kWriteFailed;
   }
   if (!read) {
     errors->push_back("ferrule: " + data.name + ": the records from " + std::to_string(failed_at) +
                       " on cannot be read; the dump stops before them");
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
-  return kToolDone;
+  return ToolResult::kDone;
 }
 
 }  // namespace ferrule

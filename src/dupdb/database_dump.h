@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dupdb/tool_result.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -30,11 +31,11 @@ void AppendDumpRow(std::string& out, int32_t number, std::span<const uint8_t> re
 // pieces. Reads the data file only, front to back. An open marker beside
 // it (a run has the database open, or did not end) adds a line to *errors
 // and the dump goes on: the data file is the truth either way.
-// Returns kToolDone, kToolNoDataFile, kToolNotDone (the data file cannot
-// be read through) or kToolWriteFailed, each but the first with its line
+// Returns ToolResult::kDone, ToolResult::kNoDataFile, ToolResult::kNotDone (the data file cannot
+// be read through) or ToolResult::kWriteFailed, each but the first with its line
 // in *errors (stored_records.h).
-[[nodiscard]] int DumpUsedDatabase(Platform& host, std::string_view db_path, const TextSink& out,
-                                   std::vector<std::string>* errors);
+[[nodiscard]] ToolResult DumpUsedDatabase(Platform& host, std::string_view db_path,
+                                          const TextSink& out, std::vector<std::string>* errors);
 
 }  // namespace ferrule
 

@@ -50,7 +50,7 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
 }
 
 struct Dumped {
-  int code;
+  ToolResult code = ToolResult::kNotDone;
   std::string out;
   std::vector<std::string> errors;
 };
@@ -74,7 +74,7 @@ TEST(DumpUsedDatabaseTest, BundledExampleDumpsEveryRecordItHolds) {
   WriteFile(dir.File("HAVEUSED.DBT"), data);
   ScriptedHost host(dir.path());
   const Dumped d = Dump(host, "HAVEUSED");
-  ASSERT_EQ(d.code, kToolDone);
+  ASSERT_EQ(d.code, ToolResult::kDone);
   EXPECT_TRUE(d.errors.empty());
   const auto rows = ParseCsv(d.out);
   const size_t records = data.size() / kUsedRecordSize - 1;
@@ -113,17 +113,17 @@ TEST(DumpUsedDatabaseTest, FilesItCannotDumpGiveALineAndTheirCode) {
   testing::TempDir dir;
   ScriptedHost host(dir.path());
   Dumped d = Dump(host, "NONE");
-  EXPECT_EQ(d.code, kToolNoDataFile);
+  EXPECT_EQ(d.code, ToolResult::kNoDataFile);
   EXPECT_EQ(d.errors, std::vector<std::string>{"ferrule: cannot open NONE.DBT: file not found"});
 
   WriteFile(dir.File("SHORT.DBT"), std::string(40, '\0'));
   d = Dump(host, "SHORT");
-  EXPECT_EQ(d.code, kToolNotDone);
+  EXPECT_EQ(d.code, ToolResult::kNotDone);
   EXPECT_EQ(d.errors, std::vector<std::string>{"ferrule: SHORT.DBT is shorter than its header"});
 
   ASSERT_EQ(::mkfifo(dir.File("PIPE.DBT").c_str(), 0600), 0);
   d = Dump(host, "PIPE");
-  EXPECT_EQ(d.code, kToolNotDone);
+  EXPECT_EQ(d.code, ToolResult::kNotDone);
   ASSERT_EQ(d.errors.size(), 1u);
   EXPECT_NE(d.errors[0].find("not a regular file"), std::string::npos) << d.errors[0];
   EXPECT_TRUE(d.out.empty());

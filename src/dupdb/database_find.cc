@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 4> kKeyPlural = {"", "customer IDs", "VIN
 
 bool FileThere(Platform& host, const std::string& name) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != kDosOk) return false;
+  if (!host.OpenFile(name, OpenMode::kRead, &file).ok()) return false;
   (void)file->Close();
   return true;
 }
@@ -44,10 +44,11 @@ std::vector<int32_t> Lookup(Store& store, IndexFileHandle& index, const std::str
 
 }  // namespace
 
-int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_view key,
-                       std::vector<FoundRecord>* found, std::vector<std::string>* errors) {
+ToolResult FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_view key,
+                              std::vector<FoundRecord>* found, std::vector<std::string>* errors) {
   OpenedDataFile data;
-  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors); code != kToolDone)
+  if (ToolResult code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors);
+      code != ToolResult::kDone)
     return code;
   const std::string path(db_path);
   if (OpenMarkerThere(host, path)) {
@@ -56,7 +57,7 @@ int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_vie
                       "index files may not hold what its data file does; when no run is "
                       "going, ferrule --check-db " +
                       path + " repairs it");
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   int present = 0;
   for (int d = 1; d <= kMaxIndexKeys; ++d)
@@ -64,7 +65,7 @@ int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_vie
   if (const Problem problem = QuickCheck(host, path, present); !problem.ok()) {
     errors->push_back("ferrule: the used-records database " + path +
                       " is damaged: " + problem.text() + "; run ferrule --repair-db " + path);
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
 
   Store store(host, kSmallPageStack);
@@ -73,15 +74,15 @@ int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_vie
     const std::string name = IndexFileNameOf(path, d);
     IndexFileHandle index;
     OpenIndexForReading(store, index, name, kMaxKeyLen, true);
-    if (!store.ok) {
-      if (store.status == kDosFileNotFound) {
+    if (!StoreOk(store)) {
+      if (store.status.code() == kDosFileNotFound) {
         errors->push_back("ferrule: " + name + " is not there: " +
                           std::string(kKeyPlural[static_cast<size_t>(d)]) + " are not searched");
         continue;
       }
       errors->push_back("ferrule: cannot open " + name + ": " +
-                        OpenFailureReason(host, name, store.status));
-      return kToolNotDone;
+                        OpenFailureReason(host, name, store.status.code()));
+      return ToolResult::kNotDone;
     }
     const std::string text = Cut(ToUpperCase(key), static_cast<size_t>(KeyRoom(d)));
     for (int32_t number : Lookup(store, index, text)) hits.emplace_back(d, number);
@@ -97,16 +98,16 @@ int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_vie
       errors->push_back("ferrule: " + IndexFileNameOf(path, d) + " names record " +
                         std::to_string(number) + ", which is not stored; run ferrule --repair-db " +
                         path);
-      return kToolNotDone;
+      return ToolResult::kNotDone;
     }
     found->push_back(FoundRecord{d, number, UsedRecord::Decode(bytes)});
   }
   if (found->empty()) {
     errors->push_back("ferrule: no stored record has the ID, VIN or deal number " +
                       std::string(key));
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
-  return kToolDone;
+  return ToolResult::kDone;
 }
 
 std::string FoundRows(const std::vector<FoundRecord>& found) {

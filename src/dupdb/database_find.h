@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dupdb/tool_result.h"
 #include "dupdb/used_record.h"
 #include "platform/platform.h"
 
@@ -26,17 +27,17 @@ struct FoundRecord {
 // walked in turn, so that each stored record under it is found, in
 // ascending record numbers. Opens every file for reading only and changes
 // nothing. An index file that is not there is skipped with a line in
-// *errors. Refused (kToolNotDone, its line in *errors): an open marker
+// *errors. Refused (ToolResult::kNotDone, its line in *errors): an open marker
 // beside the database (its indexes may not hold what the data file does),
 // a database that fails the checks a run makes before it opens one, an
 // entry naming a record that is not stored.
-// Returns kToolDone when something was found, kToolNotDone when nothing
-// was (a line says so), kToolNoDataFile.
+// Returns ToolResult::kDone when something was found, ToolResult::kNotDone when nothing
+// was (a line says so), ToolResult::kNoDataFile.
 // REQUIRES: key has at least 2 characters (shorter ones a run never looks
 // up).
-[[nodiscard]] int FindInUsedDatabase(Platform& host, std::string_view db_path, std::string_view key,
-                                     std::vector<FoundRecord>* found,
-                                     std::vector<std::string>* errors);
+[[nodiscard]] ToolResult FindInUsedDatabase(Platform& host, std::string_view db_path,
+                                            std::string_view key, std::vector<FoundRecord>* found,
+                                            std::vector<std::string>* errors);
 
 // The rows for standard output: a header row "Index,Record,From,ID,VIN,
 // Deal,Name", then one row a found record, its index as "ID", "VIN" or

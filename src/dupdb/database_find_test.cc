@@ -25,10 +25,10 @@ struct StoredThree : ::testing::Test {
     CloseUsedDatabase(t.db);
   }
 
-  std::vector<std::string> Found(const std::string& key, int* code = nullptr) {
+  std::vector<std::string> Found(const std::string& key, ToolResult* code = nullptr) {
     std::vector<FoundRecord> found;
     errors.clear();
-    const int c = FindInUsedDatabase(t.host, "HAVEUSED", key, &found, &errors);
+    const ToolResult c = FindInUsedDatabase(t.host, "HAVEUSED", key, &found, &errors);
     if (code) *code = c;
     std::vector<std::string> out;
     const char* names[] = {"", "ID", "VIN", "Deal"};
@@ -57,9 +57,9 @@ TEST_F(StoredThree, EachKeyIsFoundAsARunLooksItUp) {
       {"SAMEKEY", {"VIN 2 JONES", "Deal 3 BROWN"}},
   };
   for (const Case& c : cases) {
-    int code = -1;
+    auto code = static_cast<ToolResult>(-1);  // none yet
     EXPECT_EQ(Found(c.key, &code), c.found) << c.key;
-    EXPECT_EQ(code, kToolDone) << c.key;
+    EXPECT_EQ(code, ToolResult::kDone) << c.key;
   }
 }
 
@@ -74,34 +74,35 @@ TEST_F(StoredThree, EveryRecordUnderAKeyIsFound) {
 }
 
 TEST_F(StoredThree, NothingFoundOrNoUsableDatabaseSaysSo) {
-  int code = -1;
+  auto code = static_cast<ToolResult>(-1);  // none yet
   EXPECT_TRUE(Found("NOSUCHKEY", &code).empty());
-  EXPECT_EQ(code, kToolNotDone);
+  EXPECT_EQ(code, ToolResult::kNotDone);
   EXPECT_EQ(errors, std::vector<std::string>{
                         "ferrule: no stored record has the ID, VIN or deal number NOSUCHKEY"});
 
   ASSERT_TRUE(PlaceOpenMarker(t.host, "HAVEUSED").ok());
   EXPECT_TRUE(Found("JONES01", &code).empty());
-  EXPECT_EQ(code, kToolNotDone);
+  EXPECT_EQ(code, ToolResult::kNotDone);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("HAVEUSED.OPN is there"), std::string::npos) << errors[0];
   ASSERT_TRUE(RemoveOpenMarker(t.host, "HAVEUSED").ok());
 
   // An index file lost beside stored records (the next run rebuilds it):
   // its key is not searched, and the find says so.
-  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX1"), 0);
+  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX1").code(), 0);
   EXPECT_TRUE(Found("JONES01", &code).empty());
-  EXPECT_EQ(code, kToolNotDone);
+  EXPECT_EQ(code, ToolResult::kNotDone);
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors[0].find("HAVEUSED.IX1 is not there"), std::string::npos) << errors[0];
 
   std::vector<FoundRecord> found;
-  EXPECT_EQ(FindInUsedDatabase(t.host, "ELSEWHERE", "JONES01", &found, &errors), kToolNoDataFile);
+  EXPECT_EQ(FindInUsedDatabase(t.host, "ELSEWHERE", "JONES01", &found, &errors),
+            ToolResult::kNoDataFile);
 }
 
 TEST_F(StoredThree, DatabaseOfOneKeySearchesThatKeyAlone) {
-  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX2"), 0);
-  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX3"), 0);
+  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX2").code(), 0);
+  ASSERT_EQ(t.host.DeleteFile("HAVEUSED.IX3").code(), 0);
   EXPECT_EQ(Found("JONES01"), std::vector<std::string>{"ID 2 JONES"});
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "ferrule: HAVEUSED.IX2 is not there: VINs are not searched",

@@ -20,17 +20,18 @@ std::string InUse(std::string_view db_path, const std::string& holder) {
 Problem LockUsedDatabase(Platform& host, std::string_view db_path, LockKind kind,
                          std::string_view what, std::unique_ptr<HostLock>* lock) {
   std::string holder;
-  const int err = host.LockFile(LockFileName(db_path), kind, what, lock, &holder);
+  Status err = host.LockFile(LockFileName(db_path), kind, what, lock, &holder);
   // Where no lock file can be made, neither can the marker nor a data
   // file: the opening that follows says why.
-  if (err == kDosOk || err == kDosFileNotFound) return "";
-  if (err == kDosLockViolation) return InUse(db_path, holder);
+  if (err.ok() || err.code() == kDosFileNotFound) return "";
+  if (err.code() == kDosLockViolation) return Problem(err, InUse(db_path, holder));
   const std::string reason =
-      err == kDosInvalidFunction ? "its file system offers no locks"
-      : err == kDosAccessDenied && !host.UnsafeKind(LockFileName(db_path)).empty()
+      err.code() == kDosInvalidFunction ? "its file system offers no locks"
+      : err.code() == kDosAccessDenied && !host.UnsafeKind(LockFileName(db_path)).empty()
           ? host.UnsafeKind(LockFileName(db_path))
-          : DosErrorName(err);
-  return "ferrule: cannot lock " + LockFileName(db_path) + ": " + reason + "; nothing was done";
+          : DosErrorName(err.code());
+  return Problem(
+      err, "ferrule: cannot lock " + LockFileName(db_path) + ": " + reason + "; nothing was done");
 }
 
 Problem MakeLockExclusive(std::string_view db_path, HostLock& lock) {

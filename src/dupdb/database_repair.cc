@@ -36,16 +36,15 @@ struct FileShape {
 };
 
 // Opens `name` for reading; false (and *absent) when it is not there.
-int OpenShape(Platform& host, const std::string& name, uint64_t record_size,
-              std::unique_ptr<HostFile>* file, FileShape* shape) {
-  int err = host.OpenFile(name, OpenMode::kRead, file);
-  if (err != kDosOk) return err;
-  if ((err = (*file)->Size(&shape->size)) != kDosOk) return err;
+Status OpenShape(Platform& host, const std::string& name, uint64_t record_size,
+                 std::unique_ptr<HostFile>* file, FileShape* shape) {
+  if (Status err = host.OpenFile(name, OpenMode::kRead, file); !err.ok()) return err;
+  if (Status err = (*file)->Size(&shape->size); !err.ok()) return err;
   std::array<uint8_t, kFileHeaderBytes> bytes{};
   if (shape->size >= kFileHeaderBytes && ReadBytesAt(**file, 0, bytes))
     shape->header = DecodeFileHeader(bytes);
   shape->records = static_cast<int64_t>(shape->size / record_size);
-  return kDosOk;
+  return Status::Ok();
 }
 
 // The root page's entries against the records they name: a handful of reads
@@ -76,9 +75,9 @@ std::string CheckIndexShape(Platform& host, std::string_view db_path, int key, i
   const std::string name = IndexFileNameOf(db_path, key);
   std::unique_ptr<HostFile> file;
   FileShape s;
-  const int err = OpenShape(host, name, kPage, &file, &s);
-  if (err == kDosFileNotFound) return "";  // created, or rebuilt by the run (MissingIndexes)
-  if (err != kDosOk) return "";            // the opening says why
+  const Status err = OpenShape(host, name, kPage, &file, &s);
+  if (err.code() == kDosFileNotFound) return "";  // created, or rebuilt by the run (MissingIndexes)
+  if (!err.ok()) return "";                       // the opening says why
   if (s.size < kPage) return name + " is shorter than its header";
   if (s.header.record_size != kPage) {
     // An index of another key length is the opening's to report (1004);
@@ -125,12 +124,12 @@ struct IndexSet {
 // answers; the file's size where the host knows no holes.
 uint64_t DataEnd(HostFile& file, uint64_t size) {
   uint64_t at = 0;
-  if (file.NextData(0, &at) != kDosOk) return size;
+  if (!file.NextData(0, &at).ok()) return size;
   if (at >= size) return 0;
   uint64_t low = 0, high = size;  // data lies at or after low; none from high on
   while (high - low > kRecord) {
     const uint64_t mid = low + (high - low) / 2;
-    if (file.NextData(mid, &at) != kDosOk) return size;
+    if (!file.NextData(mid, &at).ok()) return size;
     if (at >= size)
       high = mid;
     else
@@ -173,21 +172,21 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
                          std::vector<bool>* free, int64_t* records) {
   Platform& host = store.host;
   std::unique_ptr<HostFile> file;
-  int err = host.OpenFile(name, OpenMode::kReadWrite, &file);
-  if (err == kDosFileNotFound) {
+  Status err = host.OpenFile(name, OpenMode::kReadWrite, &file);
+  if (err.code() == kDosFileNotFound) {
     result->data_file = false;
     return "";
   }
-  if (err != kDosOk) return name + ": " + DosErrorName(err);
+  if (!err.ok()) return name + ": " + DosErrorName(err.code());
   uint64_t size = 0;
-  if ((err = file->Size(&size)) != kDosOk) return name + ": " + DosErrorName(err);
+  if (!(err = file->Size(&size)).ok()) return name + ": " + DosErrorName(err.code());
   if (size < kRecord) {
     // The file was being created: it never held a record.
     (void)file->Close();
     file.reset();
     DataFileHandle data;
     MakeDataFile(store, data, name, kUsedRecordSize);
-    if (!store.ok) return name + ": cannot be created";
+    if (!StoreOk(store)) return name + ": cannot be created";
     CloseDataFile(store, data);
     result->partial_bytes = size;
     *records = 1;
@@ -206,16 +205,16 @@ std::string TrimDataFile(Store& store, const std::string& name, RebuildResult* r
   result->empty_records = whole - (written + 1);
   whole = written + 1;
   if (static_cast<uint64_t>(whole) * kRecord != size) {
-    if ((err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)) != kDosOk ||
-        (err = file->Sync()) != kDosOk)
-      return name + ": cannot be cut: " + DosErrorName(err);
+    if (!(err = file->Truncate(static_cast<uint64_t>(whole) * kRecord)).ok() ||
+        !(err = file->Sync()).ok())
+      return name + ": cannot be cut: " + DosErrorName(err.code());
   }
   // The free list is settled as well: a run that did not end may have taken
   // records from it without its header saying so.
   if (const Problem why = SettleFreeList(*file, header, &whole, free); !why.ok())
     return name + ": " + why.text();
   *records = whole;
-  return file->Close() == kDosOk ? "" : name + ": cannot be closed";
+  return file->Close().ok() ? "" : name + ": cannot be closed";
 }
 
 // The free list against the records it names, before a run takes its first
@@ -277,7 +276,7 @@ Problem QuickCheck(Platform& host, std::string_view db_path, int index_count) {
   const std::string name = DataFileNameOf(db_path);
   std::unique_ptr<HostFile> file;
   FileShape s;
-  if (OpenShape(host, name, kRecord, &file, &s) != kDosOk) return "";  // made, or refused
+  if (!OpenShape(host, name, kRecord, &file, &s).ok()) return "";  // made, or refused
   if (s.size < kRecord) return name + " is shorter than its header";
   if (s.header.record_size != kRecord) return "";  // 1003 at the opening
   // A partial last record is what a copy of a database of the old system
@@ -303,12 +302,13 @@ std::vector<int> MissingIndexes(Platform& host, std::string_view db_path, int in
   std::vector<int> missing;
   std::unique_ptr<HostFile> file;
   FileShape s;
-  if (OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s) != kDosOk) return missing;
+  if (!OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s).ok()) return missing;
   if (s.size < kRecord || s.header.record_size != kRecord) return missing;
   if (s.records - 1 - s.header.free_count <= 0) return missing;
   for (int key = 1; key <= std::min(index_count, kKeys); ++key) {
     std::unique_ptr<HostFile> index;
-    if (host.OpenFile(IndexFileNameOf(db_path, key), OpenMode::kRead, &index) == kDosFileNotFound)
+    if (host.OpenFile(IndexFileNameOf(db_path, key), OpenMode::kRead, &index).code() ==
+        kDosFileNotFound)
       missing.push_back(key);
   }
   return missing;
@@ -320,17 +320,18 @@ Problem ContentProblem(Platform& host, std::string_view db_path, int index_count
   // size is the opening's to report (1003, 1004), naming the file.
   std::unique_ptr<HostFile> file;
   FileShape s;
-  if (OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s) != kDosOk || s.size < kRecord ||
+  if (!OpenShape(host, DataFileNameOf(db_path), kRecord, &file, &s).ok() || s.size < kRecord ||
       s.header.record_size != kRecord)
     return "";
   for (int key = 1; opening_follows && key <= std::min(index_count, kKeys); ++key) {
     std::unique_ptr<HostFile> index;
     FileShape is;
-    const int err = OpenShape(host, IndexFileNameOf(db_path, key), kPage, &index, &is);
-    if (err == kDosOk && (is.size < kPage || is.header.record_size != kPage)) return "";
+    const Status err = OpenShape(host, IndexFileNameOf(db_path, key), kPage, &index, &is);
+    if (err.ok() && (is.size < kPage || is.header.record_size != kPage)) return "";
   }
   std::string report;
-  if (CheckDatabase(host, db_path, &report, UsedDatabaseCheckOptions()) != kCheckDamaged) return "";
+  if (CheckDatabase(host, db_path, &report, UsedDatabaseCheckOptions()) != CheckResult::kDamaged)
+    return "";
   // The report names each file on a line of its own before its problems.
   std::string in_file;
   size_t at = 0;
@@ -362,15 +363,15 @@ Problem RebuildIndexes(Store& store, std::string_view db_path, int index_count,
   for (int k = 0; k < kKeys; ++k) {
     const std::string name = IndexFileNameOf(db_path, k + 1);
     std::unique_ptr<HostFile> probe;
-    const bool there = store.host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk;
+    const bool there = store.host.OpenFile(name, OpenMode::kRead, &probe).ok();
     probe.reset();
     if (k >= index_count && !there) continue;
     MakeIndex(store, indexes.handles[static_cast<size_t>(k)], name, kMaxKeyLen, true);
     result->rebuilt[static_cast<size_t>(k)] = true;
   }
   std::unique_ptr<HostFile> file;
-  if (int err = store.host.OpenFile(data_name, OpenMode::kRead, &file); err != kDosOk)
-    return data_name + ": " + DosErrorName(err);
+  if (Status err = store.host.OpenFile(data_name, OpenMode::kRead, &file); !err.ok())
+    return Problem(err, data_name + ": " + DosErrorName(err.code()));
   std::vector<uint8_t> chunk(static_cast<size_t>(kChunkRecords) * kRecord);
   for (int64_t first = 1; first < records; first += kChunkRecords) {
     const int64_t n = std::min<int64_t>(kChunkRecords, records - first);
@@ -407,16 +408,16 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result) {
   return note + ")";
 }
 
-int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report) {
+ToolResult RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report) {
   if (const Problem unsafe = UnsafeDatabaseFile(host, db_path); !unsafe.ok()) {
     *report += "Repair: not done: " + unsafe.text().substr(unsafe.text().find(' ') + 1) + "\n";
-    return kCheckDamaged;
+    return ToolResult::kNotDone;
   }
   const bool marker_was_there = OpenMarkerThere(host, db_path);
   if (const Status placed = PlaceOpenMarker(host, db_path); !placed.ok()) {
     *report += "Repair: cannot place " + OpenMarkerName(db_path) + ": " +
                DosErrorName(placed.code()) + "\n";
-    return kCheckDamaged;
+    return ToolResult::kNotDone;
   }
   RebuildResult result;
   Problem why;
@@ -433,30 +434,30 @@ int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* re
     (void)RemoveOpenMarker(host, db_path);
     *report += "Repair: " + RebuildNote(db_path, result) + "\n";
   }
-  const int code = CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
-  return why.ok() ? code : std::max(code, kCheckDamaged);
+  const CheckResult check = CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
+  return ToolResultOf(why.ok() ? check : std::max(check, CheckResult::kDamaged));
 }
 
-int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
-                      std::string* error_line, HostLock* lock) {
+ToolResult CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
+                             std::string* error_line, HostLock* lock) {
   if (!OpenMarkerThere(host, db_path))
-    return CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
+    return ToolResultOf(CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions()));
   if (lock) {
     if (const Problem refused = MakeLockExclusive(db_path, *lock); !refused.ok()) {
       if (error_line) *error_line = refused.text();
-      return kDatabaseBusyCode;
+      return ToolResult::kBusy;
     }
   }
   *report += "Open marker " + OpenMarkerName(db_path) +
              ": a run ended without closing the database; its index files are rebuilt first\n";
   std::string repair;
-  const int code = RepairUsedDatabase(host, db_path, &repair);
+  const ToolResult code = RepairUsedDatabase(host, db_path, &repair);
   *report += repair;
   if (error_line)
     *error_line = "ferrule: " + OpenMarkerName(db_path) +
                   " was left behind by a run that did not end; " +
-                  (code == kCheckNoDataFile ? std::string("there is no data file")
-                                            : "the index files were rebuilt");
+                  (code == ToolResult::kNoDataFile ? std::string("there is no data file")
+                                                   : "the index files were rebuilt");
   return code;
 }
 

@@ -17,6 +17,7 @@
 #include "dupdb/problem.h"
 #include "dupdb/store/integrity_check.h"
 #include "dupdb/store/store.h"
+#include "dupdb/tool_result.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -91,15 +92,17 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result);
 // (database_lock.h), then places the open marker, rebuilds the index files, removes
 // the marker, then checks with content (report appended to *report).
 // Returns the check's code (integrity_check.h).
-[[nodiscard]] int RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report);
+[[nodiscard]] ToolResult RepairUsedDatabase(Platform& host, std::string_view db_path,
+                                            std::string* report);
 
 // --check-db: when the open marker is there the database is repaired first
 // (the report and *error_line say so); then the check with content.
 // With `lock` (the database's shared lock, held by the caller), the lock
 // is made exclusive before a repair; when it cannot be, nothing is changed
-// and the result is kDatabaseBusyCode with *error_line saying so.
-[[nodiscard]] int CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
-                                    std::string* error_line, HostLock* lock = nullptr);
+// and the result is ToolResult::kBusy with *error_line saying so.
+[[nodiscard]] ToolResult CheckUsedDatabase(Platform& host, std::string_view db_path,
+                                           std::string* report, std::string* error_line,
+                                           HostLock* lock = nullptr);
 
 }  // namespace ferrule
 

@@ -50,7 +50,7 @@ void PatchBytes(const DbRun& t, const char* name, size_t at, std::string_view by
   testing::PatchFile(t.dir.File(name), at, bytes);
 }
 
-int Check(DbRun& t, std::string* report) {
+CheckResult Check(DbRun& t, std::string* report) {
   return CheckDatabase(t.host, "HAVEUSED", report, UsedDatabaseCheckOptions());
 }
 
@@ -136,7 +136,7 @@ TEST(OpenUsedDatabaseTest, MarkerLeftBehindRebuildsAndTheRunGoesOn) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(Bytes(v, kFiles[k]), Bytes(u, kFiles[k])) << kFiles[k];
     EXPECT_FALSE(testing::FileThere(u.dir.File("HAVEUSED.OPN")));
     std::string report;
-    EXPECT_EQ(kCheckSound, Check(u, &report)) << report;
+    EXPECT_EQ(CheckResult::kSound, Check(u, &report)) << report;
   }
 }
 
@@ -223,7 +223,7 @@ TEST(OpenUsedDatabaseTest, DamageWithoutMarkerStopsTheRunAndTheRepairMendsIt) {
     EXPECT_FALSE(testing::FileThere(t.dir.File("HAVEUSED.OPN")));
 
     std::string report;
-    EXPECT_EQ(kCheckSound, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
+    EXPECT_EQ(ToolResult::kDone, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
     EXPECT_NE(std::string::npos, report.find("Repair: the index files of HAVEUSED were rebuilt"))
         << report;
     EXPECT_FALSE(testing::FileThere(t.dir.File("HAVEUSED.OPN")));
@@ -243,7 +243,7 @@ TEST(RebuildIndexesTest, SparseDataFileEndIsFoundWithoutReadingItsHole) {
   std::filesystem::resize_file(t.dir.File("HAVEUSED.DBT"), claimed);
   ASSERT_TRUE(PlaceOpenMarker(t.host, "HAVEUSED").ok());
   std::string report;
-  EXPECT_EQ(kCheckSound, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
+  EXPECT_EQ(ToolResult::kDone, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
   EXPECT_NE(std::string::npos,
             report.find("(130 stored records; " + std::to_string((int64_t{1} << 31) - 131) +
                         " records never written cut from its end)"))
@@ -367,8 +367,8 @@ TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
     BuildClosed(t);
     c.damage(t);
     std::string report, error_line;
-    const int code = CheckUsedDatabase(t.host, "HAVEUSED", &report, &error_line);
-    EXPECT_EQ(c.problem ? kCheckDamaged : kCheckSound, code) << report;
+    const ToolResult code = CheckUsedDatabase(t.host, "HAVEUSED", &report, &error_line);
+    EXPECT_EQ(c.problem ? ToolResult::kNotDone : ToolResult::kDone, code) << report;
     if (c.problem) {
       EXPECT_NE(std::string::npos, report.find(c.problem)) << report;
     } else {
@@ -380,7 +380,7 @@ TEST(CheckUsedDatabaseTest, ContentCheckFindsWhatTheStructureHides) {
     EXPECT_EQ("", error_line);
     // And --repair-db mends every one of them.
     report.clear();
-    EXPECT_EQ(kCheckSound, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
+    EXPECT_EQ(ToolResult::kDone, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
   }
 }
 
@@ -396,26 +396,28 @@ TEST(CheckUsedDatabaseTest, RecordWithAnEmptySourceTextIsStoredForEveryReader) {
   for (int k = 0; k < 3; ++k) ix[k] = Bytes(t, kFiles[k + 1]);
 
   std::string report, error_line;
-  EXPECT_EQ(kCheckSound, CheckUsedDatabase(t.host, "HAVEUSED", &report, &error_line)) << report;
+  EXPECT_EQ(ToolResult::kDone, CheckUsedDatabase(t.host, "HAVEUSED", &report, &error_line))
+      << report;
   EXPECT_NE(std::string::npos, report.find("  stored records: 130\n")) << report;
   std::string dump;
   std::vector<std::string> errors;
-  EXPECT_EQ(kToolDone, DumpUsedDatabase(
-                           t.host, "HAVEUSED",
-                           [&](std::string_view text) {
-                             dump += text;
-                             return true;
-                           },
-                           &errors));
+  EXPECT_EQ(ToolResult::kDone, DumpUsedDatabase(
+                                   t.host, "HAVEUSED",
+                                   [&](std::string_view text) {
+                                     dump += text;
+                                     return true;
+                                   },
+                                   &errors));
   EXPECT_NE(std::string::npos, dump.find("\r\n5,,id1005,VIN1005,,NAME1005\r\n")) << dump;
 
   // The rebuild a marker asks for, and the repair: the same indexes, the
   // record untouched.
   testing::WriteFile(t.dir.File("HAVEUSED.OPN"), "");
   report.clear();
-  EXPECT_EQ(kCheckSound, CheckUsedDatabase(t.host, "HAVEUSED", &report, &error_line)) << report;
+  EXPECT_EQ(ToolResult::kDone, CheckUsedDatabase(t.host, "HAVEUSED", &report, &error_line))
+      << report;
   report.clear();
-  EXPECT_EQ(kCheckSound, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
+  EXPECT_EQ(ToolResult::kDone, RepairUsedDatabase(t.host, "HAVEUSED", &report)) << report;
   EXPECT_TRUE(data == Bytes(t, "HAVEUSED.DBT"));
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(ix[k] == Bytes(t, kFiles[k + 1])) << kFiles[k + 1];
 }
@@ -427,7 +429,8 @@ TEST(CheckUsedDatabaseTest, MarkerLeftBehindIsRepairedFirst) {
   DbRun u;
   CopyFiles(t, u);
   std::string report, error_line;
-  EXPECT_EQ(kCheckSound, CheckUsedDatabase(u.host, "HAVEUSED", &report, &error_line)) << report;
+  EXPECT_EQ(ToolResult::kDone, CheckUsedDatabase(u.host, "HAVEUSED", &report, &error_line))
+      << report;
   EXPECT_EQ(0u, report.find("Open marker HAVEUSED.OPN: a run ended without closing the database; "
                             "its index files are rebuilt first\n"
                             "Repair: the index files of HAVEUSED were rebuilt from its data file "

@@ -86,7 +86,7 @@ bool DigestOfFile(HostFile& file, uint64_t size, uint64_t* digest) {
   for (uint64_t at = 0; at < size;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), size - at));
     size_t got = 0;
-    if (file.ReadAt(at, block.data(), want, &got) != kDosOk || got == 0) return false;
+    if (!file.ReadAt(at, block.data(), want, &got).ok() || got == 0) return false;
     d.Add(std::span(block.data(), got));
     at += got;
   }

@@ -52,7 +52,7 @@ bool Scan(OpenedDataFile& data, const std::string& name, ForgetPlan* plan, std::
 // A run's records lie side by side, so the links go in by whole blocks of
 // records read and written back; the rest of each record is written as it
 // was, so that a torn block is still the records it held.
-int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
+Status LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
   constexpr size_t kMostInBlock = 8192;
   std::vector<uint8_t> block;
   for (size_t i = 0; i < records.size();) {
@@ -60,73 +60,73 @@ int LinkAndCommit(OpenedDataFile& data, const std::vector<int32_t>& records) {
     while (j < records.size() && j - i < kMostInBlock && records[j] == records[j - 1] + 1) ++j;
     block.resize((j - i) * kRecord);
     const uint64_t at = static_cast<uint64_t>(records[i]) * kRecord;
-    if (!ReadBytesAt(*data.file, at, block)) return kDosDiskRead;
+    if (!ReadBytesAt(*data.file, at, block)) return Status(kDosDiskRead);
     for (size_t k = i; k < j; ++k)
       StoreInt32(std::span(block).subspan((k - i) * kRecord, 4), 0,
                  k + 1 < records.size() ? records[k + 1] : data.header.free_list_head);
-    if (const Status written = WriteBytesAt(*data.file, at, block); !written.ok())
-      return written.code();
+    if (const Status written = WriteBytesAt(*data.file, at, block); !written.ok()) return written;
     i = j;
   }
-  if (int err = data.file->Sync(); err != kDosOk) return err;
+  if (Status err = data.file->Sync(); !err.ok()) return err;
   FileHeader header = data.header;
   header.free_list_head = records.front();
   header.free_count += static_cast<int32_t>(records.size());
   std::array<uint8_t, kUsedRecordSize> bytes{};
   EncodeFileHeader(header, bytes);
-  if (const Status written = WriteBytesAt(*data.file, 0, bytes); !written.ok())
-    return written.code();
-  if (int err = data.file->Sync(); err != kDosOk) return err;
+  if (const Status written = WriteBytesAt(*data.file, 0, bytes); !written.ok()) return written;
+  if (Status err = data.file->Sync(); !err.ok()) return err;
   return data.file->Close();
 }
 
 }  // namespace
 
-int PlanForget(Platform& host, std::string_view db_path, std::string_view name, ForgetPlan* plan,
-               std::vector<std::string>* errors) {
+ToolResult PlanForget(Platform& host, std::string_view db_path, std::string_view name,
+                      ForgetPlan* plan, std::vector<std::string>* errors) {
   plan->name = ToUpperCase(name);
   OpenedDataFile data;
-  if (int code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors); code != kToolDone)
+  if (ToolResult code = OpenUsedDataFile(host, db_path, OpenMode::kRead, &data, errors);
+      code != ToolResult::kDone)
     return code;
   if (OpenMarkerThere(host, db_path)) {
     errors->push_back(MarkerRefusal(db_path));
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   if (std::string error; !Scan(data, plan->name, plan, &error)) {
     errors->push_back(error);
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   if (plan->records.empty()) {
     errors->push_back("ferrule: no stored record of " + data.name + " comes from a run over " +
                       plan->name + "; nothing was removed");
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
-  return kToolDone;
+  return ToolResult::kDone;
 }
 
-int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, std::string* report,
-              std::vector<std::string>* errors) {
+ToolResult ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan,
+                     std::string* report, std::vector<std::string>* errors) {
   const std::string path(db_path);
   if (OpenMarkerThere(host, path)) {
     errors->push_back(MarkerRefusal(path));
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   if (const Status placed = PlaceOpenMarker(host, path); !placed.ok()) {
     errors->push_back("ferrule: cannot create " + OpenMarkerName(path) + ": " +
                       DosErrorName(placed.code()) + "; nothing was removed");
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   OpenedDataFile data;
   std::string error;
   ForgetPlan now = plan;
-  int code = OpenUsedDataFile(host, path, OpenMode::kReadWrite, &data, &error);
-  if (code == kToolDone && !Scan(data, plan.name, &now, &error)) code = kToolNotDone;
-  if (code == kToolDone && (now.records != plan.records || now.stored != plan.stored)) {
+  ToolResult code = OpenUsedDataFile(host, path, OpenMode::kReadWrite, &data, &error);
+  if (code == ToolResult::kDone && !Scan(data, plan.name, &now, &error))
+    code = ToolResult::kNotDone;
+  if (code == ToolResult::kDone && (now.records != plan.records || now.stored != plan.stored)) {
     error =
         "ferrule: " + data.name + " changed since its records were counted; nothing was removed";
-    code = kToolNotDone;
+    code = ToolResult::kNotDone;
   }
-  if (code != kToolDone) {
+  if (code != ToolResult::kDone) {
     data.file.reset();
     (void)RemoveOpenMarker(host, path);  // nothing was written
     errors->push_back(error);
@@ -134,10 +134,10 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
   }
 
   const std::string repairs = "; the next run, or ferrule --check-db " + path + ", puts it right";
-  if (int err = LinkAndCommit(data, plan.records); err != kDosOk) {
-    errors->push_back("ferrule: " + data.name + " cannot be written: " + DosErrorName(err) +
+  if (const Status err = LinkAndCommit(data, plan.records); !err.ok()) {
+    errors->push_back("ferrule: " + data.name + " cannot be written: " + DosErrorName(err.code()) +
                       "; the forget did not finish" + repairs);
-    return kToolWriteFailed;
+    return ToolResult::kWriteFailed;
   }
   data.file.reset();
   RebuildResult rebuilt;
@@ -145,7 +145,7 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
     Store store(host);
     if (const Problem why = RebuildIndexes(store, path, 0, &rebuilt); !why.ok()) {
       errors->push_back("ferrule: the index files were not rebuilt: " + why.text() + repairs);
-      return kToolNotDone;
+      return ToolResult::kNotDone;
     }
   }
   if (const Status removed = RemoveOpenMarker(host, path); !removed.ok())
@@ -156,15 +156,15 @@ int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan, 
              "; " + std::to_string(rebuilt.stored) + " stored records remain, the index files " +
              "were rebuilt from them\n";
   std::string check;
-  code = CheckDatabase(host, path, &check, UsedDatabaseCheckOptions());
-  if (code == kCheckSound) {
+  const CheckResult found = CheckDatabase(host, path, &check, UsedDatabaseCheckOptions());
+  if (found == CheckResult::kSound) {
     *report += "Content check: sound\n";
-    return kToolDone;
+    return ToolResult::kDone;
   }
   *report += check;
   errors->push_back("ferrule: after the forget the check does not find " + path +
                     " sound (the report above says why)");
-  return code == kCheckNoDataFile ? kToolNoDataFile : kToolNotDone;
+  return ToolResultOf(found);
 }
 
 }  // namespace ferrule

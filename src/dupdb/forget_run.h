@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dupdb/tool_result.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -47,24 +48,24 @@ struct ForgetPlan {
 
 // Finds the stored records whose From begins with `name` in capitals and
 // " Rec: " (what a run over that input stores). Reads only. Returns
-// kToolDone with at least one record; kToolNotDone when none comes from such
+// ToolResult::kDone with at least one record; ToolResult::kNotDone when none comes from such
 // a run, or when the open marker is there (a run has the database open, or
-// did not end); kToolNoDataFile; each but the first with its line in
+// did not end); ToolResult::kNoDataFile; each but the first with its line in
 // *errors.
 // REQUIRES: name has 1 to kMaxRunName characters.
-[[nodiscard]] int PlanForget(Platform& host, std::string_view db_path, std::string_view name,
-                             ForgetPlan* plan, std::vector<std::string>* errors);
+[[nodiscard]] ToolResult PlanForget(Platform& host, std::string_view db_path, std::string_view name,
+                                    ForgetPlan* plan, std::vector<std::string>* errors);
 
 // Frees the planned records (the steps above), then checks the database
 // with content. The data file must still hold the planned records, else
 // nothing is done. Appends what was done to *report, and the check's report
-// when it does not find the database sound. Returns kToolDone when the
-// check finds it sound; otherwise kToolNotDone, kToolNoDataFile or
-// kToolWriteFailed with the line in *errors (the marker then stays when
+// when it does not find the database sound. Returns ToolResult::kDone when the
+// check finds it sound; otherwise ToolResult::kNotDone, ToolResult::kNoDataFile or
+// ToolResult::kWriteFailed with the line in *errors (the marker then stays when
 // anything may have changed, so that the next run puts it right). Store
 // failures end through the store's fatal report.
-[[nodiscard]] int ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan,
-                            std::string* report, std::vector<std::string>* errors);
+[[nodiscard]] ToolResult ForgetRun(Platform& host, std::string_view db_path, const ForgetPlan& plan,
+                                   std::string* report, std::vector<std::string>* errors);
 
 }  // namespace ferrule
 

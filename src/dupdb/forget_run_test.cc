@@ -58,16 +58,16 @@ struct ThreeRuns : ::testing::Test {
     return out;
   }
 
-  int Forget(const std::string& name, std::string* report = nullptr) {
+  ToolResult Forget(const std::string& name, std::string* report = nullptr) {
     ForgetPlan plan;
     std::vector<std::string> errors;
-    int code = PlanForget(t.host, "HAVEUSED", name, &plan, &errors);
-    if (code != kToolDone) return code;
+    const ToolResult code = PlanForget(t.host, "HAVEUSED", name, &plan, &errors);
+    if (code != ToolResult::kDone) return code;
     std::string text;
     return ForgetRun(t.host, "HAVEUSED", plan, report ? report : &text, &errors);
   }
 
-  int Check() {
+  CheckResult Check() {
     std::string report;
     return CheckDatabase(t.host, "HAVEUSED", &report, UsedDatabaseCheckOptions());
   }
@@ -107,7 +107,7 @@ struct ThreeRuns : ::testing::Test {
 
 TEST_F(ThreeRuns, ForgettingOneRunFreesItsPlacesForTheNextRun) {
   std::string report;
-  ASSERT_EQ(Forget("second", &report), kToolDone) << report;
+  ASSERT_EQ(Forget("second", &report), ToolResult::kDone) << report;
   EXPECT_NE(report.find("Removed 20 records stored by runs over SECOND; 40 stored records"),
             std::string::npos)
       << report;
@@ -115,7 +115,7 @@ TEST_F(ThreeRuns, ForgettingOneRunFreesItsPlacesForTheNextRun) {
   EXPECT_FALSE(FileThere(t.dir.File("HAVEUSED.OPN")));
   ExpectOthersFound();
   for (int i = 0; i < kPerRun; ++i) EXPECT_TRUE(Found(RecOf(1, i).vin).empty());
-  EXPECT_EQ(Check(), kCheckSound);
+  EXPECT_EQ(Check(), CheckResult::kSound);
   EXPECT_EQ(ReadFile(t.dir.File("HAVEUSED.DBT")).size(), 61u * kUsedRecordSize);
 
   // The next run puts its records where the forgotten ones were, in order.
@@ -127,15 +127,15 @@ TEST_F(ThreeRuns, ForgettingOneRunFreesItsPlacesForTheNextRun) {
   }
   CloseUsedDatabase(t.db);
   EXPECT_EQ(ReadFile(t.dir.File("HAVEUSED.DBT")).size(), 61u * kUsedRecordSize);
-  EXPECT_EQ(Check(), kCheckSound);
+  EXPECT_EQ(Check(), CheckResult::kSound);
   EXPECT_EQ(Found(RecOf(3, 4).deal), std::vector<std::string>{"Deal 25"});
   ExpectOthersFound();
 }
 
 TEST_F(ThreeRuns, ForgettingTheLastRunShortensTheDataFile) {
-  ASSERT_EQ(Forget("SECONDS"), kToolDone);
+  ASSERT_EQ(Forget("SECONDS"), ToolResult::kDone);
   EXPECT_EQ(ReadFile(t.dir.File("HAVEUSED.DBT")).size(), 41u * kUsedRecordSize);
-  EXPECT_EQ(Check(), kCheckSound);
+  EXPECT_EQ(Check(), CheckResult::kSound);
   EXPECT_EQ(Found(RecOf(1, 0).id), std::vector<std::string>{"ID 21"});
   EXPECT_TRUE(Found(RecOf(2, 0).id).empty());
 }
@@ -145,7 +145,7 @@ TEST_F(ThreeRuns, NameWithoutRecordsChangesNothing) {
   for (const std::string& f : kFiles) before.push_back(ReadFile(t.dir.File(f)));
   ForgetPlan plan;
   std::vector<std::string> errors;
-  EXPECT_EQ(PlanForget(t.host, "HAVEUSED", "SECON", &plan, &errors), kToolNotDone);
+  EXPECT_EQ(PlanForget(t.host, "HAVEUSED", "SECON", &plan, &errors), ToolResult::kNotDone);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0],
             "ferrule: no stored record of HAVEUSED.DBT comes from a run over SECON; nothing was "
@@ -158,11 +158,11 @@ TEST_F(ThreeRuns, ForgetIsRefusedBesideAnOpenMarker) {
   const std::string data = ReadFile(t.dir.File("HAVEUSED.DBT"));
   ForgetPlan plan;
   std::vector<std::string> errors;
-  EXPECT_EQ(PlanForget(t.host, "HAVEUSED", "SECOND", &plan, &errors), kToolNotDone);
+  EXPECT_EQ(PlanForget(t.host, "HAVEUSED", "SECOND", &plan, &errors), ToolResult::kNotDone);
   plan.name = "SECOND";
   plan.records = {21};
   std::string report;
-  EXPECT_EQ(ForgetRun(t.host, "HAVEUSED", plan, &report, &errors), kToolNotDone);
+  EXPECT_EQ(ForgetRun(t.host, "HAVEUSED", plan, &report, &errors), ToolResult::kNotDone);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[1].find("HAVEUSED.OPN is there"), std::string::npos) << errors[1];
   EXPECT_EQ(ReadFile(t.dir.File("HAVEUSED.DBT")), data);
@@ -171,10 +171,10 @@ TEST_F(ThreeRuns, ForgetIsRefusedBesideAnOpenMarker) {
 TEST_F(ThreeRuns, ForgetOfAChangedDatabaseDoesNothing) {
   ForgetPlan plan;
   std::vector<std::string> errors;
-  ASSERT_EQ(PlanForget(t.host, "HAVEUSED", "SECOND", &plan, &errors), kToolDone);
+  ASSERT_EQ(PlanForget(t.host, "HAVEUSED", "SECOND", &plan, &errors), ToolResult::kDone);
   plan.records.pop_back();
   std::string report;
-  EXPECT_EQ(ForgetRun(t.host, "HAVEUSED", plan, &report, &errors), kToolNotDone);
+  EXPECT_EQ(ForgetRun(t.host, "HAVEUSED", plan, &report, &errors), ToolResult::kNotDone);
   EXPECT_FALSE(FileThere(t.dir.File("HAVEUSED.OPN")));
   EXPECT_EQ(Found(RecOf(1, 19).id), std::vector<std::string>{"ID 40"});
 }
@@ -187,12 +187,12 @@ class StoppingHost : public testing::ForwardingPlatform {
   StoppingHost(Platform& inner, long stop_at, bool torn)
       : ForwardingPlatform(inner), stop_at_(stop_at), torn_(torn) {}
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-    int err = inner().OpenFile(name, mode, file);
-    if (err == 0) *file = std::make_unique<File>(std::move(*file), *this);
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    Status err = inner().OpenFile(name, mode, file);
+    if (err.ok()) *file = std::make_unique<File>(std::move(*file), *this);
     return err;
   }
-  int DeleteFile(std::string_view name) override {
+  Status DeleteFile(std::string_view name) override {
     Step();
     return inner().DeleteFile(name);
   }
@@ -203,13 +203,13 @@ class StoppingHost : public testing::ForwardingPlatform {
    public:
     File(std::unique_ptr<HostFile> f, StoppingHost& host)
         : ForwardingFile(std::move(f)), host_(host) {}
-    int Write(const void* buf, size_t n) override {
+    Status Write(const void* buf, size_t n) override {
       if (host_.torn_ && host_.steps_ + 1 == host_.stop_at_ && n > 1)
         (void)inner().Write(buf, n / 2);
       host_.Step();
       return inner().Write(buf, n);
     }
-    int Truncate(uint64_t size) override {
+    Status Truncate(uint64_t size) override {
       host_.Step();
       return inner().Truncate(size);
     }
@@ -237,9 +237,9 @@ TEST_F(ThreeRuns, ForgetStoppedAtAnyStepIsRepairedByTheNextRun) {
     StoppingHost count(t.host, -1, false);
     ForgetPlan plan;
     std::vector<std::string> errors;
-    ASSERT_EQ(PlanForget(count, "HAVEUSED", "SECOND", &plan, &errors), kToolDone);
+    ASSERT_EQ(PlanForget(count, "HAVEUSED", "SECOND", &plan, &errors), ToolResult::kDone);
     std::string report;
-    ASSERT_EQ(ForgetRun(count, "HAVEUSED", plan, &report, &errors), kToolDone);
+    ASSERT_EQ(ForgetRun(count, "HAVEUSED", plan, &report, &errors), ToolResult::kDone);
     total = count.steps();
   }
   ASSERT_GT(total, 8);  // the marker, the links, the header, the settling, the pages, ...
@@ -255,7 +255,7 @@ TEST_F(ThreeRuns, ForgetStoppedAtAnyStepIsRepairedByTheNextRun) {
         std::vector<std::string> errors;
         std::string report;
         try {
-          if (PlanForget(stopping, "HAVEUSED", "SECOND", &plan, &errors) == kToolDone)
+          if (PlanForget(stopping, "HAVEUSED", "SECOND", &plan, &errors) == ToolResult::kDone)
             (void)ForgetRun(stopping, "HAVEUSED", plan, &report, &errors);
         } catch (const Stopped&) {
         }
@@ -265,7 +265,7 @@ TEST_F(ThreeRuns, ForgetStoppedAtAnyStepIsRepairedByTheNextRun) {
       CloseUsedDatabase(t.db);
       // Sound content means every stored record is found by each key; the
       // dump says which records are stored.
-      ASSERT_EQ(Check(), kCheckSound);
+      ASSERT_EQ(Check(), CheckResult::kSound);
       const std::string rows = Dump();
       for (int i = 1; i <= kPerRun; ++i) {
         ASSERT_NE(rows.find("FIRST Rec: " + Right4(i)), std::string::npos) << rows;
@@ -286,7 +286,7 @@ TEST_F(ThreeRuns, ForgetStoppedAtAnyStepIsRepairedByTheNextRun) {
 // still names them as free. The next run must keep what that run stored
 // and fill only the places still free.
 TEST_F(ThreeRuns, RunStoppedAfterTakingFreedPlacesLosesNothing) {
-  ASSERT_EQ(Forget("SECOND"), kToolDone);
+  ASSERT_EQ(Forget("SECOND"), ToolResult::kDone);
   t.run.input_name = "FOURTH";
   t.NextRun(false);
   for (int i = 0; i < 5; ++i) t.Process(RecOf(3, i));
@@ -304,7 +304,8 @@ TEST_F(ThreeRuns, RunStoppedAfterTakingFreedPlacesLosesNothing) {
   }
   CloseUsedDatabase(after.db);
   std::string report;
-  EXPECT_EQ(CheckDatabase(after.host, "HAVEUSED", &report, UsedDatabaseCheckOptions()), kCheckSound)
+  EXPECT_EQ(CheckDatabase(after.host, "HAVEUSED", &report, UsedDatabaseCheckOptions()),
+            CheckResult::kSound)
       << report;
   EXPECT_EQ(ReadFile(after.dir.File("HAVEUSED.DBT")).size(), 61u * kUsedRecordSize);
   for (int r : {3, 4})
@@ -312,7 +313,7 @@ TEST_F(ThreeRuns, RunStoppedAfterTakingFreedPlacesLosesNothing) {
       std::vector<FoundRecord> found;
       std::vector<std::string> errors;
       ASSERT_EQ(FindInUsedDatabase(after.host, "HAVEUSED", RecOf(r, i).vin, &found, &errors),
-                kToolDone);
+                ToolResult::kDone);
       ASSERT_EQ(found.size(), 1u);
       EXPECT_EQ(found[0].record.id, RecOf(r, i).id);
     }

@@ -17,7 +17,7 @@ constexpr std::string_view kMarkerText =
 
 bool OpenMarkerThere(Platform& host, std::string_view db_path) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(OpenMarkerName(db_path), OpenMode::kRead, &file) != kDosOk) return false;
+  if (!host.OpenFile(OpenMarkerName(db_path), OpenMode::kRead, &file).ok()) return false;
   (void)file->Close();
   return true;
 }
@@ -27,24 +27,24 @@ Status PlaceOpenMarker(Platform& host, std::string_view db_path) {
   // Made anew, never through a link nor over a file another user put
   // there: one left behind goes first (the lock says nobody is using it).
   if (OpenMarkerThere(host, db_path)) {
-    if (int result = host.DeleteFile(name); result != kDosOk) return Status(result);
+    if (Status result = host.DeleteFile(name); !result.ok()) return result;
   }
   std::unique_ptr<HostFile> file;
-  int result = host.OpenFile(name, OpenMode::kCreateNew, &file);
-  if (result != kDosOk) return Status(result);
+  Status result = host.OpenFile(name, OpenMode::kCreateNew, &file);
+  if (!result.ok()) return result;
   result = file->Write(kMarkerText.data(), kMarkerText.size());
-  if (result == kDosOk) result = file->Sync();
-  const int closed = file->Close();
-  if (result == kDosOk) result = closed;
-  if (result == kDosOk) result = host.SyncDirectory(name);
-  if (result != kDosOk) (void)host.DeleteFile(name);
-  return Status(result);
+  if (result.ok()) result = file->Sync();
+  Status closed = file->Close();
+  if (result.ok()) result = closed;
+  if (result.ok()) result = host.SyncDirectory(name);
+  if (!result.ok()) (void)host.DeleteFile(name);
+  return result;
 }
 
 Status RemoveOpenMarker(Platform& host, std::string_view db_path) {
   const std::string name = OpenMarkerName(db_path);
-  if (int result = host.SyncDirectory(name); result != kDosOk) return Status(result);
-  if (int result = host.DeleteFile(name); result != kDosOk) return Status(result);
+  if (Status result = host.SyncDirectory(name); !result.ok()) return result;
+  if (Status result = host.DeleteFile(name); !result.ok()) return result;
   return Status(host.SyncDirectory(name));
 }
 

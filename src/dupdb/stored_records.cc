@@ -19,50 +19,53 @@ std::string Num(long long n) { return std::to_string(n); }
 
 }  // namespace
 
-int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
-                     std::string* error) {
+ToolResult OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
+                            OpenedDataFile* data, std::string* error) {
   data->name = DataFileNameOf(db_path);
-  if (int err = host.OpenFile(data->name, mode, &data->file); err != kDosOk) {
-    *error = "ferrule: cannot open " + data->name + ": " + OpenFailureReason(host, data->name, err);
-    return err == kDosFileNotFound || err == kDosPathNotFound ? kToolNoDataFile : kToolNotDone;
+  if (Status err = host.OpenFile(data->name, mode, &data->file); !err.ok()) {
+    *error = "ferrule: cannot open " + data->name + ": " +
+             OpenFailureReason(host, data->name, err.code());
+    return err.code() == kDosFileNotFound || err.code() == kDosPathNotFound
+               ? ToolResult::kNoDataFile
+               : ToolResult::kNotDone;
   }
   uint64_t size = 0;
   std::array<uint8_t, kFileHeaderBytes> bytes{};
-  if (data->file->Size(&size) != kDosOk || size < kRecord || !ReadBytesAt(*data->file, 0, bytes)) {
+  if (!data->file->Size(&size).ok() || size < kRecord || !ReadBytesAt(*data->file, 0, bytes)) {
     *error = "ferrule: " + data->name + " is shorter than its header";
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   data->header = DecodeFileHeader(bytes);
   if (data->header.record_size != kRecord) {
     *error = "ferrule: " + data->name + " has records of " + Num(data->header.record_size) +
              " bytes, not " + Num(kRecord) + ": it is no used-records data file";
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   data->records = static_cast<int64_t>(size / kRecord);
-  return kToolDone;
+  return ToolResult::kDone;
 }
 
-int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode, OpenedDataFile* data,
-                     std::vector<std::string>* errors) {
+ToolResult OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
+                            OpenedDataFile* data, std::vector<std::string>* errors) {
   std::string error;
-  const int code = OpenUsedDataFile(host, db_path, mode, data, &error);
-  if (code != kToolDone) errors->push_back(error);
+  const ToolResult code = OpenUsedDataFile(host, db_path, mode, data, &error);
+  if (code != ToolResult::kDone) errors->push_back(error);
   return code;
 }
 
 bool ReadBytesAt(HostFile& file, uint64_t offset, std::span<uint8_t> into) {
-  if (file.Seek(offset) != kDosOk) return false;
+  if (!file.Seek(offset).ok()) return false;
   size_t got = 0;
   while (got < into.size()) {
     size_t step = 0;
-    if (file.Read(into.data() + got, into.size() - got, &step) != kDosOk || step == 0) break;
+    if (!file.Read(into.data() + got, into.size() - got, &step).ok() || step == 0) break;
     got += step;
   }
   return got == into.size();
 }
 
 Status WriteBytesAt(HostFile& file, uint64_t offset, std::span<const uint8_t> bytes) {
-  if (int err = file.Seek(offset); err != kDosOk) return Status(err);
+  if (Status err = file.Seek(offset); !err.ok()) return err;
   return Status(file.Write(bytes.data(), bytes.size()));
 }
 
@@ -170,20 +173,22 @@ Problem SettleFreeList(HostFile& file, const FileHeader& header, int64_t* record
     if (const Status written =
             WriteBytesAt(file, static_cast<uint64_t>(ascending[i]) * kRecord, run);
         !written.ok())
-      return "record " + Num(ascending[i]) + " cannot be written: " + DosErrorName(written.code());
+      return Problem(written, "record " + Num(ascending[i]) +
+                                  " cannot be written: " + DosErrorName(written.code()));
     i = j;
   }
   if (end < *records) {
-    if (int err = file.Truncate(static_cast<uint64_t>(end) * kRecord); err != kDosOk)
-      return "cannot be cut: " + DosErrorName(err);
+    if (Status err = file.Truncate(static_cast<uint64_t>(end) * kRecord); !err.ok())
+      return Problem(err, "cannot be cut: " + DosErrorName(err.code()));
   }
   std::array<uint8_t, kUsedRecordSize> bytes{};
   EncodeFileHeader(FileHeader{ascending.empty() ? -1 : ascending[0], count, header.root_page,
                               header.record_size},
                    bytes);
   if (const Status written = WriteBytesAt(file, 0, bytes); !written.ok())
-    return "the header cannot be written: " + DosErrorName(written.code());
-  if (int err = file.Sync(); err != kDosOk) return "cannot be synced: " + DosErrorName(err);
+    return Problem(written, "the header cannot be written: " + DosErrorName(written.code()));
+  if (Status err = file.Sync(); !err.ok())
+    return Problem(err, "cannot be synced: " + DosErrorName(err.code()));
   *records = end;
   free->resize(static_cast<size_t>(end));
   return "";

@@ -38,19 +38,11 @@
 
 #include "dupdb/problem.h"
 #include "dupdb/store/file_header.h"
+#include "dupdb/tool_result.h"
 #include "platform/platform.h"
 #include "platform/status.h"
 
 namespace ferrule {
-
-// The exit codes of the database tools (--dump-db, --find-db, --forget-run),
-// as --check-db has them: done; not done (the database is damaged, nothing
-// matched, or the user said no: a line on standard error says which); no
-// data file. A failed write of standard output gives the write error's 101.
-inline constexpr int kToolDone = 0;
-inline constexpr int kToolNotDone = 1;
-inline constexpr int kToolNoDataFile = 2;
-inline constexpr int kToolWriteFailed = 101;
 
 // The data file PATH.DBT opened for the tools, with its header and record
 // count (header included, whole records only).
@@ -62,13 +54,13 @@ struct OpenedDataFile {
 };
 
 // Opens PATH.DBT in `mode` (kRead or kReadWrite) and reads its header.
-// Returns kToolDone, or kToolNoDataFile / kToolNotDone with *error the line
+// Returns ToolResult::kDone, or ToolResult::kNoDataFile / ToolResult::kNotDone with *error the line
 // for standard error ("ferrule: ...").
-[[nodiscard]] int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
-                                   OpenedDataFile* data, std::string* error);
+[[nodiscard]] ToolResult OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
+                                          OpenedDataFile* data, std::string* error);
 // The same, with the line for standard error appended to *errors.
-[[nodiscard]] int OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
-                                   OpenedDataFile* data, std::vector<std::string>* errors);
+[[nodiscard]] ToolResult OpenUsedDataFile(Platform& host, std::string_view db_path, OpenMode mode,
+                                          OpenedDataFile* data, std::vector<std::string>* errors);
 
 // Reads (writes) into.size() bytes at `offset`; false (a failed Status
 // with the DOS error) when the file gives (takes) fewer.

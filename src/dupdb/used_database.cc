@@ -30,12 +30,12 @@ std::string CreateFailureReason(Platform& host, const std::string& name, int ope
   if (create_status != kDosOk) return OpenFailureReason(host, name, create_status);
   if (open_status != kDosFileNotFound) return OpenFailureReason(host, name, open_status);
   std::unique_ptr<HostFile> probe;
-  if (host.OpenFile(name, OpenMode::kRead, &probe) == kDosOk) {
+  if (host.OpenFile(name, OpenMode::kRead, &probe).ok()) {
     (void)probe->Close();
     return DosErrorName(kDosAccessDenied);
   }
-  int result = host.OpenFile(name, OpenMode::kCreate, &probe);
-  if (result != kDosOk) return DosErrorName(result);
+  Status result = host.OpenFile(name, OpenMode::kCreate, &probe);
+  if (!result.ok()) return DosErrorName(result.code());
   (void)probe->Close();
   (void)host.DeleteFile(name);
   return "cannot create the file";
@@ -45,8 +45,8 @@ std::string CreateFailureReason(Platform& host, const std::string& name, int ope
 bool OpenOrMakeDataFile(Platform& host, UsedDatabase& db) {
   const std::string name = DataFileNameOf(db.path);
   OpenDataFile(db.store, db.data, name, kUsedRecordSize);
-  if (db.store.ok) return false;
-  const int open_status = db.store.status;
+  if (StoreOk(db.store)) return false;
+  const int open_status = db.store.status.code();
   try {
     MakeDataFile(db.store, db.data, name, kUsedRecordSize);
   } catch (const ProgramEnd&) {
@@ -57,10 +57,10 @@ bool OpenOrMakeDataFile(Platform& host, UsedDatabase& db) {
     (void)host.DeleteFile(name);
     throw;
   }
-  if (db.store.ok) return true;
+  if (StoreOk(db.store)) return true;
   throw ProgramEnd{kDatabaseEndCode,
                    "ferrule: cannot open or create " + name + ": " +
-                       CreateFailureReason(host, name, open_status, db.store.status)};
+                       CreateFailureReason(host, name, open_status, db.store.status.code())};
 }
 
 // A data file may end in a partial record, as a copy of one of the old
@@ -70,7 +70,7 @@ void NotePartialRecord(Platform& host, const std::string& path) {
   const std::string name = DataFileNameOf(path);
   std::unique_ptr<HostFile> file;
   uint64_t size = 0;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != kDosOk || file->Size(&size) != kDosOk) return;
+  if (!host.OpenFile(name, OpenMode::kRead, &file).ok() || !file->Size(&size).ok()) return;
   (void)file->Close();
   if (size < kUsedRecordSize || size % kUsedRecordSize == 0) return;
   host.WriteErrorLine("ferrule: " + name + " ends in a partial record of " +
@@ -224,7 +224,7 @@ void OpenLockedDatabase(Platform& host, std::string_view input_name, UsedDatabas
     bool opened = false;
     if (!created) {
       OpenIndex(db.store, index, name, kMaxKeyLen, kAllowDuplicates);
-      opened = db.store.ok;
+      opened = StoreOk(db.store);
     }
     if (!opened) {
       screen.ClrEol();
@@ -282,7 +282,7 @@ void AddUsedRecord(std::string_view input_name, UsedDatabase& db) {
     // An index page that could not be written (a full disk) ends the run
     // before this record reaches the output: it must not be stored either.
     // The records before it stay, gathered or written: their outputs are.
-    if (db.store.failed) TakeBackRecord(db.data, db.current);
+    if (StoreFailed(db.store)) TakeBackRecord(db.data, db.current);
     throw;
   }
 }
@@ -297,7 +297,7 @@ void CloseUsedDatabase(UsedDatabase& db) {
   db.open = false;
   const int indexes = db.open_indexes;
   db.open_indexes = 0;
-  if (db.store.failed) {
+  if (StoreFailed(db.store)) {
     // After the store's fatal report nothing is completed: the files are
     // let go as the failure left them, the marker stays, and the next run
     // rebuilds the indexes from the data file, whose records are whole.

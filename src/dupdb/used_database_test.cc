@@ -300,7 +300,7 @@ TEST(UsedDatabaseScaleTest, EveryStoredRecordIsFoundInASecondPass) {
     EXPECT_GT(Int32At(ix, static_cast<size_t>(level2) * kIndexRecord + 1), 0) << d;
   }
   std::string report;
-  EXPECT_EQ(kCheckSound, CheckDatabase(t.host, "HAVEUSED", &report)) << report;
+  EXPECT_EQ(CheckResult::kSound, CheckDatabase(t.host, "HAVEUSED", &report)) << report;
 
   t.NextRun(true);
   for (int i = 1; i <= kRecords; ++i) {

@@ -15,7 +15,7 @@ namespace ferrule {
 template <typename Take>
 bool EachLine(Platform& host, const std::string& name, Take take) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
+  if (!host.OpenFile(name, OpenMode::kRead, &file).ok()) return false;
   std::unique_ptr<TextReader> reader = TextReaderOf(std::move(file), name);
   std::string line;
   while (!reader->AtEnd()) {

@@ -48,7 +48,7 @@ bool IsNumberLine(std::string_view line) {
 std::vector<std::string> ReadLines(Platform& host, std::string_view name, size_t at_most) {
   std::vector<std::string> lines;
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return lines;
+  if (!host.OpenFile(name, OpenMode::kRead, &file).ok()) return lines;
   std::unique_ptr<TextReader> reader = TextReaderOf(std::move(file), name);
   std::string line;
   while (!reader->AtEnd() && lines.size() < at_most) {

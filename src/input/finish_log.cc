@@ -46,8 +46,8 @@ void FinishLog(LogFinish& end) {
   CloseFiles(end);
   const std::string log_name = LogFileName(end.base_name);
   if (!end.log_used) {
-    if (int err = end.host.DeleteFile(log_name); err != kDosOk)
-      EndWithIoError(err, "deleting " + log_name);
+    if (Status err = end.host.DeleteFile(log_name); !err.ok())
+      EndWithIoError(err.code(), "deleting " + log_name);
     return;
   }
   bool queue = SpoolerInstalled(end.dos_major, end.host, end.spooler_error);

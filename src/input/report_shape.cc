@@ -136,7 +136,7 @@ enum class Reading { kAsIs, kReport, kLineFile };
 bool ReadLines(Platform& host, std::string_view name, Reading how, OutputCharset charset,
                std::vector<std::string>* lines) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != 0) return false;
+  if (!host.OpenFile(name, OpenMode::kRead, &file).ok()) return false;
   std::unique_ptr<TextReader> reader = TextReaderOf(std::move(file), name);
   // As the split reads the report (a PDF's text always in UTF-8), and as a
   // run reads a numbered line file (in UTF-8 when the split marked it so).

@@ -292,10 +292,10 @@ SplitOutcome SplitReport(SplitInput& in) {
     files[k]->Close();
   }
   report->Close();
-  if (int err = in.host.SyncDirectory(NumberedFileName(in.base_name, 1)); err != kDosOk)
-    EndWithIoError(err, "syncing the directory of " + NumberedFileName(in.base_name, 1));
-  if (int err = in.host.DeleteFile(report_name); err != kDosOk)
-    EndWithIoError(err, "deleting " + report_name);
+  if (Status err = in.host.SyncDirectory(NumberedFileName(in.base_name, 1)); !err.ok())
+    EndWithIoError(err.code(), "syncing the directory of " + NumberedFileName(in.base_name, 1));
+  if (Status err = in.host.DeleteFile(report_name); !err.ok())
+    EndWithIoError(err.code(), "deleting " + report_name);
   outcome.end = SplitOutcome::End::kSplit;
   // A count that reaches the "Used" column moves it right, one blank after
   // the count, instead of running into it.

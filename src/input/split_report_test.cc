@@ -137,7 +137,7 @@ class SyncLog : public testing::ForwardingPlatform {
    public:
     File(SyncLog& log, std::string name, std::unique_ptr<HostFile> inner)
         : ForwardingFile(std::move(inner)), log_(log), name_(std::move(name)) {}
-    int Sync() override {
+    Status Sync() override {
       log_.events.push_back("sync " + name_);
       return ForwardingFile::Sync();
     }
@@ -146,17 +146,17 @@ class SyncLog : public testing::ForwardingPlatform {
     SyncLog& log_;
     std::string name_;
   };
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     std::unique_ptr<HostFile> inner;
-    const int err = ForwardingPlatform::OpenFile(name, mode, &inner);
-    if (err == 0) *file = std::make_unique<File>(*this, std::string(name), std::move(inner));
+    Status err = ForwardingPlatform::OpenFile(name, mode, &inner);
+    if (err.ok()) *file = std::make_unique<File>(*this, std::string(name), std::move(inner));
     return err;
   }
-  int SyncDirectory(std::string_view name) override {
+  Status SyncDirectory(std::string_view name) override {
     events.push_back("sync the directory of " + std::string(name));
     return ForwardingPlatform::SyncDirectory(name);
   }
-  int DeleteFile(std::string_view name) override {
+  Status DeleteFile(std::string_view name) override {
     events.push_back("delete " + std::string(name));
     return ForwardingPlatform::DeleteFile(name);
   }

@@ -44,12 +44,12 @@ void CloseFile(std::unique_ptr<TextWriter>& file) {
 }
 
 void EraseFile(Platform& host, const std::string& name) {
-  int err = host.DeleteFile(name);
-  if (err != kDosOk) EndWithIoError(err, "erasing " + name);
+  Status err = host.DeleteFile(name);
+  if (!err.ok()) EndWithIoError(err.code(), "erasing " + name);
 }
 
-void Check(int err, const std::string& what) {
-  if (err != kDosOk) EndWithIoError(err, what);
+void Check(const Status& result, const std::string& what) {
+  if (!result.ok()) EndWithIoError(result.code(), what);
 }
 
 // The width of the record count in the header of an open DIF file: the

@@ -380,7 +380,7 @@ TEST(FinishOutputFilesTest, FileGoneBeforeTheCorrectionEndsWithTheOpenError) {
   t.Records(2, 0);
   t.run.files.out->Close();
   t.run.files.out = std::make_unique<TextWriter>(nullptr, "JAN90.DIF");
-  ASSERT_EQ(0, t.host.DeleteFile("JAN90.DIF"));
+  ASSERT_EQ(0, t.host.DeleteFile("JAN90.DIF").code());
   EXPECT_EQ(kDosFileNotFound, OutputRun::EndCode([&] { t.Finish(); }));
 }
 

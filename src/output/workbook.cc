@@ -442,8 +442,8 @@ std::string Styles() {
 
 std::unique_ptr<HostFile> Create(Platform& host, const std::string& name) {
   std::unique_ptr<HostFile> file;
-  if (int err = host.OpenFile(name, OpenMode::kCreate, &file))
-    EndWithIoError(err, "creating " + name, OpenFailureReason(host, name, err));
+  if (Status err = host.OpenFile(name, OpenMode::kCreate, &file); !err.ok())
+    EndWithIoError(err.code(), "creating " + name, OpenFailureReason(host, name, err.code()));
   return file;
 }
 
@@ -523,22 +523,24 @@ void FinishBook(Workbook& book, const Counters& counters) {
     book.zip->AppendMembers(*book.scratch_file, book.scratch_zip->position(),
                             book.scratch_zip->entries());
     sheets.insert(sheets.end(), book.dups.made.begin(), book.dups.made.end());
-    if (int err = book.scratch_file->Close()) EndWithIoError(err, "closing " + book.scratch_name);
+    if (Status err = book.scratch_file->Close(); !err.ok())
+      EndWithIoError(err.code(), "closing " + book.scratch_name);
     book.scratch_file.reset();
     book.scratch_made = false;
-    if (int err = book.host.DeleteFile(book.scratch_name))
-      EndWithIoError(err, "erasing " + book.scratch_name);
+    if (Status err = book.host.DeleteFile(book.scratch_name); !err.ok())
+      EndWithIoError(err.code(), "erasing " + book.scratch_name);
   }
   // The table of texts after the worksheets, as the common writers put it.
   book.strings->End();
   book.strings_zip->Flush();
   book.zip->AppendMembers(*book.strings_file, book.strings_zip->position(),
                           book.strings_zip->entries());
-  if (int err = book.strings_file->Close()) EndWithIoError(err, "closing " + book.strings_name);
+  if (Status err = book.strings_file->Close(); !err.ok())
+    EndWithIoError(err.code(), "closing " + book.strings_name);
   book.strings_file.reset();
   book.strings_made = false;
-  if (int err = book.host.DeleteFile(book.strings_name))
-    EndWithIoError(err, "erasing " + book.strings_name);
+  if (Status err = book.host.DeleteFile(book.strings_name); !err.ok())
+    EndWithIoError(err.code(), "erasing " + book.strings_name);
   book.zip->Add("[Content_Types].xml", ContentTypes(sheets));
   book.zip->Add("_rels/.rels", RootRels());
   book.zip->Add("xl/workbook.xml", WorkbookPart(sheets));
@@ -546,9 +548,10 @@ void FinishBook(Workbook& book, const Counters& counters) {
   book.zip->Add("xl/styles.xml", Styles());
   book.zip->Finish();
   std::unique_ptr<HostFile> file = std::move(book.file);
-  if (int err = file->Close()) EndWithIoError(err, "closing " + book.name);
+  if (Status err = file->Close(); !err.ok()) EndWithIoError(err.code(), "closing " + book.name);
   if (counters.records_out == 0 && counters.dups_count <= 0) {
-    if (int err = book.host.DeleteFile(book.name)) EndWithIoError(err, "erasing " + book.name);
+    if (Status err = book.host.DeleteFile(book.name); !err.ok())
+      EndWithIoError(err.code(), "erasing " + book.name);
   }
 }
 

@@ -92,7 +92,7 @@ void ZipWriter::Flush() {
   if (out_used_ == 0) return;
   size_t n = out_used_;
   out_used_ = 0;
-  if (int err = file_.Write(out_.data(), n)) Fail(err, "writing");
+  if (Status err = file_.Write(out_.data(), n); !err.ok()) Fail(err.code(), "writing");
 }
 
 void ZipWriter::Put(const void* data, size_t n) {
@@ -152,9 +152,9 @@ void ZipWriter::Reserve(size_t n) {
 void ZipWriter::Fill(std::string_view text) {
   reserved_.replace(0, std::min(text.size(), reserved_.size()), text.substr(0, reserved_.size()));
   Flush();
-  if (int err = file_.WriteAt(reserved_at_, reserved_.data(), reserved_.size()))
-    Fail(err, "writing");
-  if (int err = file_.Seek(pos_)) Fail(err, "seeking in");
+  if (Status err = file_.WriteAt(reserved_at_, reserved_.data(), reserved_.size()); !err.ok())
+    Fail(err.code(), "writing");
+  if (Status err = file_.Seek(pos_); !err.ok()) Fail(err.code(), "seeking in");
 }
 
 void ZipWriter::Write(std::string_view data) {
@@ -228,7 +228,8 @@ void ZipWriter::AppendMembers(HostFile& from, uint64_t from_size,
   for (uint64_t at = 0; at < from_size;) {
     size_t got = 0;
     size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), from_size - at));
-    if (int err = from.ReadAt(at, buf.data(), want, &got)) Fail(err, "reading the members for");
+    if (Status err = from.ReadAt(at, buf.data(), want, &got); !err.ok())
+      Fail(err.code(), "reading the members for");
     if (got == 0) Fail(kDosDiskRead, "reading the members for");
     Put(buf.data(), got);
     at += got;

@@ -31,7 +31,7 @@ class ZipWriterTest : public ::testing::Test {
  protected:
   std::unique_ptr<HostFile> Create(const std::string& name) {
     std::unique_ptr<HostFile> file;
-    EXPECT_EQ(kDosOk, host.OpenFile(name, OpenMode::kCreate, &file));
+    EXPECT_EQ(kDosOk, host.OpenFile(name, OpenMode::kCreate, &file).code());
     return file;
   }
   // The archive's members as a reader inflates them; *errors stays empty
@@ -61,7 +61,7 @@ TEST_F(ZipWriterTest, MembersComeBackAsWrittenWholeOrInPieces) {
     EXPECT_EQ("xl/worksheets/sheet1.xml", zip.entries()[1].name);
     EXPECT_EQ(big.size(), zip.entries()[1].size);
     EXPECT_LT(zip.entries()[1].packed, big.size() / 2);
-    EXPECT_EQ(kDosOk, file->Close());
+    EXPECT_EQ(kDosOk, file->Close().code());
   }
   std::string errors;
   const Members members = Read("A.ZIP", &errors);
@@ -86,7 +86,7 @@ TEST_F(ZipWriterTest, AReservedSpanIsFilledInPlace) {
     zip.Fill("<cols>12</c>");
     zip.End();
     zip.Finish();
-    EXPECT_EQ(kDosOk, file->Close());
+    EXPECT_EQ(kDosOk, file->Close().code());
   }
   std::string errors;
   const Members members = Read("R.ZIP", &errors);
@@ -109,7 +109,7 @@ TEST_F(ZipWriterTest, MembersOfAnotherFileAreAppendedWithTheirOwnEntries) {
     zip.AppendMembers(*scratch, other.position(), other.entries());
     zip.Finish();
     ASSERT_EQ(3u, zip.entries().size());
-    EXPECT_EQ(kDosOk, file->Close());
+    EXPECT_EQ(kDosOk, file->Close().code());
   }
   std::string errors;
   const Members members = Read("B.ZIP", &errors);
@@ -124,9 +124,9 @@ TEST_F(ZipWriterTest, AFailedWriteEndsWithItsErrorAndStaysFailed) {
   class FullFile : public testing::ForwardingFile {
    public:
     using ForwardingFile::ForwardingFile;
-    int Write(const void*, size_t) override {
+    Status Write(const void*, size_t) override {
       ++writes;
-      return kDosDiskWrite;
+      return Status(kDosDiskWrite);
     }
     int writes = 0;
   };

@@ -45,13 +45,13 @@ TEST(PosixFilesTest, NameInOtherCaseIsUsedForReadingAndReplacing) {
   testing::WriteFile(dir.File("report.txt"), "old");
   PosixFiles files(dir.path());
   std::unique_ptr<HostFile> f;
-  ASSERT_EQ(0, files.Open("REPORT.TXT", OpenMode::kCreate, &f));
-  ASSERT_EQ(0, f->Write("new", 3));
-  ASSERT_EQ(0, f->Close());
+  ASSERT_EQ(0, files.Open("REPORT.TXT", OpenMode::kCreate, &f).code());
+  ASSERT_EQ(0, f->Write("new", 3).code());
+  ASSERT_EQ(0, f->Close().code());
   EXPECT_EQ("new", testing::ReadFile(dir.File("report.txt")));
   EXPECT_FALSE(testing::FileThere(dir.File("REPORT.TXT")));
-  EXPECT_EQ(2, files.Open("MISSING.TXT", OpenMode::kRead, &f));
-  EXPECT_EQ(3, files.Open("NODIR\\X.TXT", OpenMode::kRead, &f));
+  EXPECT_EQ(2, files.Open("MISSING.TXT", OpenMode::kRead, &f).code());
+  EXPECT_EQ(3, files.Open("NODIR\\X.TXT", OpenMode::kRead, &f).code());
 }
 
 TEST(PosixFilesTest, FindListsOrdinaryVisibleFilesSorted) {

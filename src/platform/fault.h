@@ -1,7 +1,6 @@
 #ifndef FERRULE_PLATFORM_FAULT_H_
 #define FERRULE_PLATFORM_FAULT_H_
 
-#include <cstdint>
 #include <string>
 
 #include "platform/program_end.h"
@@ -29,12 +28,10 @@ struct Fault : ProgramEnd {
   // The file the box names; the file the store was working on (empty for
   // the start-up memory check).
   std::string file;
-  int line = 0;        // the help-file line the fault was found on; 0: none
-  int32_t record = 0;  // the store's record number
-  // The store operation in which the fault arose, and the one the program
-  // called when that was another (else empty).
-  std::string routine;
-  std::string caller;
+  int line = 0;  // the help-file line the fault was found on; 0: none
+  // The keyed store: its error file below the line that says when the
+  // report was made, as the store writes it (dupdb/store/store_error.h).
+  std::string error_file;
 };
 
 }  // namespace ferrule

@@ -90,8 +90,8 @@ class PosixLock : public HostLock {
 
 }  // namespace
 
-int PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what,
-                     std::unique_ptr<HostLock>* lock, std::string* holder) {
+Status PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what,
+                        std::unique_ptr<HostLock>* lock, std::string* holder) {
   lock->reset();
   holder->clear();
   const std::string path = Resolve(name);
@@ -106,19 +106,19 @@ int PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what
       fd = ::open(path.c_str(), kLockOpenFlags | O_RDONLY);
     if (fd < 0) {
       const int err = errno;
-      if (err == ELOOP) return kDosAccessDenied;
+      if (err == ELOOP) return HostError(kDosAccessDenied, err, "lock", path);
       // A directory that holds no lock file and cannot be given one (not
       // there, not writable): nothing can be written beside it either.
       struct stat st;
       if ((err == EACCES || err == EROFS || err == ENOENT || err == ENOTDIR) &&
           ::lstat(path.c_str(), &st) != 0)
-        return kDosFileNotFound;
-      return DosErrorFromErrno(err);
+        return HostError(kDosFileNotFound, err, "lock", path);
+      return HostError(DosErrorFromErrno(err), err, "lock", path);
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !UnsafeToWrite(st, path, false).empty()) {
       ::close(fd);
-      return kDosAccessDenied;
+      return HostError(kDosAccessDenied, 0, "lock", path);
     }
     if ((st.st_mode & 077) != 0) {
       // Not a lock file this program made, but one that others may open or
@@ -137,21 +137,21 @@ int PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what
         ::close(fd);
         // One that cannot be removed (a directory the caller cannot write)
         // is not used either.
-        if (!removed) return kDosAccessDenied;
+        if (!removed) return HostError(kDosAccessDenied, 0, "lock", path);
         continue;
       }
       // Another user's: not for the caller to hold, since that is how
       // one who is not among the database's owners would hold it up.
       if (st.st_uid != ::geteuid() && ::geteuid() != 0) {
         ::close(fd);
-        return kDosAccessDenied;
+        return HostError(kDosAccessDenied, 0, "lock", path);
       }
       // The caller's own, on a file system that keeps no permissions
       // (where the mount says who may open what): taken as it is, unless
       // everybody may write it.
       if (!UnsafeToWrite(st, path, true).empty()) {
         ::close(fd);
-        return kDosAccessDenied;
+        return HostError(kDosAccessDenied, 0, "lock", path);
       }
     }
     if (!SetLock(fd, exclusive ? F_WRLCK : F_RDLCK)) {
@@ -178,7 +178,7 @@ int PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what
         }
       }
       ::close(fd);
-      return result;
+      return HostError(result, err, "lock", path);
     }
     if (!SameFile(fd, path)) {
       ::close(fd);
@@ -186,9 +186,9 @@ int PosixFiles::Lock(std::string_view name, LockKind kind, std::string_view what
     }
     if (exclusive) WriteHolder(fd, what);
     *lock = std::make_unique<PosixLock>(fd, path, std::string(what), exclusive);
-    return kDosOk;
+    return Status::Ok();
   }
-  return kDosAccessDenied;
+  return HostError(kDosAccessDenied, 0, "lock", path);
 }
 
 }  // namespace ferrule

@@ -19,7 +19,7 @@ class FilesHost : public Platform {
  public:
   explicit FilesHost(std::string base_dir) : files_(std::move(base_dir)) {}
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     return files_.Open(name, mode, file);
   }
   std::string NonRegularKind(std::string_view name) override { return files_.NonRegularKind(name); }
@@ -27,13 +27,13 @@ class FilesHost : public Platform {
   std::string PlantedLinkKind(std::string_view name) override {
     return files_.PlantedLinkKind(name);
   }
-  int LockFile(std::string_view name, LockKind kind, std::string_view what,
-               std::unique_ptr<HostLock>* lock, std::string* holder) override {
+  Status LockFile(std::string_view name, LockKind kind, std::string_view what,
+                  std::unique_ptr<HostLock>* lock, std::string* holder) override {
     return files_.Lock(name, kind, what, lock, holder);
   }
-  int DeleteFile(std::string_view name) override { return files_.Delete(name); }
-  int SyncDirectory(std::string_view name) override { return files_.SyncDirectory(name); }
-  int RenameFile(std::string_view from, std::string_view to) override {
+  Status DeleteFile(std::string_view name) override { return files_.Delete(name); }
+  Status SyncDirectory(std::string_view name) override { return files_.SyncDirectory(name); }
+  Status RenameFile(std::string_view from, std::string_view to) override {
     return files_.Rename(from, to);
   }
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {

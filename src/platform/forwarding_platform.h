@@ -18,7 +18,7 @@ class ForwardingPlatform : public Platform {
  public:
   explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     return inner_.OpenFile(name, mode, file);
   }
   std::string NonRegularKind(std::string_view name) override { return inner_.NonRegularKind(name); }
@@ -26,13 +26,13 @@ class ForwardingPlatform : public Platform {
   std::string PlantedLinkKind(std::string_view name) override {
     return inner_.PlantedLinkKind(name);
   }
-  int LockFile(std::string_view name, LockKind kind, std::string_view what,
-               std::unique_ptr<HostLock>* lock, std::string* holder) override {
+  Status LockFile(std::string_view name, LockKind kind, std::string_view what,
+                  std::unique_ptr<HostLock>* lock, std::string* holder) override {
     return inner_.LockFile(name, kind, what, lock, holder);
   }
-  int DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
-  int SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
-  int RenameFile(std::string_view from, std::string_view to) override {
+  Status DeleteFile(std::string_view name) override { return inner_.DeleteFile(name); }
+  Status SyncDirectory(std::string_view name) override { return inner_.SyncDirectory(name); }
+  Status RenameFile(std::string_view from, std::string_view to) override {
     return inner_.RenameFile(from, to);
   }
   std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) override {

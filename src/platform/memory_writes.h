@@ -23,15 +23,15 @@ class MemoryWritesHost : public ForwardingPlatform {
  public:
   using ForwardingPlatform::ForwardingPlatform;
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
   std::string NonRegularKind(std::string_view name) override;
-  int DeleteFile(std::string_view name) override;
-  int SyncDirectory(std::string_view) override { return 0; }
+  Status DeleteFile(std::string_view name) override;
+  Status SyncDirectory(std::string_view) override { return Status::Ok(); }
   std::string UnsafeKind(std::string_view name) override;
-  int RenameFile(std::string_view from, std::string_view to) override;
+  Status RenameFile(std::string_view from, std::string_view to) override;
   // A lock of this process alone: no lock file is made, none is waited for.
-  int LockFile(std::string_view name, LockKind kind, std::string_view what,
-               std::unique_ptr<HostLock>* lock, std::string* holder) override;
+  Status LockFile(std::string_view name, LockKind kind, std::string_view what,
+                  std::unique_ptr<HostLock>* lock, std::string* holder) override;
   // Nothing is run or printed, and no file is left unfinished by an end.
   void RunProgram(std::string_view, std::string_view) override {}
   bool PrintQueueInstalled() override { return false; }
@@ -44,8 +44,8 @@ class MemoryWritesHost : public ForwardingPlatform {
 
  private:
   std::string Key(std::string_view name) const;
-  // Loads `inner`'s file into memory (once); 0, or the error of its open or read.
-  int Load(std::string_view name);
+  // Loads `inner`'s file into memory (once); ok, or the error of its open or read.
+  Status Load(std::string_view name);
 
   std::map<std::string, std::shared_ptr<std::string>> files_;
   std::set<std::string> deleted_;

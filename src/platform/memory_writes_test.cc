@@ -11,9 +11,9 @@ namespace {
 
 int WriteText(Platform& host, const std::string& name, OpenMode mode, std::string_view text) {
   std::unique_ptr<HostFile> file;
-  if (int err = host.OpenFile(name, mode, &file)) return err;
-  if (int err = file->Write(text.data(), text.size())) return err;
-  return file->Close();
+  if (Status err = host.OpenFile(name, mode, &file); !err.ok()) return err.code();
+  if (Status err = file->Write(text.data(), text.size()); !err.ok()) return err.code();
+  return file->Close().code();
 }
 
 // What is created, written, replaced, renamed or deleted is so only in
@@ -28,9 +28,9 @@ TEST(MemoryWritesHostTest, ChangesStayInMemoryAndReadBack) {
   EXPECT_EQ(kDosOk, WriteText(host, "NEW.1", OpenMode::kCreate, "new"));
   EXPECT_EQ(kDosOk, WriteText(host, "old.1", OpenMode::kCreate, "replaced"));
   EXPECT_EQ(kDosOk, WriteText(host, "REPORT.TXT", OpenMode::kReadWrite, "RE"));
-  EXPECT_EQ(kDosOk, host.RenameFile("NEW.1", "MOVED.1"));
-  EXPECT_EQ(kDosOk, host.DeleteFile("REPORT.TXT"));
-  EXPECT_EQ(kDosFileNotFound, host.DeleteFile("NONE"));
+  EXPECT_EQ(kDosOk, host.RenameFile("NEW.1", "MOVED.1").code());
+  EXPECT_EQ(kDosOk, host.DeleteFile("REPORT.TXT").code());
+  EXPECT_EQ(kDosFileNotFound, host.DeleteFile("NONE").code());
 
   std::string text;
   EXPECT_TRUE(host.Contents("MOVED.1", &text));
@@ -39,7 +39,7 @@ TEST(MemoryWritesHostTest, ChangesStayInMemoryAndReadBack) {
   EXPECT_EQ("replaced", text);
   EXPECT_FALSE(host.Contents("NEW.1", &text));
   std::unique_ptr<HostFile> file;
-  EXPECT_EQ(kDosFileNotFound, host.OpenFile("REPORT.TXT", OpenMode::kRead, &file));
+  EXPECT_EQ(kDosFileNotFound, host.OpenFile("REPORT.TXT", OpenMode::kRead, &file).code());
 
   EXPECT_EQ("report", testing::ReadFile(dir.File("REPORT.TXT")));
   EXPECT_EQ("old", testing::ReadFile(dir.File("OLD.1")));

@@ -85,19 +85,18 @@ class PdfBytes {
   // False when the file cannot be read or is too large for the library.
   bool Load(HostFile& file) {
     uint64_t size = 0;
-    if (file.Size(&size) != kDosOk || size == 0 || size > static_cast<uint64_t>(INT_MAX))
-      return false;
-    if (file.Map(size, &map_) == kDosOk && map_) {
+    if (!file.Size(&size).ok() || size == 0 || size > static_cast<uint64_t>(INT_MAX)) return false;
+    if (file.Map(size, &map_).ok() && map_) {
       data_ = reinterpret_cast<const char*>(map_->data());
       size_ = map_->size();
       return true;
     }
     copy_.resize(static_cast<size_t>(size));
     size_t at = 0;
-    if (file.Seek(0) != kDosOk) return false;
+    if (!file.Seek(0).ok()) return false;
     while (at < copy_.size()) {
       size_t got = 0;
-      if (file.Read(copy_.data() + at, copy_.size() - at, &got) != kDosOk || got == 0) return false;
+      if (!file.Read(copy_.data() + at, copy_.size() - at, &got).ok() || got == 0) return false;
       at += got;
     }
     data_ = copy_.data();
@@ -172,7 +171,7 @@ class PdfTextFile : public HostFile {
            ", or read the PDF with OCR first";
   }
 
-  int Read(void* buf, size_t n, size_t* got) override {
+  Status Read(void* buf, size_t n, size_t* got) override {
     *got = 0;
     while (at_ >= text_.size() && next_ < pages_) {
       std::string why;
@@ -182,23 +181,23 @@ class PdfTextFile : public HostFile {
     std::copy_n(text_.data() + at_, take, static_cast<char*>(buf));
     at_ += take;
     *got = take;
-    return kDosOk;
+    return Status::Ok();
   }
-  int Write(const void*, size_t) override { return kDosAccessDenied; }
-  int Seek(uint64_t offset) override {
-    if (offset != 0) return kDosInvalidFunction;
+  Status Write(const void*, size_t) override { return Status(kDosAccessDenied); }
+  Status Seek(uint64_t offset) override {
+    if (offset != 0) return Status(kDosInvalidFunction);
     // From the first page again; the grid stays what it was.
     next_ = 0;
     text_.clear();
     at_ = 0;
-    return kDosOk;
+    return Status::Ok();
   }
-  int Size(uint64_t*) override { return kDosInvalidFunction; }
-  int Truncate(uint64_t) override { return kDosAccessDenied; }
-  int Sync() override { return kDosOk; }
-  int Close() override {
+  Status Size(uint64_t*) override { return Status(kDosInvalidFunction); }
+  Status Truncate(uint64_t) override { return Status(kDosAccessDenied); }
+  Status Sync() override { return Status::Ok(); }
+  Status Close() override {
     document_.reset();
-    return file_ ? file_->Close() : kDosOk;
+    return file_ ? file_->Close() : Status::Ok();
   }
 
  private:

@@ -30,7 +30,7 @@ std::string TextOf(const std::string& pdf, std::string* refusal = nullptr) {
   std::string text;
   char buf[7];  // small reads: a page's text crosses many
   for (size_t got = 0;;) {
-    EXPECT_EQ(0, opening.text->Read(buf, sizeof buf, &got));
+    EXPECT_EQ(0, opening.text->Read(buf, sizeof buf, &got).code());
     if (got == 0) break;
     text.append(buf, got);
   }
@@ -56,9 +56,9 @@ TEST(PdfTextTest, APrintInCourierGivesBackItsLines) {
   ASSERT_TRUE(opening.text);
   char buf[4096];
   size_t got = 0;
-  ASSERT_EQ(0, opening.text->Read(buf, sizeof buf, &got));
-  ASSERT_EQ(0, opening.text->Seek(0));
-  ASSERT_EQ(0, opening.text->Read(buf, sizeof buf, &got));
+  ASSERT_EQ(0, opening.text->Read(buf, sizeof buf, &got).code());
+  ASSERT_EQ(0, opening.text->Seek(0).code());
+  ASSERT_EQ(0, opening.text->Read(buf, sizeof buf, &got).code());
   EXPECT_EQ(report.substr(0, got), std::string(buf, got));
 }
 
@@ -127,7 +127,7 @@ TEST(PdfTextTest, ALaterPageOffTheGridEndsTheRead) {
   ASSERT_TRUE(opening.text);
   char buf[4096];
   size_t got = 0;
-  ASSERT_EQ(0, opening.text->Read(buf, sizeof buf, &got));
+  ASSERT_EQ(0, opening.text->Read(buf, sizeof buf, &got).code());
   EXPECT_EQ("104501 A\r\n", std::string(buf, got));
   try {
     (void)opening.text->Read(buf, sizeof buf, &got);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/status.h"
 
 namespace ferrule {
 
@@ -46,63 +47,64 @@ class HostMap {
   virtual bool Cut() const = 0;
 };
 
-// An open file. Every operation returns a DOS error number, 0 on success.
+// An open file. Every operation returns its DOS error number as a Status:
+// ok on success.
 class HostFile {
  public:
   virtual ~HostFile() = default;
   // Reads up to n bytes; *got is 0 at the end of the file.
-  virtual int Read(void* buf, size_t n, size_t* got) = 0;
+  virtual Status Read(void* buf, size_t n, size_t* got) = 0;
   // Writes all n bytes or fails (101 when the disk takes fewer).
-  virtual int Write(const void* buf, size_t n) = 0;
-  virtual int Seek(uint64_t offset) = 0;
+  virtual Status Write(const void* buf, size_t n) = 0;
+  virtual Status Seek(uint64_t offset) = 0;
   // Read and Write at `offset`; where the position stands afterwards is
   // the implementation's (a file may do it in one call without moving it).
-  virtual int ReadAt(uint64_t offset, void* buf, size_t n, size_t* got) {
+  virtual Status ReadAt(uint64_t offset, void* buf, size_t n, size_t* got) {
     *got = 0;
-    if (int err = Seek(offset)) return err;
+    if (Status s = Seek(offset); !s.ok()) return s;
     return Read(buf, n, got);
   }
-  virtual int WriteAt(uint64_t offset, const void* buf, size_t n) {
-    if (int err = Seek(offset)) return err;
+  virtual Status WriteAt(uint64_t offset, const void* buf, size_t n) {
+    if (Status s = Seek(offset); !s.ok()) return s;
     return Write(buf, n);
   }
-  virtual int Size(uint64_t* size) = 0;
+  virtual Status Size(uint64_t* size) = 0;
   // Cuts the file to `size` bytes (a size beyond the end is refused).
-  virtual int Truncate(uint64_t size) = 0;
+  virtual Status Truncate(uint64_t size) = 0;
   // Returns once everything written to the file is on the disk itself, so
   // that it survives a power loss (101 when the disk cannot take it).
-  virtual int Sync() = 0;
-  virtual int Close() = 0;
+  virtual Status Sync() = 0;
+  virtual Status Close() = 0;
   // The file's identity; 1 (invalid function) where the host cannot tell,
   // and the caller then takes the file for changed.
-  virtual int Identity(FileIdentity* identity) {
+  virtual Status Identity(FileIdentity* identity) {
     (void)identity;
-    return 1;
+    return Status(1);
   }
   // The first offset at or after `from` that holds data, skipping a hole of
   // a sparse file (read as zeros); `from` itself where the host knows no
   // holes. At or past the end: the file's size.
-  virtual int NextData(uint64_t from, uint64_t* at) {
+  virtual Status NextData(uint64_t from, uint64_t* at) {
     *at = from;
-    return 0;
+    return Status::Ok();
   }
   // A read-only map of the file's first `size` bytes (size > 0), so that
   // reading them costs no call of the host. A size beyond the file's end is
   // refused with 12 (invalid access): no byte of a map lies past the file.
   // 1 (invalid function) where the host has no maps; the caller reads.
-  virtual int Map(uint64_t size, std::unique_ptr<HostMap>* map) {
+  virtual Status Map(uint64_t size, std::unique_ptr<HostMap>* map) {
     (void)size;
     map->reset();
-    return 1;
+    return Status(1);
   }
   // Sets disk room aside for bytes [offset, offset + n) without changing
   // the file's size, so that writes there cannot fail for want of room
   // (101 when the disk has not that room). 1 (invalid function) where the
   // host cannot; the caller then writes as it goes.
-  virtual int Reserve(uint64_t offset, uint64_t n) {
+  virtual Status Reserve(uint64_t offset, uint64_t n) {
     (void)offset;
     (void)n;
-    return 1;
+    return Status(1);
   }
 };
 
@@ -160,9 +162,10 @@ class Platform : public Clock {
   virtual ~Platform() = default;
 
   // --- Files -------------------------------------------------------------
-  // On success stores the open file in *file and returns 0; otherwise
+  // On success stores the open file in *file and returns ok; otherwise
   // returns the DOS error number and leaves *file empty.
-  virtual int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) = 0;
+  virtual Status OpenFile(std::string_view name, OpenMode mode,
+                          std::unique_ptr<HostFile>* file) = 0;
   // Files are regular files only: OpenFile refuses a FIFO, a device or a
   // directory with kDosAccessDenied, at once. This says what such a name
   // is ("a FIFO", "a directory", "a character device", ...), for the line
@@ -179,18 +182,18 @@ class Platform : public Clock {
     (void)name;
     return {};
   }
-  virtual int DeleteFile(std::string_view name) = 0;
+  virtual Status DeleteFile(std::string_view name) = 0;
   // Returns once the directory that holds the file `name` has its entries
   // (files created and deleted in it) on the disk itself.
-  virtual int SyncDirectory(std::string_view name) = 0;
+  virtual Status SyncDirectory(std::string_view name) = 0;
   // Gives file `from` the name `to`, replacing a file of that name in one
   // step: a reader sees the old file or the new one, never a mix. `from`'s
   // data is on disk before the name changes.
-  virtual int RenameFile(std::string_view from, std::string_view to) = 0;
+  virtual Status RenameFile(std::string_view from, std::string_view to) = 0;
   // Takes a lock of `kind` through the lock file `name` (created when it
   // is not there), at once or not at all; it never waits. Many processes
   // may hold a shared lock, one alone an exclusive one. On success returns
-  // 0 with *lock set; an exclusive holder's lock file then says which
+  // ok with *lock set; an exclusive holder's lock file then says which
   // process it is: its id, the host's name and `what` it does. When
   // another process holds a lock that conflicts, returns
   // kDosLockViolation with *holder what its lock file says (empty when
@@ -201,8 +204,8 @@ class Platform : public Clock {
   // there or cannot be written). The lock goes with the
   // process, however it ends; the last holder to let it go removes the
   // lock file.
-  virtual int LockFile(std::string_view name, LockKind kind, std::string_view what,
-                       std::unique_ptr<HostLock>* lock, std::string* holder) = 0;
+  virtual Status LockFile(std::string_view name, LockKind kind, std::string_view what,
+                          std::unique_ptr<HostLock>* lock, std::string* holder) = 0;
   // Names (without directory) of the ordinary, not hidden files that match
   // a DOS pattern such as C:\WORK\REP*.*; at most `limit` of them.
   virtual std::vector<std::string> FindFiles(std::string_view pattern, size_t limit) = 0;

@@ -21,15 +21,19 @@ namespace {
 // Writes all n bytes of `buf` through `write_some(p, left, done)`, one
 // write(2)-like call for the `left` bytes at `p` (`done` written before
 // them), through short and interrupted writes. A disk that takes no byte
-// more is kDosDiskWrite.
+// more is kDosDiskWrite; the errno is the host's, or 0 when it took none
+// without saying why.
 template <typename WriteSome>
-int WriteWhole(const void* buf, size_t n, WriteSome write_some) {
+int WriteWhole(const void* buf, size_t n, WriteSome write_some, int* host_errno) {
   const char* p = static_cast<const char*>(buf);
   size_t done = 0;
   while (done < n) {
     const ssize_t w = write_some(p + done, n - done, done);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return kDosDiskWrite;
+    if (w <= 0) {
+      *host_errno = w < 0 ? errno : 0;
+      return kDosDiskWrite;
+    }
     done += static_cast<size_t>(w);
   }
   return kDosOk;
@@ -37,61 +41,71 @@ int WriteWhole(const void* buf, size_t n, WriteSome write_some) {
 
 class PosixFile : public HostFile {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  int Read(void* buf, size_t n, size_t* got) override {
+  Status Read(void* buf, size_t n, size_t* got) override {
     *got = 0;
     for (;;) {
       ssize_t r = ::read(fd_, buf, n);
       if (r >= 0) {
         *got = static_cast<size_t>(r);
-        return kDosOk;
+        return Status::Ok();
       }
-      if (errno != EINTR) return kDosDiskRead;
+      if (errno != EINTR) return Failed(kDosDiskRead, errno, "read");
     }
   }
 
-  int Write(const void* buf, size_t n) override {
-    return WriteWhole(buf, n,
-                      [this](const char* p, size_t left, size_t) { return ::write(fd_, p, left); });
+  Status Write(const void* buf, size_t n) override {
+    int host_errno = 0;
+    const int code = WriteWhole(
+        buf, n, [this](const char* p, size_t left, size_t) { return ::write(fd_, p, left); },
+        &host_errno);
+    return code == kDosOk ? Status::Ok() : Failed(code, host_errno, "write");
   }
 
   // One call each, for the store's record reads and writes.
-  int ReadAt(uint64_t offset, void* buf, size_t n, size_t* got) override {
+  Status ReadAt(uint64_t offset, void* buf, size_t n, size_t* got) override {
     *got = 0;
     for (;;) {
       ssize_t r = ::pread(fd_, buf, n, static_cast<off_t>(offset));
       if (r >= 0) {
         *got = static_cast<size_t>(r);
-        return kDosOk;
+        return Status::Ok();
       }
-      if (errno != EINTR) return kDosDiskRead;
+      if (errno != EINTR) return Failed(kDosDiskRead, errno, "read");
     }
   }
 
-  int WriteAt(uint64_t offset, const void* buf, size_t n) override {
-    return WriteWhole(buf, n, [this, offset](const char* p, size_t left, size_t done) {
-      return ::pwrite(fd_, p, left, static_cast<off_t>(offset + done));
-    });
+  Status WriteAt(uint64_t offset, const void* buf, size_t n) override {
+    int host_errno = 0;
+    const int code = WriteWhole(
+        buf, n,
+        [this, offset](const char* p, size_t left, size_t done) {
+          return ::pwrite(fd_, p, left, static_cast<off_t>(offset + done));
+        },
+        &host_errno);
+    return code == kDosOk ? Status::Ok() : Failed(code, host_errno, "write");
   }
 
-  int Seek(uint64_t offset) override {
-    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? kDosDiskRead : kDosOk;
+  Status Seek(uint64_t offset) override {
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+      return Failed(kDosDiskRead, errno, "seek in");
+    return Status::Ok();
   }
 
-  int Size(uint64_t* size) override {
+  Status Size(uint64_t* size) override {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) return kDosDiskRead;
+    if (::fstat(fd_, &st) != 0) return Failed(kDosDiskRead, errno, "stat");
     *size = static_cast<uint64_t>(st.st_size);
-    return kDosOk;
+    return Status::Ok();
   }
 
-  int Identity(FileIdentity* identity) override {
+  Status Identity(FileIdentity* identity) override {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) return kDosDiskRead;
+    if (::fstat(fd_, &st) != 0) return Failed(kDosDiskRead, errno, "stat");
     identity->device = static_cast<uint64_t>(st.st_dev);
     identity->inode = static_cast<uint64_t>(st.st_ino);
     identity->size = static_cast<uint64_t>(st.st_size);
@@ -99,16 +113,16 @@ class PosixFile : public HostFile {
         static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     identity->changed_ns =
         static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return kDosOk;
+    return Status::Ok();
   }
 
-  int NextData(uint64_t from, uint64_t* at) override {
+  Status NextData(uint64_t from, uint64_t* at) override {
     uint64_t size = 0;
-    if (int err = Size(&size)) return err;
+    if (Status s = Size(&size); !s.ok()) return s;
     *at = from;
     if (from >= size) {
       *at = size;
-      return kDosOk;
+      return Status::Ok();
     }
     const off_t found = ::lseek(fd_, static_cast<off_t>(from), SEEK_DATA);
     if (found >= 0) {
@@ -117,55 +131,65 @@ class PosixFile : public HostFile {
       *at = size;  // only a hole from here to the end
     }
     // Any other error (a file system without holes): the data is at `from`.
-    return kDosOk;
+    return Status::Ok();
   }
 
-  int Map(uint64_t size, std::unique_ptr<HostMap>* map) override {
-    return MapFileBytes(fd_, size, map);
+  Status Map(uint64_t size, std::unique_ptr<HostMap>* map) override {
+    const int code = MapFileBytes(fd_, size, map);
+    return code == kDosOk ? Status::Ok() : Failed(code, 0, "map");
   }
 
-  int Reserve(uint64_t offset, uint64_t n) override {
+  Status Reserve(uint64_t offset, uint64_t n) override {
     // Room kept beside the file's size is not held to the file-size limit
     // (ulimit -f), which only a write meets: room past it is no room, or a
     // write into it would fail after all.
     struct rlimit limit;
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         offset + n > static_cast<uint64_t>(limit.rlim_cur))
-      return kDosDiskWrite;
+      return Failed(kDosDiskWrite, EFBIG, "reserve room for");
     int err = EINTR;
     while (err == EINTR)
       err = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
                         static_cast<off_t>(n)) == 0
                 ? 0
                 : errno;
-    if (err == 0) return kDosOk;
-    if (err == ENOSPC || err == EDQUOT) return kDosDiskWrite;
-    return kDosInvalidFunction;  // a file system that cannot, or a read-only file
+    if (err == 0) return Status::Ok();
+    if (err == ENOSPC || err == EDQUOT) return Failed(kDosDiskWrite, err, "reserve room for");
+    // A file system that cannot, or a read-only file.
+    return Failed(kDosInvalidFunction, err, "reserve room for");
   }
 
-  int Truncate(uint64_t size) override {
+  Status Truncate(uint64_t size) override {
     uint64_t now = 0;
-    if (int err = Size(&now)) return err;
-    if (size > now) return kDosInvalidAccess;
-    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? kDosOk : kDosDiskWrite;
+    if (Status s = Size(&now); !s.ok()) return s;
+    if (size > now) return Failed(kDosInvalidAccess, 0, "lengthen");
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+      return Failed(kDosDiskWrite, errno, "truncate");
+    return Status::Ok();
   }
 
-  int Sync() override {
+  Status Sync() override {
     for (;;) {
-      if (::fsync(fd_) == 0) return kDosOk;
-      if (errno != EINTR) return kDosDiskWrite;
+      if (::fsync(fd_) == 0) return Status::Ok();
+      if (errno != EINTR) return Failed(kDosDiskWrite, errno, "sync");
     }
   }
 
-  int Close() override {
+  Status Close() override {
     int fd = fd_;
     fd_ = -1;
-    if (fd < 0) return kDosFileNotOpen;
-    return ::close(fd) == 0 ? kDosOk : kDosDiskWrite;
+    if (fd < 0) return Failed(kDosFileNotOpen, 0, "close");
+    if (::close(fd) != 0) return Failed(kDosDiskWrite, errno, "close");
+    return Status::Ok();
   }
 
  private:
+  Status Failed(int code, int host_errno, std::string_view what) const {
+    return HostError(code, host_errno, what, name_);
+  }
+
   int fd_;
+  std::string name_;  // the host path it was opened by
 };
 
 bool Exists(const std::string& path) {
@@ -236,17 +260,18 @@ bool CaseMatchTrusted(const std::string& path) {
 }
 
 // DOS tells a missing directory (3) from a missing file (2); the host
-// says ENOENT for both.
-int OpenError(int err, const std::string& path) {
+// says ENOENT for both. `what` was done to `path`.
+Status OpenError(int err, const std::string& path, std::string_view what) {
   if (err == ENOENT) {
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
       struct stat st;
       std::string dir = path.substr(0, slash);
-      if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kDosPathNotFound;
+      if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return HostError(kDosPathNotFound, err, what, path);
     }
   }
-  return DosErrorFromErrno(err);
+  return HostError(DosErrorFromErrno(err), err, what, path);
 }
 
 }  // namespace
@@ -341,16 +366,17 @@ std::string PosixFiles::Resolve(std::string_view name) {
   return done;
 }
 
-int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
+Status PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
   file->reset();
-  if (name.empty()) return kDosFileNotFound;
+  if (name.empty()) return HostError(kDosFileNotFound, 0, "open", name);
   std::string path = Resolve(name);
   // No file is reached through a link another user made where others can
   // write: read, it would hand the program a file that user may not read
   // (and the outputs would copy it out); written, it would send the bytes
   // anywhere.
   bool last_is_link = false;
-  if (PassesPlantedLink(path, &last_is_link)) return kDosAccessDenied;
+  if (PassesPlantedLink(path, &last_is_link))
+    return HostError(kDosAccessDenied, 0, "open (planted link)", path);
   // A file to be written is never reached through a link: one planted in
   // a shared directory would send the bytes to a file outside it. A file
   // to be read is opened as the walk above found it, so that a link put
@@ -369,17 +395,19 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, created_mode_);
   if (fd < 0) {
     int err = errno;
-    if (err == ELOOP || (mode != OpenMode::kRead && err == EEXIST)) return kDosAccessDenied;
+    if (err == ELOOP || (mode != OpenMode::kRead && err == EEXIST))
+      return HostError(kDosAccessDenied, err, "open", path);
     // A socket cannot be opened at all (ENXIO); it is refused as what it is.
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kDosAccessDenied;
-    return OpenError(err, path);
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return HostError(kDosAccessDenied, err, "open", path);
+    return OpenError(err, path, "open");
   }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     int err = errno;
     ::close(fd);
-    return DosErrorFromErrno(err);
+    return HostError(DosErrorFromErrno(err), err, "stat", path);
   }
   // Every file the program reads or writes is a regular file: a FIFO, a
   // device or a directory would hang a read, swallow the output or fail
@@ -387,12 +415,12 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   if (!S_ISREG(st.st_mode) ||
       (mode != OpenMode::kRead && !UnsafeToWrite(st, path, false).empty())) {
     ::close(fd);
-    return kDosAccessDenied;
+    return HostError(kDosAccessDenied, 0, "open (not a file it may use)", path);
   }
   if (mode == OpenMode::kCreate && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
     int err = errno;
     ::close(fd);
-    return DosErrorFromErrno(err);
+    return HostError(DosErrorFromErrno(err), err, "empty", path);
   }
   if (mode == OpenMode::kRead) {
     KeepReadersOf(st.st_mode);
@@ -407,10 +435,10 @@ int PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<HostF
   if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
     int err = errno;
     ::close(fd);
-    return DosErrorFromErrno(err);
+    return HostError(DosErrorFromErrno(err), err, "open", path);
   }
-  *file = std::make_unique<PosixFile>(fd);
-  return kDosOk;
+  *file = std::make_unique<PosixFile>(fd, path);
+  return Status::Ok();
 }
 
 void PosixFiles::KeepReadersOf(unsigned mode) {
@@ -443,41 +471,42 @@ std::string PosixFiles::NonRegularKind(std::string_view name) {
   return KindOf(st.st_mode);
 }
 
-int PosixFiles::Delete(std::string_view name) {
+Status PosixFiles::Delete(std::string_view name) {
   std::string path = Resolve(name);
-  return ::unlink(path.c_str()) == 0 ? kDosOk : OpenError(errno, path);
+  return ::unlink(path.c_str()) == 0 ? Status::Ok() : OpenError(errno, path, "delete");
 }
 
-int PosixFiles::SyncDirectory(std::string_view name) {
+Status PosixFiles::SyncDirectory(std::string_view name) {
   std::string path = Resolve(name);
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? (base_dir_.empty() ? "." : base_dir_)
                     : slash == 0               ? "/"
                                                : path.substr(0, slash);
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return OpenError(errno, path);
-  int result = kDosOk;
+  if (fd < 0) return OpenError(errno, path, "open the directory of");
+  Status result;
   while (::fsync(fd) != 0) {
     if (errno == EINTR) continue;
     // Some file systems cannot sync a directory; their entries are then
     // as safe as they get.
-    if (errno != EINVAL && errno != EROFS) result = kDosDiskWrite;
+    if (errno != EINVAL && errno != EROFS) result = HostError(kDosDiskWrite, errno, "sync", dir);
     break;
   }
   ::close(fd);
   return result;
 }
 
-int PosixFiles::Rename(std::string_view from, std::string_view to) {
+Status PosixFiles::Rename(std::string_view from, std::string_view to) {
   std::string from_path = Resolve(from);
   std::string to_path = Resolve(to);
   int fd = ::open(from_path.c_str(), O_RDONLY);
-  if (fd < 0) return OpenError(errno, from_path);
+  if (fd < 0) return OpenError(errno, from_path, "open to rename");
   int synced = ::fsync(fd);
   int sync_errno = errno;
   ::close(fd);
-  if (synced != 0) return OpenError(sync_errno, from_path);
-  return ::rename(from_path.c_str(), to_path.c_str()) == 0 ? kDosOk : OpenError(errno, to_path);
+  if (synced != 0) return OpenError(sync_errno, from_path, "sync to rename");
+  return ::rename(from_path.c_str(), to_path.c_str()) == 0 ? Status::Ok()
+                                                           : OpenError(errno, to_path, "rename to");
 }
 
 std::vector<std::string> PosixFiles::Find(std::string_view pattern, size_t limit) {

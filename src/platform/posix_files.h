@@ -41,7 +41,7 @@ class PosixFiles {
   // Opens regular files only: anything else (a FIFO, a device, a directory)
   // is refused with kDosAccessDenied at once, without waiting for a FIFO's
   // other end.
-  int Open(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file);
+  Status Open(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file);
   // See Platform::NonRegularKind.
   std::string NonRegularKind(std::string_view name);
   // See Platform::UnsafeKind.
@@ -49,11 +49,11 @@ class PosixFiles {
   // See Platform::PlantedLinkKind.
   std::string PlantedLinkKind(std::string_view name);
   // See Platform::LockFile.
-  int Lock(std::string_view name, LockKind kind, std::string_view what,
-           std::unique_ptr<HostLock>* lock, std::string* holder);
-  int Delete(std::string_view name);
-  int SyncDirectory(std::string_view name);
-  int Rename(std::string_view from, std::string_view to);
+  Status Lock(std::string_view name, LockKind kind, std::string_view what,
+              std::unique_ptr<HostLock>* lock, std::string* holder);
+  Status Delete(std::string_view name);
+  Status SyncDirectory(std::string_view name);
+  Status Rename(std::string_view from, std::string_view to);
   std::vector<std::string> Find(std::string_view pattern, size_t limit);
   std::string CurrentDirectory();
 

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -17,6 +19,40 @@
 
 namespace ferrule {
 namespace {
+
+// A failure keeps the DOS number every caller decides by, and beside it the
+// host's errno and what was done to which file, for the caller to tell one
+// failure of a number from another.
+TEST(PosixFilesTest, FailuresCarryTheErrnoAndWhatWasDone) {
+  testing::TempDir dir;
+  testing::WriteFile(dir.File("DATA.TXT"), "abc");
+  PosixFiles files(dir.path());
+  std::unique_ptr<HostFile> file;
+
+  Status gone = files.Open("GONE.TXT", OpenMode::kRead, &file);
+  EXPECT_EQ(kDosFileNotFound, gone.code());
+  EXPECT_EQ(ENOENT, gone.host_errno());
+  EXPECT_EQ("open " + dir.File("GONE.TXT"), gone.context());
+  Status no_dir = files.Open("NODIR\\A.TXT", OpenMode::kCreate, &file);
+  EXPECT_EQ(kDosPathNotFound, no_dir.code());
+  EXPECT_EQ(ENOENT, no_dir.host_errno());
+
+  ASSERT_TRUE(files.Open("DATA.TXT", OpenMode::kRead, &file).ok());
+  Status write = file->Write("x", 1);
+  EXPECT_EQ(kDosDiskWrite, write.code());
+  EXPECT_EQ(EBADF, write.host_errno());
+  EXPECT_EQ("write " + dir.File("DATA.TXT"), write.context());
+  EXPECT_EQ(
+      "write " + dir.File("DATA.TXT") + ": error 101 (" + std::string(std::strerror(EBADF)) + ")",
+      write.ToString());
+  // A refusal of the program's own has no errno.
+  ASSERT_TRUE(files.Open("DATA.TXT", OpenMode::kReadWrite, &file).ok());
+  Status longer = file->Truncate(10);
+  EXPECT_EQ(kDosInvalidAccess, longer.code());
+  EXPECT_EQ(0, longer.host_errno());
+  EXPECT_EQ(Status(kDosInvalidAccess), longer);  // the same result as any of its number
+  EXPECT_EQ("OK", file->Close().ToString());
+}
 
 // Names that are not regular files are refused at once in every mode, and
 // said to be what they are; a FIFO without a writer or reader would
@@ -56,7 +92,8 @@ TEST(PosixFilesTest, OnlyRegularFilesOpen) {
       const int result = std::string_view(c.name) == "LINK.TXT" && mode != OpenMode::kRead
                              ? kDosAccessDenied
                              : c.result;
-      EXPECT_EQ(result, files.Open(c.name, mode, &file)) << c.name << " " << static_cast<int>(mode);
+      EXPECT_EQ(result, files.Open(c.name, mode, &file).code())
+          << c.name << " " << static_cast<int>(mode);
       EXPECT_EQ(result == kDosOk, file != nullptr) << c.name;
     }
     EXPECT_EQ(c.kind, files.NonRegularKind(c.name)) << c.name;
@@ -65,10 +102,10 @@ TEST(PosixFilesTest, OnlyRegularFilesOpen) {
   // An open regular file blocks as usual: reads and writes go through whole.
   testing::WriteFile(dir.File("PLAIN.TXT"), "x");
   std::unique_ptr<HostFile> file;
-  ASSERT_EQ(kDosOk, files.Open("PLAIN.TXT", OpenMode::kReadWrite, &file));
+  ASSERT_EQ(kDosOk, files.Open("PLAIN.TXT", OpenMode::kReadWrite, &file).code());
   char buf[4] = {};
   size_t got = 0;
-  EXPECT_EQ(kDosOk, file->Read(buf, sizeof buf, &got));
+  EXPECT_EQ(kDosOk, file->Read(buf, sizeof buf, &got).code());
   EXPECT_EQ(1u, got);
   EXPECT_TRUE(testing::FileThere(dir.File("PIPE")));  // refused, not replaced
 }
@@ -99,8 +136,8 @@ TEST(PosixFilesTest, ALockFileLeftBehindIsForItsOwnerAlone) {
     PosixFiles files(dir.path());
     std::unique_ptr<HostLock> lock;
     std::string holder;
-    const int err = files.Lock("DB.LCK", LockKind::kExclusive, "a run", &lock, &holder);
-    ::_exit(err == kDosOk ? 0 : 1);  // the lock is never let go
+    Status err = files.Lock("DB.LCK", LockKind::kExclusive, "a run", &lock, &holder);
+    ::_exit(err.ok() ? 0 : 1);  // the lock is never let go
   }
   ASSERT_EQ(0, exit_code_of(pid));
   const std::string path = dir.File("DB.LCK");
@@ -123,7 +160,8 @@ TEST(PosixFilesTest, ALockFileLeftBehindIsForItsOwnerAlone) {
     PosixFiles files(dir.path());
     std::unique_ptr<HostLock> lock;
     std::string holder;
-    ::_exit(files.Lock("DB.LCK", LockKind::kShared, "a check", &lock, &holder) == kDosAccessDenied
+    ::_exit(files.Lock("DB.LCK", LockKind::kShared, "a check", &lock, &holder).code() ==
+                    kDosAccessDenied
                 ? 0
                 : 1);
   }
@@ -135,26 +173,26 @@ TEST(PosixFilesTest, MapShowsTheFileAndNeverReachesPastItsEnd) {
   testing::WriteFile(dir.File("PAGES.IX1"), std::string(3 * 4096, 'a'));
   PosixFiles files(dir.path());
   std::unique_ptr<HostFile> file;
-  ASSERT_EQ(kDosOk, files.Open("PAGES.IX1", OpenMode::kReadWrite, &file));
+  ASSERT_EQ(kDosOk, files.Open("PAGES.IX1", OpenMode::kReadWrite, &file).code());
   std::unique_ptr<HostMap> map;
-  EXPECT_EQ(kDosInvalidAccess, file->Map(3 * 4096 + 1, &map));
+  EXPECT_EQ(kDosInvalidAccess, file->Map(3 * 4096 + 1, &map).code());
   EXPECT_EQ(nullptr, map);
-  EXPECT_EQ(kDosInvalidAccess, file->Map(0, &map));
-  ASSERT_EQ(kDosOk, file->Map(3 * 4096, &map));
+  EXPECT_EQ(kDosInvalidAccess, file->Map(0, &map).code());
+  ASSERT_EQ(kDosOk, file->Map(3 * 4096, &map).code());
   ASSERT_EQ(3u * 4096, map->size());
   EXPECT_EQ('a', map->data()[3 * 4096 - 1]);
-  ASSERT_EQ(kDosOk, file->WriteAt(5000, "b", 1));
+  ASSERT_EQ(kDosOk, file->WriteAt(5000, "b", 1).code());
   EXPECT_EQ('b', map->data()[5000]);
   EXPECT_FALSE(map->Cut());
 
-  ASSERT_EQ(kDosOk, file->Truncate(100));
+  ASSERT_EQ(kDosOk, file->Truncate(100).code());
   EXPECT_EQ('a', map->data()[99]);
   EXPECT_EQ(0, map->data()[5000]);
   EXPECT_EQ(0, map->data()[3 * 4096 - 1]);
   EXPECT_TRUE(map->Cut());
   // A second map of the same file starts whole.
   std::unique_ptr<HostMap> again;
-  ASSERT_EQ(kDosOk, file->Map(100, &again));
+  ASSERT_EQ(kDosOk, file->Map(100, &again).code());
   EXPECT_FALSE(again->Cut());
   EXPECT_EQ('a', again->data()[0]);
 }
@@ -165,11 +203,11 @@ TEST(PosixFilesTest, ReserveKeepsTheFileSize) {
   testing::WriteFile(dir.File("DATA.DBT"), "abc");
   PosixFiles files(dir.path());
   std::unique_ptr<HostFile> file;
-  ASSERT_EQ(kDosOk, files.Open("DATA.DBT", OpenMode::kReadWrite, &file));
-  const int reserved = file->Reserve(3, 65536);
-  EXPECT_TRUE(reserved == kDosOk || reserved == kDosInvalidFunction) << reserved;
+  ASSERT_EQ(kDosOk, files.Open("DATA.DBT", OpenMode::kReadWrite, &file).code());
+  Status reserved = file->Reserve(3, 65536);
+  EXPECT_TRUE(reserved.ok() || reserved.code() == kDosInvalidFunction) << reserved.ToString();
   uint64_t size = 0;
-  ASSERT_EQ(kDosOk, file->Size(&size));
+  ASSERT_EQ(kDosOk, file->Size(&size).code());
   EXPECT_EQ(3u, size);
   file.reset();
   EXPECT_EQ("abc", testing::ReadFile(dir.File("DATA.DBT")));

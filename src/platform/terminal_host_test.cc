@@ -137,7 +137,8 @@ TEST_F(ScriptHostTest, FilesAndDirectoryAreTheBaseDirectory) {
   WriteFile(dir_.File("report.std"), "x");
   TerminalHost host(Options());
   std::unique_ptr<HostFile> file;
-  EXPECT_EQ(host.OpenFile("REPORT.STD", OpenMode::kRead, &file), 0) << "letter case falls back";
+  EXPECT_EQ(host.OpenFile("REPORT.STD", OpenMode::kRead, &file).code(), 0)
+      << "letter case falls back";
   EXPECT_EQ(host.FindFiles("REP*.*", 20), std::vector<std::string>{"report.std"});
   EXPECT_EQ(host.CurrentDirectory(), DosPathOf(dir_.path()));
   std::string self = host.ProgramPath();

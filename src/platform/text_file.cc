@@ -28,8 +28,8 @@ void TextReader::ReadPdfText() {
 bool TextReader::Fill() {
   if (ended_ || !file_) return false;
   size_t got = 0;
-  int err = file_->Read(buf_.data(), buf_.size(), &got);
-  if (err != kDosOk) EndWithIoError(kDosDiskRead, "reading " + name_);
+  Status err = file_->Read(buf_.data(), buf_.size(), &got);
+  if (!err.ok()) EndWithIoError(kDosDiskRead, "reading " + name_);
   pos_ = 0;
   len_ = got;
   if (got == 0) ended_ = true;
@@ -77,7 +77,7 @@ bool TextReader::TextAfterEnd() {
       }
     }
     size_t got = 0;
-    if (file_->Read(buf_.data(), buf_.size(), &got) != kDosOk)
+    if (!file_->Read(buf_.data(), buf_.size(), &got).ok())
       EndWithIoError(kDosDiskRead, "reading " + name_);
     pos_ = 0;
     len_ = got;
@@ -131,7 +131,7 @@ bool TextReader::TakeUtf8Mark() {
 
 void TextReader::Rewind() {
   if (!file_) return;
-  if (file_->Seek(0) != kDosOk) EndWithIoError(kDosDiskRead, "rewinding " + name_);
+  if (!file_->Seek(0).ok()) EndWithIoError(kDosDiskRead, "rewinding " + name_);
   pos_ = len_ = 0;
   ended_ = false;
   after_ctrl_z_unread_ = text_after_end_ = false;
@@ -144,9 +144,9 @@ void TextReader::Rewind() {
 
 void TextReader::Close() {
   if (!file_) return;
-  int err = file_->Close();
+  Status err = file_->Close();
   file_.reset();
-  if (err != kDosOk) EndWithIoError(err, "closing " + name_);
+  if (!err.ok()) EndWithIoError(err.code(), "closing " + name_);
 }
 
 TextWriter::TextWriter(std::unique_ptr<HostFile> file, std::string name)
@@ -176,9 +176,9 @@ void TextWriter::Flush() {
     used_ = 0;
     EndWithIoError(kDosDiskWrite, "writing " + name_);
   }
-  int err = file_->Write(buf_.get(), used_);
+  Status err = file_->Write(buf_.get(), used_);
   used_ = 0;
-  if (err != kDosOk) {
+  if (!err.ok()) {
     failed_ = true;
     EndWithIoError(kDosDiskWrite, "writing " + name_);
   }
@@ -186,8 +186,8 @@ void TextWriter::Flush() {
 
 void TextWriter::Sync() {
   Flush();
-  if (int err = file_ ? file_->Sync() : kDosOk; err != kDosOk)
-    EndWithIoError(err, "syncing " + name_);
+  if (Status err = file_ ? file_->Sync() : Status::Ok(); !err.ok())
+    EndWithIoError(err.code(), "syncing " + name_);
 }
 
 void TextWriter::Close() {
@@ -201,9 +201,9 @@ void TextWriter::Close() {
     file_.reset();
     throw;
   }
-  int err = file_->Close();
+  Status err = file_->Close();
   file_.reset();
-  if (err != kDosOk) EndWithIoError(kDosDiskWrite, "closing " + name_);
+  if (!err.ok()) EndWithIoError(kDosDiskWrite, "closing " + name_);
 }
 
 std::string OpenFailureReason(Platform& host, std::string_view name, int dos_error) {
@@ -218,9 +218,10 @@ std::string OpenFailureReason(Platform& host, std::string_view name, int dos_err
 
 std::unique_ptr<TextReader> OpenTextReader(Platform& host, std::string_view name) {
   std::unique_ptr<HostFile> file;
-  int err = host.OpenFile(name, OpenMode::kRead, &file);
-  if (err != kDosOk)
-    EndWithIoError(err, "opening " + std::string(name), OpenFailureReason(host, name, err));
+  Status err = host.OpenFile(name, OpenMode::kRead, &file);
+  if (!err.ok())
+    EndWithIoError(err.code(), "opening " + std::string(name),
+                   OpenFailureReason(host, name, err.code()));
   return TextReaderOf(std::move(file), name);
 }
 
@@ -229,7 +230,7 @@ std::unique_ptr<TextReader> TextReaderOf(std::unique_ptr<HostFile> file, std::st
   // them is text.
   char opening[5] = {};
   size_t got = 0;
-  if (file->Read(opening, sizeof opening, &got) != kDosOk || file->Seek(0) != kDosOk)
+  if (!file->Read(opening, sizeof opening, &got).ok() || !file->Seek(0).ok())
     EndWithIoError(kDosDiskRead, "reading " + std::string(name));
   if (!LooksLikePdf(name, std::string_view(opening, got)))
     return std::make_unique<TextReader>(std::move(file), std::string(name));
@@ -243,9 +244,10 @@ std::unique_ptr<TextReader> TextReaderOf(std::unique_ptr<HostFile> file, std::st
 
 std::unique_ptr<TextWriter> CreateTextWriter(Platform& host, std::string_view name) {
   std::unique_ptr<HostFile> file;
-  int err = host.OpenFile(name, OpenMode::kCreate, &file);
-  if (err != kDosOk)
-    EndWithIoError(err, "creating " + std::string(name), OpenFailureReason(host, name, err));
+  Status err = host.OpenFile(name, OpenMode::kCreate, &file);
+  if (!err.ok())
+    EndWithIoError(err.code(), "creating " + std::string(name),
+                   OpenFailureReason(host, name, err.code()));
   return std::make_unique<TextWriter>(std::move(file), std::string(name));
 }
 

@@ -13,24 +13,24 @@ namespace {
 class BytesFile : public HostFile {
  public:
   explicit BytesFile(std::string_view bytes) : bytes_(bytes) {}
-  int Read(void* buf, size_t n, size_t* got) override {
+  Status Read(void* buf, size_t n, size_t* got) override {
     *got = pos_ < bytes_.size() ? std::min(n, bytes_.size() - pos_) : 0;
     if (*got > 0) std::memcpy(buf, bytes_.data() + pos_, *got);
     pos_ += *got;
-    return kDosOk;
+    return Status::Ok();
   }
-  int Write(const void*, size_t) override { return kDosAccessDenied; }
-  int Seek(uint64_t offset) override {
+  Status Write(const void*, size_t) override { return Status(kDosAccessDenied); }
+  Status Seek(uint64_t offset) override {
     pos_ = static_cast<size_t>(offset);
-    return kDosOk;
+    return Status::Ok();
   }
-  int Size(uint64_t* size) override {
+  Status Size(uint64_t* size) override {
     *size = bytes_.size();
-    return kDosOk;
+    return Status::Ok();
   }
-  int Truncate(uint64_t) override { return kDosAccessDenied; }
-  int Sync() override { return kDosOk; }
-  int Close() override { return kDosOk; }
+  Status Truncate(uint64_t) override { return Status(kDosAccessDenied); }
+  Status Sync() override { return Status::Ok(); }
+  Status Close() override { return Status::Ok(); }
 
  private:
   std::string bytes_;

@@ -98,7 +98,7 @@ inline ::testing::AssertionResult EveryRecordStoredOnce(const TempDir& dir) {
     return ::testing::AssertionFailure() << *twice << " stored twice";
   std::string report;
   ScriptedHost host(dir.path());
-  if (CheckDatabase(host, "HAVEUSED", &report, UsedDatabaseCheckOptions()) != kCheckSound)
+  if (CheckDatabase(host, "HAVEUSED", &report, UsedDatabaseCheckOptions()) != CheckResult::kSound)
     return ::testing::AssertionFailure() << report;
   return ::testing::AssertionSuccess();
 }

@@ -36,9 +36,9 @@ struct Rec {
 class RecordsAtOnce : public testing::ForwardingPlatform {
  public:
   using ForwardingPlatform::ForwardingPlatform;
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-    int err = inner().OpenFile(name, mode, file);
-    if (err == 0) *file = std::make_unique<testing::ForwardingFile>(std::move(*file));
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    Status err = inner().OpenFile(name, mode, file);
+    if (err.ok()) *file = std::make_unique<testing::ForwardingFile>(std::move(*file));
     return err;
   }
 };

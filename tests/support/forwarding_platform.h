@@ -16,16 +16,18 @@ namespace ferrule::testing {
 class ForwardingFile : public HostFile {
  public:
   explicit ForwardingFile(std::unique_ptr<HostFile> inner) : inner_(std::move(inner)) {}
-  int Read(void* buf, size_t n, size_t* got) override { return inner_->Read(buf, n, got); }
-  int Write(const void* buf, size_t n) override { return inner_->Write(buf, n); }
-  int Seek(uint64_t offset) override { return inner_->Seek(offset); }
-  int Size(uint64_t* size) override { return inner_->Size(size); }
-  int Truncate(uint64_t size) override { return inner_->Truncate(size); }
-  int Sync() override { return inner_->Sync(); }
-  int Close() override { return inner_->Close(); }
-  int Identity(FileIdentity* identity) override { return inner_->Identity(identity); }
-  int NextData(uint64_t from, uint64_t* at) override { return inner_->NextData(from, at); }
-  int Map(uint64_t size, std::unique_ptr<HostMap>* map) override { return inner_->Map(size, map); }
+  Status Read(void* buf, size_t n, size_t* got) override { return inner_->Read(buf, n, got); }
+  Status Write(const void* buf, size_t n) override { return inner_->Write(buf, n); }
+  Status Seek(uint64_t offset) override { return inner_->Seek(offset); }
+  Status Size(uint64_t* size) override { return inner_->Size(size); }
+  Status Truncate(uint64_t size) override { return inner_->Truncate(size); }
+  Status Sync() override { return inner_->Sync(); }
+  Status Close() override { return inner_->Close(); }
+  Status Identity(FileIdentity* identity) override { return inner_->Identity(identity); }
+  Status NextData(uint64_t from, uint64_t* at) override { return inner_->NextData(from, at); }
+  Status Map(uint64_t size, std::unique_ptr<HostMap>* map) override {
+    return inner_->Map(size, map);
+  }
   // Reserve is not passed on: without it the program writes each record as
   // it goes, so a test file that fails or counts writes sees every one.
 

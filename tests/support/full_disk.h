@@ -23,10 +23,9 @@ class FullDisk : public ForwardingPlatform {
   FullDisk(Platform& inner, uint64_t room, std::string only = {})
       : ForwardingPlatform(inner), room_(room), only_(std::move(only)) {}
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-    int err = inner().OpenFile(name, mode, file);
-    if (err == kDosOk && name.ends_with(only_))
-      *file = std::make_unique<File>(std::move(*file), this);
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    Status err = inner().OpenFile(name, mode, file);
+    if (err.ok() && name.ends_with(only_)) *file = std::make_unique<File>(std::move(*file), this);
     return err;
   }
 
@@ -38,13 +37,13 @@ class FullDisk : public ForwardingPlatform {
    public:
     File(std::unique_ptr<HostFile> inner, FullDisk* disk)
         : ForwardingFile(std::move(inner)), disk_(disk) {}
-    int Write(const void* buf, size_t n) override {
+    Status Write(const void* buf, size_t n) override {
       size_t fits = static_cast<size_t>(std::min<uint64_t>(n, disk_->room_));
       disk_->room_ -= fits;
       if (fits > 0) {
-        if (int err = inner().Write(buf, fits); err != kDosOk) return err;
+        if (Status err = inner().Write(buf, fits); !err.ok()) return err;
       }
-      return fits == n ? kDosOk : kDosDiskWrite;
+      return fits == n ? Status::Ok() : Status(kDosDiskWrite);
     }
 
    private:
@@ -67,9 +66,9 @@ class AllocatingDisk : public ForwardingPlatform {
   AllocatingDisk(Platform& inner, uint64_t room, std::vector<std::string> limited)
       : ForwardingPlatform(inner), room_(room), limited_(std::move(limited)) {}
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-    int err = inner().OpenFile(name, mode, file);
-    if (err != kDosOk) return err;
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    Status err = inner().OpenFile(name, mode, file);
+    if (!err.ok()) return err;
     for (const std::string& end : limited_) {
       if (!name.ends_with(end)) continue;
       uint64_t size = 0;
@@ -88,16 +87,16 @@ class AllocatingDisk : public ForwardingPlatform {
    public:
     File(std::unique_ptr<HostFile> inner, AllocatingDisk* disk, std::string name, uint64_t size)
         : ForwardingFile(std::move(inner)), disk_(disk), name_(std::move(name)), held_(size) {}
-    int Seek(uint64_t offset) override {
+    Status Seek(uint64_t offset) override {
       at_ = offset;
       return ForwardingFile::Seek(offset);
     }
-    int Read(void* buf, size_t n, size_t* got) override {
-      const int err = ForwardingFile::Read(buf, n, got);
+    Status Read(void* buf, size_t n, size_t* got) override {
+      Status err = ForwardingFile::Read(buf, n, got);
       at_ += *got;
       return err;
     }
-    int Write(const void* buf, size_t n) override {
+    Status Write(const void* buf, size_t n) override {
       const uint64_t end = at_ + n;
       const uint64_t cost = end > held_ ? end - std::max(at_, held_) : 0;
       const uint64_t taken = std::min(cost, disk_->room_);
@@ -105,20 +104,20 @@ class AllocatingDisk : public ForwardingPlatform {
       disk_->room_ -= taken;
       held_ = std::max(held_, at_ + fits);
       if (fits > 0) {
-        if (int err = ForwardingFile::Write(buf, fits); err != kDosOk) return err;
+        if (Status err = ForwardingFile::Write(buf, fits); !err.ok()) return err;
       }
       at_ += fits;
-      if (fits == n) return kDosOk;
+      if (fits == n) return Status::Ok();
       if (disk_->met_.empty()) disk_->met_ = name_;
-      return kDosDiskWrite;
+      return Status(kDosDiskWrite);
     }
-    int Reserve(uint64_t offset, uint64_t n) override {
+    Status Reserve(uint64_t offset, uint64_t n) override {
       const uint64_t end = offset + n;
       const uint64_t cost = end > held_ ? end - std::max(offset, held_) : 0;
-      if (cost > disk_->room_) return kDosDiskWrite;
+      if (cost > disk_->room_) return Status(kDosDiskWrite);
       disk_->room_ -= cost;
       held_ = std::max(held_, end);
-      return kDosOk;
+      return Status::Ok();
     }
 
    private:

@@ -36,8 +36,8 @@ class HelpHost : public ScriptedHost {
   }
   // Names in `read_only` open for reading only, as a read-only file does
   // for a user who is not the superuser.
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-    if (mode != OpenMode::kRead && read_only.count(std::string(name))) return 5;
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+    if (mode != OpenMode::kRead && read_only.count(std::string(name))) return Status(5);
     return ScriptedHost::OpenFile(name, mode, file);
   }
   void Pause(int ms) override {

@@ -23,19 +23,19 @@ namespace ferrule {
 // A disk that takes no byte: every write fails the way a full disk does.
 class FullDisk : public HostFile {
  public:
-  int Read(void*, size_t, size_t* got) override {
+  Status Read(void*, size_t, size_t* got) override {
     *got = 0;
-    return kDosOk;
+    return Status::Ok();
   }
-  int Write(const void*, size_t) override { return kDosDiskWrite; }
-  int Seek(uint64_t) override { return kDosOk; }
-  int Size(uint64_t* size) override {
+  Status Write(const void*, size_t) override { return Status(kDosDiskWrite); }
+  Status Seek(uint64_t) override { return Status::Ok(); }
+  Status Size(uint64_t* size) override {
     *size = 0;
-    return kDosOk;
+    return Status::Ok();
   }
-  int Truncate(uint64_t) override { return kDosOk; }
-  int Sync() override { return kDosDiskWrite; }
-  int Close() override { return kDosOk; }
+  Status Truncate(uint64_t) override { return Status::Ok(); }
+  Status Sync() override { return Status(kDosDiskWrite); }
+  Status Close() override { return Status::Ok(); }
 };
 
 // One field of a test record: its type letter and value.

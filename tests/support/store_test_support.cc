@@ -17,27 +17,27 @@ class LoggingFile : public testing::ForwardingFile {
   LoggingFile(LoggingHost& host, std::string name, std::unique_ptr<HostFile> inner)
       : ForwardingFile(std::move(inner)), host_(host), name_(std::move(name)) {}
 
-  int Read(void* buf, size_t n, size_t* got) override {
+  Status Read(void* buf, size_t n, size_t* got) override {
     *got = 0;
-    if (int err = Note(false, n)) return err;
-    int err = inner().Read(buf, n, got);
+    if (int err = Note(false, n)) return Status(err);
+    Status err = inner().Read(buf, n, got);
     offset_ += *got;
     return err;
   }
-  int Write(const void* buf, size_t n) override {
-    if (int err = Note(true, n)) return err;
-    int err = inner().Write(buf, n);
+  Status Write(const void* buf, size_t n) override {
+    if (int err = Note(true, n)) return Status(err);
+    Status err = inner().Write(buf, n);
     offset_ += n;
     return err;
   }
-  int Seek(uint64_t offset) override {
+  Status Seek(uint64_t offset) override {
     offset_ = offset;
     return inner().Seek(offset);
   }
   // Every read is to be seen (and may be failed): none through a map.
-  int Map(uint64_t, std::unique_ptr<HostMap>* map) override {
+  Status Map(uint64_t, std::unique_ptr<HostMap>* map) override {
     map->reset();
-    return kDosInvalidFunction;
+    return Status(kDosInvalidFunction);
   }
 
  private:
@@ -56,10 +56,11 @@ class LoggingFile : public testing::ForwardingFile {
 
 }  // namespace
 
-int LoggingHost::OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) {
+Status LoggingHost::OpenFile(std::string_view name, OpenMode mode,
+                             std::unique_ptr<HostFile>* file) {
   std::unique_ptr<HostFile> opened;
-  int err = inner().OpenFile(name, mode, &opened);
-  if (err == 0) *file = std::make_unique<LoggingFile>(*this, std::string(name), std::move(opened));
+  Status err = inner().OpenFile(name, mode, &opened);
+  if (err.ok()) *file = std::make_unique<LoggingFile>(*this, std::string(name), std::move(opened));
   return err;
 }
 

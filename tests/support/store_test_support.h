@@ -33,7 +33,7 @@ class LoggingHost : public testing::ForwardingPlatform {
  public:
   explicit LoggingHost(Platform& inner) : ForwardingPlatform(inner) {}
 
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override;
 
   // The transfers so far, and the record numbers of those that match.
   std::vector<Transfer> log;

@@ -23,14 +23,14 @@ class FailingReads : public testing::ForwardingPlatform {
   class File : public testing::ForwardingFile {
    public:
     using ForwardingFile::ForwardingFile;
-    int Read(void*, size_t, size_t*) override { return kDosDiskRead; }
+    Status Read(void*, size_t, size_t*) override { return Status(kDosDiskRead); }
   };
-  int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
+  Status OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
     std::unique_ptr<HostFile> inner;
-    const int err = ForwardingPlatform::OpenFile(name, mode, &inner);
-    if (err == 0 && name == "REPORT.TXT")
+    Status err = ForwardingPlatform::OpenFile(name, mode, &inner);
+    if (err.ok() && name == "REPORT.TXT")
       *file = std::make_unique<File>(std::move(inner));
-    else if (err == 0)
+    else if (err.ok())
       *file = std::move(inner);
     return err;
   }

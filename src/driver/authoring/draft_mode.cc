@@ -17,7 +17,7 @@ namespace {
 
 bool Exists(Platform& host, const std::string& name) {
   std::unique_ptr<HostFile> file;
-  if (host.OpenFile(name, OpenMode::kRead, &file) != kDosOk) return false;
+  if (!host.OpenFile(name, OpenMode::kRead, &file).ok()) return false;
   (void)file->Close();
   return true;
 }
@@ -121,15 +121,15 @@ int RunDraftHelp(const CommandLine& cl, Platform& host) {
     return 1;
   }
   std::unique_ptr<HostFile> file;
-  int err = host.OpenFile(out, OpenMode::kCreate, &file);
-  if (err == kDosOk) err = file->Write(text.data(), text.size());
-  if (err == kDosOk) err = file->Sync();
+  Status err = host.OpenFile(out, OpenMode::kCreate, &file);
+  if (err.ok()) err = file->Write(text.data(), text.size());
+  if (err.ok()) err = file->Sync();
   if (file) {
-    if (int closed = file->Close(); err == kDosOk) err = closed;
+    if (Status closed = file->Close(); err.ok()) err = closed;
   }
-  if (err != kDosOk) {
+  if (!err.ok()) {
     std::fprintf(stderr, "ferrule: %s cannot be written: %s (exit 101)\n", out.c_str(),
-                 DosErrorName(err).c_str());
+                 DosErrorName(err.code()).c_str());
     return kDosDiskWrite;
   }
   std::fprintf(stderr, "ferrule: drafted %s from %s; check it with --check-help\n", out.c_str(),

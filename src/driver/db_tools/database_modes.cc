@@ -15,6 +15,7 @@
 #include "dupdb/forget_run.h"
 #include "dupdb/stored_records.h"
 #include "output/charset.h"
+#include "platform/dos_error.h"
 #include "platform/fd_io.h"
 #include "platform/program_end.h"
 
@@ -50,19 +51,30 @@ struct LeftOutput {
 // exit code.
 int WriteTheRest(const TextSink& write_out, std::string& out, std::vector<std::string>& errors,
                  const bool& closed, int code) {
-  if (!out.empty() && !write_out(out) && code == kToolDone) {
+  if (!out.empty() && !write_out(out) && code == ToolExitCode(ToolResult::kDone)) {
     errors.push_back("ferrule: standard output cannot be written");
-    code = kToolWriteFailed;
+    code = ToolExitCode(ToolResult::kWriteFailed);
   }
   // A reader that went away stopped the output: the tool ends quietly with
   // the code of an output it could not write, never by the signal.
-  if (closed && code == kToolWriteFailed) return code;
+  if (closed && code == ToolExitCode(ToolResult::kWriteFailed)) return code;
   for (const std::string& line : errors)
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   return code;
 }
 
 }  // namespace
+
+int ToolExitCode(ToolResult result) {
+  switch (result) {
+    case ToolResult::kDone: return 0;
+    case ToolResult::kNotDone: return 1;
+    case ToolResult::kNoDataFile: return 2;
+    case ToolResult::kBusy: return kDatabaseBusyCode;
+    case ToolResult::kWriteFailed: return kDosDiskWrite;
+  }
+  return kAbnormalEndCode;
+}
 
 int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::string* report,
                     std::string* error_line) {
@@ -76,10 +88,11 @@ int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::
       return kDatabaseBusyCode;
     }
     error_line->clear();
-    const int code = repair ? RepairUsedDatabase(host, db_path, report)
-                            : CheckUsedDatabase(host, db_path, report, error_line, lock.get());
-    if (code == kDatabaseBusyCode) *error_line = BusyLine(*error_line);
-    return code;
+    const ToolResult result =
+        repair ? RepairUsedDatabase(host, db_path, report)
+               : CheckUsedDatabase(host, db_path, report, error_line, lock.get());
+    if (result == ToolResult::kBusy) *error_line = BusyLine(*error_line);
+    return ToolExitCode(result);
   } catch (const Fault& fault) {
     const ProgramEnd end = ShowFault(host, fault);
     *error_line = end.message;
@@ -90,8 +103,9 @@ int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::
   }
 }
 
-int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view name, bool yes,
-                      const AskConsent& ask, std::string* out, std::vector<std::string>* errors) {
+ToolResult ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view name,
+                             bool yes, const AskConsent& ask, std::string* out,
+                             std::vector<std::string>* errors) {
   // The lock is held from the plan to the check: what is counted and asked
   // about is what is removed.
   std::unique_ptr<HostLock> lock;
@@ -99,14 +113,16 @@ int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view
           LockUsedDatabase(host, db_path, LockKind::kExclusive, "--forget-run", &lock);
       !refused.ok()) {
     errors->push_back(BusyLine(refused.text()));
-    return kDatabaseBusyCode;
+    return ToolResult::kBusy;
   }
   if (const Problem unsafe = UnsafeDatabaseFile(host, db_path); !unsafe.ok()) {
     errors->push_back(unsafe.text());
-    return kToolNotDone;
+    return ToolResult::kNotDone;
   }
   ForgetPlan plan;
-  if (int code = PlanForget(host, db_path, name, &plan, errors); code != kToolDone) return code;
+  if (ToolResult planned = PlanForget(host, db_path, name, &plan, errors);
+      planned != ToolResult::kDone)
+    return planned;
   const size_t n = plan.records.size();
   *out += std::to_string(n) + " of " + std::to_string(plan.stored) +
           " stored records come from runs over " + plan.name + "\n";
@@ -117,12 +133,12 @@ int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view
       case Consent::kYes: break;
       case Consent::kNo:
         errors->push_back("ferrule: not confirmed; nothing was removed");
-        return kToolNotDone;
+        return ToolResult::kNotDone;
       case Consent::kNoTerminal:
         errors->push_back(
             "ferrule: --forget-run asks before it removes anything, and there is no terminal "
             "to ask on; give --yes to remove without asking. Nothing was removed");
-        return kToolNotDone;
+        return ToolResult::kNotDone;
     }
   }
   return ForgetRun(host, db_path, plan, out, errors);
@@ -133,7 +149,7 @@ ModeEnd RunDatabaseMode(const CommandLine& cl, Platform& host) {
   const auto left = std::make_shared<LeftOutput>();
   std::vector<std::string>& errors = left->errors;
   std::string& out = left->out;
-  int code = kToolNotDone;
+  int code = ToolExitCode(ToolResult::kNotDone);
   // The records' texts in the character set the user reads.
   bool& closed = left->closed;
   const TextSink write_out = [&cl, &closed](std::string_view text) {
@@ -154,12 +170,14 @@ ModeEnd RunDatabaseMode(const CommandLine& cl, Platform& host) {
       }
       switch (cl.mode) {
         case CommandLine::Mode::kDumpDb:
-          code = DumpUsedDatabase(host, cl.check_db, write_out, &errors);
+          code = ToolExitCode(DumpUsedDatabase(host, cl.check_db, write_out, &errors));
           break;
         case CommandLine::Mode::kFindDb: {
           std::vector<FoundRecord> found;
-          code = FindInUsedDatabase(host, cl.check_db, cl.db_word, &found, &errors);
-          if (code == kToolDone) out = FoundRows(found);
+          const ToolResult result =
+              FindInUsedDatabase(host, cl.check_db, cl.db_word, &found, &errors);
+          if (result == ToolResult::kDone) out = FoundRows(found);
+          code = ToolExitCode(result);
           break;
         }
         case CommandLine::Mode::kForgetRun: {
@@ -169,7 +187,8 @@ ModeEnd RunDatabaseMode(const CommandLine& cl, Platform& host) {
             out.clear();
             return AskOnTerminal(host, question);
           };
-          code = ForgetWithConsent(host, cl.check_db, cl.db_word, cl.yes, ask, &out, &errors);
+          code = ToolExitCode(
+              ForgetWithConsent(host, cl.check_db, cl.db_word, cl.yes, ask, &out, &errors));
           break;
         }
         default: break;

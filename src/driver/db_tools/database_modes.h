@@ -12,6 +12,7 @@
 
 #include "driver/command_line.h"
 #include "driver/mode_end.h"
+#include "dupdb/tool_result.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -19,6 +20,12 @@ namespace ferrule {
 // The user's answer to --forget-run's question.
 enum class Consent { kYes, kNo, kNoTerminal };
 using AskConsent = std::function<Consent(std::string_view question)>;
+
+// The exit code the shell sees for a database tool's result: 0 done (a
+// sound database), 1 not done, 2 no data file, kDatabaseBusyCode (97) when
+// another process holds the database, and the write error's 101 when
+// standard output cannot be written.
+int ToolExitCode(ToolResult result);
 
 // --check-db (`repair` false) and --repair-db on `host`: the database's
 // lock (shared for a check, made exclusive when it must rebuild; exclusive
@@ -30,10 +37,11 @@ int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::
 
 // --forget-run's whole course, under the database's exclusive lock: the plan, its count on *out,
 // the question (not asked with `yes`), the forget and its check. A question that cannot be asked
-// (no terminal) or is not answered yes removes nothing and gives kToolNotDone with its line in
-// *errors.
-int ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view name, bool yes,
-                      const AskConsent& ask, std::string* out, std::vector<std::string>* errors);
+// (no terminal) or is not answered yes removes nothing and gives ToolResult::kNotDone with its
+// line in *errors.
+ToolResult ForgetWithConsent(Platform& host, std::string_view db_path, std::string_view name,
+                             bool yes, const AskConsent& ask, std::string* out,
+                             std::vector<std::string>* errors);
 
 // Runs the mode `cl` names on `host`: standard output gets the text (what
 // --forget-run counts before it asks at once, the rest once the host is

@@ -54,14 +54,14 @@ TEST(ForgetWithConsentTest, NothingIsRemovedUnlessTheAnswerIsYes) {
     ScriptedHost host(db.dir.path());
     std::string out, question;
     std::vector<std::string> errors;
-    const int code = ForgetWithConsent(
+    const ToolResult code = ForgetWithConsent(
         host, "HAVEUSED", "dealer", false,
         [&](std::string_view q) {
           question = q;
           return c.answer;
         },
         &out, &errors);
-    EXPECT_EQ(code, kToolNotDone);
+    EXPECT_EQ(code, ToolResult::kNotDone);
     EXPECT_EQ(out, "59 of 59 stored records come from runs over DEALER\n");
     EXPECT_EQ(question, "Remove them from HAVEUSED? (Y/N) ");
     EXPECT_EQ(errors, std::vector<std::string>{c.error});
@@ -74,14 +74,14 @@ TEST(ForgetWithConsentTest, YesAsksNothing) {
   ScriptedHost host(db.dir.path());
   std::string out;
   std::vector<std::string> errors;
-  const int code = ForgetWithConsent(
+  const ToolResult code = ForgetWithConsent(
       host, "HAVEUSED", "DEALER", true,
       [](std::string_view) {
         ADD_FAILURE() << "asked";
         return Consent::kNo;
       },
       &out, &errors);
-  EXPECT_EQ(code, kToolDone) << out;
+  EXPECT_EQ(code, ToolResult::kDone) << out;
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(ReadFile(db.dir.File("HAVEUSED.DBT")).size(), 91u);
 }
@@ -141,7 +141,7 @@ TEST(DatabaseModesBinaryTest, DumpFindAndForgetFromAScript) {
                   return true;
                 },
                 &errors),
-            kToolDone);
+            ToolResult::kDone);
   auto r = testing::RunFerrule(db.dir.path(), {"--dump-db", "HAVEUSED"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, dumped);

@@ -44,7 +44,7 @@ void MatchesAMultimap(int entries, size_t stack) {
     std::string key = RandomKey(rng);
     model.emplace(key, record);
     AddKey(store, index, record, key);
-    ASSERT_TRUE(store.ok);
+    ASSERT_TRUE(StoreOk(store));
   }
   std::vector<std::pair<std::string, int32_t>> expected(model.begin(), model.end());
   std::sort(expected.begin(), expected.end());
@@ -98,7 +98,7 @@ void MatchesAMultimap(int entries, size_t stack) {
   CloseDataFile(store, data);
   std::filesystem::resize_file(dir.File("USED.DBT"), 91u * (entries + 1));
   std::string report;
-  EXPECT_EQ(CheckDatabase(host, "USED", &report), kCheckSound) << report;
+  EXPECT_EQ(CheckDatabase(host, "USED", &report), CheckResult::kSound) << report;
   EXPECT_NE(report.find("entries " + std::to_string(entries)), std::string::npos) << report;
 }
 

@@ -81,7 +81,7 @@ TEST(CorruptionTest, DamagedIndexEndsThroughTheFatalReport) {
         continue;
       }
       EXPECT_EQ(end.code, kAbnormalEndCode) << c.what;
-      EXPECT_EQ(f.store.status, c.status) << c.what;
+      EXPECT_EQ(f.store.status.code(), c.status) << c.what;
       EXPECT_NE(end.message.find("(file USED.IX1, record " + std::to_string(c.record) + ")"),
                 std::string::npos)
           << c.what << ": " << end.message;
@@ -109,7 +109,7 @@ TEST(CorruptionTest, CycleThroughTwoPagesIsFound) {
       if (op == Op::kWalk) AllEntries(g.store, index);
     });
     EXPECT_EQ(end.code, kAbnormalEndCode);
-    EXPECT_EQ(g.store.status, 1006);
+    EXPECT_EQ(g.store.status.code(), 1006);
     EXPECT_NE(end.message.find("record 3"), std::string::npos) << end.message;
   }
 }

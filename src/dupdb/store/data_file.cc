@@ -18,18 +18,18 @@ namespace {
 // Both record-size checks of opening and creating a data file.
 void CheckDataRecordSize(Store& store, DataFileHandle& file, int record_size) {
   if (record_size > kMaxDataRecSize)
-    store.status = kStatusRecordTooBig;
+    store.status = Status(kStatusRecordTooBig);
   else if (record_size < kMinDataRecSize)
-    store.status = kStatusRecordTooSmall;
+    store.status = Status(kStatusRecordTooSmall);
   CheckStatus(store, file.name, 0);
 }
 
 // The file must be open and the record number one that can exist.
 void CheckRecordStep(Store& store, DataFileHandle& file, int32_t record_number) {
   if (!file.file)
-    store.status = kDosFileNotOpen;
+    store.status = Status(kDosFileNotOpen);
   else if (record_number < 0)
-    store.status = kStatusBadRecordNumber;
+    store.status = Status(kStatusBadRecordNumber);
   CheckStatus(store, file.name, record_number);
 }
 
@@ -70,7 +70,7 @@ void WritePending(Store& store, DataFileHandle& file) {
   if (file.pending.empty()) return;
   const uint64_t offset = static_cast<uint64_t>(file.pending_first) * file.record_size;
   store.status = file.file->WriteAt(offset, file.pending.data(), file.pending.size());
-  if (store.status != 0) {
+  if (!store.status.ok()) {
     file.pending.clear();
     file.gather = false;
   }
@@ -93,7 +93,7 @@ bool Gather(Store& store, DataFileHandle& file, int32_t record_number,
   }
   if (file.pending.empty()) {
     const uint64_t offset = static_cast<uint64_t>(record_number) * size;
-    if (file.file->Reserve(offset, kGatherBytes / size * size) != 0) {
+    if (!file.file->Reserve(offset, kGatherBytes / size * size).ok()) {
       file.gather = false;
       return false;
     }
@@ -105,26 +105,25 @@ bool Gather(Store& store, DataFileHandle& file, int32_t record_number,
   return true;
 }
 
-int ReadExactly(HostFile& file, uint64_t offset, uint8_t* buf, size_t n, size_t* got) {
+Status ReadExactly(HostFile& file, uint64_t offset, uint8_t* buf, size_t n, size_t* got) {
   *got = 0;
   while (*got < n) {
     size_t step = 0;
-    int err = file.ReadAt(offset + *got, buf + *got, n - *got, &step);
-    if (err != 0) return err;
+    if (Status err = file.ReadAt(offset + *got, buf + *got, n - *got, &step); !err.ok()) return err;
     if (step == 0) break;
     *got += step;
   }
-  return 0;
+  return Status::Ok();
 }
 
 }  // namespace
 
-int OpenStoreFile(Store& store, DataFileHandle& file, std::string_view name, int record_size,
-                  OpenMode mode) {
+Status OpenStoreFile(Store& store, DataFileHandle& file, std::string_view name, int record_size,
+                     OpenMode mode) {
   file = DataFileHandle{};
   file.name.assign(name.substr(0, kMaxStoreFileName));
   file.record_size = static_cast<uint16_t>(record_size);
-  if (name.size() > kMaxStoreFileName) return kDosPathNotFound;
+  if (name.size() > kMaxStoreFileName) return Status(kDosPathNotFound);
   return store.host.OpenFile(file.name, mode, &file.file);
 }
 
@@ -141,7 +140,7 @@ void ReadFileHeader(Store& store, DataFileHandle& file, int differs_status) {
   file.file_bytes = size;
   file.record_count = static_cast<int32_t>(
       std::min<uint64_t>(size / file.record_size, std::numeric_limits<int32_t>::max()));
-  if (header.record_size != file.record_size) store.status = differs_status;
+  if (header.record_size != file.record_size) store.status = Status(differs_status);
   CheckStatus(store, file.name, 0);
 }
 
@@ -159,14 +158,14 @@ void TakeRecordNumber(Store& store, DataFileHandle& file, int32_t& record_number
                       int damaged_status) {
   if (file.free_list_head == -1) {
     if (file.record_count == std::numeric_limits<int32_t>::max()) {
-      store.status = kStatusBadRecordNumber;
+      store.status = Status(kStatusBadRecordNumber);
       ReportFatal(store, file.name, file.record_count);
     }
     record_number = file.record_count++;
     return;
   }
   if (file.free_list_head <= 0) {
-    store.status = damaged_status;
+    store.status = Status(damaged_status);
     ReportFatal(store, file.name, file.free_list_head);
   }
   record_number = file.free_list_head;
@@ -177,7 +176,7 @@ void TakeRecordNumber(Store& store, DataFileHandle& file, int32_t& record_number
   // cannot be told apart: this program frees none.)
   if (damaged_status == kStatusDataDamaged &&
       std::any_of(record.begin() + 4, record.end(), [](uint8_t b) { return b != 0; })) {
-    store.status = damaged_status;
+    store.status = Status(damaged_status);
     ReportFatal(store, file.name, record_number);
   }
   file.free_list_head = LoadInt32(record, 0);
@@ -186,12 +185,12 @@ void TakeRecordNumber(Store& store, DataFileHandle& file, int32_t& record_number
 
 void MakeDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size) {
   const RoutineScope routine(store, "MakeFile");
-  store.status = 0;
-  store.ok = OpenStoreFile(store, file, name, record_size, OpenMode::kCreate) == 0;
-  if (store.ok) {
+  store.status = Status::Ok();
+  SetStoreOk(store, OpenStoreFile(store, file, name, record_size, OpenMode::kCreate).ok());
+  if (StoreOk(store)) {
     CheckDataRecordSize(store, file, record_size);
     WriteNewFileHeader(store, file);
-    store.ok = true;
+    SetStoreOk(store, true);
     file.read_ahead = true;
     file.gather = true;
   }
@@ -200,8 +199,8 @@ void MakeDataFile(Store& store, DataFileHandle& file, std::string_view name, int
 void OpenDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size) {
   const RoutineScope routine(store, "OpenFile");
   store.status = OpenStoreFile(store, file, name, record_size, OpenMode::kReadWrite);
-  store.ok = store.status == 0;
-  if (store.ok) {
+  SetStoreOk(store, store.status.ok());
+  if (StoreOk(store)) {
     CheckDataRecordSize(store, file, record_size);
     ReadFileHeader(store, file, kStatusDataSizeDiffers);
     file.read_ahead = true;
@@ -219,7 +218,7 @@ void CloseDataFile(Store& store, DataFileHandle& file) {
   PutRec(store, file, 0, record);
   // On the disk before the caller may take the file for closed cleanly.
   store.status = file.file->Sync();
-  if (store.status != 0) file.file.reset();
+  if (!store.status.ok()) file.file.reset();
   CheckStatus(store, file.name, 0);
   store.status = file.file->Close();
   file.file.reset();
@@ -250,7 +249,7 @@ void TakeBackRecord(DataFileHandle& file, int32_t record_number) {
     // Written at once at the end of the file: cut off again. A cut needs no
     // room; where even it fails the record stays, whole, and is stored.
     if (record_number == file.record_count - 1 && file.file_bytes == offset + size &&
-        file.file->Truncate(offset) == 0) {
+        file.file->Truncate(offset).ok()) {
       file.file_bytes = offset;
       --file.record_count;
     }
@@ -260,7 +259,7 @@ void TakeBackRecord(DataFileHandle& file, int32_t record_number) {
   // the head of the list again. In place, so no room is needed for it.
   std::vector<uint8_t> free_record(size, 0);
   StoreInt32(free_record, 0, file.free_list_head);
-  if (file.file->WriteAt(offset, free_record.data(), size) == 0) {
+  if (file.file->WriteAt(offset, free_record.data(), size).ok()) {
     file.free_list_head = record_number;
     ++file.free_count;
   }
@@ -293,7 +292,7 @@ bool ReadAhead(DataFileHandle& file, int32_t record_number) {
   file.ahead_count = 0;
   size_t got = 0;
   const uint64_t offset = static_cast<uint64_t>(record_number) * size;
-  if (ReadExactly(*file.file, offset, file.ahead.data(), file.ahead.size(), &got) != 0 ||
+  if (!ReadExactly(*file.file, offset, file.ahead.data(), file.ahead.size(), &got).ok() ||
       got < size)
     return false;
   file.ahead_first = record_number;
@@ -331,7 +330,7 @@ void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span
   size_t got = 0;
   store.status = ReadExactly(*file.file, offset, into, n, &got);
   // A partial record at the end of the file is no record either.
-  if (store.status == 0 && got < n) store.status = kStatusReadNothing;
+  if (store.status.ok() && got < n) store.status = Status(kStatusReadNothing);
   CheckStatus(store, file.name, record_number);
   if (!spare.empty()) std::copy_n(spare.begin(), record.size(), record.begin());
 }

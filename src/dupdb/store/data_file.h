@@ -15,11 +15,11 @@ namespace ferrule {
 inline constexpr size_t kMaxStoreFileName = 66;
 
 // Clears `file`, names it and opens it (`mode` kCreate or kReadWrite) for
-// records of `record_size` bytes. Returns the DOS result; a name longer than
+// records of `record_size` bytes. Returns the open's result; a name longer than
 // kMaxStoreFileName is refused with 3 (path not found) rather than cut, so
 // that no other file is ever created or emptied in its place.
-int OpenStoreFile(Store& store, DataFileHandle& file, std::string_view name, int record_size,
-                  OpenMode mode);
+Status OpenStoreFile(Store& store, DataFileHandle& file, std::string_view name, int record_size,
+                     OpenMode mode);
 
 // Reads record 0 into the handle and counts the whole records of the file;
 // a stored record size other than `record_size` ends through the fatal

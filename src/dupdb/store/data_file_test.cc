@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+
 #include "dupdb/store/store.h"
 #include "support/store_test_support.h"
 
@@ -22,7 +25,7 @@ struct DataFileTest : ::testing::Test {
 
 TEST_F(DataFileTest, NewFileHoldsOnlyItsHeader) {
   MakeDataFile(f.store, data, Name(), kSize);
-  ASSERT_TRUE(f.store.ok);
+  ASSERT_TRUE(StoreOk(f.store));
   EXPECT_EQ(data.record_count, 1);
   std::string bytes = f.Bytes(Name());
   ASSERT_EQ(bytes.size(), 91u);
@@ -115,7 +118,7 @@ TEST_F(ReadAheadTest, BlockThatCannotBeReadFallsBackToTheRecord) {
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(Get(i), Numbered(i)) << i;
   f.logged.fail = [](const Transfer& t) { return t.write ? 0 : 30; };
   ProgramEnd end = FatalEnd([&] { Get(6); });
-  EXPECT_EQ(f.store.status, 30);
+  EXPECT_EQ(f.store.status.code(), 30);
   EXPECT_NE(end.message.find("record 6"), std::string::npos) << end.message;
 }
 
@@ -125,8 +128,8 @@ TEST_F(DataFileTest, ReopenedFileCountsItsRecords) {
   for (char c : std::string("ABC")) AddRec(f.store, data, n, Record(c));
   CloseDataFile(f.store, data);
   OpenDataFile(f.store, data, Name(), kSize);
-  ASSERT_TRUE(f.store.ok);
-  EXPECT_EQ(f.store.status, 0);
+  ASSERT_TRUE(StoreOk(f.store));
+  EXPECT_EQ(f.store.status.code(), 0);
   EXPECT_EQ(data.record_count, 4);
   EXPECT_EQ(data.free_list_head, -1);
   AddRec(f.store, data, n, Record('D'));
@@ -148,11 +151,16 @@ TEST_F(DataFileTest, PartialRecordAtTheEndIsOverwrittenByTheNextAppend) {
 
 TEST_F(DataFileTest, FileThatCannotBeOpenedOnlyClearsStoreOk) {
   OpenDataFile(f.store, data, "MISSING.DBT", kSize);
-  EXPECT_FALSE(f.store.ok);
-  EXPECT_EQ(f.store.status, 2);
+  EXPECT_FALSE(StoreOk(f.store));
+  EXPECT_FALSE(StoreFailed(f.store));
+  EXPECT_EQ(f.store.status.code(), 2);
+  // The open's own result: the host's errno and the file it was opening.
+  EXPECT_EQ(f.store.status.host_errno(), ENOENT);
+  EXPECT_NE(f.store.status.context().find("MISSING.DBT"), std::string::npos)
+      << f.store.status.context();
   MakeDataFile(f.store, data, "NODIR\\USED.DBT", kSize);
-  EXPECT_FALSE(f.store.ok);
-  EXPECT_EQ(f.store.status, 0);
+  EXPECT_FALSE(StoreOk(f.store));
+  EXPECT_EQ(f.store.status.code(), 0);
   EXPECT_TRUE(f.host.signals.empty());
   EXPECT_FALSE(FileThere(f.dir.File("KSTORE.ERR")));
 }
@@ -160,13 +168,13 @@ TEST_F(DataFileTest, FileThatCannotBeOpenedOnlyClearsStoreOk) {
 TEST_F(DataFileTest, OverlongNameIsRefusedNotCut) {
   const std::string longer(67, 'A');
   MakeDataFile(f.store, data, longer, kSize);
-  EXPECT_FALSE(f.store.ok);
+  EXPECT_FALSE(StoreOk(f.store));
   EXPECT_FALSE(FileThere(f.dir.File(std::string(66, 'A'))));
   OpenDataFile(f.store, data, longer, kSize);
-  EXPECT_FALSE(f.store.ok);
-  EXPECT_EQ(f.store.status, 3);
+  EXPECT_FALSE(StoreOk(f.store));
+  EXPECT_EQ(f.store.status.code(), 3);
   MakeDataFile(f.store, data, std::string(66, 'A'), kSize);
-  EXPECT_TRUE(f.store.ok);
+  EXPECT_TRUE(StoreOk(f.store));
 }
 
 TEST_F(DataFileTest, RecordSizesOutsideTheLimitsAreFatal) {
@@ -186,7 +194,7 @@ TEST_F(DataFileTest, RecordSizesOutsideTheLimitsAreFatal) {
         OpenDataFile(g.store, data, Name(), c.size);
     });
     EXPECT_EQ(end.code, kAbnormalEndCode) << c.size;
-    EXPECT_EQ(g.store.status, c.status) << c.size;
+    EXPECT_EQ(g.store.status.code(), c.status) << c.size;
   }
 }
 
@@ -194,19 +202,19 @@ TEST_F(DataFileTest, FileShorterThanOneRecordFailsReadingTheHeader) {
   WriteFile(f.dir.File(Name()), std::string(50, '\0'));
   ProgramEnd end = FatalEnd([&] { OpenDataFile(f.store, data, Name(), kSize); });
   EXPECT_EQ(end.code, kAbnormalEndCode);
-  EXPECT_EQ(f.store.status, 100);
+  EXPECT_EQ(f.store.status.code(), 100);
 }
 
 TEST_F(DataFileTest, RecordsThatCannotExistAreFatal) {
   MakeDataFile(f.store, data, Name(), kSize);
   std::vector<uint8_t> buf(kSize);
   FatalEnd([&] { GetRec(f.store, data, 1, buf); });
-  EXPECT_EQ(f.store.status, 100);
+  EXPECT_EQ(f.store.status.code(), 100);
 
   StoreFixture g;
   MakeDataFile(g.store, data, Name(), kSize);
   FatalEnd([&] { GetRec(g.store, data, -1, buf); });
-  EXPECT_EQ(g.store.status, 1008);
+  EXPECT_EQ(g.store.status.code(), 1008);
 }
 
 TEST_F(DataFileTest, FailedWriteIsFatalWithItsCode) {
@@ -215,7 +223,7 @@ TEST_F(DataFileTest, FailedWriteIsFatalWithItsCode) {
   int32_t n = 0;
   ProgramEnd end = FatalEnd([&] { AddRec(f.store, data, n, Record('A')); });
   EXPECT_EQ(end.code, 101);  // a full disk ends as every other full disk does
-  EXPECT_EQ(f.store.status, 101);
+  EXPECT_EQ(f.store.status.code(), 101);
   EXPECT_NE(end.message.find("record 1"), std::string::npos) << end.message;
 }
 
@@ -255,7 +263,7 @@ TEST_F(DataFileTest, FreeListHeadOnAStoredRecordIsDamageAndOverwritesNothing) {
   const std::string before = f.Bytes(Name());
   OpenDataFile(f.store, data, Name(), kSize);
   ProgramEnd end = FatalEnd([&] { AddRec(f.store, data, n, Record('B')); });
-  EXPECT_EQ(f.store.status, 1007);
+  EXPECT_EQ(f.store.status.code(), 1007);
   EXPECT_EQ(before, f.Bytes(Name()));
 }
 
@@ -267,7 +275,7 @@ TEST_F(DataFileTest, FreeListHeadOnTheHeaderIsDamage) {
   int32_t n = 0;
   ProgramEnd end = FatalEnd([&] { AddRec(f.store, data, n, Record('A')); });
   EXPECT_EQ(end.code, kAbnormalEndCode);
-  EXPECT_EQ(f.store.status, 1007);
+  EXPECT_EQ(f.store.status.code(), 1007);
   EXPECT_EQ(f.Bytes(Name()).size(), 91u) << "the header must not be overwritten";
 }
 
@@ -309,7 +317,7 @@ TEST(GatheredAppendTest, AfterAFailureTheRecordTakenBackIsNotStoredAndTheOthersA
     MakeDataFile(f.store, data, "USED.DBT", kSize);
     int32_t n = 0;
     for (int i = 1; i <= 10; ++i) AddRec(f.store, data, n, Numbered(i));
-    f.store.failed = true;
+    f.store.state = StoreState::kFailed;
     TakeBackRecord(data, n);
     LeaveDataFile(f.store, data);
     EXPECT_FALSE(data.file);
@@ -337,7 +345,7 @@ TEST(GatheredAppendTest, AfterAFailureTheRecordTakenBackIsNotStoredAndTheOthersA
   OpenDataFile(f.store, data, "USED.DBT", kSize);
   AddRec(f.store, data, n, Record('C'));
   ASSERT_EQ(2, n);
-  f.store.failed = true;
+  f.store.state = StoreState::kFailed;
   TakeBackRecord(data, n);
   EXPECT_EQ(2, data.free_list_head);
   EXPECT_EQ(2, data.free_count);
@@ -354,17 +362,18 @@ TEST(GatheredAppendTest, WithoutRoomSetAsideTheFullDiskEndsAtItsRecord) {
     struct File : ForwardingFile {
       File(std::unique_ptr<HostFile> inner, uint64_t* room)
           : ForwardingFile(std::move(inner)), room_(room) {}
-      int Reserve(uint64_t, uint64_t) override { return 101; }
-      int WriteAt(uint64_t offset, const void* buf, size_t n) override {
-        if (n > *room_) return 101;
+      Status Reserve(uint64_t, uint64_t) override { return Status(101); }
+      Status WriteAt(uint64_t offset, const void* buf, size_t n) override {
+        if (n > *room_) return Status(101);
         *room_ -= n;
         return inner().WriteAt(offset, buf, n);
       }
       uint64_t* room_;
     };
-    int OpenFile(std::string_view name, OpenMode mode, std::unique_ptr<HostFile>* file) override {
-      int err = inner().OpenFile(name, mode, file);
-      if (err == 0) *file = std::make_unique<File>(std::move(*file), &room);
+    Status OpenFile(std::string_view name, OpenMode mode,
+                    std::unique_ptr<HostFile>* file) override {
+      Status err = inner().OpenFile(name, mode, file);
+      if (err.ok()) *file = std::make_unique<File>(std::move(*file), &room);
       return err;
     }
     uint64_t room = 11 * kSize;  // the header and ten records

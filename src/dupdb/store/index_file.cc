@@ -37,9 +37,9 @@ void OpenIndexFile(Store& store, IndexFileHandle& index, std::string_view name, 
   const bool fits = KeyLengthFits(key_length);
   store.status =
       OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0, mode);
-  store.ok = store.status == 0;
-  if (store.ok) {
-    if (!fits) store.status = kStatusKeyTooLong;
+  SetStoreOk(store, store.status.ok());
+  if (StoreOk(store)) {
+    if (!fits) store.status = Status(kStatusKeyTooLong);
     CheckStatus(store, index.data.name, 0);
     ReadFileHeader(store, index.data, kStatusIndexSizeDiffers);
     SetIndexFields(index, key_length, allow_duplicates);
@@ -55,10 +55,10 @@ void MakeIndex(Store& store, IndexFileHandle& index, std::string_view name, int 
   const bool fits = KeyLengthFits(key_length);
   store.status = OpenStoreFile(store, index.data, name, fits ? IndexRecordSize(key_length) : 0,
                                OpenMode::kCreate);
-  if (!fits) store.status = kStatusKeyTooLong;
+  if (!fits) store.status = Status(kStatusKeyTooLong);
   CheckStatus(store, index.data.name, 0);
   WriteNewFileHeader(store, index.data);
-  store.ok = true;
+  SetStoreOk(store, true);
   SetIndexFields(index, key_length, allow_duplicates);
 }
 

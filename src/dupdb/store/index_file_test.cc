@@ -18,7 +18,7 @@ struct IndexFileTest : ::testing::Test {
 
 TEST_F(IndexFileTest, NewIndexHoldsOneHeaderRecord) {
   MakeIndex(f.store, index, "USED.IX1", 20, true);
-  ASSERT_TRUE(f.store.ok);
+  ASSERT_TRUE(StoreOk(f.store));
   EXPECT_EQ(IndexRecordSize(20), kPage);
   std::string bytes = f.Bytes("USED.IX1");
   ASSERT_EQ(bytes.size(), size_t{kPage});
@@ -33,7 +33,7 @@ TEST_F(IndexFileTest, FirstKeyMakesPageOneTheRoot) {
   MakeIndex(f.store, index, "USED.IX1", 20, true);
   std::string key = "SMITH";
   AddKey(f.store, index, 0x01020304, key);
-  EXPECT_TRUE(f.store.ok);
+  EXPECT_TRUE(StoreOk(f.store));
   EXPECT_EQ(f.Bytes("USED.IX1").size(), size_t{kPage}) << "the page waits in the page stack";
   CloseIndex(f.store, index);
 
@@ -84,14 +84,14 @@ TEST_F(IndexFileTest, ReopenedIndexFindsTheSameKeys) {
   StoreFixture g;
   WriteFile(g.dir.File("USED.IX1"), f.Bytes("USED.IX1"));
   OpenIndex(g.store, index, "USED.IX1", 20, true);
-  ASSERT_TRUE(g.store.ok);
+  ASSERT_TRUE(StoreOk(g.store));
   EXPECT_EQ(index.root, root);
   EXPECT_EQ(index.depth, 0);
   for (int i = 1; i <= 500; ++i) {
     std::string key = NumberKey(i);
     int32_t record = 0;
     FindKey(g.store, index, record, key);
-    ASSERT_TRUE(g.store.ok) << i;
+    ASSERT_TRUE(StoreOk(g.store)) << i;
     EXPECT_EQ(record, 501 - i);
   }
 }
@@ -124,24 +124,24 @@ TEST_F(IndexFileTest, ShortKeyLengthPacksItems) {
 
 TEST_F(IndexFileTest, OpeningFailuresAndMismatches) {
   OpenIndex(f.store, index, "MISSING.IX1", 20, true);
-  EXPECT_FALSE(f.store.ok);
-  EXPECT_EQ(f.store.status, 2);
+  EXPECT_FALSE(StoreOk(f.store));
+  EXPECT_EQ(f.store.status.code(), 2);
 
   MakeIndex(f.store, index, "SHORT.IX1", 5, true);
   CloseIndex(f.store, index);
   WriteFile(f.dir.File("LONG.IX1"), f.Bytes("SHORT.IX1") + std::string(2000, '\0'));
   ProgramEnd end = FatalEnd([&] { OpenIndex(f.store, index, "LONG.IX1", 20, true); });
   EXPECT_EQ(end.code, kAbnormalEndCode);
-  EXPECT_EQ(f.store.status, 1004);
+  EXPECT_EQ(f.store.status.code(), 1004);
 
   StoreFixture g;
   FatalEnd([&] { OpenIndex(g.store, index, "MISSING.IX1", 21, true); });
-  EXPECT_FALSE(g.store.ok) << "a file that cannot be opened is not reported";
+  EXPECT_FALSE(StoreOk(g.store)) << "a file that cannot be opened is not reported";
   EXPECT_TRUE(g.host.signals.empty());
 
   StoreFixture h;
   const Fault fault = FatalEnd([&] { MakeIndex(h.store, index, "NODIR\\USED.IX1", 20, true); });
-  EXPECT_EQ(h.store.status, 3) << "an index that cannot be created is reported";
+  EXPECT_EQ(h.store.status.code(), 3) << "an index that cannot be created is reported";
   EXPECT_EQ(fault.report, FaultReport::kKeyedStore);
   EXPECT_EQ(fault.number, 3);
 }

@@ -48,7 +48,7 @@ bool InsertItem(Store& store, IndexFileHandle& index, PageEntry& entry, int p, P
 void AddKey(Store& store, IndexFileHandle& index, int32_t record_number, std::string& key) {
   const RoutineScope routine(store, "AddKey");
   CutKey(index, key);
-  store.ok = true;
+  SetStoreOk(store, true);
   // The cursor levels keep the path from the root; the cursor is reset at
   // the end anyway.
   index.depth = 0;
@@ -59,7 +59,7 @@ void AddKey(Store& store, IndexFileHandle& index, int32_t record_number, std::st
     const PageView p = store.pages->View(store, index, page);
     const PageSearch s = SearchPage(p, key, record_number, index.allow_duplicates);
     if (s.equal) {
-      store.ok = false;
+      SetStoreOk(store, false);
       index.depth = 0;
       return;
     }

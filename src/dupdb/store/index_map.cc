@@ -19,7 +19,7 @@ namespace {
 constexpr uint64_t kRemapStep = uint64_t{64} << 10;
 
 [[noreturn]] void Damaged(Store& store, IndexFileHandle& index, int32_t number) {
-  store.status = kStatusIndexDamaged;
+  store.status = Status(kStatusIndexDamaged);
   ReportFatal(store, index.data.name, number);
 }
 
@@ -31,9 +31,9 @@ bool MapAgain(Store& store, IndexFileHandle& index, uint64_t end, int32_t number
   const uint64_t known = index.data.file_bytes;
   if (end > known || (have > 0 && known - have < std::max(kRemapStep, have / 8))) return false;
   std::unique_ptr<HostMap> map;
-  const int err = index.data.file->Map(known, &map);
-  if (err == kDosInvalidAccess) Damaged(store, index, number);  // shorter than written
-  if (err != kDosOk) {
+  Status err = index.data.file->Map(known, &map);
+  if (err.code() == kDosInvalidAccess) Damaged(store, index, number);  // shorter than written
+  if (!err.ok()) {
     index.map_refused = true;
     return false;
   }

@@ -100,7 +100,7 @@ TEST(IndexMapTest, FileCutWhileMappedIsDamage) {
   std::filesystem::resize_file(f.dir.File("USED.IX1"), 2 * kPage);
   key = NumberKey(200);
   const Fault fault = FatalEnd([&] { FindKey(f.store, index, record, key); });
-  EXPECT_EQ(1006, f.store.status);
+  EXPECT_EQ(1006, f.store.status.code());
   EXPECT_EQ("USED.IX1", fault.file);
   LeaveIndex(f.store, index);
 }

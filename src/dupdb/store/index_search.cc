@@ -17,7 +17,7 @@ void CutKey(const IndexFileHandle& index, std::string& key) {
 void PushLevel(Store& store, IndexFileHandle& index, int32_t page) {
   for (int level = 0; level < index.depth; ++level) {
     if (index.cursor[level].page == page) {
-      store.status = kStatusIndexDamaged;
+      store.status = Status(kStatusIndexDamaged);
       ReportFatal(store, index.data.name, page);
     }
   }
@@ -29,7 +29,7 @@ void PushLevel(Store& store, IndexFileHandle& index, int32_t page) {
 bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key) {
   const RoutineScope routine(store, "FindKey");
   CutKey(index, key);
-  store.ok = false;
+  SetStoreOk(store, false);
   index.depth = 0;
   bool found = false;
   PageView last;  // the page searched last
@@ -44,7 +44,7 @@ bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
     if (s.equal) {
       position = s.r + 1;
       record_number = p.RecordNumber(position);
-      store.ok = true;
+      SetStoreOk(store, true);
       found = true;
     }
     index.cursor[index.depth - 1].position = position;
@@ -59,10 +59,10 @@ bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
     if (level.position >= 1 && level.position < last.ItemCount()) {
       ++level.position;
       const std::string_view item_key = last.Key(level.position);
-      store.ok = item_key == key;
+      SetStoreOk(store, item_key == key);
       key.assign(item_key);
       record_number = last.RecordNumber(level.position);
-      return store.ok;
+      return StoreOk(store);
     }
   }
   if (!found) {
@@ -71,10 +71,10 @@ bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
     if (index.depth == 1 && index.cursor[0].position == 0) index.depth = 0;
     if (index.allow_duplicates) {
       const std::string wanted = key;
-      store.ok = NextKey(store, index, record_number, key) && key == wanted;
+      SetStoreOk(store, NextKey(store, index, record_number, key) && key == wanted);
     }
   }
-  return store.ok;
+  return StoreOk(store);
 }
 
 bool NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key) {
@@ -107,8 +107,8 @@ bool NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::
       index.depth = 0;
     }
   }
-  store.ok = index.depth > 0;
-  return store.ok;
+  SetStoreOk(store, index.depth > 0);
+  return StoreOk(store);
 }
 
 }  // namespace ferrule

@@ -18,14 +18,14 @@ struct IndexSearchTest : ::testing::Test {
   // The result and StoreOk must agree.
   std::string Find(std::string key, int32_t record = -7) {
     const bool found = FindKey(f.store, index, record, key);
-    EXPECT_EQ(found, f.store.ok);
+    EXPECT_EQ(found, StoreOk(f.store));
     return key + "/" + std::to_string(record) + (found ? " ok" : " not");
   }
   std::string Next() {
     std::string key = "-";
     int32_t record = -7;
     const bool found = NextKey(f.store, index, record, key);
-    EXPECT_EQ(found, f.store.ok);
+    EXPECT_EQ(found, StoreOk(f.store));
     return key + "/" + std::to_string(record) + (found ? " ok" : " not");
   }
 
@@ -64,7 +64,7 @@ TEST_F(IndexSearchTest, KeyTextsAreCutToTheKeyLength) {
   key = std::string(25, 'K');
   int32_t record = 0;
   FindKey(f.store, index, record, key);
-  EXPECT_TRUE(f.store.ok);
+  EXPECT_TRUE(StoreOk(f.store));
   EXPECT_EQ(key, std::string(20, 'K'));
   EXPECT_EQ(record, 1);
 }
@@ -86,9 +86,9 @@ TEST_F(IndexSearchTest, EqualPairIsRefusedAndChangesNothing) {
   std::string key = "SMITH";
   AddKey(f.store, index, 4, key);
   AddKey(f.store, index, 4, key);
-  EXPECT_FALSE(f.store.ok);
+  EXPECT_FALSE(StoreOk(f.store));
   AddKey(f.store, index, 5, key);
-  EXPECT_TRUE(f.store.ok);
+  EXPECT_TRUE(StoreOk(f.store));
   EXPECT_EQ(AllEntries(f.store, index), (std::vector<std::string>{"SMITH/4", "SMITH/5"}));
 }
 
@@ -100,14 +100,14 @@ TEST_F(IndexSearchTest, IndexWithoutDuplicatesHoldsOneEntryPerKey) {
   AddKeys(f.store, unique, keys);
   std::string key = NumberKey(7);
   AddKey(f.store, unique, 999, key);
-  EXPECT_FALSE(f.store.ok);
+  EXPECT_FALSE(StoreOk(f.store));
   EXPECT_EQ(unique.depth, 0);
   // Found in an inner page (key 33 moved up at the first split) and in a leaf.
   for (int n : {33, 150}) {
     int32_t record = 0;
     key = NumberKey(n);
     FindKey(f.store, unique, record, key);
-    EXPECT_TRUE(f.store.ok) << n;
+    EXPECT_TRUE(StoreOk(f.store)) << n;
     EXPECT_EQ(record, n);
     NextKey(f.store, unique, record, key);
     EXPECT_EQ(key, NumberKey(n + 1));
@@ -115,7 +115,7 @@ TEST_F(IndexSearchTest, IndexWithoutDuplicatesHoldsOneEntryPerKey) {
   int32_t record = -7;
   key = NumberKey(1000);
   FindKey(f.store, unique, record, key);
-  EXPECT_FALSE(f.store.ok);
+  EXPECT_FALSE(StoreOk(f.store));
   EXPECT_EQ(record, -7) << "without duplicates nothing is stepped to";
   EXPECT_EQ(AllEntries(f.store, unique).size(), 200u);
 }
@@ -143,7 +143,7 @@ TEST_F(IndexSearchTest, ThreeLevelTreeIsSearchedAndWalked) {
     int32_t record = 0;
     std::string key = NumberKey(i);
     FindKey(f.store, index, record, key);
-    EXPECT_TRUE(f.store.ok) << i;
+    EXPECT_TRUE(StoreOk(f.store)) << i;
     EXPECT_EQ(record, i);
   }
   int32_t first = 0;

@@ -69,10 +69,10 @@ class CheckedFile {
  public:
   CheckedFile(std::string name, std::string* report) : name_(std::move(name)), report_(report) {}
 
-  // Returns the DOS error of opening; 0 when the file is open.
-  int Open(Platform& host) {
-    int err = host.OpenFile(name_, OpenMode::kRead, &file_);
-    if (err == 0 && file_->Size(&size_) != 0) size_ = 0;
+  // Returns the result of opening; ok when the file is open.
+  Status Open(Platform& host) {
+    Status err = host.OpenFile(name_, OpenMode::kRead, &file_);
+    if (err.ok() && !file_->Size(&size_).ok()) size_ = 0;
     return err;
   }
   uint64_t size() const { return size_; }
@@ -80,11 +80,11 @@ class CheckedFile {
 
   // Reads `n` bytes at `offset`; false when fewer are there.
   bool ReadAt(uint64_t offset, std::span<uint8_t> into) {
-    if (file_->Seek(offset) != 0) return false;
+    if (!file_->Seek(offset).ok()) return false;
     size_t got = 0;
     while (got < into.size()) {
       size_t step = 0;
-      if (file_->Read(into.data() + got, into.size() - got, &step) != 0 || step == 0) break;
+      if (!file_->Read(into.data() + got, into.size() - got, &step).ok() || step == 0) break;
       got += step;
     }
     return got == into.size();
@@ -385,19 +385,19 @@ int CheckIndexFile(CheckedFile& f, int32_t data_records, const Content& content,
   return f.Finish();
 }
 
-int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
-               const CheckOptions& options) {
+CheckResult CheckFiles(Platform& host, std::string_view db_path, std::string* report,
+                       const CheckOptions& options) {
   const std::string base(db_path);
   int problems = 0;
   CheckedFile data(base + ".DBT", report);
   *report += "Data file " + data.name() + "\n";
   int32_t data_records = -1;
-  if (int err = data.Open(host); err != 0) {
-    data.Problem("cannot be opened: " + OpenFailureReason(host, data.name(), err) + " (DOS error " +
-                 Num(err) + ")");
+  if (const Status err = data.Open(host); !err.ok()) {
+    data.Problem("cannot be opened: " + OpenFailureReason(host, data.name(), err.code()) +
+                 " (DOS error " + Num(err.code()) + ")");
     data.Finish();
     *report += "Result: the data file cannot be checked\n";
-    return kCheckNoDataFile;
+    return CheckResult::kNoDataFile;
   }
   Content content;
   content.on = static_cast<bool>(options.record_key);
@@ -405,8 +405,8 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
   for (int k = 1; k <= 3; ++k) {
     CheckedFile index(base + ".IX" + Num(k), report);
     *report += "Index file " + index.name() + "\n";
-    int err = index.Open(host);
-    if (err == kDosFileNotFound) {
+    const Status err = index.Open(host);
+    if (err.code() == kDosFileNotFound) {
       // An index is derived data: the run that needs it rebuilds it from
       // the data file, and one with no record to index creates it.
       if (content.on && content.known && content.stored > 0) {
@@ -420,9 +420,9 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
       }
       continue;
     }
-    if (err != 0) {
-      index.Problem("cannot be opened: " + OpenFailureReason(host, index.name(), err) +
-                    " (DOS error " + Num(err) + ")");
+    if (!err.ok()) {
+      index.Problem("cannot be opened: " + OpenFailureReason(host, index.name(), err.code()) +
+                    " (DOS error " + Num(err.code()) + ")");
       problems += index.Finish();
       continue;
     }
@@ -431,18 +431,18 @@ int CheckFiles(Platform& host, std::string_view db_path, std::string* report,
   *report += problems == 0 ? "Result: sound\n"
                            : "Result: " + Num(problems) +
                                  (problems == 1 ? " problem" : " problems") + " found\n";
-  return problems == 0 ? kCheckSound : kCheckDamaged;
+  return problems == 0 ? CheckResult::kSound : CheckResult::kDamaged;
 }
 
 }  // namespace
 
-int CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
-                  const CheckOptions& options) {
+CheckResult CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
+                          const CheckOptions& options) {
   try {
     return CheckFiles(host, db_path, report, options);
   } catch (const std::bad_alloc&) {
     *report += "Result: not enough memory to check the files\n";
-    return kCheckDamaged;
+    return CheckResult::kDamaged;
   }
 }
 

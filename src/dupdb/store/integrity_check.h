@@ -14,9 +14,12 @@
 
 namespace ferrule {
 
-inline constexpr int kCheckSound = 0;
-inline constexpr int kCheckDamaged = 1;     // something is wrong; the report says what
-inline constexpr int kCheckNoDataFile = 2;  // the data file cannot be opened
+// What a check found, from the best to the worst.
+enum class CheckResult {
+  kSound,
+  kDamaged,     // something is wrong; the report says what
+  kNoDataFile,  // the data file cannot be opened
+};
 
 // Appends to *report, line by line: each file's header and record count;
 // for each index its height, entry count, page fill and whether the entries
@@ -25,7 +28,7 @@ inline constexpr int kCheckNoDataFile = 2;  // the data file cannot be opened
 // depths, pages reached twice or never, entries out of order, entries that
 // point past the end of the data file). Opens the files for reading only,
 // never writes, never ends the program, and reads every page at most once,
-// so it stops on any file. Returns kCheckSound when nothing is wrong.
+// so it stops on any file. Returns CheckResult::kSound when nothing is wrong.
 //
 // With options.record_key set it also compares content: every entry of each
 // index must name a stored record (one not on the free list) whose key, as
@@ -46,8 +49,8 @@ struct CheckOptions {
   // every record off the list is stored.
   std::function<bool(std::span<const uint8_t> record)> holds_nothing;
 };
-int CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
-                  const CheckOptions& options = {});
+CheckResult CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
+                          const CheckOptions& options = {});
 
 }  // namespace ferrule
 

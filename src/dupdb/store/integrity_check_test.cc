@@ -34,9 +34,9 @@ void BuildDatabase(StoreFixture& f, int records, bool second_index = false) {
   CloseDataFile(f.store, data);
 }
 
-std::string Check(StoreFixture& f, int* code = nullptr) {
+std::string Check(StoreFixture& f, CheckResult* code = nullptr) {
   std::string report;
-  int result = CheckDatabase(f.host, "USED", &report);
+  const CheckResult result = CheckDatabase(f.host, "USED", &report);
   if (code) *code = result;
   return report;
 }
@@ -44,7 +44,7 @@ std::string Check(StoreFixture& f, int* code = nullptr) {
 TEST(IntegrityCheckTest, SoundDatabaseIsDescribed) {
   StoreFixture f;
   BuildDatabase(f, 3, true);
-  int code = -1;
+  auto code = static_cast<CheckResult>(-1);  // none yet
   EXPECT_EQ(Check(f, &code),
             "Data file USED.DBT\n"
             "  header: free list head -1, free count 0, root page 0, record size 91\n"
@@ -60,15 +60,15 @@ TEST(IntegrityCheckTest, SoundDatabaseIsDescribed) {
             "Index file USED.IX3\n"
             "  not present\n"
             "Result: sound\n");
-  EXPECT_EQ(code, kCheckSound);
+  EXPECT_EQ(code, CheckResult::kSound);
 }
 
 TEST(IntegrityCheckTest, TreeShapeIsReported) {
   StoreFixture f;
   BuildDatabase(f, 200);
-  int code = -1;
+  auto code = static_cast<CheckResult>(-1);  // none yet
   std::string report = Check(f, &code);
-  EXPECT_EQ(code, kCheckSound) << report;
+  EXPECT_EQ(code, CheckResult::kSound) << report;
   EXPECT_NE(report.find("pages: 7, in the tree 7, height 2, entries 200\n"), std::string::npos)
       << report;
   EXPECT_NE(report.find("page fill: pages below the root hold 32 to 35 items, 32.5 on average\n"),
@@ -78,9 +78,9 @@ TEST(IntegrityCheckTest, TreeShapeIsReported) {
 
 TEST(IntegrityCheckTest, MissingDataFileCannotBeChecked) {
   StoreFixture f;
-  int code = -1;
+  auto code = static_cast<CheckResult>(-1);  // none yet
   std::string report = Check(f, &code);
-  EXPECT_EQ(code, kCheckNoDataFile);
+  EXPECT_EQ(code, CheckResult::kNoDataFile);
   EXPECT_NE(report.find("PROBLEM: cannot be opened"), std::string::npos) << report;
 }
 
@@ -115,9 +115,9 @@ TEST(IntegrityCheckTest, DamageIsFoundAndNamed) {
       std::filesystem::resize_file(path, d.at);
     else
       PatchFile(path, d.at, d.bytes);
-    int code = -1;
+    auto code = static_cast<CheckResult>(-1);  // none yet
     std::string report = Check(f, &code);
-    EXPECT_EQ(code, kCheckDamaged) << d.problem << "\n" << report;
+    EXPECT_EQ(code, CheckResult::kDamaged) << d.problem << "\n" << report;
     const size_t line = report.find(d.problem);
     ASSERT_NE(line, std::string::npos) << d.problem << "\n" << report;
     EXPECT_EQ(report.rfind("PROBLEM: ", line), report.rfind('\n', line) + 3) << d.problem;
@@ -130,9 +130,9 @@ TEST(IntegrityCheckTest, PartialLastRecordOfTheDataFileIsNotedNotDamage) {
   StoreFixture f;
   BuildDatabase(f, 200);
   std::filesystem::resize_file(f.dir.File("USED.DBT"), 91 * 201 + 10);
-  int code = -1;
+  auto code = static_cast<CheckResult>(-1);  // none yet
   const std::string report = Check(f, &code);
-  EXPECT_EQ(kCheckSound, code) << report;
+  EXPECT_EQ(CheckResult::kSound, code) << report;
   EXPECT_NE(report.find("  10 bytes of a partial record at the end: the next record stored takes "
                         "their place\n"),
             std::string::npos)
@@ -170,7 +170,7 @@ TEST(IntegrityCheckTest, GarbageNeverCrashesOrHangs) {
     std::string data = dbt;
     if (round % 5 == 0) data[rng() % 14] = static_cast<char>(rng());
     WriteFile(f.dir.File("USED.DBT"), data);
-    int code = -1;
+    auto code = static_cast<CheckResult>(-1);  // none yet
     std::string report = Check(f, &code);
     ASSERT_NE(report.find("Result: "), std::string::npos) << round;
   }

@@ -178,7 +178,7 @@ PageView PageStack::View(Store& store, IndexFileHandle& index, int32_t number) {
 PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t number) {
   if (PageEntry* held = Held(index, number)) return *held;
   if (number <= 0) {
-    store.status = kStatusIndexDamaged;
+    store.status = Status(kStatusIndexDamaged);
     ReportFatal(store, index.data.name, number);
   }
   const uint8_t* mapped = MappedPage(store, index, number);
@@ -194,7 +194,7 @@ PageEntry& PageStack::GetPage(Store& store, IndexFileHandle& index, int32_t numb
   }
   if (DecodePage(record, index.key_length, &entry.page) != nullptr) {
     FreeAndRelink(e);
-    store.status = kStatusIndexDamaged;
+    store.status = Status(kStatusIndexDamaged);
     ReportFatal(store, index.data.name, number);
   }
   entry.owner = &index;

@@ -93,15 +93,17 @@ TEST_F(PageStackTest, FailedWriteBackIsFatalAndNamesThePage) {
   f.logged.fail = [](const Transfer& t) { return t.write && t.file == "USED.IX1" ? 101 : 0; };
   const Fault fault = FatalEnd([&] { Get(34); });
   EXPECT_EQ(fault.code, 101);
-  EXPECT_EQ(f.store.status, 101);
+  EXPECT_EQ(f.store.status.code(), 101);
   EXPECT_EQ(fault.file, "USED.IX1");
-  EXPECT_EQ(fault.record, 1);
-  EXPECT_EQ(fault.routine, "PutRec");
+  EXPECT_NE(
+      fault.error_file.find("Record: 1\r\n\r\nError occured in procedure/function PutRec\r\n"),
+      std::string::npos)
+      << fault.error_file;
 }
 
 TEST_F(PageStackTest, PageNumberZeroIsDamage) {
   FatalEnd([&] { Get(0); });
-  EXPECT_EQ(f.store.status, 1006);
+  EXPECT_EQ(f.store.status.code(), 1006);
 }
 
 struct LargePageStackTest : PageStackTest {

@@ -13,11 +13,11 @@ Store::Store(Platform& h, size_t page_stack_size) : host(h) {
   try {
     pages = std::make_unique<PageStack>(page_stack_size);
   } catch (const std::bad_alloc&) {
-    status = kStatusNoPageStack;
+    status = Status(kStatusNoPageStack);
   } catch (const std::length_error&) {
-    status = kStatusNoPageStack;
+    status = Status(kStatusNoPageStack);
   }
-  if (status != 0) ReportFatal(*this, "", 0);
+  if (!status.ok()) ReportFatal(*this, "", 0);
 }
 
 Store::~Store() = default;

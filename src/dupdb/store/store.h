@@ -5,7 +5,7 @@
 // Every failure of a file step raises the store's fault through ReportFatal
 // (store_error.h), except a file that cannot be opened (OpenDataFile,
 // OpenIndex) or a data file that cannot be created (MakeDataFile): those
-// only clear Store::ok.
+// only clear StoreOk.
 //
 // The data-file operations carry "DataFile" in their names so that they
 // cannot be taken for the platform's file calls; the fatal report still
@@ -45,6 +45,23 @@ struct RoutineNames {
   int depth = 0;
 };
 
+// Where the store stands: `StoreOk` and the fatal report in one.
+enum class StoreState {
+  kOk,     // StoreOk: the latest operation the caller tests succeeded
+  kNotOk,  // not StoreOk: a file not opened or not created, a key not found,
+           // already there or none left
+  // The fatal report was made (store_error.h). After it nothing of the
+  // database may be written (its pages, headers and root numbers stay as
+  // the failure left them, and the open marker makes the next run
+  // rebuild), and a second report, from a close on the way out, must not
+  // replace the first's. The data file's records are the one exception
+  // (TakeBackRecord, LeaveDataFile): the records gathered are written into
+  // the room set aside for them, since their outputs were written, so that
+  // the data file the rebuild reads holds exactly the records the run
+  // stored. No operation leaves this state.
+  kFailed,
+};
+
 // The store's state for one program execution.
 struct Store {
   // Reserves the page stack (`page_stack_size` pages, at least
@@ -56,20 +73,22 @@ struct Store {
   Store& operator=(const Store&) = delete;
 
   Platform& host;
-  bool ok = true;  // StoreOk
-  int status = 0;  // StoreStatus
+  StoreState state = StoreState::kOk;
+  // StoreStatus: the latest file step's result (its errno and file kept
+  // with it), or one of the store's own (store_status.h).
+  Status status;
   RoutineNames routine;
   std::unique_ptr<PageStack> pages;
-  // Set by the fatal report. After it nothing of the database may be
-  // written (its pages, headers and root numbers stay as the failure left
-  // them, and the open marker makes the next run rebuild), and a second
-  // report, from a close on the way out, must not replace the first's.
-  // The data file's records are the one exception (TakeBackRecord,
-  // LeaveDataFile): the records gathered are written into the room set
-  // aside for them, since their outputs were written, so that the data file
-  // the rebuild reads holds exactly the records the run stored.
-  bool failed = false;
 };
+
+// StoreOk: the latest operation the caller tests succeeded.
+inline bool StoreOk(const Store& store) { return store.state == StoreState::kOk; }
+// StoreOk := ok, except that a store whose fatal report was made stays so.
+inline void SetStoreOk(Store& store, bool ok) {
+  if (store.state != StoreState::kFailed) store.state = ok ? StoreState::kOk : StoreState::kNotOk;
+}
+// The fatal report was made.
+inline bool StoreFailed(const Store& store) { return store.state == StoreState::kFailed; }
 
 // An open data file. Must not move while open.
 struct DataFileHandle {
@@ -129,9 +148,9 @@ struct IndexFileHandle {
 // Record size of an index file for key length `key_length`.
 constexpr int IndexRecordSize(int key_length) { return 5 + kPageCapacity * (key_length + 9); }
 
-// Data files. MakeDataFile: store.ok true and a fresh header written, or
-// store.ok false (store.status 0) when the file cannot be created.
-// OpenDataFile: store.ok true and the header read, or store.ok false with
+// Data files. MakeDataFile: StoreOk true and a fresh header written, or
+// StoreOk false (store.status ok) when the file cannot be created.
+// OpenDataFile: StoreOk true and the header read, or StoreOk false with
 // the DOS error in store.status when the file cannot be opened. Every other
 // failure is the fatal report.
 void MakeDataFile(Store& store, DataFileHandle& file, std::string_view name, int record_size);
@@ -182,18 +201,18 @@ void LeaveIndex(Store& store, IndexFileHandle& index);
 // Index search and insertion. The key texts are the caller's variables:
 // cutting them to the key length is visible to the caller.
 //
-// FindKey: true (and store.ok) when an entry holds exactly the key text;
+// FindKey: true (and StoreOk) when an entry holds exactly the key text;
 // record_number is then the lowest record number stored under it and the
 // cursor stands at that entry. False otherwise; in an index with duplicates
 // key and record_number then hold the entry that follows the search
 // position (both unchanged when none follows).
 bool FindKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key);
-// NextKey: true (and store.ok) when an entry follows the cursor: key and
+// NextKey: true (and StoreOk) when an entry follows the cursor: key and
 // record_number are that entry's and the cursor moves to it. False at the
 // end of the index: the outputs are unchanged, the cursor goes back before
 // the first entry.
 bool NextKey(Store& store, IndexFileHandle& index, int32_t& record_number, std::string& key);
-// AddKey: store.ok false only when the entry is already present (an equal
+// AddKey: StoreOk false only when the entry is already present (an equal
 // key text in an index without duplicates); the cursor goes back before the
 // first entry either way.
 void AddKey(Store& store, IndexFileHandle& index, int32_t record_number, std::string& key);

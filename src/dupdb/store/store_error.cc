@@ -32,7 +32,8 @@ const std::string& FailingRoutine(const Store& store) {
 // The one-line message of a report, also of one that follows the first.
 std::string EndMessage(const Store& store, std::string_view detail, std::string_view file_name,
                        int32_t record_number) {
-  std::string message = "ferrule: keyed store error " + Num(store.status) + std::string(detail);
+  std::string message =
+      "ferrule: keyed store error " + Num(store.status.code()) + std::string(detail);
   if (!file_name.empty())
     message += " (file " + std::string(file_name) + ", record " + Num(record_number) + ")";
   const std::string& routine = FailingRoutine(store);
@@ -41,11 +42,29 @@ std::string EndMessage(const Store& store, std::string_view detail, std::string_
   return message;
 }
 
+// KSTORE.ERR from its second line on: the error, the file and record
+// (none for the start-up memory check), the operation in which it arose
+// and the one the program called when that was another.
+std::string ErrorFileBody(const Store& store, std::string_view detail, std::string_view file_name,
+                          int32_t record_number) {
+  std::string text = "\r\n";
+  text += "Error " + Num(store.status.code()) + std::string(detail) + "\r\n";
+  text += "\r\n";
+  if (!file_name.empty()) {
+    text += "File: " + std::string(file_name) + "\r\n";
+    text += "Record: " + Num(record_number) + "\r\n";
+  }
+  text += "\r\n";
+  text += "Error occured in procedure/function " + FailingRoutine(store) + "\r\n";
+  if (store.routine.depth > 1) text += "As a result from a call to " + store.routine.outer + "\r\n";
+  return text;
+}
+
 // A full disk is an input/output error like any other: it ends with its
 // own 101, as it does when the output files meet it, whichever file met
 // it first.
 int EndCode(const Store& store) {
-  return store.status == kDosDiskWrite ? kDosDiskWrite : kAbnormalEndCode;
+  return store.status.code() == kDosDiskWrite ? kDosDiskWrite : kAbnormalEndCode;
 }
 
 }  // namespace
@@ -61,27 +80,31 @@ void LeaveRoutine(Store& store) {
 }
 
 void CheckStatus(Store& store, std::string_view file_name, int32_t record_number) {
-  if (store.status != 0) ReportFatal(store, file_name, record_number);
+  if (!store.status.ok()) ReportFatal(store, file_name, record_number);
 }
 
 void ReportFatal(Store& store, std::string_view file_name, int32_t record_number) {
-  const std::string detail = (": " + StatusText(store.status)).substr(0, kMaxDetail);
+  const std::string detail = (": " + StatusText(store.status.code())).substr(0, kMaxDetail);
   // The first failure is the one reported: the box and KSTORE.ERR keep it,
   // and a later one (a close on the way out) only ends.
-  if (store.failed)
+  if (StoreFailed(store))
     throw ProgramEnd{EndCode(store), EndMessage(store, detail, file_name, record_number)};
-  store.failed = true;
+  store.state = StoreState::kFailed;
   Fault fault;
   fault.report = FaultReport::kKeyedStore;
-  fault.number = store.status;
+  fault.number = store.status.code();
   fault.text = detail;
   fault.file = file_name;
-  fault.record = record_number;
-  fault.routine = FailingRoutine(store);
-  if (store.routine.depth > 1) fault.caller = store.routine.outer;
+  fault.error_file = ErrorFileBody(store, detail, file_name, record_number);
   fault.code = EndCode(store);
   fault.message = EndMessage(store, detail, file_name, record_number);
   throw fault;
+}
+
+std::string StoreErrorFileText(const Fault& fault, const DateTime& t) {
+  return "Keyed Store Fatal Error generated at  " + Num(t.hour) + ":" + Num(t.minute) + ":" +
+         Num(t.second) + " " + Num(t.month) + "/" + Num(t.day) + "/" + Num(t.year) + "\r\n" +
+         fault.error_file;
 }
 
 std::string StatusText(int code) {

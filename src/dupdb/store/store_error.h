@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dupdb/store/store.h"
+#include "platform/fault.h"
 
 namespace ferrule {
 
@@ -37,17 +38,19 @@ class RoutineScope {
 void CheckStatus(Store& store, std::string_view file_name, int32_t record_number);
 
 // Raises the store's fault (platform/fault.h, FaultReport::kKeyedStore):
-// the status and its text, the file, the record and the routines, with
-// kAbnormalEndCode (101 for a full disk, status 101, as every other full
-// disk ends) and the one line for standard error. The store draws nothing
-// and writes no error file: the driver shows the report (KSTORE.ERR, the
-// "Keyed Store Error" box, one key). Sets store.failed; a later call (a
-// close on the way out) throws a plain ProgramEnd with its line, which
-// nothing shows, so that the box and KSTORE.ERR keep the first failure.
-// Leaves store.status and the routine names as they were; closes no file
-// and writes nothing back, so the database files stay as the failing step
+// the status and its text, the file, and its error file's lines naming the
+// record and the routines, with kAbnormalEndCode (101 for a full disk,
+// status 101, as every other full disk ends) and the one line for standard
+// error. The store draws nothing and writes no error file: the driver shows
+// the report (KSTORE.ERR, the "Keyed Store Error" box, one key). Leaves the store failed; a later
+// call (a close on the way out) throws a plain ProgramEnd with its line, which nothing shows, so
+// that the box and KSTORE.ERR keep the first failure. Leaves store.status and the routine names as
+// they were; closes no file and writes nothing back, so the database files stay as the failing step
 // left them.
 [[noreturn]] void ReportFatal(Store& store, std::string_view file_name, int32_t record_number);
+
+// The text of KSTORE.ERR for the store's fault, its report made at `at`.
+std::string StoreErrorFileText(const Fault& fault, const DateTime& at);
 
 // The text of a status code: a DOS error, a run-time error or one of the
 // store's own codes (store_status.h); "Unknown Error" for any other.

@@ -75,10 +75,16 @@ TEST(StoreErrorTest, MismatchedDataFileFaultNamesFileAndOperation) {
   EXPECT_EQ(fault.number, 1003);
   EXPECT_EQ(fault.text, ": Data File created with different record size");
   EXPECT_EQ(fault.file, "USED.DBT");
-  EXPECT_EQ(fault.record, 0);
-  EXPECT_EQ(fault.routine, "OpenFile");
-  EXPECT_EQ(fault.caller, "");
+  EXPECT_EQ(fault.error_file, CrLf({"", "Error 1003: Data File created with different record size",
+                                    "", "File: USED.DBT", "Record: 0", "",
+                                    "Error occured in procedure/function OpenFile"}));
   ExpectNothingShown(f);
+  // The report stays made: an operation that clears StoreOk afterwards
+  // (a file that cannot be opened) does not make the store usable again.
+  EXPECT_TRUE(StoreFailed(f.store));
+  OpenDataFile(f.store, data, "MISSING.DBT", 91);
+  EXPECT_FALSE(StoreOk(f.store));
+  EXPECT_TRUE(StoreFailed(f.store));
 }
 
 TEST(StoreErrorTest, PageBeyondTheEndDuringFindKeyNamesGetRecAndFindKey) {
@@ -100,9 +106,9 @@ TEST(StoreErrorTest, PageBeyondTheEndDuringFindKeyNamesGetRecAndFindKey) {
   EXPECT_EQ(fault.number, 100);
   EXPECT_EQ(fault.text, ": Disk read error");
   EXPECT_EQ(fault.file, "USED.IX1");
-  EXPECT_EQ(fault.record, 99);
-  EXPECT_EQ(fault.routine, "GetRec");
-  EXPECT_EQ(fault.caller, "FindKey");
+  EXPECT_EQ(fault.error_file, CrLf({"", "Error 100: Disk read error", "", "File: USED.IX1",
+                                    "Record: 99", "", "Error occured in procedure/function GetRec",
+                                    "As a result from a call to FindKey"}));
   EXPECT_EQ(fault.message,
             "ferrule: keyed store error 100: Disk read error (file USED.IX1, record 99) in GetRec "
             "called from FindKey");
@@ -116,7 +122,8 @@ TEST(StoreErrorTest, NoMemoryForThePageStackFaultsWithoutAFile) {
   EXPECT_EQ(fault.code, kAbnormalEndCode);
   EXPECT_EQ(fault.message, "ferrule: keyed store error 1005: Not enough memory for page stack");
   EXPECT_EQ(fault.file, "");
-  EXPECT_EQ(fault.routine, "");
+  EXPECT_EQ(fault.error_file, CrLf({"", "Error 1005: Not enough memory for page stack", "", "",
+                                    "Error occured in procedure/function "}));
   EXPECT_FALSE(FileThere(dir.File("KSTORE.ERR")));
 }
 
