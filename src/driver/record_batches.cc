@@ -14,7 +14,6 @@
 #include "driver/database_steps.h"
 #include "driver/record_loop.h"
 #include "driver/record_steps.h"
-#include "driver/record_workers.h"
 #include "driver/run_cycle.h"
 #include "dupdb/duplicate_decision.h"
 #include "fields/extract_fields.h"
@@ -25,6 +24,7 @@
 #include "output/output_format.h"
 #include "output/record_writer.h"
 #include "output/workbook.h"
+#include "threads/worker_pool.h"
 
 namespace ferrule {
 
@@ -417,7 +417,7 @@ void WalkBatches(RunState& run, const RecordPath& path, DueScreen& due) {
   int32_t read = 0;
   // Declared after the batches, so that a fault that ends the loop stops
   // the threads before the batches they work on go.
-  RecordWorkers workers(run.threads - 1);
+  WorkerPool workers(run.threads - 1);
   Batch* now = &batches[0];
   Batch* next = &batches[1];
   ReadBatch(run, path, *now, read);
