@@ -157,6 +157,13 @@ void FetchReadParts(const BatchRecord& entry) {
   Fetch(&entry.read, sizeof entry.read);
 }
 
+// The bytes of the lines that reading copies into, once the lines
+// themselves are at hand (fetched further ahead by FetchReadParts).
+constexpr size_t kFetchLinesAhead = 2;
+void FetchLineBytes(const BatchRecord& entry) {
+  for (const std::string& line : entry.record.lines) Fetch(line.data(), line.size());
+}
+
 // What finishing touches beside them: the work's log and output text.
 void FetchText(const BatchRecord& entry) {
   Fetch(&entry.work_log, sizeof entry.work_log);
@@ -212,6 +219,8 @@ void ReadBatch(RunState& run, const RecordPath& path, Batch& batch, int32_t& rea
     if (batch.count == batch.records.size()) batch.records.emplace_back().record = run.record;
     if (batch.count + kFetchAhead < batch.records.size())
       FetchReadParts(batch.records[batch.count + kFetchAhead]);
+    if (batch.count + kFetchLinesAhead < batch.records.size())
+      FetchLineBytes(batch.records[batch.count + kFetchLinesAhead]);
     if (!ReadEntry(run, path, true, error, batch.records[batch.count++], read)) {
       batch.last = true;
       return;
