@@ -14,6 +14,7 @@
 #include "driver/database_steps.h"
 #include "driver/record_loop.h"
 #include "driver/record_steps.h"
+#include "driver/record_workers.h"
 #include "driver/run_cycle.h"
 #include "dupdb/duplicate_decision.h"
 #include "fields/extract_fields.h"
@@ -24,7 +25,6 @@
 #include "output/output_format.h"
 #include "output/record_writer.h"
 #include "output/workbook.h"
-#include "threads/worker_pool.h"
 
 namespace ferrule {
 

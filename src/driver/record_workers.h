@@ -1,11 +1,12 @@
 #ifndef FERRULE_DRIVER_RECORD_WORKERS_H_
 #define FERRULE_DRIVER_RECORD_WORKERS_H_
 
+#include "threads/worker_pool.h"  // the threads themselves
+
 namespace ferrule {
 
 // The threads a run uses for its records when none are asked for, given
-// the cores it may use (the threads themselves are a WorkerPool,
-// src/threads/worker_pool.h). One thread, the ordered one, reads, decides
+// the cores it may use. One thread, the ordered one, reads, decides
 // and writes every record, and bounds the run: beyond a few, further threads
 // only add wakes, and on cores other programs keep busy a thread that is put
 // off holds up the ordered thread waiting for its records, so that all
