@@ -155,6 +155,13 @@ void FetchReadParts(const BatchRecord& entry) {
   Fetch(&entry.read, sizeof entry.read);
 }
 
+// The bytes of the lines that reading copies into, once the lines
+// themselves are at hand (fetched further ahead by FetchReadParts).
+constexpr size_t kFetchLinesAhead = 2;
+void FetchLineBytes(const BatchRecord& entry) {
+  for (const std::string& line : entry.record.lines) Fetch(line.data(), line.size());
+}
+
 // What finishing touches beside them: the work's log and output text.
 void FetchText(const BatchRecord& entry) {
   Fetch(&entry.work_log, sizeof entry.work_log);
@@ -210,6 +217,8 @@ void ReadBatch(RunState& run, const RecordPath& path, Batch& batch, int32_t& rea
     if (batch.count == batch.records.size()) batch.records.emplace_back().record = run.record;
     if (batch.count + kFetchAhead < batch.records.size())
       FetchReadParts(batch.records[batch.count + kFetchAhead]);
+    if (batch.count + kFetchLinesAhead < batch.records.size())
+      FetchLineBytes(batch.records[batch.count + kFetchLinesAhead]);
     if (!ReadEntry(run, path, true, error, batch.records[batch.count++], read)) {
       batch.last = true;
       return;
@@ -401,7 +410,7 @@ void WalkBatches(RunState& run, const RecordPath& path, DueScreen& due) {
   int32_t read = 0;
   // Declared after the batches, so that a fault that ends the loop stops
   // the threads before the batches they work on go.
-  RecordWorkers workers(run.threads - 1);
+  WorkerPool workers(run.threads - 1);
   Batch* now = &batches[0];
   Batch* next = &batches[1];
   ReadBatch(run, path, *now, read);

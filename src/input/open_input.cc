@@ -57,19 +57,30 @@ int32_t CountRecords(InputOpening& in) {
   screen.ClrEol();
   screen.WriteLn("Counting record...");
   int32_t count = 0;
+  // The count is written to the screen only where it may be seen: when a
+  // paint is due, before a signal ends the program, and at the end. Each
+  // writing replaces the one before, so the screen is the same as if every
+  // count were written, for a fraction of the time on a million lines.
+  int32_t written = 0;
+  auto write_count = [&] {
+    written = count;
+    GotoPos(screen, Pos::kStatus, kCountColumn);
+    screen.ClrEol();
+    screen.Write(std::to_string(count));
+  };
   TextReader& file = *in.files[1];
   std::string line;
   while (!file.AtEnd()) {
     file.ReadLine(&line);
     if (!IsRecordLine(in.settings.line_patterns, 1, line)) continue;
     ++count;
-    GotoPos(screen, Pos::kStatus, kCountColumn);
-    screen.ClrEol();
-    screen.Write(std::to_string(count));
+    if (in.host.PaintDue()) write_count();
     in.host.Refresh();
     // A long count ends promptly when asked to; nothing is written yet.
+    if (in.host.EndSignal() != 0) write_count();
     EndIfSignalled(in.host);
   }
+  if (written != count) write_count();
   file.Rewind();
   return count;
 }

@@ -29,6 +29,27 @@ TEST(OpenInputTest, OneFileIsCountedAndReadFromItsStart) {
   EXPECT_TRUE(t.host.questions.empty());
 }
 
+// The count is written only when the screen may be seen: a host that
+// never has a paint due still ends the count showing it whole, and a
+// signal that ends the count shows how far it got.
+TEST(OpenInputTest, TheCountShownIsWhereTheCountingGotWithNoPaintDue) {
+  InputRun t;
+  t.settings.opts.input_file_count = 1;
+  t.host.paint_due = false;
+  t.Put("REPORT.TXT", Lines(120));
+  t.Open();
+  EXPECT_EQ(120, t.counters.expected_count);
+  EXPECT_EQ("Counting record...120", t.MainRow(1));
+
+  InputRun ended;
+  ended.settings.opts.input_file_count = 1;
+  ended.host.paint_due = false;
+  ended.host.end_signal = 15;
+  ended.Put("REPORT.TXT", Lines(120));
+  EXPECT_NE(0, ended.EndCode([&] { ended.Open(); }));
+  EXPECT_EQ("Counting record...1", ended.MainRow(1));
+}
+
 TEST(OpenInputTest, CountFollowsTheTextNotTheBytes) {
   struct Case {
     const char* name;

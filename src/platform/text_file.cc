@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/pdf_text.h"
@@ -38,13 +42,33 @@ bool TextReader::Fill() {
 
 namespace {
 
-// The end of the run of bytes other than CR, LF and Ctrl+Z at `p`.
+// The end of the run of bytes other than CR, LF and Ctrl+Z at `p`. Every
+// line of every listing passes here on the run's one reading thread: one
+// pass that looks for the three at once costs a third of three searches.
 const char* RunEnd(const char* p, size_t n) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i z = _mm_set1_epi8(kCtrlZ);
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i ends =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
+                     _mm_cmpeq_epi8(bytes, z));
+    if (const int mask = _mm_movemask_epi8(ends))
+      return p + i + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\n' || p[i] == '\r' || p[i] == kCtrlZ) return p + i;
+  return p + n;
+#else
   const char* end = p + n;
   if (const void* lf = std::memchr(p, '\n', n)) end = static_cast<const char*>(lf);
   if (const void* cr = std::memchr(p, '\r', end - p)) end = static_cast<const char*>(cr);
   if (const void* z = std::memchr(p, kCtrlZ, end - p)) end = static_cast<const char*>(z);
   return end;
+#endif
 }
 
 }  // namespace

@@ -46,6 +46,31 @@ TEST(TextReaderTest, LineEndsAndEndOfText) {
   }
 }
 
+// A line's end found wherever it falls in the bytes the reader looks at
+// together: each of CR, LF and Ctrl+Z after lines of every length around
+// 16 and 32 bytes, and the first of them when two follow each other.
+TEST(TextReaderTest, ALineEndsAtItsFirstEndWhateverItsLength) {
+  testing::TempDir dir;
+  ScriptedHost host(dir.path());
+  for (size_t length = 0; length <= 40; ++length) {
+    const std::string text(length, 'x');
+    // What the text holds when it ends right after the line.
+    const std::vector<std::string> alone =
+        length == 0 ? std::vector<std::string>{} : std::vector<std::string>{text};
+    struct Case {
+      std::string bytes;
+      std::vector<std::string> lines;
+    } cases[] = {
+        {text + "\ny", {text, "y"}}, {text + "\ry", {text, "y"}}, {text + "\x1Ay", alone},
+        {text + "\r\x1A\n", {text}}, {text + "\n\r", {text, ""}}, {text, alone},
+    };
+    for (const Case& c : cases) {
+      testing::WriteFile(dir.File("T.TXT"), c.bytes);
+      EXPECT_EQ(c.lines, ReadAll(host, "T.TXT")) << length << " bytes before the end";
+    }
+  }
+}
+
 // Whether lines were left behind a Ctrl+Z: only after one, and only for
 // more than line ends, blanks and Ctrl+Z bytes, however far on they come.
 TEST(TextReaderTest, TextAfterEndIsWhatACtrlZLeftUnread) {

@@ -39,6 +39,7 @@ class ScriptedHost : public FilesHost {
 
   Screen& screen() override { return screen_; }
   void Refresh() override { ++refreshes; }
+  bool PaintDue() override { return paint_due; }
   void WriteErrorLine(std::string_view line) override { error_lines.emplace_back(line); }
 
   // Appends a snapshot of the screen, as the binary's --screens file would.
@@ -56,6 +57,9 @@ class ScriptedHost : public FilesHost {
   // comes just before the n-th KeyWaiting (from 1), and one that comes
   // while the n-th key wait (from 1) waits, which then ends the program.
   int end_signal = 0;
+  // Whether a Refresh would show the screen now (false: as a terminal host
+  // between its paints, or one that draws nothing).
+  bool paint_due = true;
   std::map<int, int> signal_at_poll;
   std::map<int, int> signal_at_wait;
   DateTime now{1990, 1, 5, 9, 5, 0};
