@@ -1,7 +1,7 @@
 #ifndef FERRULE_DRIVER_RECORD_WORKERS_H_
 #define FERRULE_DRIVER_RECORD_WORKERS_H_
 
-#include "threads/worker_pool.h"  // the threads themselves
+#include "platform/worker_pool.h"  // the threads themselves
 
 namespace ferrule {
 

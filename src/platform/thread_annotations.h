@@ -1,5 +1,5 @@
-#ifndef FERRULE_THREADS_THREAD_ANNOTATIONS_H_
-#define FERRULE_THREADS_THREAD_ANNOTATIONS_H_
+#ifndef FERRULE_PLATFORM_THREAD_ANNOTATIONS_H_
+#define FERRULE_PLATFORM_THREAD_ANNOTATIONS_H_
 
 // What clang's thread-safety analysis (-Wthread-safety) checks: which mutex
 // guards a member, which a function needs held or takes and gives back.
@@ -18,4 +18,4 @@
 #define FERRULE_ACQUIRE(...) FERRULE_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 #define FERRULE_RELEASE(...) FERRULE_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
 
-#endif  // FERRULE_THREADS_THREAD_ANNOTATIONS_H_
+#endif  // FERRULE_PLATFORM_THREAD_ANNOTATIONS_H_

@@ -1,10 +1,10 @@
-#ifndef FERRULE_THREADS_MUTEX_H_
-#define FERRULE_THREADS_MUTEX_H_
+#ifndef FERRULE_PLATFORM_MUTEX_H_
+#define FERRULE_PLATFORM_MUTEX_H_
 
 #include <condition_variable>
 #include <mutex>
 
-#include "threads/thread_annotations.h"
+#include "platform/thread_annotations.h"
 
 namespace ferrule {
 
@@ -45,4 +45,4 @@ class FERRULE_SCOPED_CAPABILITY MutexLock {
 
 }  // namespace ferrule
 
-#endif  // FERRULE_THREADS_MUTEX_H_
+#endif  // FERRULE_PLATFORM_MUTEX_H_

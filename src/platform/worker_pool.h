@@ -1,5 +1,5 @@
-#ifndef FERRULE_THREADS_WORKER_POOL_H_
-#define FERRULE_THREADS_WORKER_POOL_H_
+#ifndef FERRULE_PLATFORM_WORKER_POOL_H_
+#define FERRULE_PLATFORM_WORKER_POOL_H_
 
 #include <atomic>
 #include <condition_variable>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "threads/mutex.h"
-#include "threads/thread_annotations.h"
+#include "platform/mutex.h"
+#include "platform/thread_annotations.h"
 
 namespace ferrule {
 
@@ -76,4 +76,4 @@ class WorkerPool {
 
 }  // namespace ferrule
 
-#endif  // FERRULE_THREADS_WORKER_POOL_H_
+#endif  // FERRULE_PLATFORM_WORKER_POOL_H_
