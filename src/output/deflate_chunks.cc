@@ -39,7 +39,7 @@ DeflatePool::DeflatePool(int threads, int level) : level_(level), inline_(level)
 
 DeflatePool::~DeflatePool() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     stopping_ = true;
   }
   work_.notify_all();
@@ -54,7 +54,7 @@ void DeflatePool::Submit(DeflateChunk& chunk) {
   }
   bool wake = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     chunk.done = false;
     queue_.push_back(&chunk);
     // A thread still deflating takes the next chunk itself: another is
@@ -66,20 +66,20 @@ void DeflatePool::Submit(DeflateChunk& chunk) {
 
 void DeflatePool::Wait(DeflateChunk& chunk) {
   if (threads_.empty()) return;
-  std::unique_lock<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   while (!chunk.done) {
     waited_for_ = true;
-    done_.wait(lock);
+    mutex_.Await(done_);
   }
 }
 
 void DeflatePool::Loop() {
   ChunkDeflater deflater(level_);
-  std::unique_lock<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   for (;;) {
     while (!stopping_ && queue_.empty()) {
       ++idle_;
-      work_.wait(lock);
+      mutex_.Await(work_);
       --idle_;
     }
     // Chunks already handed over are deflated before the end: a zip still
@@ -87,9 +87,9 @@ void DeflatePool::Loop() {
     if (queue_.empty()) return;
     DeflateChunk* chunk = queue_.front();
     queue_.pop_front();
-    lock.unlock();
+    mutex_.Unlock();
     deflater.Deflate(*chunk);
-    lock.lock();
+    mutex_.Lock();
     chunk->done = true;
     if (waited_for_) {
       waited_for_ = false;

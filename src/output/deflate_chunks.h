@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/mutex.h"
 
 namespace ferrule {
 
@@ -62,22 +63,23 @@ class DeflatePool {
   DeflatePool& operator=(const DeflatePool&) = delete;
 
   int threads() const { return static_cast<int>(threads_.size()); }
-  void Submit(DeflateChunk& chunk);
-  void Wait(DeflateChunk& chunk);
+  void Submit(DeflateChunk& chunk) FERRULE_EXCLUDES(mutex_);
+  void Wait(DeflateChunk& chunk) FERRULE_EXCLUDES(mutex_);
 
  private:
-  void Loop();
+  void Loop() FERRULE_EXCLUDES(mutex_);
   const int level_;
   ChunkDeflater inline_;  // with no threads
   std::vector<std::thread> threads_;
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable work_, done_;
-  std::deque<DeflateChunk*> queue_;
-  // Under mutex_: threads asleep for want of chunks, and whether a zip
-  // waits for one; a thread is woken only when one of them is so.
-  int idle_ = 0;
-  bool waited_for_ = false;
-  bool stopping_ = false;
+  std::deque<DeflateChunk*> queue_ FERRULE_GUARDED_BY(mutex_);
+  // Threads asleep for want of chunks, and whether a zip waits for one; a
+  // thread is woken only when one of them is so. A chunk's `done` is
+  // written and read under the mutex too.
+  int idle_ FERRULE_GUARDED_BY(mutex_) = 0;
+  bool waited_for_ FERRULE_GUARDED_BY(mutex_) = false;
+  bool stopping_ FERRULE_GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace ferrule
