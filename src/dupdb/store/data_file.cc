@@ -221,6 +221,7 @@ void CloseDataFile(Store& store, DataFileHandle& file) {
   store.status = file.file->Sync();
   if (store.status != 0) file.file.reset();
   CheckStatus(store, file.name, 0);
+  file.map.reset();
   store.status = file.file->Close();
   file.file.reset();
   CheckStatus(store, file.name, 0);
@@ -271,9 +272,11 @@ void LeaveDataFile(Store& store, DataFileHandle& file) {
   try {
     if (file.file) WritePending(store, file);
   } catch (const ProgramEnd&) {
+    file.map.reset();
     file.file.reset();
     throw;
   }
+  file.map.reset();
   file.file.reset();
 }
 
@@ -301,6 +304,36 @@ bool ReadAhead(DataFileHandle& file, int32_t record_number) {
   return true;
 }
 
+// A record read alone, as the duplicate decision reads the record of a key
+// it found, is read in place from a read-only map of the file where the
+// host has maps: a call of the host for each record cost more than the
+// reading. The map covers the file as this handle had written it when the
+// map was made, and is made again only once the file has grown by this
+// much, or by an eighth of its map (a first run appends all the time).
+// A record beyond it is read from the file; so is every record once the
+// map was found cut (a file cut shorter behind the program's back, whose
+// missing bytes the map shows as zeros), so that such a read reports what
+// it always has.
+constexpr uint64_t kRemapStep = uint64_t{64} << 10;
+
+bool ReadMapped(DataFileHandle& file, uint64_t offset, std::span<uint8_t> record) {
+  const size_t n = file.record_size;
+  if (!file.map || offset + n > file.map->size()) {
+    const uint64_t known = file.file_bytes;
+    if (offset + n > known || known - file.map_tried < std::max(kRemapStep, file.map_tried / 8))
+      return false;
+    file.map_tried = known;
+    file.map.reset();
+    if (file.file->Map(known, &file.map) != kDosOk) {
+      file.map.reset();
+      return false;
+    }
+  }
+  if (file.map->Cut()) return false;
+  std::copy_n(file.map->data() + offset, std::min(n, record.size()), record.begin());
+  return !file.map->Cut();
+}
+
 }  // namespace
 
 void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span<uint8_t> record) {
@@ -322,6 +355,7 @@ void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span
     return;
   }
   file.last_read = record_number;
+  if (file.read_ahead && ReadMapped(file, offset, record)) return;
   std::vector<uint8_t> spare;  // only for a caller's buffer shorter than a record
   uint8_t* into = record.data();
   if (record.size() < n) {
