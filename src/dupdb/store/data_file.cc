@@ -304,10 +304,10 @@ bool ReadAhead(DataFileHandle& file, int32_t record_number) {
   return true;
 }
 
-// A record read alone, as the duplicate decision reads the record of a key
-// it found, is read in place from a read-only map of the file where the
-// host has maps: a call of the host for each record cost more than the
-// reading. The map covers the file as this handle had written it when the
+// Records are read in place from a read-only map of the file where the
+// host has maps: the duplicate decision reads the record of every key it
+// finds, mostly one alone, and a call of the host for each cost more than
+// the reading (the read-ahead blocks are then not needed either). The map covers the file as this handle had written it when the
 // map was made, and is made again only once the file has grown by this
 // much, or by an eighth of its map (a first run appends all the time).
 // A record beyond it is read from the file; so is every record once the
@@ -348,6 +348,10 @@ void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span
     file.last_read = record_number;
     return;
   }
+  if (file.read_ahead && ReadMapped(file, offset, record)) {
+    file.last_read = record_number;
+    return;
+  }
   if (HeldAhead(file, record_number) || ReadAhead(file, record_number)) {
     const auto at = file.ahead.begin() + static_cast<size_t>(record_number - file.ahead_first) * n;
     std::copy_n(at, std::min(n, record.size()), record.begin());
@@ -355,7 +359,6 @@ void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span
     return;
   }
   file.last_read = record_number;
-  if (file.read_ahead && ReadMapped(file, offset, record)) return;
   std::vector<uint8_t> spare;  // only for a caller's buffer shorter than a record
   uint8_t* into = record.data();
   if (record.size() < n) {

@@ -121,9 +121,9 @@ TEST_F(ReadAheadTest, BlockThatCannotBeReadFallsBackToTheRecord) {
   EXPECT_NE(end.message.find("record 6"), std::string::npos) << end.message;
 }
 
-// Records read alone come from a map of the file where the host has maps
-// (`mapped`), else each from the file: either way the bytes written, and
-// at a file cut behind the program's back the same report.
+// Records come from a map of the file where the host has maps (`mapped`),
+// else from the file: either way the bytes written, and at a file cut
+// behind the program's back the same report.
 struct MappedReadTest : ::testing::TestWithParam<bool> {
   static constexpr int kRecords = 2000;  // past the least size worth a map
   StoreFixture f{kMinPageStack, GetParam()};
@@ -142,10 +142,12 @@ struct MappedReadTest : ::testing::TestWithParam<bool> {
   }
 };
 
-// Backward, so that each record is read alone; then records written and
-// appended after the map was made, which it shows or reads from the file.
-TEST_P(MappedReadTest, RecordsReadAloneAreTheBytesWritten) {
+// Backward, each record alone, and forward, as a block is read ahead; then
+// records written and appended after the map was made, which it shows or
+// reads from the file.
+TEST_P(MappedReadTest, RecordsReadAreTheBytesWritten) {
   for (int i = kRecords; i >= 1; i -= 7) ASSERT_EQ(Get(i), Numbered(i)) << i;
+  for (int i = 1; i <= kRecords; i += 3) ASSERT_EQ(Get(i), Numbered(i)) << i;
   EXPECT_EQ(GetParam(), data.map != nullptr);
   PutRec(f.store, data, 1500, Record('Z'));
   EXPECT_EQ(Get(1500), Record('Z'));
@@ -175,7 +177,7 @@ TEST_P(MappedReadTest, FileCutBehindTheProgramsBackIsReadNothing) {
 std::string MapName(const ::testing::TestParamInfo<bool>& param) {
   return param.param ? "Mapped" : "Unmapped";
 }
-INSTANTIATE_TEST_SUITE_P(ReadAlone, MappedReadTest, ::testing::Bool(), MapName);
+INSTANTIATE_TEST_SUITE_P(Read, MappedReadTest, ::testing::Bool(), MapName);
 
 TEST_F(DataFileTest, ReopenedFileCountsItsRecords) {
   MakeDataFile(f.store, data, Name(), kSize);
