@@ -307,13 +307,13 @@ bool ReadAhead(DataFileHandle& file, int32_t record_number) {
 // Records are read in place from a read-only map of the file where the
 // host has maps: the duplicate decision reads the record of every key it
 // finds, mostly one alone, and a call of the host for each cost more than
-// the reading (the read-ahead blocks are then not needed either). The map covers the file as this handle had written it when the
-// map was made, and is made again only once the file has grown by this
-// much, or by an eighth of its map (a first run appends all the time).
-// A record beyond it is read from the file; so is every record once the
-// map was found cut (a file cut shorter behind the program's back, whose
-// missing bytes the map shows as zeros), so that such a read reports what
-// it always has.
+// the reading (the read-ahead blocks are then not needed either). The map
+// covers the file as this handle had written it when the map was made, and
+// is made again only once the file has grown by this much, or by an eighth
+// of its map (a first run appends all the time). A record beyond it is
+// read from the file; so is every record once the map was found cut (a
+// file cut shorter behind the program's back, whose missing bytes the map
+// shows as zeros), so that such a read reports what it always has.
 constexpr uint64_t kRemapStep = uint64_t{64} << 10;
 
 bool ReadMapped(DataFileHandle& file, uint64_t offset, std::span<uint8_t> record) {
