@@ -220,6 +220,7 @@ void CloseDataFile(Store& store, DataFileHandle& file) {
   store.status = file.file->Sync();
   if (!store.status.ok()) file.file.reset();
   CheckStatus(store, file.name, 0);
+  file.map.reset();
   store.status = file.file->Close();
   file.file.reset();
   CheckStatus(store, file.name, 0);
@@ -270,9 +271,11 @@ void LeaveDataFile(Store& store, DataFileHandle& file) {
   try {
     if (file.file) WritePending(store, file);
   } catch (const ProgramEnd&) {
+    file.map.reset();
     file.file.reset();
     throw;
   }
+  file.map.reset();
   file.file.reset();
 }
 
@@ -300,6 +303,36 @@ bool ReadAhead(DataFileHandle& file, int32_t record_number) {
   return true;
 }
 
+// Records are read in place from a read-only map of the file where the
+// host has maps: the duplicate decision reads the record of every key it
+// finds, mostly one alone, and a call of the host for each cost more than
+// the reading (the read-ahead blocks are then not needed either). The map
+// covers the file as this handle had written it when the map was made, and
+// is made again only once the file has grown by this much, or by an eighth
+// of its map (a first run appends all the time). A record beyond it is
+// read from the file; so is every record once the map was found cut (a
+// file cut shorter behind the program's back, whose missing bytes the map
+// shows as zeros), so that such a read reports what it always has.
+constexpr uint64_t kRemapStep = uint64_t{64} << 10;
+
+bool ReadMapped(DataFileHandle& file, uint64_t offset, std::span<uint8_t> record) {
+  const size_t n = file.record_size;
+  if (!file.map || offset + n > file.map->size()) {
+    const uint64_t known = file.file_bytes;
+    if (offset + n > known || known - file.map_tried < std::max(kRemapStep, file.map_tried / 8))
+      return false;
+    file.map_tried = known;
+    file.map.reset();
+    if (!file.file->Map(known, &file.map).ok()) {
+      file.map.reset();
+      return false;
+    }
+  }
+  if (file.map->Cut()) return false;
+  std::copy_n(file.map->data() + offset, std::min(n, record.size()), record.begin());
+  return !file.map->Cut();
+}
+
 }  // namespace
 
 void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span<uint8_t> record) {
@@ -311,6 +344,10 @@ void GetRec(Store& store, DataFileHandle& file, int32_t record_number, std::span
     const auto at =
         file.pending.begin() + static_cast<size_t>(record_number - file.pending_first) * n;
     std::copy_n(at, std::min(n, record.size()), record.begin());
+    file.last_read = record_number;
+    return;
+  }
+  if (file.read_ahead && ReadMapped(file, offset, record)) {
     file.last_read = record_number;
     return;
   }

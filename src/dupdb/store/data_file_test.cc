@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "dupdb/store/store.h"
@@ -121,6 +122,64 @@ TEST_F(ReadAheadTest, BlockThatCannotBeReadFallsBackToTheRecord) {
   EXPECT_EQ(f.store.status.code(), 30);
   EXPECT_NE(end.message.find("record 6"), std::string::npos) << end.message;
 }
+
+// Records come from a map of the file where the host has maps (`mapped`),
+// else from the file: either way the bytes written, and at a file cut
+// behind the program's back the same report.
+struct MappedReadTest : ::testing::TestWithParam<bool> {
+  static constexpr int kRecords = 2000;  // past the least size worth a map
+  StoreFixture f{kMinPageStack, GetParam()};
+  DataFileHandle data;
+  void SetUp() override {
+    MakeDataFile(f.store, data, "USED.DBT", kSize);
+    int32_t n = 0;
+    for (int i = 1; i <= kRecords; ++i) AddRec(f.store, data, n, Numbered(i));
+    CloseDataFile(f.store, data);
+    OpenDataFile(f.store, data, "USED.DBT", kSize);
+  }
+  std::vector<uint8_t> Get(int32_t n) {
+    std::vector<uint8_t> r(kSize);
+    GetRec(f.store, data, n, r);
+    return r;
+  }
+};
+
+// Backward, each record alone, and forward, as a block is read ahead; then
+// records written and appended after the map was made, which it shows or
+// reads from the file.
+TEST_P(MappedReadTest, RecordsReadAreTheBytesWritten) {
+  for (int i = kRecords; i >= 1; i -= 7) ASSERT_EQ(Get(i), Numbered(i)) << i;
+  for (int i = 1; i <= kRecords; i += 3) ASSERT_EQ(Get(i), Numbered(i)) << i;
+  EXPECT_EQ(GetParam(), data.map != nullptr);
+  PutRec(f.store, data, 1500, Record('Z'));
+  EXPECT_EQ(Get(1500), Record('Z'));
+  int32_t n = 0;
+  for (int i = kRecords + 1; i <= 2 * kRecords; ++i) AddRec(f.store, data, n, Numbered(i));
+  for (int i = 2 * kRecords; i >= 1; i -= 5)
+    ASSERT_EQ(Get(i), i == 1500 ? Record('Z') : Numbered(i)) << i;
+  if (GetParam()) {
+    EXPECT_GT(data.map->size(), static_cast<uint64_t>(kRecords + 1) * kSize);
+  }
+  CloseDataFile(f.store, data);
+}
+
+// Cut to 1,000 records while open: a record before the cut still reads as
+// written, one past it is the read's 100, never SIGBUS.
+TEST_P(MappedReadTest, FileCutBehindTheProgramsBackIsReadNothing) {
+  ASSERT_EQ(Get(1800), Numbered(1800));
+  ASSERT_EQ(GetParam(), data.map != nullptr);
+  std::filesystem::resize_file(f.dir.File("USED.DBT"), 1001 * kSize);
+  EXPECT_EQ(Get(900), Numbered(900));
+  const ProgramEnd end = FatalEnd([&] { Get(1700); });
+  EXPECT_EQ(f.store.status.code(), 100);
+  EXPECT_NE(end.message.find("record 1700"), std::string::npos) << end.message;
+  LeaveDataFile(f.store, data);
+}
+
+std::string MapName(const ::testing::TestParamInfo<bool>& param) {
+  return param.param ? "Mapped" : "Unmapped";
+}
+INSTANTIATE_TEST_SUITE_P(Read, MappedReadTest, ::testing::Bool(), MapName);
 
 TEST_F(DataFileTest, ReopenedFileCountsItsRecords) {
   MakeDataFile(f.store, data, Name(), kSize);

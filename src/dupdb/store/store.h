@@ -110,6 +110,11 @@ struct DataFileHandle {
   int32_t ahead_first = 0;
   int32_t ahead_count = 0;  // records held in `ahead`, from ahead_first
   std::vector<uint8_t> ahead;
+  // Data files only: the file's records read in place where the host has
+  // maps, the read-ahead then unused (data_file.cc says when), and the
+  // file's size when a map of it was last made or refused.
+  std::unique_ptr<HostMap> map;
+  uint64_t map_tried = 0;
   // Data files only: records appended at the end and not yet written, from
   // record pending_first on, written in one step (data_file.cc says when).
   bool gather = false;
