@@ -330,22 +330,11 @@ Problem ContentProblem(Platform& host, std::string_view db_path, int index_count
     if (err.ok() && (is.size < kPage || is.header.record_size != kPage)) return "";
   }
   std::string report;
-  if (CheckDatabase(host, db_path, &report, UsedDatabaseCheckOptions()) != CheckResult::kDamaged)
+  CheckFinding finding;
+  if (CheckDatabase(host, db_path, &report, UsedDatabaseCheckOptions(), &finding) !=
+      CheckResult::kDamaged)
     return "";
-  // The report names each file on a line of its own before its problems.
-  std::string in_file;
-  size_t at = 0;
-  while (at < report.size()) {
-    size_t end = report.find('\n', at);
-    if (end == std::string::npos) end = report.size();
-    const std::string_view line(report.data() + at, end - at);
-    at = end + 1;
-    for (std::string_view heading : {"Data file ", "Index file "})
-      if (line.starts_with(heading)) in_file = std::string(line.substr(heading.size()));
-    constexpr std::string_view kProblem = "  PROBLEM: ";
-    if (line.starts_with(kProblem))
-      return in_file + ": " + std::string(line.substr(kProblem.size()));
-  }
+  if (!finding.problem.empty()) return finding.problem_file + ": " + finding.problem;
   return "the integrity check finds it damaged";
 }
 
@@ -408,7 +397,8 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result) {
   return note + ")";
 }
 
-ToolResult RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report) {
+ToolResult RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
+                              CheckFinding* finding) {
   if (const Problem unsafe = UnsafeDatabaseFile(host, db_path); !unsafe.ok()) {
     *report += "Repair: not done: " + unsafe.text().substr(unsafe.text().find(' ') + 1) + "\n";
     return ToolResult::kNotDone;
@@ -434,14 +424,15 @@ ToolResult RepairUsedDatabase(Platform& host, std::string_view db_path, std::str
     (void)RemoveOpenMarker(host, db_path);
     *report += "Repair: " + RebuildNote(db_path, result) + "\n";
   }
-  const CheckResult check = CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions());
+  const CheckResult check =
+      CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions(), finding);
   return ToolResultOf(why.ok() ? check : std::max(check, CheckResult::kDamaged));
 }
 
 ToolResult CheckUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
-                             std::string* error_line, HostLock* lock) {
+                             std::string* error_line, HostLock* lock, CheckFinding* finding) {
   if (!OpenMarkerThere(host, db_path))
-    return ToolResultOf(CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions()));
+    return ToolResultOf(CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions(), finding));
   if (lock) {
     if (const Problem refused = MakeLockExclusive(db_path, *lock); !refused.ok()) {
       if (error_line) *error_line = refused.text();
@@ -451,7 +442,7 @@ ToolResult CheckUsedDatabase(Platform& host, std::string_view db_path, std::stri
   *report += "Open marker " + OpenMarkerName(db_path) +
              ": a run ended without closing the database; its index files are rebuilt first\n";
   std::string repair;
-  const ToolResult code = RepairUsedDatabase(host, db_path, &repair);
+  const ToolResult code = RepairUsedDatabase(host, db_path, &repair, finding);
   *report += repair;
   if (error_line)
     *error_line = "ferrule: " + OpenMarkerName(db_path) +

@@ -91,9 +91,10 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result);
 // --repair-db: refuses a database file another user may have planted
 // (database_lock.h), then places the open marker, rebuilds the index files, removes
 // the marker, then checks with content (report appended to *report).
-// Returns the check's code (integrity_check.h).
+// Returns the check's code (integrity_check.h); the check's first problem
+// goes to *finding.
 [[nodiscard]] ToolResult RepairUsedDatabase(Platform& host, std::string_view db_path,
-                                            std::string* report);
+                                            std::string* report, CheckFinding* finding = nullptr);
 
 // --check-db: when the open marker is there the database is repaired first
 // (the report and *error_line say so); then the check with content.
@@ -102,7 +103,8 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result);
 // and the result is ToolResult::kBusy with *error_line saying so.
 [[nodiscard]] ToolResult CheckUsedDatabase(Platform& host, std::string_view db_path,
                                            std::string* report, std::string* error_line,
-                                           HostLock* lock = nullptr);
+                                           HostLock* lock = nullptr,
+                                           CheckFinding* finding = nullptr);
 
 }  // namespace ferrule
 

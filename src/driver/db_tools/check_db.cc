@@ -8,24 +8,6 @@ namespace ferrule {
 
 namespace {
 
-// The report's first problem, and the file it names last before it: the
-// last word of each line that is not indented.
-void FindFirstProblem(DatabaseCheck& check) {
-  const std::string& report = check.report;
-  for (size_t start = 0; start < report.size();) {
-    size_t end = report.find('\n', start);
-    if (end == std::string::npos) end = report.size();
-    const std::string line = report.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line[0] != ' ') {
-      check.problem_file = line.substr(line.rfind(' ') + 1);
-    } else if (const size_t at = line.find("PROBLEM: "); at != std::string::npos) {
-      check.problem = line.substr(at + 9);
-      return;
-    }
-  }
-}
-
 // The one line of a check that did not find the database sound.
 std::string NotSoundLine(const DatabaseCheck& check, const std::string& path, bool repair) {
   std::string text = "ferrule: " + check.problem_file + ": " +
@@ -39,9 +21,14 @@ std::string NotSoundLine(const DatabaseCheck& check, const std::string& path, bo
 
 DatabaseCheck CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair) {
   DatabaseCheck check;
-  check.code = CheckOrRepairDb(host, db_path, repair, &check.report, &check.error_line);
-  check.problem_file = std::string(db_path);
-  FindFirstProblem(check);
+  CheckFinding finding;
+  check.code = CheckOrRepairDb(host, db_path, repair, &check.report, &check.error_line, &finding);
+  check.problem = finding.problem;
+  // A check that listed no problem is named by the file it looked at last,
+  // as the report ends with it.
+  check.problem_file = !finding.problem.empty()     ? finding.problem_file
+                       : !finding.last_file.empty() ? finding.last_file
+                                                    : std::string(db_path);
   return check;
 }
 

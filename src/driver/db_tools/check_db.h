@@ -15,16 +15,15 @@
 namespace ferrule {
 
 // What a check or repair (CheckOrRepairDb) found: its exit code, its
-// report and its line for standard error, and beside them the report's
+// report and its line for standard error, and beside them the check's
 // first problem.
 struct DatabaseCheck {
   int code = 0;
   std::string report;
   std::string error_line;
-  std::string problem;  // the first problem's text; empty when the report lists none
-  // The file the report names last before that problem (the last word of
-  // its line: "X.DBT" of "Data file X.DBT"), or last of all when it lists
-  // none; the database's path when it names no file.
+  std::string problem;  // the first problem's text; empty when the check found none
+  // The file that problem is in; with none, the file the check looked at
+  // last, or the database's path when it looked at no file.
   std::string problem_file;
 };
 DatabaseCheck CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair);

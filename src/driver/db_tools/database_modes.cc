@@ -77,7 +77,7 @@ int ToolExitCode(ToolResult result) {
 }
 
 int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::string* report,
-                    std::string* error_line) {
+                    std::string* error_line, CheckFinding* finding) {
   try {
     std::unique_ptr<HostLock> lock;
     if (const Problem refused =
@@ -89,8 +89,8 @@ int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::
     }
     error_line->clear();
     const ToolResult result =
-        repair ? RepairUsedDatabase(host, db_path, report)
-               : CheckUsedDatabase(host, db_path, report, error_line, lock.get());
+        repair ? RepairUsedDatabase(host, db_path, report, finding)
+               : CheckUsedDatabase(host, db_path, report, error_line, lock.get(), finding);
     if (result == ToolResult::kBusy) *error_line = BusyLine(*error_line);
     return ToolExitCode(result);
   } catch (const Fault& fault) {

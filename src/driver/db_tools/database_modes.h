@@ -31,9 +31,10 @@ int ToolExitCode(ToolResult result);
 // lock (shared for a check, made exclusive when it must rebuild; exclusive
 // for a repair), then the check or repair. Returns the exit code, with the
 // report in *report and a line for standard error in *error_line (for a
-// refusal for want of the lock, ending " (exit 97)" as a run's line does).
+// refusal for want of the lock, ending " (exit 97)" as a run's line does),
+// and the check's first problem in *finding.
 int CheckOrRepairDb(Platform& host, std::string_view db_path, bool repair, std::string* report,
-                    std::string* error_line);
+                    std::string* error_line, CheckFinding* finding = nullptr);
 
 // --forget-run's whole course, under the database's exclusive lock: the plan, its count on *out,
 // the question (not asked with `yes`), the forget and its check. A question that cannot be asked

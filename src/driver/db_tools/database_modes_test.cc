@@ -1,6 +1,7 @@
 #include "driver/db_tools/database_modes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -126,6 +127,23 @@ TEST(CheckOrRepairDbTest, TheFirstProblemAndItsFileMakeTheLine) {
     EXPECT_EQ(r.exit_code, 1) << r.out;
     EXPECT_EQ(r.err, c.line);
   }
+}
+
+// The line names the whole file, a path with blanks included: the check
+// says which file, the line is not read back from its report.
+TEST(CheckOrRepairDbTest, TheLineNamesAFileWhosePathHasBlanks) {
+  testing::TempDir dir;
+  ASSERT_EQ(::mkdir(dir.File("my db").c_str(), 0755), 0);
+  for (const std::string& f : kFiles) {
+    std::string bytes = ReadFile(testing::SourceDir() + "/examples/expected/ORRIS/" + f);
+    if (f == "HAVEUSED.IX2") bytes.resize(3000);
+    WriteFile(dir.File("my db/" + f), bytes);
+  }
+  const auto r = testing::RunFerrule(dir.path(), {"--check-db", "my db/HAVEUSED"});
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_EQ(r.err,
+            "ferrule: my db/HAVEUSED.IX2: 1139 bytes of a partial record at the end; ferrule "
+            "--repair-db my db/HAVEUSED rebuilds the index files (exit 1)\n");
 }
 
 // The modes as a script meets them: the real binary, standard input a pipe.

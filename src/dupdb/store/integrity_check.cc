@@ -67,7 +67,10 @@ struct Content {
 // One file opened for reading, with its problems.
 class CheckedFile {
  public:
-  CheckedFile(std::string name, std::string* report) : name_(std::move(name)), report_(report) {}
+  CheckedFile(std::string name, std::string* report, CheckFinding* finding)
+      : name_(std::move(name)), report_(report), finding_(finding) {
+    if (finding_) finding_->last_file = name_;
+  }
 
   // Returns the result of opening; ok when the file is open.
   Status Open(Platform& host) {
@@ -92,6 +95,10 @@ class CheckedFile {
 
   void Line(const std::string& text) { *report_ += "  " + text + "\n"; }
   void Problem(const std::string& text) {
+    if (finding_ && finding_->problem.empty()) {
+      finding_->problem = text;
+      finding_->problem_file = name_;
+    }
     if (problems_++ < kMaxListedProblems) Line("PROBLEM: " + text);
   }
   int Finish() {
@@ -103,6 +110,7 @@ class CheckedFile {
  private:
   std::string name_;
   std::string* report_;
+  CheckFinding* finding_;
   std::unique_ptr<HostFile> file_;
   uint64_t size_ = 0;
   int problems_ = 0;
@@ -386,10 +394,10 @@ int CheckIndexFile(CheckedFile& f, int32_t data_records, const Content& content,
 }
 
 CheckResult CheckFiles(Platform& host, std::string_view db_path, std::string* report,
-                       const CheckOptions& options) {
+                       const CheckOptions& options, CheckFinding* finding) {
   const std::string base(db_path);
   int problems = 0;
-  CheckedFile data(base + ".DBT", report);
+  CheckedFile data(base + ".DBT", report, finding);
   *report += "Data file " + data.name() + "\n";
   int32_t data_records = -1;
   if (const Status err = data.Open(host); !err.ok()) {
@@ -403,7 +411,7 @@ CheckResult CheckFiles(Platform& host, std::string_view db_path, std::string* re
   content.on = static_cast<bool>(options.record_key);
   problems += CheckDataFile(data, &data_records, options, &content);
   for (int k = 1; k <= 3; ++k) {
-    CheckedFile index(base + ".IX" + Num(k), report);
+    CheckedFile index(base + ".IX" + Num(k), report, finding);
     *report += "Index file " + index.name() + "\n";
     const Status err = index.Open(host);
     if (err.code() == kDosFileNotFound) {
@@ -437,9 +445,9 @@ CheckResult CheckFiles(Platform& host, std::string_view db_path, std::string* re
 }  // namespace
 
 CheckResult CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
-                          const CheckOptions& options) {
+                          const CheckOptions& options, CheckFinding* finding) {
   try {
-    return CheckFiles(host, db_path, report, options);
+    return CheckFiles(host, db_path, report, options, finding);
   } catch (const std::bad_alloc&) {
     *report += "Result: not enough memory to check the files\n";
     return CheckResult::kDamaged;

@@ -49,8 +49,16 @@ struct CheckOptions {
   // every record off the list is stored.
   std::function<bool(std::span<const uint8_t> record)> holds_nothing;
 };
+// The first problem a check found and the file it is in, as values, for
+// the one line that says why a database is not sound; `last_file` is the
+// last file it looked at, problem or none.
+struct CheckFinding {
+  std::string problem;  // empty: no problem listed
+  std::string problem_file;
+  std::string last_file;
+};
 CheckResult CheckDatabase(Platform& host, std::string_view db_path, std::string* report,
-                          const CheckOptions& options = {});
+                          const CheckOptions& options = {}, CheckFinding* finding = nullptr);
 
 }  // namespace ferrule
 
