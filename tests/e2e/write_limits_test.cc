@@ -6,6 +6,7 @@
 // exports exactly the others. And a reader that goes away stops a tool's
 // output quietly, with the code of an output it could not write.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -190,6 +191,49 @@ TEST_F(WriteLimitsTest, ClosedPipeEndsAToolQuietly) {
     const testing::BinaryResult r = tool.Wait(20000);
     EXPECT_EQ(101, r.exit_code);
     EXPECT_EQ("", r.err);
+  }
+}
+
+// The modes that answer through standard output's buffer: an answer that
+// never got out is no success, on a full device (one line) or to a reader
+// that went away (quietly). A code that says something else keeps it.
+TEST_F(WriteLimitsTest, AnAnswerThatCannotBeWrittenIsNoSuccess) {
+  Write(30, "HAVEUSED");
+  ASSERT_EQ(0, Run().exit_code);
+  struct Case {
+    std::vector<std::string> args;
+    int code;  // on a full device or a closed pipe
+  };
+  const Case cases[] = {
+      {{"--help"}, 101},
+      {{"--version"}, 101},
+      {{"--check-db", "HAVEUSED"}, 101},
+      {{"--repair-db", "HAVEUSED"}, 101},
+      {{"--check-help", "ORRIS.INI"}, 101},
+      {{"--check-help", "ORRIS.INI", "FULL"}, 101},
+      {{"--check-db", "ELSEWHERE"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_LE(0, full);
+    testing::RunningFerrule on_full(dir.path(), c.args, -1, full);
+    ::close(full);
+    const testing::BinaryResult r = on_full.Wait(20000);
+    EXPECT_EQ(c.code, r.exit_code);
+    if (c.code == 101) {
+      EXPECT_EQ("ferrule: standard output cannot be written (exit 101)\n", r.err);
+    }
+    int fds[2];
+    ASSERT_EQ(0, ::pipe(fds));
+    ::close(fds[0]);
+    testing::RunningFerrule to_nobody(dir.path(), c.args, -1, fds[1]);
+    ::close(fds[1]);
+    const testing::BinaryResult gone = to_nobody.Wait(20000);
+    EXPECT_EQ(c.code, gone.exit_code);
+    if (c.code == 101) {
+      EXPECT_EQ("", gone.err);
+    }
   }
 }
 
