@@ -174,6 +174,40 @@ TEST_F(WriteLimitsTest, SmallDiskOfItsOwn) {
   ExpectExportedOnceEach(r, db, kRecords, "MOVED");
 }
 
+// The workbook at a file-size limit: its deflated rows go into the file at
+// the same points on one thread and on many, so the run ends at the same
+// record, with the same screen, log and workbook.
+TEST(WorkbookLimitTest, EndsAtTheSameRecordWhateverTheThreads) {
+  testing::HelpContents help = Help("HAVEUSED");
+  help.use_index = "FALSE";
+  help.index_count = 0;
+  help.output_ext = ".XLSX";
+  std::string screen[2], log[2], book[2];
+  const char* threads[2] = {"1", "4"};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(threads[k]);
+    testing::TempDir dir;
+    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+    testing::WriteFile(dir.File("FULL.DAT"), ReportText(30000));
+    rlimit before{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &before));
+    rlimit limit = before;
+    limit.rlim_cur = 64 * 1024;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limit));
+    const testing::BinaryResult r = testing::RunFerrule(
+        dir.path(), {"--no-wait", "--keys", "YY", "--threads", threads[k], "FULL"});
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &before));
+    EXPECT_EQ(101, r.exit_code) << r.err;
+    EXPECT_EQ("ferrule: writing FULL.xlsx: disk write error (I/O error 101) (exit 101)\n", r.err);
+    screen[k] = r.out.substr(0, r.out.find("Begin time"));
+    log[k] = testing::ReadFile(dir.File("FULL.LOG"));
+    book[k] = testing::ReadFile(dir.File("FULL.xlsx"));
+  }
+  EXPECT_EQ(screen[0], screen[1]);
+  EXPECT_EQ(log[0], log[1]);
+  EXPECT_EQ(book[0], book[1]);
+}
+
 // A reader that goes away: the dump stops, standard error stays empty, and
 // the exit code is 101, the one for an output that cannot be written.
 TEST_F(WriteLimitsTest, ClosedPipeEndsAToolQuietly) {
