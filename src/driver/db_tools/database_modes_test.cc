@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,19 @@ TEST(CheckOrRepairDbTest, TheFirstProblemAndItsFileMakeTheLine) {
     EXPECT_EQ(r.exit_code, 1) << r.out;
     EXPECT_EQ(r.err, c.line);
   }
+}
+
+// A repair refused before it began says why on its report's first line;
+// the tool's line gives that text, not a word of it taken for a file.
+TEST(CheckOrRepairDbTest, ARefusedRepairsLineIsItsReason) {
+  ExampleDatabase db;
+  std::filesystem::rename(db.dir.File("HAVEUSED.DBT"), db.dir.File("REAL.DBT"));
+  std::filesystem::create_symlink("REAL.DBT", db.dir.File("HAVEUSED.DBT"));
+  const auto r = testing::RunFerrule(db.dir.path(), {"--repair-db", "HAVEUSED"});
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_EQ(r.err,
+            "ferrule: HAVEUSED.DBT: a symbolic link; the used-records database HAVEUSED is not "
+            "used (exit 1)\n");
 }
 
 // The modes as a script meets them: the real binary, standard input a pipe.
