@@ -1,6 +1,8 @@
 // ferrule: translates line oriented report files for databases and
 // spreadsheets. See README.md for the options and exit codes.
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,8 @@
 #include "driver/mode_end.h"
 #include "driver/record_workers.h"
 #include "driver/run_cycle.h"
+#include "platform/dos_error.h"
+#include "platform/fd_io.h"
 #include "platform/headless_host.h"
 #include "platform/process.h"
 #include "platform/program_end.h"
@@ -142,6 +146,19 @@ ferrule::TerminalOptions TerminalOptionsFor(const CommandLine& cl, Host host) {
   return options;
 }
 
+// The modes that print their answer through standard output's buffer
+// (the help, the version, the checks) have not succeeded when the answer
+// did not get out: they end as the other modes end an output they cannot
+// write, with 101, and quietly when the reader went away (a pipe to
+// `head`). A code that already says something else keeps it.
+void NoSuccessWithoutTheAnswer(ModeEnd& end) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+  const bool reader_gone = ferrule::ReaderGone(STDOUT_FILENO);
+  if (end.code != 0) return;
+  end.code = ferrule::kDosDiskWrite;
+  if (!reader_gone) end.message = "ferrule: standard output cannot be written (exit 101)";
+}
+
 // Runs `entry`'s procedure on its host; what the mode still writes is
 // written once the host is gone.
 int RunMode(const ModeEntry& entry, const CommandLine& cl) {
@@ -166,6 +183,7 @@ int RunMode(const ModeEntry& entry, const CommandLine& cl) {
     }
   }
   if (end.rest) end.code = end.rest(end.code);
+  NoSuccessWithoutTheAnswer(end);
   if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
   if (end_signal != 0) {
     // The files are finished; now the process ends by the signal it was

@@ -35,19 +35,23 @@ struct FileNow {
 };
 
 // False when a file that is there cannot tell its identity (the record is
-// then never taken as matching, nor written).
-bool LookAt(Platform& host, std::string_view db_path, std::array<FileNow, 4>* files) {
+// then never taken as matching, nor written), or when one is not at the
+// place `held` gives for it.
+bool LookAt(Platform& host, std::string_view db_path, std::array<FileNow, 4>* files,
+            const HeldFiles& held = {}) {
   for (size_t i = 0; i < files->size(); ++i) {
     FileNow& f = (*files)[i];
     const char* suffix = kSuffixes[i];
     f.line = suffix + 1;
     Status err = host.OpenFile(std::string(db_path) + suffix, OpenMode::kRead, &f.file);
     if (err.code() == kDosFileNotFound) {
+      if (held[i]) return false;
       f.line += " -";
       continue;
     }
     FileIdentity id;
     if (!err.ok() || !f.file->Identity(&id).ok()) return false;
+    if (held[i] && (held[i]->device != id.device || held[i]->inode != id.inode)) return false;
     f.size = id.size;
     f.line += " " + std::to_string(id.device) + " " + std::to_string(id.inode) + " " +
               std::to_string(id.size) + " " + std::to_string(id.modified_ns) + " " +
@@ -97,11 +101,11 @@ bool UnchangedSinceCleanClose(Platform& host, std::string_view db_path) {
   return true;
 }
 
-void WriteCloseRecord(Platform& host, std::string_view db_path) {
+void WriteCloseRecord(Platform& host, std::string_view db_path, const HeldFiles& held) {
   const std::string name = CloseRecordName(db_path);
   std::array<FileNow, 4> files;
   std::string text(kHeading);
-  bool known = LookAt(host, db_path, &files);
+  bool known = LookAt(host, db_path, &files, held);
   for (FileNow& f : files) {
     if (!known) break;
     std::string digest = f.file ? DigestText(f) : "";

@@ -19,6 +19,8 @@
 // It costs reading the four files once at the close and once at the next
 // opening (when everything else matches).
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,10 +33,18 @@ namespace ferrule {
 // it says.
 bool UnchangedSinceCleanClose(Platform& host, std::string_view db_path);
 
+// The database files the closing process wrote, by their place on the
+// disk, in the record's order (DBT, IX1, IX2, IX3); none for a file it did
+// not hold open, or whose place its host cannot tell.
+using HeldFiles = std::array<std::optional<FileIdentity>, 4>;
+
 // Writes the close record for the files as they are now, replacing an
-// earlier one; when that fails, none is left (the next run checks).
+// earlier one; when that fails, none is left (the next run checks). Nor is
+// one left when a file of `held` is no longer the one under its name (put
+// in its place behind the process's back): the record vouches only for
+// what the process wrote.
 // REQUIRES: every database file is closed and synced.
-void WriteCloseRecord(Platform& host, std::string_view db_path);
+void WriteCloseRecord(Platform& host, std::string_view db_path, const HeldFiles& held = {});
 
 }  // namespace ferrule
 

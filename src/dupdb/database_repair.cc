@@ -397,16 +397,34 @@ std::string RebuildNote(std::string_view db_path, const RebuildResult& result) {
   return note + ")";
 }
 
+namespace {
+
+// Why a repair was not done, as the problem of its finding: the file the
+// text names before its first ": " and what it says of it, or the text
+// whole where it names none.
+void RefusedRepair(const std::string& why, CheckFinding* finding) {
+  if (!finding) return;
+  const size_t colon = why.find(": ");
+  finding->problem_file = colon == std::string::npos ? "" : why.substr(0, colon);
+  finding->problem = colon == std::string::npos ? why : why.substr(colon + 2);
+}
+
+}  // namespace
+
 ToolResult RepairUsedDatabase(Platform& host, std::string_view db_path, std::string* report,
                               CheckFinding* finding) {
   if (const Problem unsafe = UnsafeDatabaseFile(host, db_path); !unsafe.ok()) {
-    *report += "Repair: not done: " + unsafe.text().substr(unsafe.text().find(' ') + 1) + "\n";
+    const std::string why = unsafe.text().substr(unsafe.text().find(' ') + 1);
+    *report += "Repair: not done: " + why + "\n";
+    RefusedRepair(why, finding);
     return ToolResult::kNotDone;
   }
   const bool marker_was_there = OpenMarkerThere(host, db_path);
   if (const Status placed = PlaceOpenMarker(host, db_path); !placed.ok()) {
-    *report += "Repair: cannot place " + OpenMarkerName(db_path) + ": " +
-               DosErrorName(placed.code()) + "\n";
+    const std::string why =
+        "cannot place " + OpenMarkerName(db_path) + ": " + DosErrorName(placed.code());
+    *report += "Repair: " + why + "\n";
+    RefusedRepair(why, finding);
     return ToolResult::kNotDone;
   }
   RebuildResult result;
@@ -426,6 +444,8 @@ ToolResult RepairUsedDatabase(Platform& host, std::string_view db_path, std::str
   }
   const CheckResult check =
       CheckDatabase(host, db_path, report, UsedDatabaseCheckOptions(), finding);
+  // A problem the check lists says more than the rebuild's refusal.
+  if (!why.ok() && finding && finding->problem.empty()) RefusedRepair(why.text(), finding);
   return ToolResultOf(why.ok() ? check : std::max(check, CheckResult::kDamaged));
 }
 

@@ -276,6 +276,24 @@ TEST(CloseRecordTest, SaysWhetherTheFilesAreAsTheCleanCloseLeftThem) {
   EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
 }
 
+// A file put in the place of one the run has open (a copy renamed over
+// it) was never checked, and the run's close never wrote it: the close
+// leaves no record, and the next opening checks the files.
+TEST(CloseRecordTest, AFileRenamedOverAnOpenOneIsNotVouchedFor) {
+  for (const char* name : {"HAVEUSED.DBT", "HAVEUSED.IX2"}) {
+    SCOPED_TRACE(name);
+    DbRun t;
+    BuildClosed(t);
+    t.Open();
+    testing::WriteFile(t.dir.File("COPY"), Bytes(t, name));
+    std::filesystem::rename(t.dir.File("COPY"), t.dir.File(name));
+    ProcessRecords(t, 131, 135);
+    CloseUsedDatabase(t.db);
+    EXPECT_FALSE(testing::FileThere(t.dir.File("HAVEUSED.CLS")));
+    EXPECT_FALSE(UnchangedSinceCleanClose(t.host, "HAVEUSED"));
+  }
+}
+
 // Damage behind the file system's back keeps place, size and times (the
 // restamped record has them as they are now): the digest of the bytes
 // tells any bit of any file changed. A record of the version before the

@@ -315,11 +315,22 @@ void CloseUsedDatabase(UsedDatabase& db) {
     if (unwritten) std::rethrow_exception(unwritten);
     return;
   }
+  // Where the files this run wrote lie, for the close record: a file put
+  // in the place of one of them meanwhile (renamed over it) was never
+  // checked, and nothing may vouch for it.
+  HeldFiles held;
+  const auto hold = [&held](size_t at, DataFileHandle& file) {
+    FileIdentity id;
+    if (file.file && file.file->Identity(&id).ok()) held[at] = id;
+  };
+  hold(0, db.data);
+  for (int d = 1; d <= indexes; ++d)
+    hold(static_cast<size_t>(d), db.desc[static_cast<size_t>(d)].index.data);
   CloseDataFile(db.store, db.data);
   for (int d = 1; d <= indexes; ++d) CloseIndex(db.store, db.desc[static_cast<size_t>(d)].index);
   // Every file is synced: only now may the marker go. When it cannot, the
   // next run rebuilds the indexes and loses nothing.
-  WriteCloseRecord(db.store.host, db.path);
+  WriteCloseRecord(db.store.host, db.path, held);
   (void)RemoveOpenMarker(db.store.host, db.path);
   db.lock.reset();
 }

@@ -19,9 +19,13 @@ constexpr uint16_t kVersion = 20;             // 2.0: deflate
 constexpr uint16_t kFlags = 0x0008 | 0x0800;  // sizes after the data; UTF-8 names
 constexpr uint16_t kDeflated = 8;
 constexpr uint64_t kMaxOffset = 0xFFFFFFFFULL;
-// Chunks under way at most, whatever the threads: some 256 KB each. The
-// thread that makes the XML keeps this many busy.
-constexpr size_t kMostInFlight = 8;
+// Chunks handed over before the oldest goes into the file: some 256 KB
+// each, enough to keep the deflate threads of a run's default busy while
+// the thread that makes the XML fills the next. The same on one thread and
+// on many, so that the file is written at the same points of the XML
+// whatever the threads, and a write that fails (a full disk) meets the
+// same record.
+constexpr size_t kInFlight = 4;
 
 void Le16(std::string& b, uint32_t v) {
   b.push_back(static_cast<char>(v & 0xFF));
@@ -37,15 +41,9 @@ void Le32(std::string& b, uint64_t v) {
 ZipWriter::ZipWriter(HostFile& file, std::string what, DeflatePool* pool)
     : file_(file),
       what_(std::move(what)),
-      pool_(pool),
-      // Enough chunks under way to keep every thread busy while this
-      // thread fills the next.
-      in_flight_most_(
-          pool && pool->threads() > 0
-              ? std::min<size_t>(static_cast<size_t>(pool->threads()) + 1, kMostInFlight)
-              : 0),
+      pool_(pool && pool->threads() > 0 ? pool : nullptr),
       out_(kBufferSize) {
-  if (in_flight_most_ == 0) own_ = std::make_unique<ChunkDeflater>(kZipLevel);
+  if (!pool_) own_ = std::make_unique<ChunkDeflater>(kZipLevel);
 }
 
 ZipWriter::~ZipWriter() {
@@ -57,7 +55,7 @@ ZipWriter::~ZipWriter() {
 void ZipWriter::SubmitChunk(bool last) {
   if (!filling_) filling_ = std::make_unique<DeflateChunk>();
   filling_->last = last;
-  if (in_flight_most_ == 0) {
+  if (!pool_) {
     own_->Deflate(*filling_);
   } else {
     pool_->Submit(*filling_);
@@ -68,13 +66,13 @@ void ZipWriter::SubmitChunk(bool last) {
     spare_.pop_front();
     filling_->in_size = 0;
   }
-  while (in_flight_.size() > in_flight_most_) PutOldest();
+  while (in_flight_.size() > kInFlight) PutOldest();
 }
 
 void ZipWriter::PutOldest() {
   std::unique_ptr<DeflateChunk> chunk = std::move(in_flight_.front());
   in_flight_.pop_front();
-  if (in_flight_most_ > 0) pool_->Wait(*chunk);
+  if (pool_) pool_->Wait(*chunk);
   if (chunk->failed) Fail(kDosNotEnoughMemory, "compressing");
   Put(chunk->out.data(), chunk->out.size());
   crc_rest_ = static_cast<uint32_t>(

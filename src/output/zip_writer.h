@@ -84,8 +84,7 @@ class ZipWriter {
 
   HostFile& file_;
   std::string what_;
-  DeflatePool* pool_;
-  size_t in_flight_most_;
+  DeflatePool* pool_;                   // none without threads
   std::unique_ptr<ChunkDeflater> own_;  // without threads
   std::unique_ptr<DeflateChunk> filling_;
   std::deque<std::unique_ptr<DeflateChunk>> in_flight_, spare_;

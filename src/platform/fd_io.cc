@@ -29,4 +29,9 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool ReaderGone(int fd) {
+  pollfd out{fd, POLLOUT, 0};
+  return ::poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0;
+}
+
 }  // namespace ferrule

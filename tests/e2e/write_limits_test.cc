@@ -6,6 +6,7 @@
 // exports exactly the others. And a reader that goes away stops a tool's
 // output quietly, with the code of an output it could not write.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -173,6 +174,40 @@ TEST_F(WriteLimitsTest, SmallDiskOfItsOwn) {
   ExpectExportedOnceEach(r, db, kRecords, "MOVED");
 }
 
+// The workbook at a file-size limit: its deflated rows go into the file at
+// the same points on one thread and on many, so the run ends at the same
+// record, with the same screen, log and workbook.
+TEST(WorkbookLimitTest, EndsAtTheSameRecordWhateverTheThreads) {
+  testing::HelpContents help = Help("HAVEUSED");
+  help.use_index = "FALSE";
+  help.index_count = 0;
+  help.output_ext = ".XLSX";
+  std::string screen[2], log[2], book[2];
+  const char* threads[2] = {"1", "4"};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(threads[k]);
+    testing::TempDir dir;
+    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+    testing::WriteFile(dir.File("FULL.DAT"), ReportText(30000));
+    rlimit before{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &before));
+    rlimit limit = before;
+    limit.rlim_cur = 64 * 1024;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limit));
+    const testing::BinaryResult r = testing::RunFerrule(
+        dir.path(), {"--no-wait", "--keys", "YY", "--threads", threads[k], "FULL"});
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &before));
+    EXPECT_EQ(101, r.exit_code) << r.err;
+    EXPECT_EQ("ferrule: writing FULL.xlsx: disk write error (I/O error 101) (exit 101)\n", r.err);
+    screen[k] = r.out.substr(0, r.out.find("Begin time"));
+    log[k] = testing::ReadFile(dir.File("FULL.LOG"));
+    book[k] = testing::ReadFile(dir.File("FULL.xlsx"));
+  }
+  EXPECT_EQ(screen[0], screen[1]);
+  EXPECT_EQ(log[0], log[1]);
+  EXPECT_EQ(book[0], book[1]);
+}
+
 // A reader that goes away: the dump stops, standard error stays empty, and
 // the exit code is 101, the one for an output that cannot be written.
 TEST_F(WriteLimitsTest, ClosedPipeEndsAToolQuietly) {
@@ -190,6 +225,49 @@ TEST_F(WriteLimitsTest, ClosedPipeEndsAToolQuietly) {
     const testing::BinaryResult r = tool.Wait(20000);
     EXPECT_EQ(101, r.exit_code);
     EXPECT_EQ("", r.err);
+  }
+}
+
+// The modes that answer through standard output's buffer: an answer that
+// never got out is no success, on a full device (one line) or to a reader
+// that went away (quietly). A code that says something else keeps it.
+TEST_F(WriteLimitsTest, AnAnswerThatCannotBeWrittenIsNoSuccess) {
+  Write(30, "HAVEUSED");
+  ASSERT_EQ(0, Run().exit_code);
+  struct Case {
+    std::vector<std::string> args;
+    int code;  // on a full device or a closed pipe
+  };
+  const Case cases[] = {
+      {{"--help"}, 101},
+      {{"--version"}, 101},
+      {{"--check-db", "HAVEUSED"}, 101},
+      {{"--repair-db", "HAVEUSED"}, 101},
+      {{"--check-help", "ORRIS.INI"}, 101},
+      {{"--check-help", "ORRIS.INI", "FULL"}, 101},
+      {{"--check-db", "ELSEWHERE"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_LE(0, full);
+    testing::RunningFerrule on_full(dir.path(), c.args, -1, full);
+    ::close(full);
+    const testing::BinaryResult r = on_full.Wait(20000);
+    EXPECT_EQ(c.code, r.exit_code);
+    if (c.code == 101) {
+      EXPECT_EQ("ferrule: standard output cannot be written (exit 101)\n", r.err);
+    }
+    int fds[2];
+    ASSERT_EQ(0, ::pipe(fds));
+    ::close(fds[0]);
+    testing::RunningFerrule to_nobody(dir.path(), c.args, -1, fds[1]);
+    ::close(fds[1]);
+    const testing::BinaryResult gone = to_nobody.Wait(20000);
+    EXPECT_EQ(c.code, gone.exit_code);
+    if (c.code == 101) {
+      EXPECT_EQ("", gone.err);
+    }
   }
 }
 

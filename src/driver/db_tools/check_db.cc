@@ -1,6 +1,7 @@
 #include "driver/db_tools/check_db.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "output/charset.h"
 
@@ -25,10 +26,14 @@ DatabaseCheck CheckOrRepairDb(Platform& host, std::string_view db_path, bool rep
   check.code = CheckOrRepairDb(host, db_path, repair, &check.report, &check.error_line, &finding);
   check.problem = finding.problem;
   // A check that listed no problem is named by the file it looked at last,
-  // as the report ends with it.
-  check.problem_file = !finding.problem.empty()     ? finding.problem_file
-                       : !finding.last_file.empty() ? finding.last_file
-                                                    : std::string(db_path);
+  // as the report ends with it; a refusal that names no file, by the
+  // database.
+  if (!finding.problem_file.empty())
+    check.problem_file = finding.problem_file;
+  else if (finding.problem.empty() && !finding.last_file.empty())
+    check.problem_file = finding.last_file;
+  else
+    check.problem_file = std::string(db_path);
   return check;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,19 @@ TEST(CheckOrRepairDbTest, TheLineNamesAFileWhosePathHasBlanks) {
   EXPECT_EQ(r.err,
             "ferrule: my db/HAVEUSED.IX2: 1139 bytes of a partial record at the end; ferrule "
             "--repair-db my db/HAVEUSED rebuilds the index files (exit 1)\n");
+}
+
+// A repair refused before it began says why on its report's first line;
+// the tool's line gives that text, not a word of it taken for a file.
+TEST(CheckOrRepairDbTest, ARefusedRepairsLineIsItsReason) {
+  ExampleDatabase db;
+  std::filesystem::rename(db.dir.File("HAVEUSED.DBT"), db.dir.File("REAL.DBT"));
+  std::filesystem::create_symlink("REAL.DBT", db.dir.File("HAVEUSED.DBT"));
+  const auto r = testing::RunFerrule(db.dir.path(), {"--repair-db", "HAVEUSED"});
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_EQ(r.err,
+            "ferrule: HAVEUSED.DBT: a symbolic link; the used-records database HAVEUSED is not "
+            "used (exit 1)\n");
 }
 
 // The modes as a script meets them: the real binary, standard input a pipe.

@@ -50,8 +50,9 @@ struct CheckOptions {
   std::function<bool(std::span<const uint8_t> record)> holds_nothing;
 };
 // The first problem a check found and the file it is in, as values, for
-// the one line that says why a database is not sound; `last_file` is the
-// last file it looked at, problem or none.
+// the one line that says why a database is not sound (a repair refused
+// puts its reason here); `last_file` is the last file it looked at,
+// problem or none.
 struct CheckFinding {
   std::string problem;  // empty: no problem listed
   std::string problem_file;
