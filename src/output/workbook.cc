@@ -216,7 +216,7 @@ void EndSheet(Workbook& book, SheetSeries& s) {
   s.rows = 0;
 }
 
-// A row prepared on any thread (PrepareWorkbookRow): each cell that is not
+// A row prepared on any thread (Workbook::MakeRecordText): each cell that is not
 // empty as its column (one byte), its kind (one byte), the characters it
 // shows (two bytes), then by kind: a number's text or a date's serial (its
 // length in two bytes, then it), or a text's entry in the table of texts
