@@ -1,7 +1,12 @@
 #include "fields/conversions.h"
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/text_ops.h"
 #include "platform/cp437.h"
@@ -114,6 +119,8 @@ char AsciiUpper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch 
 // generation and the legal forms of a company.
 bool IsCapitalsWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"II", "III", "IV", "LLC", "LLP", "PLLC"};
+  // Most words are longer than any of them.
+  if (word.size() < 2 || word.size() > 4) return false;
   for (std::string_view w : kWords) {
     if (w.size() != word.size()) continue;
     size_t i = 0;
@@ -148,12 +155,14 @@ void RaiseNameCapitals(std::string& text) {
     if (IsCapitalsWord(whole)) {
       for (size_t i = word; i < end; ++i) text[i] = AsciiUpper(text[i]);
     } else {
-      size_t part = word;
-      for (size_t i = word; i <= end; ++i) {
-        if (i < end && text[i] != '-') continue;
+      // From hyphen to hyphen: few words hold one.
+      for (size_t part = word;;) {
+        const void* hyphen = std::memchr(text.data() + part, '-', end - part);
+        const size_t i = hyphen ? static_cast<const char*>(hyphen) - text.data() : end;
         RaiseNamePart(text.data() + part, i - part);
-        part = i + 1;
+        if (i == end) break;
         if (i + 1 < end && i > word) text[i + 1] = AsciiUpper(text[i + 1]);
+        part = i + 1;
       }
     }
     word = end + 1;
@@ -273,7 +282,29 @@ std::string FormatZip(std::string_view text, bool zp_rule, std::string* before) 
 
 void ToUpperCaseCp437(std::string_view text, std::string& out) {
   out.assign(text);
-  for (char& ch : out) ch = Cp437Upper(ch);
+  char* p = out.data();
+  const size_t n = out.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen characters at a time where they all lie below 128, where 'a' to
+  // 'z' are the only letters to raise: most of every upper-case field.
+  const __m128i before_a = _mm_set1_epi8('a' - 1);
+  const __m128i after_z = _mm_set1_epi8('z' + 1);
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  for (; i + 16 <= n; i += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    if (_mm_movemask_epi8(bytes) != 0) {
+      for (size_t j = i; j < i + 16; ++j) p[j] = Cp437Upper(p[j]);
+      continue;
+    }
+    // Below 128 the signed comparisons order the bytes as they are.
+    const __m128i small =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, before_a), _mm_cmplt_epi8(bytes, after_z));
+    bytes = _mm_sub_epi8(bytes, _mm_and_si128(small, case_bit));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), bytes);
+  }
+#endif
+  for (; i < n; ++i) p[i] = Cp437Upper(p[i]);
 }
 
 }  // namespace ferrule

@@ -28,6 +28,8 @@ TEST(ConversionsTest, MixedCaseLowersTheRestOfEachWord) {
       {"JOHN'S O'", "John's O'"},      // a possessive; an apostrophe at the end
       {"APT 3-B -X", "Apt 3-B -x"},    // a hyphen that begins a word raises nothing
       {"LLCX IIII", "Llcx Iiii"},
+      {"A--B SMITH- -", "A--B Smith- -"},
+      {"MARY-JO-ANN O'NEIL-MCKAY", "Mary-Jo-Ann O'Neil-McKay"},
       {"#12B", "#12b"},
       {"john smith", "John smith"},  // later first letters keep their case
       {"(ABC);DEF:GHI,JKL", "(Abc);Def:Ghi,Jkl"},
@@ -35,6 +37,37 @@ TEST(ConversionsTest, MixedCaseLowersTheRestOfEachWord) {
       {"", ""},
   };
   for (const Case& c : kCases) EXPECT_EQ(c.after, ToMixedCase(c.before)) << c.before;
+}
+
+// 'a' to 'z' and the accented small letters with a capital in code page
+// 437 are raised, whatever the length of the text and wherever in it they
+// stand; every other byte stays.
+TEST(ConversionsTest, UpperCaseRaisesTheLettersOfCodePage437) {
+  struct Case {
+    std::string before;
+    std::string after;
+  } kCases[] = {
+      {"", ""},
+      {"smith", "SMITH"},
+      {"abcdefghijklmnopqrstuvwxyz @[`{ 0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ @[`{ 0123456789"},
+      {"the quick brown fox jumps", "THE QUICK BROWN FOX JUMPS"},
+      // Accented letters in the first sixteen characters, past them and in
+      // the last few; \x8B (i diaeresis) has no capital.
+      {"caf\x82 au lait, cr\x8Bme br\x81l\x82"
+       "e et \x84",
+       "CAF\x90 AU LAIT, CR\x8BME BR\x9AL\x90"
+       "E ET \x8E"},
+      {"\x87\x91\x94\x86\xA4 and some more text", "\x80\x92\x99\x8F\xA5 AND SOME MORE TEXT"},
+      {"\x7F\xFF\x90\xA5"
+       "already upper",
+       "\x7F\xFF\x90\xA5"
+       "ALREADY UPPER"},
+  };
+  for (const Case& c : kCases) {
+    std::string out = "left over";
+    ToUpperCaseCp437(c.before, out);
+    EXPECT_EQ(c.after, out) << c.before;
+  }
 }
 
 TEST(ConversionsTest, NineCharactersAreGrouped324) {

@@ -270,40 +270,4 @@ std::string Latin1ToCp437(std::string_view latin1, size_t* lacking, ExtraLetters
   return out;
 }
 
-namespace {
-
-// The accented pairs: lower case, then upper case.
-constexpr std::array<std::array<uint8_t, 2>, 8> kAccentedPairs = {{{0x82, 0x90},
-                                                                   {0xA4, 0xA5},
-                                                                   {0x87, 0x80},
-                                                                   {0x81, 0x9A},
-                                                                   {0x84, 0x8E},
-                                                                   {0x86, 0x8F},
-                                                                   {0x91, 0x92},
-                                                                   {0x94, 0x99}}};
-
-// The byte of the other case of `ch` from pair side `from`, or `ch`.
-char OtherCase(char ch, size_t from) {
-  const auto byte = static_cast<uint8_t>(ch);
-  if (byte < 0x80) return ch;
-  for (const auto& pair : kAccentedPairs)
-    if (pair[from] == byte) return static_cast<char>(pair[1 - from]);
-  return ch;
-}
-
-}  // namespace
-
-char Cp437Upper(char ch) {
-  if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
-  return OtherCase(ch, 0);
-}
-
-char Cp437Lower(char ch) {
-  if (ch >= 'A' && ch <= 'Z') return static_cast<char>(ch - 'A' + 'a');
-  return OtherCase(ch, 1);
-}
-
-bool Cp437IsUpper(char ch) { return Cp437Lower(ch) != ch; }
-bool Cp437IsLower(char ch) { return Cp437Upper(ch) != ch; }
-
 }  // namespace ferrule

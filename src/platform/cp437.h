@@ -92,10 +92,39 @@ std::string Latin1ToCp437(std::string_view latin1, size_t* lacking, ExtraLetters
 // \x87/\x80 c cedilla, \x81/\x9A u diaeresis, \x84/\x8E a diaeresis,
 // \x86/\x8F a ring, \x91/\x92 ae, \x94/\x99 o diaeresis). Every other
 // byte, the accented letters without a capital among them, is its own case.
-char Cp437Upper(char ch);
-char Cp437Lower(char ch);
-bool Cp437IsUpper(char ch);
-bool Cp437IsLower(char ch);
+// Looked up in a table: the mixed and upper case of every field's text
+// pass each character here.
+namespace cp437_case {
+// The accented pairs: lower case, then upper case.
+inline constexpr std::array<std::array<uint8_t, 2>, 8> kAccentedPairs = {{{0x82, 0x90},
+                                                                          {0xA4, 0xA5},
+                                                                          {0x87, 0x80},
+                                                                          {0x81, 0x9A},
+                                                                          {0x84, 0x8E},
+                                                                          {0x86, 0x8F},
+                                                                          {0x91, 0x92},
+                                                                          {0x94, 0x99}}};
+// Every byte in the case of pair side `to` (0 lower, 1 upper).
+constexpr std::array<uint8_t, 256> CaseTable(size_t to) {
+  std::array<uint8_t, 256> table{};
+  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i);
+  for (size_t c = 'a'; c <= 'z'; ++c)
+    table[to == 1 ? c : c - 'a' + 'A'] = static_cast<uint8_t>(to == 1 ? c - 'a' + 'A' : c);
+  for (const auto& pair : kAccentedPairs) table[pair[1 - to]] = pair[to];
+  return table;
+}
+inline constexpr std::array<uint8_t, 256> kUpper = CaseTable(1);
+inline constexpr std::array<uint8_t, 256> kLower = CaseTable(0);
+}  // namespace cp437_case
+
+inline char Cp437Upper(char ch) {
+  return static_cast<char>(cp437_case::kUpper[static_cast<uint8_t>(ch)]);
+}
+inline char Cp437Lower(char ch) {
+  return static_cast<char>(cp437_case::kLower[static_cast<uint8_t>(ch)]);
+}
+inline bool Cp437IsUpper(char ch) { return Cp437Lower(ch) != ch; }
+inline bool Cp437IsLower(char ch) { return Cp437Upper(ch) != ch; }
 
 }  // namespace ferrule
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 namespace ferrule {
 namespace {
 
@@ -129,6 +132,32 @@ TEST(Cp437TextTest, NearestLettersAndTheOtherCase) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.nearest, NearestCp437Letter(c.letter)) << static_cast<uint32_t>(c.letter);
     EXPECT_EQ(c.other, OtherCaseLetter(c.letter)) << static_cast<uint32_t>(c.letter);
+  }
+}
+
+// Every byte's case: 'a' to 'z' and the eight accented pairs change, each
+// into the other; every other byte, an accented letter without a capital
+// among them, stays.
+TEST(Cp437TextTest, LetterCaseOfEveryByte) {
+  const std::pair<uint8_t, uint8_t> pairs[] = {{0x82, 0x90}, {0xA4, 0xA5}, {0x87, 0x80},
+                                               {0x81, 0x9A}, {0x84, 0x8E}, {0x86, 0x8F},
+                                               {0x91, 0x92}, {0x94, 0x99}};
+  std::array<int, 256> upper{}, lower{};
+  for (int b = 0; b < 256; ++b) upper[b] = lower[b] = b;
+  for (int c = 'a'; c <= 'z'; ++c) {
+    upper[c] = c - 'a' + 'A';
+    lower[c - 'a' + 'A'] = c;
+  }
+  for (const auto& [small, capital] : pairs) {
+    upper[small] = capital;
+    lower[capital] = small;
+  }
+  for (int b = 0; b < 256; ++b) {
+    const char ch = static_cast<char>(b);
+    EXPECT_EQ(upper[b], static_cast<uint8_t>(Cp437Upper(ch))) << b;
+    EXPECT_EQ(lower[b], static_cast<uint8_t>(Cp437Lower(ch))) << b;
+    EXPECT_EQ(lower[b] != b, Cp437IsUpper(ch)) << b;
+    EXPECT_EQ(upper[b] != b, Cp437IsLower(ch)) << b;
   }
 }
 
