@@ -39,11 +39,22 @@ int WriteWhole(const void* buf, size_t n, WriteSome write_some, int* host_errno)
   return kDosOk;
 }
 
+FilesBeingRead::Place PlaceOf(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 class PosixFile : public HostFile {
  public:
   PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  // A file opened for reading, counted among `being_read` until it is closed.
+  PosixFile(int fd, std::string name, std::shared_ptr<FilesBeingRead> being_read,
+            FilesBeingRead::Place place)
+      : fd_(fd), name_(std::move(name)), being_read_(std::move(being_read)), place_(place) {
+    being_read_->Add(place_, name_);
+  }
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
+    if (being_read_) being_read_->Remove(place_, name_);
   }
 
   Status Read(void* buf, size_t n, size_t* got) override {
@@ -178,6 +189,8 @@ class PosixFile : public HostFile {
   Status Close() override {
     int fd = fd_;
     fd_ = -1;
+    if (being_read_) being_read_->Remove(place_, name_);
+    being_read_.reset();
     if (fd < 0) return Failed(kDosFileNotOpen, 0, "close");
     if (::close(fd) != 0) return Failed(kDosDiskWrite, errno, "close");
     return Status::Ok();
@@ -190,6 +203,8 @@ class PosixFile : public HostFile {
 
   int fd_;
   std::string name_;  // the host path it was opened by
+  std::shared_ptr<FilesBeingRead> being_read_;
+  FilesBeingRead::Place place_;
 };
 
 bool Exists(const std::string& path) {
@@ -339,6 +354,27 @@ std::string UnsafeToWrite(const struct stat& st, const std::string& path, bool i
   return {};
 }
 
+void FilesBeingRead::Add(Place place, const std::string& path) {
+  MutexLock hold(mutex_);
+  held_.emplace(place, path);
+}
+
+void FilesBeingRead::Remove(Place place, const std::string& path) {
+  MutexLock hold(mutex_);
+  auto [from, to] = held_.equal_range(place);
+  for (auto it = from; it != to; ++it) {
+    if (it->second != path) continue;
+    held_.erase(it);
+    return;
+  }
+}
+
+std::string FilesBeingRead::PathOf(Place place) {
+  MutexLock hold(mutex_);
+  auto it = held_.find(place);
+  return it == held_.end() ? std::string() : it->second;
+}
+
 PosixFiles::PosixFiles(std::string base_dir) : base_dir_(std::move(base_dir)) {}
 
 std::string PosixFiles::Resolve(std::string_view name) {
@@ -413,7 +449,8 @@ Status PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<Ho
   // device or a directory would hang a read, swallow the output or fail
   // later in odd ways.
   if (!S_ISREG(st.st_mode) ||
-      (mode != OpenMode::kRead && !UnsafeToWrite(st, path, false).empty())) {
+      (mode != OpenMode::kRead && !UnsafeToWrite(st, path, false).empty()) ||
+      (mode == OpenMode::kCreate && !being_read_->PathOf(PlaceOf(st)).empty())) {
     ::close(fd);
     return HostError(kDosAccessDenied, 0, "open (not a file it may use)", path);
   }
@@ -437,7 +474,10 @@ Status PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<Ho
     ::close(fd);
     return HostError(DosErrorFromErrno(err), err, "open", path);
   }
-  *file = std::make_unique<PosixFile>(fd, path);
+  if (mode == OpenMode::kRead)
+    *file = std::make_unique<PosixFile>(fd, path, being_read_, PlaceOf(st));
+  else
+    *file = std::make_unique<PosixFile>(fd, path);
   return Status::Ok();
 }
 
@@ -455,6 +495,8 @@ std::string PosixFiles::UnsafeKind(std::string_view name) {
   bool last_is_link = false;
   if (PassesPlantedLink(path, &last_is_link)) return kPlantedLinkKind;
   if (!S_ISREG(st.st_mode)) return {};
+  const std::string read_as = being_read_->PathOf(PlaceOf(st));
+  if (!read_as.empty()) return "the same file as " + read_as + ", which is being read";
   return UnsafeToWrite(st, path, true);
 }
 

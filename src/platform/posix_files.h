@@ -3,11 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -33,6 +36,23 @@ std::string UnsafeToWrite(const struct stat& st, const std::string& path, bool i
 // may write it. *last_is_link says whether `path` itself names a link
 // (one that may be followed).
 bool PassesPlantedLink(const std::string& path, bool* last_is_link);
+
+// The files held open for reading, by their place on the disk, each with
+// the host path it was opened by: a file to be created is never one of them
+// under a second name (a hard link), which emptying would take from under
+// its reader (the report as it is split, a listing as the run reads it).
+class FilesBeingRead {
+ public:
+  using Place = std::pair<uint64_t, uint64_t>;  // device, inode
+  void Add(Place place, const std::string& path);
+  void Remove(Place place, const std::string& path);
+  // The path one of them was opened by; empty when `place` is none of them.
+  std::string PathOf(Place place);
+
+ private:
+  Mutex mutex_;
+  std::multimap<Place, std::string> held_ FERRULE_GUARDED_BY(mutex_);
+};
 
 class PosixFiles {
  public:
@@ -76,6 +96,7 @@ class PosixFiles {
 
   std::string base_dir_;
   unsigned created_mode_ = 0664;
+  std::shared_ptr<FilesBeingRead> being_read_ = std::make_shared<FilesBeingRead>();
 };
 
 }  // namespace ferrule

@@ -89,6 +89,44 @@ TEST(SpecialFilesTest, NumberedLineFileThatIsAFifoIsRefused) {
   EXPECT_EQ("ferrule: REP.2: a FIFO, not a regular file (exit 5)\n", r.err);
 }
 
+// A file to be written that is a second name (a hard link) of a file the run
+// is reading: emptying it would take the report or a listing from under the
+// reader, and the run would end as if the report had been short.
+TEST(SpecialFilesTest, FileToBeWrittenThatIsAFileBeingReadIsRefused) {
+  struct Case {
+    const char* read;     // the input, made first
+    const char* written;  // the output linked to it
+    bool split;           // Break on: the report is split into its listings
+    const char* err;
+  } kCases[] = {
+      {"REP.DAT", "REP.LOG", false,
+       "ferrule: creating REP.LOG: the same file as REP.DAT, which is being read, not written "
+       "(I/O error 5) (exit 5)\n"},
+      {"REP.DAT", "REP.DIF", false,
+       "ferrule: creating REP.DIF: the same file as REP.DAT, which is being read, not written "
+       "(I/O error 5) (exit 5)\n"},
+      {"REP.DAT", "REP.1", true,
+       "ferrule: creating REP.1: the same file as REP.DAT, which is being read, not written "
+       "(I/O error 5) (exit 5)\n"},
+  };
+  for (const Case& c : kCases) {
+    testing::TempDir dir;
+    testing::HelpContents help;
+    help.fields = {{"Name", 1, 1, 10, 'U'}};
+    help.brk = c.split ? "TRUE" : "FALSE";
+    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+    const std::string report =
+        c.split ? CrLf({"HEADING", "\f", "smith", "jones", "START REPORT"}) : CrLf({"smith"});
+    testing::WriteFile(dir.File(c.read), report);
+    std::filesystem::create_hard_link(dir.File(c.read), dir.File(c.written));
+    testing::RunningFerrule run(dir.path(), {"--no-wait", "--keys", "YYYY", "REP"});
+    testing::BinaryResult r = run.Wait(kTimeoutMs);
+    EXPECT_EQ(5, r.exit_code) << c.written << ": " << r.err;
+    EXPECT_EQ(c.err, r.err) << c.written;
+    EXPECT_EQ(report, testing::ReadFile(dir.File(c.read))) << c.written;
+  }
+}
+
 TEST(SpecialFilesTest, CheckOfADataFileThatIsAFifoEndsAtOnce) {
   testing::TempDir dir;
   MakeSpecial(dir.File("DB.DBT"), Kind::kFifo);
