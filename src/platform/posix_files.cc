@@ -39,22 +39,23 @@ int WriteWhole(const void* buf, size_t n, WriteSome write_some, int* host_errno)
   return kDosOk;
 }
 
-FilesBeingRead::Place PlaceOf(const struct stat& st) {
+FilesHeldOpen::Place PlaceOf(const struct stat& st) {
   return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 class PosixFile : public HostFile {
  public:
   PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  // A file opened for reading, counted among `being_read` until it is closed.
-  PosixFile(int fd, std::string name, std::shared_ptr<FilesBeingRead> being_read,
-            FilesBeingRead::Place place)
-      : fd_(fd), name_(std::move(name)), being_read_(std::move(being_read)), place_(place) {
-    being_read_->Add(place_, name_);
+  // A file read, or created to be written, counted among `held_open`
+  // until it is closed.
+  PosixFile(int fd, std::string name, std::shared_ptr<FilesHeldOpen> held_open,
+            FilesHeldOpen::Place place, bool writing)
+      : fd_(fd), name_(std::move(name)), held_open_(std::move(held_open)), place_(place) {
+    held_open_->Add(place_, {name_, writing});
   }
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
-    if (being_read_) being_read_->Remove(place_, name_);
+    if (held_open_) held_open_->Remove(place_, name_);
   }
 
   Status Read(void* buf, size_t n, size_t* got) override {
@@ -189,8 +190,8 @@ class PosixFile : public HostFile {
   Status Close() override {
     int fd = fd_;
     fd_ = -1;
-    if (being_read_) being_read_->Remove(place_, name_);
-    being_read_.reset();
+    if (held_open_) held_open_->Remove(place_, name_);
+    held_open_.reset();
     if (fd < 0) return Failed(kDosFileNotOpen, 0, "close");
     if (::close(fd) != 0) return Failed(kDosDiskWrite, errno, "close");
     return Status::Ok();
@@ -203,8 +204,8 @@ class PosixFile : public HostFile {
 
   int fd_;
   std::string name_;  // the host path it was opened by
-  std::shared_ptr<FilesBeingRead> being_read_;
-  FilesBeingRead::Place place_;
+  std::shared_ptr<FilesHeldOpen> held_open_;
+  FilesHeldOpen::Place place_;
 };
 
 bool Exists(const std::string& path) {
@@ -354,25 +355,32 @@ std::string UnsafeToWrite(const struct stat& st, const std::string& path, bool i
   return {};
 }
 
-void FilesBeingRead::Add(Place place, const std::string& path) {
+void FilesHeldOpen::Add(Place place, const Holder& holder) {
   MutexLock hold(mutex_);
-  held_.emplace(place, path);
+  held_.emplace(place, holder);
 }
 
-void FilesBeingRead::Remove(Place place, const std::string& path) {
+void FilesHeldOpen::Remove(Place place, const std::string& path) {
   MutexLock hold(mutex_);
   auto [from, to] = held_.equal_range(place);
   for (auto it = from; it != to; ++it) {
-    if (it->second != path) continue;
+    if (it->second.path != path) continue;
     held_.erase(it);
     return;
   }
 }
 
-std::string FilesBeingRead::PathOf(Place place) {
+std::string FilesHeldOpen::Conflict(Place place, const std::string& path) {
   MutexLock hold(mutex_);
-  auto it = held_.find(place);
-  return it == held_.end() ? std::string() : it->second;
+  auto [from, to] = held_.equal_range(place);
+  for (auto it = from; it != to; ++it) {
+    const Holder& holder = it->second;
+    // A file written again under its own name is the program's own doing.
+    if (holder.writing && holder.path == path) continue;
+    return "the same file as " + holder.path + ", which is being " +
+           (holder.writing ? "written" : "read");
+  }
+  return {};
 }
 
 PosixFiles::PosixFiles(std::string base_dir) : base_dir_(std::move(base_dir)) {}
@@ -450,7 +458,7 @@ Status PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<Ho
   // later in odd ways.
   if (!S_ISREG(st.st_mode) ||
       (mode != OpenMode::kRead && !UnsafeToWrite(st, path, false).empty()) ||
-      (mode == OpenMode::kCreate && !being_read_->PathOf(PlaceOf(st)).empty())) {
+      (mode == OpenMode::kCreate && !held_open_->Conflict(PlaceOf(st), path).empty())) {
     ::close(fd);
     return HostError(kDosAccessDenied, 0, "open (not a file it may use)", path);
   }
@@ -474,8 +482,9 @@ Status PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<Ho
     ::close(fd);
     return HostError(DosErrorFromErrno(err), err, "open", path);
   }
-  if (mode == OpenMode::kRead)
-    *file = std::make_unique<PosixFile>(fd, path, being_read_, PlaceOf(st));
+  if (mode == OpenMode::kRead || mode == OpenMode::kCreate)
+    *file =
+        std::make_unique<PosixFile>(fd, path, held_open_, PlaceOf(st), mode == OpenMode::kCreate);
   else
     *file = std::make_unique<PosixFile>(fd, path);
   return Status::Ok();
@@ -495,8 +504,7 @@ std::string PosixFiles::UnsafeKind(std::string_view name) {
   bool last_is_link = false;
   if (PassesPlantedLink(path, &last_is_link)) return kPlantedLinkKind;
   if (!S_ISREG(st.st_mode)) return {};
-  const std::string read_as = being_read_->PathOf(PlaceOf(st));
-  if (!read_as.empty()) return "the same file as " + read_as + ", which is being read";
+  if (std::string held = held_open_->Conflict(PlaceOf(st), path); !held.empty()) return held;
   return UnsafeToWrite(st, path, true);
 }
 

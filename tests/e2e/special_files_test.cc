@@ -91,39 +91,52 @@ TEST(SpecialFilesTest, NumberedLineFileThatIsAFifoIsRefused) {
 
 // A file to be written that is a second name (a hard link) of a file the run
 // is reading: emptying it would take the report or a listing from under the
-// reader, and the run would end as if the report had been short.
-TEST(SpecialFilesTest, FileToBeWrittenThatIsAFileBeingReadIsRefused) {
+// reader, and the run would end as if the report had been short. Of one it
+// is writing: the two would write over each other (the split's listings, and
+// then the report deleted).
+TEST(SpecialFilesTest, FileToBeWrittenThatIsAFileHeldOpenIsRefused) {
   struct Case {
-    const char* read;     // the input, made first
-    const char* written;  // the output linked to it
-    bool split;           // Break on: the report is split into its listings
+    const char* first;   // the report REP.DAT, or a file of the run's own
+    const char* second;  // a second name of it
+    int listings;        // with Break on, the listings the report is split into; 0 Break off
     const char* err;
   } kCases[] = {
-      {"REP.DAT", "REP.LOG", false,
+      {"REP.DAT", "REP.LOG", 0,
        "ferrule: creating REP.LOG: the same file as REP.DAT, which is being read, not written "
        "(I/O error 5) (exit 5)\n"},
-      {"REP.DAT", "REP.DIF", false,
+      {"REP.DAT", "REP.DIF", 0,
        "ferrule: creating REP.DIF: the same file as REP.DAT, which is being read, not written "
        "(I/O error 5) (exit 5)\n"},
-      {"REP.DAT", "REP.1", true,
+      {"REP.DAT", "REP.1", 1,
        "ferrule: creating REP.1: the same file as REP.DAT, which is being read, not written "
        "(I/O error 5) (exit 5)\n"},
+      {"REP.1", "REP.2", 2,
+       "ferrule: creating REP.2: the same file as REP.1, which is being written, not written "
+       "(I/O error 5) (exit 5)\n"},
+      {"REP.LOG", "REP.DIF", 0,
+       "ferrule: creating REP.DIF: the same file as REP.LOG, which is being written, not "
+       "written (I/O error 5) (exit 5)\n"},
   };
   for (const Case& c : kCases) {
     testing::TempDir dir;
     testing::HelpContents help;
+    if (c.listings == 2) help.keys = {{"Key 1", 0, 1, 3, 'T'}, {"Key 2", 0, 1, 3, 'T'}};
     help.fields = {{"Name", 1, 1, 10, 'U'}};
-    help.brk = c.split ? "TRUE" : "FALSE";
+    help.brk = c.listings > 0 ? "TRUE" : "FALSE";
     testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
     const std::string report =
-        c.split ? CrLf({"HEADING", "\f", "smith", "jones", "START REPORT"}) : CrLf({"smith"});
-    testing::WriteFile(dir.File(c.read), report);
-    std::filesystem::create_hard_link(dir.File(c.read), dir.File(c.written));
+        c.listings == 0 ? CrLf({"smith"})
+        : c.listings == 1
+            ? CrLf({"HEADING", "\f", "smith", "START REPORT"})
+            : CrLf({"HEADING", "\f", "smith", "START REPORT", "\f", "jones", "START REPORT"});
+    testing::WriteFile(dir.File("REP.DAT"), report);
+    if (std::string(c.first) != "REP.DAT") testing::WriteFile(dir.File(c.first), "old");
+    std::filesystem::create_hard_link(dir.File(c.first), dir.File(c.second));
     testing::RunningFerrule run(dir.path(), {"--no-wait", "--keys", "YYYY", "REP"});
     testing::BinaryResult r = run.Wait(kTimeoutMs);
-    EXPECT_EQ(5, r.exit_code) << c.written << ": " << r.err;
-    EXPECT_EQ(c.err, r.err) << c.written;
-    EXPECT_EQ(report, testing::ReadFile(dir.File(c.read))) << c.written;
+    EXPECT_EQ(5, r.exit_code) << c.second << ": " << r.err;
+    EXPECT_EQ(c.err, r.err) << c.second;
+    EXPECT_EQ(report, testing::ReadFile(dir.File("REP.DAT"))) << c.second;
   }
 }
 
