@@ -141,13 +141,17 @@ PlacedPage PlaceOnGrid(const std::vector<PageGlyph>& glyphs, PageGrid& grid) {
   }
   if (shown.empty()) return page;
   if (!grid.found && (page.fault = FindGrid(shown, grid)) != GridFault::kNone) return page;
+  // The height first: a monospaced font in another size is wider too, and
+  // is no proportional font.
+  for (const PageGlyph* g : shown) {
+    if (std::fabs(g->height - grid.height) > kHeightSlack * grid.height) {
+      page.fault = GridFault::kSizes;
+      return page;
+    }
+  }
   for (const PageGlyph* g : shown) {
     if (std::fabs(g->width - grid.pitch) > kWidthSlack * grid.pitch) {
       page.fault = GridFault::kProportional;
-      return page;
-    }
-    if (std::fabs(g->height - grid.height) > kHeightSlack * grid.height) {
-      page.fault = GridFault::kSizes;
       return page;
     }
   }

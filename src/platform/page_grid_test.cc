@@ -116,6 +116,12 @@ TEST(PageGridTest, TextThatIsNoGridIsRefusedWithItsKind) {
   Look far;
   far.left = 36 + 6 * 5000;
   EXPECT_EQ(GridFault::kOffGrid, PlaceOnGrid(Set({"X"}, far), grid).fault);
+  // A later page in the same font at another size: wider and taller alike.
+  Look larger;
+  larger.pitch = 6 * 1.4;
+  larger.height = 8 * 1.4;
+  larger.leading = 12 * 1.4;
+  EXPECT_EQ(GridFault::kSizes, PlaceOnGrid(Set({"  LARGER"}, larger), grid).fault);
 }
 
 }  // namespace

@@ -39,11 +39,23 @@ int WriteWhole(const void* buf, size_t n, WriteSome write_some, int* host_errno)
   return kDosOk;
 }
 
+FilesHeldOpen::Place PlaceOf(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 class PosixFile : public HostFile {
  public:
   PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  // A file read, or created to be written, counted among `held_open`
+  // until it is closed.
+  PosixFile(int fd, std::string name, std::shared_ptr<FilesHeldOpen> held_open,
+            FilesHeldOpen::Place place, bool writing)
+      : fd_(fd), name_(std::move(name)), held_open_(std::move(held_open)), place_(place) {
+    held_open_->Add(place_, {name_, writing});
+  }
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
+    if (held_open_) held_open_->Remove(place_, name_);
   }
 
   Status Read(void* buf, size_t n, size_t* got) override {
@@ -178,6 +190,8 @@ class PosixFile : public HostFile {
   Status Close() override {
     int fd = fd_;
     fd_ = -1;
+    if (held_open_) held_open_->Remove(place_, name_);
+    held_open_.reset();
     if (fd < 0) return Failed(kDosFileNotOpen, 0, "close");
     if (::close(fd) != 0) return Failed(kDosDiskWrite, errno, "close");
     return Status::Ok();
@@ -190,6 +204,8 @@ class PosixFile : public HostFile {
 
   int fd_;
   std::string name_;  // the host path it was opened by
+  std::shared_ptr<FilesHeldOpen> held_open_;
+  FilesHeldOpen::Place place_;
 };
 
 bool Exists(const std::string& path) {
@@ -339,6 +355,34 @@ std::string UnsafeToWrite(const struct stat& st, const std::string& path, bool i
   return {};
 }
 
+void FilesHeldOpen::Add(Place place, const Holder& holder) {
+  MutexLock hold(mutex_);
+  held_.emplace(place, holder);
+}
+
+void FilesHeldOpen::Remove(Place place, const std::string& path) {
+  MutexLock hold(mutex_);
+  auto [from, to] = held_.equal_range(place);
+  for (auto it = from; it != to; ++it) {
+    if (it->second.path != path) continue;
+    held_.erase(it);
+    return;
+  }
+}
+
+std::string FilesHeldOpen::Conflict(Place place, const std::string& path) {
+  MutexLock hold(mutex_);
+  auto [from, to] = held_.equal_range(place);
+  for (auto it = from; it != to; ++it) {
+    const Holder& holder = it->second;
+    // A file written again under its own name is the program's own doing.
+    if (holder.writing && holder.path == path) continue;
+    return "the same file as " + holder.path + ", which is being " +
+           (holder.writing ? "written" : "read");
+  }
+  return {};
+}
+
 PosixFiles::PosixFiles(std::string base_dir) : base_dir_(std::move(base_dir)) {}
 
 std::string PosixFiles::Resolve(std::string_view name) {
@@ -413,7 +457,8 @@ Status PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<Ho
   // device or a directory would hang a read, swallow the output or fail
   // later in odd ways.
   if (!S_ISREG(st.st_mode) ||
-      (mode != OpenMode::kRead && !UnsafeToWrite(st, path, false).empty())) {
+      (mode != OpenMode::kRead && !UnsafeToWrite(st, path, false).empty()) ||
+      (mode == OpenMode::kCreate && !held_open_->Conflict(PlaceOf(st), path).empty())) {
     ::close(fd);
     return HostError(kDosAccessDenied, 0, "open (not a file it may use)", path);
   }
@@ -437,7 +482,11 @@ Status PosixFiles::Open(std::string_view name, OpenMode mode, std::unique_ptr<Ho
     ::close(fd);
     return HostError(DosErrorFromErrno(err), err, "open", path);
   }
-  *file = std::make_unique<PosixFile>(fd, path);
+  if (mode == OpenMode::kRead || mode == OpenMode::kCreate)
+    *file =
+        std::make_unique<PosixFile>(fd, path, held_open_, PlaceOf(st), mode == OpenMode::kCreate);
+  else
+    *file = std::make_unique<PosixFile>(fd, path);
   return Status::Ok();
 }
 
@@ -455,6 +504,7 @@ std::string PosixFiles::UnsafeKind(std::string_view name) {
   bool last_is_link = false;
   if (PassesPlantedLink(path, &last_is_link)) return kPlantedLinkKind;
   if (!S_ISREG(st.st_mode)) return {};
+  if (std::string held = held_open_->Conflict(PlaceOf(st), path); !held.empty()) return held;
   return UnsafeToWrite(st, path, true);
 }
 

@@ -3,11 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "platform/platform.h"
 
 namespace ferrule {
@@ -33,6 +36,32 @@ std::string UnsafeToWrite(const struct stat& st, const std::string& path, bool i
 // may write it. *last_is_link says whether `path` itself names a link
 // (one that may be followed).
 bool PassesPlantedLink(const std::string& path, bool* last_is_link);
+
+// The files held open for reading, and those created and held for writing,
+// by their place on the disk, each with the host path it was opened by. A
+// file to be created is never one of them under a second name (a hard
+// link): emptying it would take a file from under its reader (the report as
+// it is split, a listing as the run reads it), and two writers of one file
+// would write over each other (two numbered line files, or an output and
+// the log).
+class FilesHeldOpen {
+ public:
+  using Place = std::pair<uint64_t, uint64_t>;  // device, inode
+  struct Holder {
+    std::string path;
+    bool writing = false;
+  };
+  void Add(Place place, const Holder& holder);
+  void Remove(Place place, const std::string& path);
+  // Why `path`, at `place`, may not be created: "the same file as NAME,
+  // which is being read" (or "written", when NAME is another name); empty
+  // when it may.
+  std::string Conflict(Place place, const std::string& path);
+
+ private:
+  Mutex mutex_;
+  std::multimap<Place, Holder> held_ FERRULE_GUARDED_BY(mutex_);
+};
 
 class PosixFiles {
  public:
@@ -76,6 +105,7 @@ class PosixFiles {
 
   std::string base_dir_;
   unsigned created_mode_ = 0664;
+  std::shared_ptr<FilesHeldOpen> held_open_ = std::make_shared<FilesHeldOpen>();
 };
 
 }  // namespace ferrule

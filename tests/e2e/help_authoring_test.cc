@@ -210,6 +210,20 @@ TEST(HelpAuthoringTest, DraftOfTheBundledReportMatchesItsHelpFileAndRuns) {
   EXPECT_EQ(0, again.exit_code);
   EXPECT_EQ(out.out, testing::ReadFile(dir.File("KEEP.INI")));
   EXPECT_EQ(2, RunFerrule(dir.path(), {"--draft-help", "NONE.TXT"}).exit_code);
+
+  // Not even with --force over the report it is drafted from: by its own
+  // name, the name in another case, or a second name (a hard link).
+  const std::string report = testing::ReadFile(dir.File("DEALER.TXT"));
+  std::filesystem::create_hard_link(dir.File("DEALER.TXT"), dir.File("LINKED.INI"));
+  for (const char* name : {"DEALER.TXT", "dealer.txt", "LINKED.INI"}) {
+    again = RunFerrule(dir.path(), {"--draft-help", "DEALER.TXT", name, "--force"});
+    EXPECT_EQ(1, again.exit_code) << name;
+    EXPECT_EQ(std::string("ferrule: ") + name +
+                  ": the same file as DEALER.TXT, which the draft is read from; not replaced "
+                  "(exit 1)\n",
+              again.err);
+    EXPECT_EQ(report, testing::ReadFile(dir.File("DEALER.TXT"))) << name;
+  }
 }
 
 // After a split the numbered line files are what is left: a draft from

@@ -89,6 +89,57 @@ TEST(SpecialFilesTest, NumberedLineFileThatIsAFifoIsRefused) {
   EXPECT_EQ("ferrule: REP.2: a FIFO, not a regular file (exit 5)\n", r.err);
 }
 
+// A file to be written that is a second name (a hard link) of a file the run
+// is reading: emptying it would take the report or a listing from under the
+// reader, and the run would end as if the report had been short. Of one it
+// is writing: the two would write over each other (the split's listings, and
+// then the report deleted).
+TEST(SpecialFilesTest, FileToBeWrittenThatIsAFileHeldOpenIsRefused) {
+  struct Case {
+    const char* first;   // the report REP.DAT, or a file of the run's own
+    const char* second;  // a second name of it
+    int listings;        // with Break on, the listings the report is split into; 0 Break off
+    const char* err;
+  } kCases[] = {
+      {"REP.DAT", "REP.LOG", 0,
+       "ferrule: creating REP.LOG: the same file as REP.DAT, which is being read, not written "
+       "(I/O error 5) (exit 5)\n"},
+      {"REP.DAT", "REP.DIF", 0,
+       "ferrule: creating REP.DIF: the same file as REP.DAT, which is being read, not written "
+       "(I/O error 5) (exit 5)\n"},
+      {"REP.DAT", "REP.1", 1,
+       "ferrule: creating REP.1: the same file as REP.DAT, which is being read, not written "
+       "(I/O error 5) (exit 5)\n"},
+      {"REP.1", "REP.2", 2,
+       "ferrule: creating REP.2: the same file as REP.1, which is being written, not written "
+       "(I/O error 5) (exit 5)\n"},
+      {"REP.LOG", "REP.DIF", 0,
+       "ferrule: creating REP.DIF: the same file as REP.LOG, which is being written, not "
+       "written (I/O error 5) (exit 5)\n"},
+  };
+  for (const Case& c : kCases) {
+    testing::TempDir dir;
+    testing::HelpContents help;
+    if (c.listings == 2) help.keys = {{"Key 1", 0, 1, 3, 'T'}, {"Key 2", 0, 1, 3, 'T'}};
+    help.fields = {{"Name", 1, 1, 10, 'U'}};
+    help.brk = c.listings > 0 ? "TRUE" : "FALSE";
+    testing::WriteFile(dir.File("ORRIS.INI"), testing::HelpFileText(help));
+    const std::string report =
+        c.listings == 0 ? CrLf({"smith"})
+        : c.listings == 1
+            ? CrLf({"HEADING", "\f", "smith", "START REPORT"})
+            : CrLf({"HEADING", "\f", "smith", "START REPORT", "\f", "jones", "START REPORT"});
+    testing::WriteFile(dir.File("REP.DAT"), report);
+    if (std::string(c.first) != "REP.DAT") testing::WriteFile(dir.File(c.first), "old");
+    std::filesystem::create_hard_link(dir.File(c.first), dir.File(c.second));
+    testing::RunningFerrule run(dir.path(), {"--no-wait", "--keys", "YYYY", "REP"});
+    testing::BinaryResult r = run.Wait(kTimeoutMs);
+    EXPECT_EQ(5, r.exit_code) << c.second << ": " << r.err;
+    EXPECT_EQ(c.err, r.err) << c.second;
+    EXPECT_EQ(report, testing::ReadFile(dir.File("REP.DAT"))) << c.second;
+  }
+}
+
 TEST(SpecialFilesTest, CheckOfADataFileThatIsAFifoEndsAtOnce) {
   testing::TempDir dir;
   MakeSpecial(dir.File("DB.DBT"), Kind::kFifo);

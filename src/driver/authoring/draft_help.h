@@ -19,6 +19,7 @@ struct DraftSource {
   bool from_report = true;    // false: numbered line files
   ReportShape shape;          // the listings; for line files, one per file and no opening
   std::string check_options;  // options the check and the run take too (" --area-code 318")
+  std::vector<std::string> files_read;  // the report, or the numbered line files read
 };
 
 // The help file guessed from `source`: the listings and the page heading

@@ -22,6 +22,17 @@ bool Exists(Platform& host, const std::string& name) {
   return true;
 }
 
+// Whether `a` and `b` name one file (the same name in another case, or a
+// second name of it, a hard link).
+bool SameFile(Platform& host, const std::string& a, const std::string& b) {
+  std::unique_ptr<HostFile> fa, fb;
+  if (!host.OpenFile(a, OpenMode::kRead, &fa).ok() || !host.OpenFile(b, OpenMode::kRead, &fb).ok())
+    return false;
+  FileIdentity ia, ib;
+  if (!fa->Identity(&ia).ok() || !fb->Identity(&ib).ok()) return false;
+  return ia.device == ib.device && ia.inode == ib.inode;
+}
+
 // The extension of `name` (".TXT"), empty when it has none.
 std::string ExtensionOf(const std::string& name) {
   const size_t dot = name.rfind('.');
@@ -59,6 +70,7 @@ bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* sourc
       return false;
     }
     source->from_report = true;
+    source->files_read = {name};
     source->input_ext = ext.substr(0, 4);
     source->shape = ReadReportShape(lines);
     return true;
@@ -69,6 +81,7 @@ bool ReadDraftSource(Platform& host, const std::string& name, DraftSource* sourc
     const std::string file = base + "." + std::to_string(k);
     ListingShape listing;
     if (!ReadLineFileLines(host, file, &listing.lines)) break;
+    source->files_read.push_back(file);
     for (size_t i = 0; i < listing.lines.size(); ++i)
       listing.line_numbers.push_back(static_cast<int>(i) + 1);
     source->shape.listings.push_back(std::move(listing));
@@ -118,6 +131,15 @@ int RunDraftHelp(const CommandLine& cl, Platform& host) {
   if (!cl.force && (Exists(host, out) || !host.NonRegularKind(out).empty())) {
     std::fprintf(stderr, "ferrule: %s is there already; --force replaces it (exit 1)\n",
                  out.c_str());
+    return 1;
+  }
+  // --force replaces an earlier draft, never what the draft is made from.
+  for (const std::string& read_file : source.files_read) {
+    if (!SameFile(host, out, read_file)) continue;
+    std::fprintf(
+        stderr,
+        "ferrule: %s: the same file as %s, which the draft is read from; not replaced (exit 1)\n",
+        out.c_str(), read_file.c_str());
     return 1;
   }
   std::unique_ptr<HostFile> file;
