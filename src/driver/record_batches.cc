@@ -14,7 +14,6 @@
 #include "driver/database_steps.h"
 #include "driver/record_loop.h"
 #include "driver/record_steps.h"
-#include "driver/record_workers.h"
 #include "driver/run_cycle.h"
 #include "dupdb/duplicate_decision.h"
 #include "fields/extract_fields.h"
@@ -23,6 +22,7 @@
 #include "input/record_input.h"
 #include "input/record_reader.h"
 #include "output/record_output.h"
+#include "platform/worker_pool.h"
 
 namespace ferrule {
 

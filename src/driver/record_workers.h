@@ -1,8 +1,6 @@
 #ifndef FERRULE_DRIVER_RECORD_WORKERS_H_
 #define FERRULE_DRIVER_RECORD_WORKERS_H_
 
-#include "platform/worker_pool.h"  // the threads themselves
-
 namespace ferrule {
 
 // The threads a run uses for its records when none are asked for, given

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dupdb/store/mix_bits.h"
 #include "platform/dos_error.h"
 
 namespace ferrule {
@@ -32,14 +33,6 @@ uint64_t Load64(const uint8_t* p) {
 // Four independent lanes keep the multiplier busy: each takes one 8-byte
 // word of every 32-byte stripe.
 uint64_t Round(uint64_t lane, uint64_t word) { return Rotl(lane + word * kMulB, 31) * kMulA; }
-
-uint64_t Finalize(uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9ull;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
 
 }  // namespace
 
@@ -74,7 +67,7 @@ uint64_t ByteDigest::Value() const {
   for (; i + 8 <= held_count_; i += 8)
     h = Rotl(h ^ Round(0, Load64(held_.data() + i)), 27) * kMulA + kAdd;
   for (; i < held_count_; ++i) h = Rotl(h ^ (held_[i] * kMulB), 11) * kMulA;
-  return Finalize(h);
+  return MixBits(h);
 }
 
 bool DigestOfFile(HostFile& file, uint64_t size, uint64_t* digest) {

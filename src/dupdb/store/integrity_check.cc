@@ -8,6 +8,7 @@
 
 #include "dupdb/store/file_header.h"
 #include "dupdb/store/index_page.h"
+#include "dupdb/store/mix_bits.h"
 #include "dupdb/store/store.h"
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
@@ -25,14 +26,6 @@ constexpr int kMaxHeight = 32;
 
 std::string Num(long long n) { return std::to_string(n); }
 
-uint64_t Mix(uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9ull;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
-
 // An order-free fingerprint of a set of (key, record number) pairs: equal
 // sets give equal sums, and any difference shows but for a chance of about
 // one in 2^128.
@@ -47,10 +40,10 @@ struct PairSum {
       h1 = (h1 ^ c) * 0x100000001B3ull;
       h2 = (h2 ^ c) * 0x9E3779B97F4A7C15ull;
     }
-    h2 = Mix(h2);
+    h2 = MixBits(h2);
     const uint64_t r = static_cast<uint32_t>(record);
-    a += Mix(h1 ^ Mix(r + 0x9E3779B97F4A7C15ull));
-    b += Mix(h2 ^ (r << 32 | r));
+    a += MixBits(h1 ^ MixBits(r + 0x9E3779B97F4A7C15ull));
+    b += MixBits(h2 ^ (r << 32 | r));
     ++count;
   }
   bool operator==(const PairSum&) const = default;
